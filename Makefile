@@ -1,0 +1,30 @@
+# make run  - installs what is missing, builds and starts Zarvo32 (ARGS='...' pass through)
+# make test - installs what is missing, builds and runs every test
+BUILD ?= build
+ARGS ?=
+JOBS ?= $(shell nproc)
+
+.PHONY: all setup configure build run test install clean
+
+all: build
+
+setup:
+	@bash scripts/setup.sh
+
+configure: setup
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@bash scripts/run.sh $(BUILD)/program/zarvo32 $(ARGS)
+
+test: build
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+install: build
+	@cmake --install $(BUILD)
+
+clean:
+	@rm -rf $(BUILD)

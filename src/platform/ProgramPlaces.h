@@ -1,0 +1,28 @@
+#pragma once
+// The fixed places of the program: its own folder and the work files that
+// live there. Tests point programDir at a temporary folder.
+
+#include <filesystem>
+#include <string>
+
+namespace zarvo {
+
+struct ProgramPlaces {
+    std::filesystem::path programDir; // folder of the executable
+    std::filesystem::path homeDir;    // the default work drive
+
+    std::filesystem::path skipFile() const { return programDir / "skip.txt"; }
+    std::filesystem::path sizeReport() const { return programDir / "size.txt"; }
+    std::filesystem::path dizTestCopy() const { return programDir / "~zarvo.diz"; }
+    std::filesystem::path workingDiz() const { return programDir / "file_id.diz"; }
+    std::filesystem::path workingNfo(const std::string& nfoFileName) const { return programDir / nfoFileName; }
+    std::filesystem::path tempFolder() const { return programDir / "temp"; }
+    std::filesystem::path settingsFile() const { return programDir / "Zarvo32.ini"; }
+    std::filesystem::path sound(const std::string& name) const { return programDir / name; }
+    std::filesystem::path helpFile() const { return programDir / "zarvo32.html"; }
+
+    // The places of the running executable, home from $HOME.
+    static ProgramPlaces forExecutable(const std::filesystem::path& executable);
+};
+
+} // namespace zarvo

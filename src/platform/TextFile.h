@@ -1,0 +1,65 @@
+#pragma once
+// Text files as the program knows them: 8-bit bytes, every line written
+// ends with CR LF, a line read ends at CR or at CR LF (a lone LF does not
+// end a line). Scripts, diz, nfo and the settings file all use this.
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zarvo {
+
+inline constexpr const char* kCrLf = "\r\n";
+
+class LineReader {
+public:
+    explicit LineReader(const std::filesystem::path& path);
+    ~LineReader();
+    LineReader(const LineReader&) = delete;
+    LineReader& operator=(const LineReader&) = delete;
+
+    bool isOpen() const { return file_ != nullptr; }
+    // True when no further line can be read.
+    bool atEnd();
+    // Reads the next line without its end; false at the end of the file.
+    bool next(std::string& line);
+    void close();
+
+private:
+    std::FILE* file_ = nullptr;
+};
+
+class LineWriter {
+public:
+    // Creates the file, or empties it.
+    explicit LineWriter(const std::filesystem::path& path);
+    ~LineWriter();
+    LineWriter(const LineWriter&) = delete;
+    LineWriter& operator=(const LineWriter&) = delete;
+
+    bool isOpen() const { return file_ != nullptr; }
+    // Writes the line followed by CR LF.
+    bool writeLine(const std::string& line);
+    // Writes the bytes as they are.
+    bool write(const std::string& bytes);
+    // Flushes and closes; false when anything written was lost.
+    bool close();
+
+private:
+    std::FILE* file_ = nullptr;
+    bool failed_ = false;
+};
+
+// Every line of the file; nothing when it cannot be opened.
+std::optional<std::vector<std::string>> readLines(const std::filesystem::path& path);
+
+// Writes each line with CR LF; false on any failure.
+bool writeLines(const std::filesystem::path& path, const std::vector<std::string>& lines);
+
+// The whole file as bytes; nothing when it cannot be read.
+std::optional<std::string> readBytes(const std::filesystem::path& path);
+bool writeBytes(const std::filesystem::path& path, const std::string& bytes);
+
+} // namespace zarvo

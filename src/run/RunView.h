@@ -1,0 +1,38 @@
+#pragma once
+// What a run needs from the window: the progress page and its labels, the
+// window state, the list bar and the pointer. The window implements it;
+// tests use a recording one.
+
+#include <string>
+
+namespace zarvo {
+
+class RunView {
+public:
+    virtual ~RunView() = default;
+
+    // HideAllPages, the progress page at its place, title " Zarvo!".
+    virtual void showProgressPage() = 0;
+    virtual bool progressPageVisible() const = 0;
+
+    virtual void minimizeWindow() = 0;
+    virtual void restoreWindow() = 0;
+
+    // The source panel's text (the run shows the quoted path for RAR).
+    virtual std::string sourcePanelText() const = 0;
+    virtual void setSourcePanelText(const std::string& text) = 0;
+
+    virtual void setListBarEnabled(bool enabled) = 0;
+    virtual void setBusyPointer(bool busy) = 0;
+
+    virtual void setFileLabel(const std::string& text) = 0;     // Label1
+    virtual void setZipNameLabel(const std::string& text) = 0;  // Label10
+    virtual void setZipCountLabel(const std::string& text) = 0; // Label11
+    virtual int progressValue() const = 0;                       // PVProgressBar1
+    virtual void setProgressValue(int value) = 0;
+
+    // Handles pending window events once.
+    virtual void processEvents() = 0;
+};
+
+} // namespace zarvo

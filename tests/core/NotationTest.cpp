@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include "job/Notation.h"
+
+using namespace zarvo;
+
+TEST(Notation, NumberTextHasLeadingSpaceForZeroAndAbove)
+{
+    EXPECT_EQ(numberText(3), " 3");
+    EXPECT_EQ(numberText(0), " 0");
+    EXPECT_EQ(numberText(-1), "-1");
+}
+
+TEST(Notation, LeadingNumberReadsTheNumericPrefix)
+{
+    struct Case { const char* text; double value; };
+    const Case cases[] = {
+        {"12abc", 12}, {"  7", 7}, {"abc", 0}, {"", 0}, {"00", 0},
+        {"-3", -3}, {"2.5x", 2.5}, {"1e2", 100}, {"1e", 1}, {".5", 0.5}, {"+4", 4},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(leadingNumber(c.text), c.value) << c.text;
+}
+
+TEST(Notation, TextToBoolTakesWordsAndNumbersOnly)
+{
+    EXPECT_EQ(textToBool("True"), true);
+    EXPECT_EQ(textToBool("False"), false);
+    EXPECT_EQ(textToBool("0"), false);
+    EXPECT_EQ(textToBool("-1"), true);
+    EXPECT_EQ(textToBool("true"), std::nullopt);
+    EXPECT_EQ(textToBool("Yes"), std::nullopt);
+    EXPECT_EQ(textToBool(""), std::nullopt);
+}
+
+TEST(Notation, RoundsHalvesToEven)
+{
+    EXPECT_EQ(roundHalfEven(2.5), 2);
+    EXPECT_EQ(roundHalfEven(3.5), 4);
+    EXPECT_EQ(roundHalfEven(2.6), 3);
+}
+
+TEST(Notation, ThousandsAndPadding)
+{
+    EXPECT_EQ(thousands(0), "0");
+    EXPECT_EQ(thousands(999), "999");
+    EXPECT_EQ(thousands(1000), "1,000");
+    EXPECT_EQ(thousands(652345344), "652,345,344");
+    EXPECT_EQ(zeroPadded(3, 2), "03");
+    EXPECT_EQ(zeroPadded(100, 2), "100");
+    EXPECT_EQ(zeroPadded(12, 3), "012");
+}
