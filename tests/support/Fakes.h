@@ -1,0 +1,124 @@
+#pragma once
+// Port implementations for tests: scripted dialogs, recording sound and
+// launcher, drive figures set by the test, a recording run view.
+
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/DriveInfo.h"
+#include "platform/Launcher.h"
+#include "platform/Sound.h"
+#include "run/RunView.h"
+
+namespace zarvo {
+
+// Answers dialogs in the order the test queued them. A dialog with no
+// queued answer fails the test and is cancelled.
+class ScriptedDialogs : public Dialogs {
+public:
+    struct FolderAnswer {
+        std::optional<std::string> folder;       // nothing: Cancel
+        std::vector<std::string> highlighted;    // paths highlighted before closing
+    };
+
+    void answerFile(std::optional<std::string> path) { files_.push_back(std::move(path)); }
+    void answerFolder(std::optional<std::string> folder, std::vector<std::string> highlighted = {})
+    {
+        folders_.push_back({std::move(folder), std::move(highlighted)});
+    }
+    void answerMessage(Button b) { buttons_.push_back(b); }
+
+    std::optional<std::string> showOpen(const FileDialogRequest& r) override;
+    std::optional<std::string> showSave(const FileDialogRequest& r) override;
+    std::optional<std::string> browseFolder(const FolderDialogRequest& r) override;
+    Button message(const Message& m) override;
+
+    std::vector<FileDialogRequest> fileRequests;
+    std::vector<FolderDialogRequest> folderRequests;
+    // The status line after each highlight of each folder dialog.
+    std::vector<std::string> statusLines;
+    std::vector<Message> messages;
+
+private:
+    std::optional<std::string> nextFile();
+    std::deque<std::optional<std::string>> files_;
+    std::deque<FolderAnswer> folders_;
+    std::deque<Button> buttons_;
+};
+
+class RecordingSound : public Sound {
+public:
+    void play(const std::string& path, bool waitToEnd) override { played.push_back({path, waitToEnd}); }
+    struct Play { std::string path; bool waited; };
+    std::vector<Play> played;
+};
+
+class RecordingLauncher : public Launcher {
+public:
+    bool openInEditor(const std::string& path) override { editor.push_back(path); return true; }
+    bool openHelp(const std::string& file, const std::string& anchor) override
+    {
+        help.push_back(file + (anchor.empty() ? "" : "#" + anchor));
+        return true;
+    }
+    bool openUrl(const std::string& url) override { urls.push_back(url); return true; }
+    std::vector<std::string> editor, help, urls;
+};
+
+// Free space per path prefix; the longest matching prefix wins.
+class FixedDriveInfo : public DriveInfo {
+public:
+    void setFree(const std::string& prefix, uint64_t bytes) { free_[prefix] = bytes; }
+    uint64_t freeBytes(const std::string& path) override;
+    std::vector<std::string> drives() override { return driveList; }
+    std::vector<std::string> driveList;
+
+private:
+    std::map<std::string, uint64_t> free_;
+};
+
+class FixedClock : public Clock {
+public:
+    explicit FixedClock(int year, int month, int day, int hour = 12, int minute = 0, int second = 0);
+    std::tm now() override { return tm_; }
+
+private:
+    std::tm tm_{};
+};
+
+class RecordingRunView : public RunView {
+public:
+    void showProgressPage() override { progressVisible = true; ++progressShown; }
+    bool progressPageVisible() const override { return progressVisible; }
+    void minimizeWindow() override { minimized = true; }
+    void restoreWindow() override { minimized = false; ++restored; }
+    std::string sourcePanelText() const override { return sourcePanel; }
+    void setSourcePanelText(const std::string& t) override { sourcePanel = t; }
+    void setListBarEnabled(bool e) override { listBarEnabled = e; }
+    void setBusyPointer(bool b) override { busy = b; }
+    void setFileLabel(const std::string& t) override { fileLabel = t; }
+    void setZipNameLabel(const std::string& t) override { zipNameLabel = t; }
+    void setZipCountLabel(const std::string& t) override { zipCountLabel = t; }
+    int progressValue() const override { return progress; }
+    void setProgressValue(int v) override { progress = v; ++progressSets; }
+    void processEvents() override { if (onProcessEvents) onProcessEvents(); }
+
+    bool progressVisible = false;
+    int progressShown = 0;
+    bool minimized = false;
+    int restored = 0;
+    std::string sourcePanel;
+    bool listBarEnabled = true;
+    bool busy = false;
+    std::string fileLabel, zipNameLabel, zipCountLabel;
+    int progress = 0;
+    int progressSets = 0;
+    std::function<void()> onProcessEvents;
+};
+
+} // namespace zarvo
