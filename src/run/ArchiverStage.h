@@ -1,0 +1,32 @@
+#pragma once
+// The archiver stage of a run: extension and numbering width, switches, the
+// exclusion file, a new work folder, the archiver run, the volumes it left.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "job/JobState.h"
+#include "job/PackagingJob.h"
+#include "platform/ProcessRunner.h"
+#include "platform/ProgramPlaces.h"
+#include "run/RunView.h"
+
+namespace zarvo {
+
+enum class ArchiverStageEnd { Volumes, Aborted, Failure };
+
+struct ArchiverStageResult {
+    ArchiverStageEnd end = ArchiverStageEnd::Failure;
+    std::filesystem::path workFolder;  // empty when none was created
+    std::vector<std::string> volumes;  // bare names, in the archiver's order
+    ExecResult exec;                   // how the archiver ran
+    std::string reason;                // why, when it did not give volumes
+};
+
+// Runs the stage after the checks have passed. On Volumes, state.zipCount
+// holds the number of volumes.
+ArchiverStageResult RunArchiverStage(const PackagingJob& job, JobState& state, const ProgramPlaces& places,
+                                     ProcessRunner& processes, RunView& view);
+
+} // namespace zarvo

@@ -1,0 +1,59 @@
+#pragma once
+// Every way a run ends: completion (with or without zips), "Aborted" (the
+// archiver left nothing), the zip failure exit and the general failure exit.
+
+#include <filesystem>
+#include <string>
+
+#include "job/JobState.h"
+#include "job/PackagingJob.h"
+#include "platform/ProgramPlaces.h"
+#include "platform/Sound.h"
+#include "run/RunView.h"
+
+namespace zarvo {
+
+struct RunContext {
+    PackagingJob& job;
+    JobState& state;
+    const ProgramPlaces& places;
+    RunView& view;
+};
+
+// What the window does once a run has ended.
+struct EndDecision {
+    enum class Kind {
+        Stay,        // the window stays open for the user
+        CloseWindow, // close the window with its clean-up; the program ends
+        EndNow,      // end the program at once, without the clean-up
+    };
+    Kind kind = Kind::Stay;
+    int exitStatus = 0;  // the process's status when the program ends
+    std::string reason;  // one line for standard error when it ends badly
+
+    bool operator==(const EndDecision&) const = default;
+};
+
+// Exit statuses of an unattended run.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitJobIncomplete = 1;
+inline constexpr int kExitRunFailed = 2;
+
+// The steps shared by the completion and "Aborted": bar to 0, zip label
+// emptied, an empty work folder removed, the source panel restored, the
+// counters and the diz flags cleared.
+void RunEndingSteps(RunContext& run, const std::filesystem::path& workFolder);
+
+// The archiver left no file: "Aborted", then the ending steps.
+EndDecision EndAborted(RunContext& run, const std::filesystem::path& workFolder, const std::string& reason);
+
+// Any run-time failure inside the run.
+EndDecision RunFailureExit(RunContext& run, const std::string& reason);
+
+// An add operation of the zip stage failed or was aborted.
+EndDecision ZipFailureExit(RunContext& run, const std::string& reason);
+
+// Every volume is zipped (or, without zips, the archiver is done).
+EndDecision CompleteRun(RunContext& run, const std::filesystem::path& workFolder, Sound& sound);
+
+} // namespace zarvo
