@@ -5,7 +5,7 @@
 BUILD ?= build
 ARGS ?=
 JOBS ?= $(shell nproc)
-PREFIX ?=
+PREFIX ?= $(HOME)/.local
 
 .PHONY: all setup configure build run test install uninstall clean
 
@@ -27,7 +27,7 @@ test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 install: build
-	@cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
+	@cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 uninstall:
 	@bash scripts/uninstall.sh $(BUILD)
