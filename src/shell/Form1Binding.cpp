@@ -53,6 +53,17 @@ void clearOption(QRadioButton* option)
     option->setAutoExclusive(true);
 }
 
+// A check box's value: 0 unchecked, 1 checked, 2 greyed.
+Qt::CheckState checkStateOf(int value)
+{
+    return value == 1 ? Qt::Checked : value == 2 ? Qt::PartiallyChecked : Qt::Unchecked;
+}
+
+int checkBoxValue(Qt::CheckState state)
+{
+    return state == Qt::Checked ? 1 : state == Qt::PartiallyChecked ? 2 : 0;
+}
+
 struct PathPanel {
     JobField field;
     const char* panel;
@@ -97,7 +108,7 @@ void Form1::bindJob()
     connect(control<QLineEdit>("Text6"), &QLineEdit::textChanged, this,
             [this](const QString& t) { job_.setDizLine(t.toStdString()); });
     connect(control<QCheckBox>("Check1"), &QCheckBox::stateChanged, this,
-            [this](int state) { job_.setExtraFirstZipOnly(state); });
+            [this](int state) { job_.setExtraFirstZipOnly(checkBoxValue(static_cast<Qt::CheckState>(state))); });
     auto* extraFile = control<QRadioButton>("Option2");
     auto* extraDir = control<QRadioButton>("Option4");
     auto extraKindFromOptions = [this, extraFile, extraDir] {
@@ -155,7 +166,7 @@ void Form1::showJobField(JobField field)
     case JobField::DizColumn: setLineText(control<QLineEdit>("Text2"), job_.dizColumn()); break;
     case JobField::DizLine: setLineText(control<QLineEdit>("Text6"), job_.dizLine()); break;
     case JobField::ExtraFirstZipOnly:
-        control<QCheckBox>("Check1")->setCheckState(static_cast<Qt::CheckState>(job_.extraFirstZipOnly()));
+        control<QCheckBox>("Check1")->setCheckState(checkStateOf(job_.extraFirstZipOnly()));
         break;
     case JobField::ExtraKind:
         switch (job_.extraKind()) {

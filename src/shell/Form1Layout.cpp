@@ -22,6 +22,7 @@
 #include "shell/ListBarIcons.h"
 #include "shell/MakerLinks.h"
 #include "shell/Marquee.h"
+#include "shell/RisingScrollBar.h"
 #include "shell/SSPanel.h"
 #include "shell/Twips.h"
 
@@ -255,13 +256,10 @@ QWidget* Form1::buildZipPage(QWidget* client)
     makeLabel(frame, "Label14", "Free space: ", QRect(80, 44, 164, 22));
 
     makeLabel(frame, "Label6", "Archive size", QRect(8, 74, 90, 14));
-    auto* size = named(new QScrollBar(Qt::Vertical, frame), "VScroll1", QRect(8, 90, 16, 48));
+    auto* size = named(new RisingScrollBar(frame), "VScroll1", QRect(8, 90, 16, 48));
     size->setRange(0, PackagingJob::kMaxVolumeSize);
     size->setSingleStep(1);
     size->setPageStep(10);
-    // 199 at the top: the up arrow raises the value.
-    size->setInvertedAppearance(true);
-    size->setInvertedControls(true);
     makePanel(frame, "SSPanel6", QRect(28, 90, 66, 20))->setText("1.44 M");
     auto* estimate = makeLabel(frame, "Label19", QString(), QRect(28, 116, 80, 20));
     estimate->setToolTip("Calculated Rar's if no compression");
