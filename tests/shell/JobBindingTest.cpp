@@ -42,13 +42,26 @@ T* c(Form1& w, const char* name)
     return found;
 }
 
+// Shows only the page that holds the control, so that a click lands on it.
+void reveal(QWidget* w)
+{
+    QWidget* page = w;
+    while (page->parentWidget() && page->parentWidget()->objectName() != "client")
+        page = page->parentWidget();
+    for (QWidget* sibling : page->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (sibling->objectName().startsWith("Picture"))
+            sibling->setVisible(sibling == page);
+}
+
 void click(QWidget* w)
 {
+    reveal(w);
     QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->height() / 2));
 }
 
 void retype(QLineEdit* box, const char* text)
 {
+    reveal(box);
     box->selectAll();
     QTest::keyClicks(box, text);
 }
@@ -137,7 +150,10 @@ std::vector<BindingCase> bindingCases()
          [](Form1& w) { return std::to_string(c<QScrollBar>(w, "VScroll1")->value()); },
          "10",
          // The up arrow raises the value.
-         [](Form1& w) { QTest::mouseClick(c<QScrollBar>(w, "VScroll1"), Qt::LeftButton, {}, QPoint(8, 3)); },
+         [](Form1& w) {
+             reveal(c<QScrollBar>(w, "VScroll1"));
+             QTest::mouseClick(c<QScrollBar>(w, "VScroll1"), Qt::LeftButton, {}, QPoint(8, 3));
+         },
          [](PackagingJob& j) { return std::to_string(j.volumeSize()); },
          "11"},
         {"Compression",
@@ -188,11 +204,6 @@ class JobBinding : public Form1Fixture, public ::testing::WithParamInterface<Bin
 TEST_P(JobBinding, FieldShowsInItsControlAndAnEditSetsTheField)
 {
     const BindingCase& b = GetParam();
-    // Every page visible, so that clicks reach the controls.
-    window->showPage(Page::Source);
-    for (const char* page : {"Picture2", "Picture4", "Picture5", "Picture6"})
-        control<QWidget>(page)->show();
-
     b.setInCode(window->job());
     EXPECT_EQ(b.control(*window), b.shown);
     b.edit(*window);

@@ -43,7 +43,7 @@ TEST_F(PopupMenu, HasTheItemsInOrder)
 TEST_F(PopupMenu, RightPressOnAPageThenZipShowsTheZipPageSilently)
 {
     QWidget* page = control<QWidget>("Picture1");
-    QTest::mousePress(page, Qt::RightButton, {}, QPoint(page->width() - 2, page->height() - 2));
+    QTest::mouseClick(page, Qt::RightButton, {}, QPoint(page->width() - 2, page->height() - 2));
     ASSERT_TRUE(window->popupMenu()->isVisible());
     choose("zip");
     EXPECT_EQ(window->currentPage(), Page::Zip);
@@ -59,20 +59,20 @@ TEST_F(PopupMenu, OpensOnEveryListedAreaAndNotOnOtherButtons)
     for (const char* name : {"Frame4", "Label7", "SSPanel3", "SSPanel1", "client"}) {
         QWidget* w = control<QWidget>(name);
         const QPoint at = std::string(name) == "client" ? QPoint(336, 242) : QPoint(2, 2);
-        QTest::mousePress(w, Qt::RightButton, {}, at);
+        QTest::mouseClick(w, Qt::RightButton, {}, at);
         EXPECT_TRUE(window->popupMenu()->isVisible()) << name;
         window->popupMenu()->hide();
     }
-    QTest::mousePress(control<QWidget>("Frame4"), Qt::LeftButton, {}, emptySpot(control<QWidget>("Frame4")));
+    QTest::mouseClick(control<QWidget>("Frame4"), Qt::LeftButton, {}, emptySpot(control<QWidget>("Frame4")));
     EXPECT_FALSE(window->popupMenu()->isVisible());
-    QTest::mousePress(control<QPushButton>("Command8"), Qt::RightButton);
+    QTest::mouseClick(control<QPushButton>("Command8"), Qt::RightButton);
     EXPECT_FALSE(window->popupMenu()->isVisible());
 }
 
 TEST_F(PopupMenu, ZarvoStartsTheRun)
 {
     QWidget* page = control<QWidget>("Picture1");
-    QTest::mousePress(page, Qt::RightButton, {}, emptySpot(page));
+    QTest::mouseClick(page, Qt::RightButton, {}, emptySpot(page));
     choose("zarvo");
     EXPECT_EQ(window->currentPage(), Page::Progress);
 }
@@ -81,10 +81,10 @@ TEST_F(PopupMenu, MakersMarkOpensTheAboutWindowOnOtherButtons)
 {
     std::vector<int> intervals;
     QObject::connect(window.get(), &Form1::aboutWindowRequested, [&](int ms) { intervals.push_back(ms); });
-    QTest::mousePress(control<QWidget>("SSPanel7"), Qt::LeftButton);
+    QTest::mouseClick(control<QWidget>("SSPanel7"), Qt::LeftButton);
     EXPECT_EQ(intervals, std::vector<int>{2000});
     EXPECT_FALSE(window->popupMenu()->isVisible());
-    QTest::mousePress(control<QWidget>("SSPanel7"), Qt::RightButton);
+    QTest::mouseClick(control<QWidget>("SSPanel7"), Qt::RightButton);
     EXPECT_TRUE(window->popupMenu()->isVisible());
     EXPECT_EQ(intervals.size(), 1u);
     window->action("aboutm")->trigger();
