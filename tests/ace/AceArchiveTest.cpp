@@ -30,6 +30,7 @@ std::string noise(std::size_t size, unsigned seed) {
 enum class Extractor { Unace, Unar };
 
 std::string extractorName(Extractor e) { return e == Extractor::Unace ? "unace" : "unar"; }
+void PrintTo(Extractor e, std::ostream* os) { *os << extractorName(e); }
 
 class Workspace {
 public:
