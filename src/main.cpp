@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/PosixProcessRunner.h"
 #include "platform/ProgramPlaces.h"
 #include "platform/QtLauncher.h"
 #include "platform/QtSound.h"
@@ -46,7 +47,8 @@ int main(int argc, char** argv)
     zarvo::QtLauncher launcher;
     MountedDrives drives;
     zarvo::StdClock clock;
-    zarvo::ShellPorts ports{&dialogs, &sound, &launcher, &drives, nullptr, nullptr, &clock};
+    zarvo::PosixProcessRunner processes(places.programDir);
+    zarvo::ShellPorts ports{&dialogs, &sound, &launcher, &drives, &processes, nullptr, &clock};
 
     zarvo::Form1 window(places, ports);
     dialogs.setOwner(&window);
