@@ -7,7 +7,6 @@
 #include "analysis/SourceTreeSize.h"
 #include "analysis/VolumeEstimate.h"
 #include "job/Notation.h"
-#include "platform/ProcessRunner.h"
 
 namespace zarvo {
 
@@ -114,10 +113,13 @@ bool WriteSourceReport(const std::string& source, const ProgramPlaces& places)
 
 bool MeasureSource(const PackagingJob& job, JobState& state, const ProgramPlaces& places)
 {
-    const std::string shortPath = GetShortFileName(job.sourcePath());
-    if (!WriteSourceReport(shortPath, places))
-        return false;
-    const ReportReading reading = ReadSizeReport(places.sizeReport(), shortPath);
+    return WriteSourceReport(job.sourcePath(), places) && ReadSourceReport(job, state, places);
+}
+
+bool ReadSourceReport(const PackagingJob& job, JobState& state, const ProgramPlaces& places)
+{
+    // Paths have no short form here: the report names the folder as chosen.
+    const ReportReading reading = ReadSizeReport(places.sizeReport(), job.sourcePath());
     switch (reading.status) {
     case ReportReading::Status::Found:
         state.sourceSizeText = reading.text;
@@ -148,7 +150,16 @@ float SourceSizeMBOf(float byteCount)
 
 void RemeasureSource(PackagingJob& job, JobState& state, const ProgramPlaces& places)
 {
-    if (!MeasureSource(job, state, places)) {
+    if (!WriteSourceReport(job.sourcePath(), places)) {
+        state.sourceSizeText = kMeasureErrorText;
+        return;
+    }
+    TakeRemeasuredReport(job, state, places);
+}
+
+void TakeRemeasuredReport(PackagingJob& job, JobState& state, const ProgramPlaces& places)
+{
+    if (!ReadSourceReport(job, state, places)) {
         state.sourceSizeText = kMeasureErrorText;
         return;
     }

@@ -26,6 +26,11 @@ bool WriteSourceReport(const std::string& source, const ProgramPlaces& places);
 // nor the folder). False when no report could be read.
 bool MeasureSource(const PackagingJob& job, JobState& state, const ProgramPlaces& places);
 
+// Reads the report back into state.sourceSizeText: the grand total, else
+// the folder's total, else empty. False when the report is missing or ends
+// right after the line that names the total.
+bool ReadSourceReport(const PackagingJob& job, JobState& state, const ProgramPlaces& places);
+
 // The byte count at the start of the size label: the text up to the first
 // space without its ","; 0 when it starts with no number.
 float ByteCountOf(const std::string& sizeText);
@@ -37,6 +42,9 @@ float SourceSizeMBOf(float byteCount);
 // SourceSizeMB, drops the source when the report names nothing, "Error"
 // when the measurement failed.
 void RemeasureSource(PackagingJob& job, JobState& state, const ProgramPlaces& places);
+
+// The steps of RemeasureSource after the report was written.
+void TakeRemeasuredReport(PackagingJob& job, JobState& state, const ProgramPlaces& places);
 
 // What the window does while a folder is measured.
 class MeasureView {
