@@ -7,6 +7,7 @@
 #include "analysis/SourceTreeSize.h"
 #include "analysis/VolumeEstimate.h"
 #include "job/Notation.h"
+#include "platform/ProcessRunner.h"
 
 namespace zarvo {
 
@@ -113,13 +114,12 @@ bool WriteSourceReport(const std::string& source, const ProgramPlaces& places)
 
 bool MeasureSource(const PackagingJob& job, JobState& state, const ProgramPlaces& places)
 {
-    return WriteSourceReport(job.sourcePath(), places) && ReadSourceReport(job, state, places);
+    return WriteSourceReport(GetShortFileName(job.sourcePath()), places) && ReadSourceReport(job, state, places);
 }
 
 bool ReadSourceReport(const PackagingJob& job, JobState& state, const ProgramPlaces& places)
 {
-    // Paths have no short form here: the report names the folder as chosen.
-    const ReportReading reading = ReadSizeReport(places.sizeReport(), job.sourcePath());
+    const ReportReading reading = ReadSizeReport(places.sizeReport(), GetShortFileName(job.sourcePath()));
     switch (reading.status) {
     case ReportReading::Status::Found:
         state.sourceSizeText = reading.text;
@@ -150,7 +150,7 @@ float SourceSizeMBOf(float byteCount)
 
 void RemeasureSource(PackagingJob& job, JobState& state, const ProgramPlaces& places)
 {
-    if (!WriteSourceReport(job.sourcePath(), places)) {
+    if (!WriteSourceReport(GetShortFileName(job.sourcePath()), places)) {
         state.sourceSizeText = kMeasureErrorText;
         return;
     }

@@ -8,6 +8,7 @@
 #include "TempDir.h"
 #include "analysis/DriveSpace.h"
 #include "analysis/SizeReport.h"
+#include "job/Notation.h"
 #include "platform/TextFile.h"
 
 namespace zarvo {
@@ -282,21 +283,25 @@ class RemeasureReport : public SourceTest, public ::testing::WithParamInterface<
 TEST_P(RemeasureReport, ReadingStepsOfAReport)
 {
     const auto& c = GetParam();
-    job.setSourcePath("/data/src");
+    const std::string src = dir.folder("Src").string();
+    job.setSourcePath(src);
     state.sourceSizeMB = 9.0f;
-    if (!c.report.empty())
-        writeBytes(places.sizeReport(), c.report);
+    std::string report = c.report;
+    if (const size_t at = report.find("{SRC}"); at != std::string::npos)
+        report.replace(at, 5, upperAscii(src));
+    if (!report.empty())
+        writeBytes(places.sizeReport(), report);
     TakeRemeasuredReport(job, state, places);
     EXPECT_EQ(state.sourceSizeText, c.label9);
     EXPECT_FLOAT_EQ(state.sourceSizeMB, c.sourceSizeMB);
-    EXPECT_EQ(job.sourcePath(), c.sourceKept ? "/data/src" : "");
+    EXPECT_EQ(job.sourcePath(), c.sourceKept ? src : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RemeasureReport,
     ::testing::Values(
         RemeasureCase{"Marker", "  Total of all files found\r\n   1,234,567 bytes in 12 files\r\n",
                       "1,234,567 bytes in 12 files", 1.234567f, true},
-        RemeasureCase{"FolderLine", "x\r\n  /DATA/SRC\r\n 2,500,000 bytes in 3 files\r\n",
+        RemeasureCase{"FolderLine", "x\r\n  {SRC}\r\n 2,500,000 bytes in 3 files\r\n",
                       "2,500,000 bytes in 3 files", 2.5f, true},
         RemeasureCase{"Neither", "nothing\r\n", "", 0.0f, false},
         RemeasureCase{"MarkerInOtherCase", "  TOTAL OF ALL FILES FOUND\r\n 5,000,000 bytes\r\n", "", 0.0f, false},
