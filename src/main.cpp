@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "platform/PosixProcessRunner.h"
 #include "platform/ProgramPlaces.h"
 #include "platform/QtLauncher.h"
 #include "platform/QtSound.h"
@@ -19,7 +20,8 @@ int main(int argc, char** argv)
     zarvo::QtLauncher launcher;
     zarvo::StorageDriveInfo drives(places.homeDir);
     zarvo::StdClock clock;
-    zarvo::ShellPorts ports{&dialogs, &sound, &launcher, &drives, nullptr, nullptr, &clock};
+    zarvo::PosixProcessRunner processes(places.programDir);
+    zarvo::ShellPorts ports{&dialogs, &sound, &launcher, &drives, &processes, nullptr, &clock};
 
     zarvo::Form1 window(places, ports);
     dialogs.setOwner(&window);
