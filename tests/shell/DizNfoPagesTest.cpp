@@ -138,9 +138,13 @@ TEST_F(ExtrasPages, ExtraBrowseWaitsForAKindAndFollowsIt)
     EXPECT_FALSE(extraBrowse->isEnabled());
     click(Page::Nfo, "Option4");
     EXPECT_TRUE(extraBrowse->isEnabled());
-    dialogs.answerFolder("/r/extras");
+    // A drive without room is flagged while browsing, as in every folder dialog.
+    drives.setFree("/r", 1000);
+    drives.setFree("/cdrom", 0);
+    dialogs.answerFolder("/r/extras", {"/cdrom/x", "/r/extras"});
     click(Page::Nfo, "Command9");
     EXPECT_EQ(panel("SSPanel4"), "/r/extras");
+    EXPECT_EQ(dialogs.statusLines, (std::vector<std::string>{"Invalid drive", "/r/extras"}));
 
     click(Page::Nfo, "Option2");
     EXPECT_EQ(panel("SSPanel4"), "/r/extras") << "switching the kind keeps the extra";

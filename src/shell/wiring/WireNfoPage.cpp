@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "analysis/DriveSpace.h"
 #include "extras/NfoPage.h"
 #include "shell/Form1.h"
 
@@ -23,7 +24,10 @@ void Form1::wireNfoPage()
             if (on)
                 extraBrowse->setEnabled(true);
         });
-    connect(extraBrowse, &QPushButton::clicked, this, [this] { BrowseExtra(job(), *ports().dialogs); });
+    connect(extraBrowse, &QPushButton::clicked, this, [this] {
+        // The extra folder dialog shows the same status line as every folder dialog.
+        BrowseExtra(job(), *ports().dialogs, FolderRequest({}, {}, state(), *ports().drives).selectionChanged);
+    });
 }
 
 } // namespace zarvo
