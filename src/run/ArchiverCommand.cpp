@@ -1,0 +1,101 @@
+#include "run/ArchiverCommand.h"
+
+namespace zarvo {
+
+const char* ArchiverProgram(Archiver archiver)
+{
+    return archiver == Archiver::Rar ? kRarProgram : kAceProgram;
+}
+
+float VolumeBytesFor(int volumeSize)
+{
+    return static_cast<float>(volumeSize) * 500000.0f;
+}
+
+ArchiveNumbering ArchiveNumberingFor(Archiver archiver, int volumeSize, float sourceSizeMB)
+{
+    const std::string plain = archiver == Archiver::Rar ? ".rar" : ".ace";
+    if (volumeSize == 0)
+        return {plain, false};
+    const float count = (sourceSizeMB * 1000000.0f) / VolumeBytesFor(volumeSize);
+    const bool three = count > 99.0f;
+    if (archiver == Archiver::Rar && three)
+        return {".001", true};
+    return {plain, three};
+}
+
+std::string DecideArchiveExtension(const PackagingJob& job, JobState& state)
+{
+    if (job.volumeSize() != 0)
+        state.volumeBytes = VolumeBytesFor(job.volumeSize());
+    const auto numbering = ArchiveNumberingFor(job.archiver(), job.volumeSize(), state.sourceSizeMB);
+    state.threeDigitNumbers = numbering.threeDigitNumbers;
+    return numbering.extension;
+}
+
+std::string VolumeSwitch(Archiver archiver, int volumeSize)
+{
+    const bool rar = archiver == Archiver::Rar;
+    const std::string digits = std::to_string(volumeSize * 500) + (rar ? "000" : "");
+    std::string sw = "-v" + digits;
+    // Size 3 is a 1.44 MB floppy, never 1,500,000 bytes.
+    if (rar && sw == "-v1500000")
+        sw = "-v1440000";
+    if (!rar && sw == "-v1500")
+        sw = "-v1440";
+    if (rar)
+        return sw + "b";
+    return digits == "0" ? std::string() : sw;
+}
+
+std::string CompressionSwitch(int compression)
+{
+    return " -m" + std::to_string(compression);
+}
+
+std::string ArchiverSwitches(Archiver archiver, int volumeSize, int compression)
+{
+    return VolumeSwitch(archiver, volumeSize) + CompressionSwitch(compression);
+}
+
+std::string KeptAsOneWord(const std::string& word)
+{
+    return word.find_first_of(" \t") == std::string::npos ? word : "\"" + word + "\"";
+}
+
+std::string SkipSwitch(const ProgramPlaces& places)
+{
+    return KeptAsOneWord("-x@" + places.skipFile().string());
+}
+
+std::string ArchiveFile(const std::filesystem::path& workFolder, const std::string& archiveName,
+                        const std::string& extension)
+{
+    return (workFolder / (archiveName + extension)).string();
+}
+
+std::string QuotedSource(const std::string& source)
+{
+    return "\"" + source + "\"";
+}
+
+std::string RarCommandLine(const std::string& switches, const std::string& archiveFile,
+                           const std::string& sourceText, const std::string& skipSwitch)
+{
+    return std::string(kRarProgram) + " a -r " + switches + " -y" + " " + KeptAsOneWord(archiveFile) + " " +
+           sourceText + " " + skipSwitch;
+}
+
+std::string AceCommandLine(const std::string& switches, const std::string& archiveFile,
+                           const std::string& sourceText, const std::string& skipSwitch)
+{
+    return std::string(kAceProgram) + " a -r -y " + switches + " " + KeptAsOneWord(archiveFile) + " " +
+           sourceText + " " + skipSwitch;
+}
+
+bool HoldsDoubleQuote(const std::string& text)
+{
+    return text.find('"') != std::string::npos;
+}
+
+} // namespace zarvo

@@ -1,0 +1,74 @@
+#pragma once
+// The archiver's command line, built from the job without starting
+// anything: extension and numbering width, switches, the archive file and
+// the line itself.
+
+#include <filesystem>
+#include <string>
+
+#include "job/JobState.h"
+#include "job/PackagingJob.h"
+#include "platform/ProgramPlaces.h"
+
+namespace zarvo {
+
+// Program names as the command line gives them; the process runner finds
+// them in the program's folder or on PATH.
+inline constexpr const char* kRarProgram = "rar";
+inline constexpr const char* kAceProgram = "ace";
+
+const char* ArchiverProgram(Archiver archiver);
+
+// VolumeSize x 500,000.
+float VolumeBytesFor(int volumeSize);
+
+struct ArchiveNumbering {
+    std::string extension;          // ".rar", ".ace" or ".001"
+    bool threeDigitNumbers = false; // the estimate is above 99 volumes
+
+    bool operator==(const ArchiveNumbering&) const = default;
+};
+
+// The estimate is made in single precision: SourceSizeMB x 1,000,000 over
+// the volume bytes (also for size 3, whose volumes are 1,440,000 bytes).
+ArchiveNumbering ArchiveNumberingFor(Archiver archiver, int volumeSize, float sourceSizeMB);
+
+// Sets state.volumeBytes (unless VolumeSize is 0) and
+// state.threeDigitNumbers; gives the archive extension.
+std::string DecideArchiveExtension(const PackagingJob& job, JobState& state);
+
+// "-v1440000b", "-v2000", "" (ACE, size 0), "-v0000b" (RAR, size 0).
+std::string VolumeSwitch(Archiver archiver, int volumeSize);
+
+// " -m3"
+std::string CompressionSwitch(int compression);
+
+// The volume switch followed by the compression switch.
+std::string ArchiverSwitches(Archiver archiver, int volumeSize, int compression);
+
+// A word of the command line that would fall apart at a blank is put in
+// double quotes (folders on this platform may hold blanks).
+std::string KeptAsOneWord(const std::string& word);
+
+// "-x@" + the skip file, one word.
+std::string SkipSwitch(const ProgramPlaces& places);
+
+// WorkFolder + "/" + ArchiveName + ArchiveExtension.
+std::string ArchiveFile(const std::filesystem::path& workFolder, const std::string& archiveName,
+                        const std::string& extension);
+
+// The source text RAR is given: the panel's text in double quotes.
+std::string QuotedSource(const std::string& source);
+
+// Plain concatenation; the line ends in a space when there is no skip
+// switch. For RAR, sourceText is the quoted source.
+std::string RarCommandLine(const std::string& switches, const std::string& archiveFile,
+                           const std::string& sourceText, const std::string& skipSwitch);
+std::string AceCommandLine(const std::string& switches, const std::string& archiveFile,
+                           const std::string& sourceText, const std::string& skipSwitch);
+
+// A double quote would regroup the words of the command line: text holding
+// one cannot be handed on safely.
+bool HoldsDoubleQuote(const std::string& text);
+
+} // namespace zarvo

@@ -1,0 +1,105 @@
+#include "run/ArchiverStage.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "run/ArchiverCommand.h"
+#include "run/SkipFile.h"
+#include "run/VolumeOrder.h"
+#include "run/WorkFolder.h"
+
+namespace zarvo {
+
+namespace {
+
+ArchiverStageResult failure(std::string reason, std::filesystem::path workFolder = {})
+{
+    ArchiverStageResult r;
+    r.end = ArchiverStageEnd::Failure;
+    r.workFolder = std::move(workFolder);
+    r.reason = std::move(reason);
+    return r;
+}
+
+// Words that go on the command line must not hold a double quote: it would
+// regroup the words after it and could hand the archiver switches of its
+// own. Names on this platform may hold one; the run refuses them.
+std::string unsafeCommandText(const PackagingJob& job, const std::string& sourceText, const ProgramPlaces& places)
+{
+    if (HoldsDoubleQuote(sourceText))
+        return "the source path holds a double quote: " + sourceText;
+    if (HoldsDoubleQuote(job.archiveName()))
+        return "the archive name holds a double quote: " + job.archiveName();
+    if (HoldsDoubleQuote(job.workDrive()))
+        return "the work drive holds a double quote: " + job.workDrive();
+    if (!job.skipList().empty() && HoldsDoubleQuote(places.skipFile().string()))
+        return "the skip file's path holds a double quote: " + places.skipFile().string();
+    return {};
+}
+
+} // namespace
+
+ArchiverStageResult RunArchiverStage(const PackagingJob& job, JobState& state, const ProgramPlaces& places,
+                                     ProcessRunner& processes, RunView& view)
+{
+    const Archiver archiver = job.archiver();
+    const std::string program = ArchiverProgram(archiver);
+
+    // Kept before anything can fail, so that the failure exit puts back
+    // exactly what the panel shows now.
+    state.savedSourcePath = view.sourcePanelText();
+    if (const auto unsafe = unsafeCommandText(job, view.sourcePanelText(), places); !unsafe.empty())
+        return failure(unsafe);
+
+    const std::string extension = DecideArchiveExtension(job, state);
+    const std::string switches = ArchiverSwitches(archiver, job.volumeSize(), job.compression());
+
+    const auto skipSwitch = WriteSkipFile(job.skipList(), places);
+    if (!skipSwitch)
+        return failure("cannot write the skip file " + places.skipFile().string());
+
+    const WorkFolderResult work = CreateWorkFolder(job.workDrive());
+    if (work.path.empty())
+        return failure("cannot create a work folder: " + work.error);
+
+    const std::string archiveFileName = job.archiveName() + extension;
+    const std::string archiveFile = ArchiveFile(work.path, job.archiveName(), extension);
+
+    view.minimizeWindow();
+    view.processEvents();
+
+    state.savedSourcePath = view.sourcePanelText();
+    if (archiver == Archiver::Rar)
+        view.setSourcePanelText(QuotedSource(state.savedSourcePath));
+
+    const std::string cmdline = archiver == Archiver::Rar
+                                    ? RarCommandLine(switches, archiveFile, view.sourcePanelText(), *skipSwitch)
+                                    : AceCommandLine(switches, archiveFile, view.sourcePanelText(), *skipSwitch);
+
+    ArchiverStageResult result;
+    result.workFolder = work.path;
+    result.exec = processes.execCmd(cmdline);
+
+    if (isUnattended(state.launchMode))
+        view.showProgressPage();
+    view.restoreWindow();
+
+    auto volumes = ListVolumes(work.path, archiveFileName);
+    if (!volumes) {
+        result.end = ArchiverStageEnd::Failure;
+        result.reason = "cannot list the work folder " + work.path.string();
+        return result;
+    }
+    if (volumes->empty()) {
+        result.end = ArchiverStageEnd::Aborted;
+        result.reason = result.exec.started ? program + " left no volume in " + work.path.string()
+                                            : program + " was not found";
+        return result;
+    }
+    result.end = ArchiverStageEnd::Volumes;
+    result.volumes = std::move(*volumes);
+    state.zipCount = static_cast<int16_t>(std::min<size_t>(result.volumes.size(), INT16_MAX));
+    return result;
+}
+
+} // namespace zarvo

@@ -1,0 +1,89 @@
+#include "run/RunEndings.h"
+
+#include <system_error>
+
+namespace zarvo {
+
+namespace {
+
+void clearRunCounters(JobState& state)
+{
+    state.zipIndex = 0;
+    state.zipCount = 0;
+    state.dizTestPassed = false;
+    state.dizTestShowsResult = false;
+}
+
+bool isWithin(const std::filesystem::path& inner, const std::filesystem::path& outer)
+{
+    std::error_code ec;
+    const auto a = std::filesystem::weakly_canonical(inner, ec);
+    if (ec)
+        return false;
+    const auto b = std::filesystem::weakly_canonical(outer, ec);
+    if (ec)
+        return false;
+    auto ai = a.begin();
+    for (auto bi = b.begin(); bi != b.end(); ++bi, ++ai) {
+        if (bi->empty())
+            continue; // trailing separator
+        if (ai == a.end() || *ai != *bi)
+            return false;
+    }
+    return true;
+}
+
+// An empty work folder is removed; one that still holds volumes stays. The
+// process does not stay in a folder that is going away.
+void removeEmptyWorkFolder(const std::filesystem::path& workFolder, const ProgramPlaces& places)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (workFolder.empty() || !fs::is_directory(workFolder, ec) || !fs::is_empty(workFolder, ec) || ec)
+        return;
+    if (isWithin(fs::current_path(ec), workFolder) && !places.homeDir.empty())
+        fs::current_path(places.homeDir, ec);
+    fs::remove(workFolder, ec);
+}
+
+EndDecision endOfRun(const JobState& state, EndDecision::Kind unattendedKind, const std::string& reason)
+{
+    if (!isUnattended(state.launchMode))
+        return {};
+    return EndDecision{unattendedKind, kExitRunFailed, reason};
+}
+
+} // namespace
+
+void RunEndingSteps(RunContext& run, const std::filesystem::path& workFolder)
+{
+    run.view.setProgressValue(0);
+    run.view.setZipNameLabel("");
+    run.view.processEvents();
+
+    removeEmptyWorkFolder(workFolder, run.places);
+
+    run.view.setSourcePanelText(run.state.savedSourcePath);
+
+    clearRunCounters(run.state);
+    run.view.processEvents();
+}
+
+EndDecision EndAborted(RunContext& run, const std::filesystem::path& workFolder, const std::string& reason)
+{
+    run.view.setFileLabel("Aborted");
+    RunEndingSteps(run, workFolder);
+    return endOfRun(run.state, EndDecision::Kind::CloseWindow, reason);
+}
+
+EndDecision RunFailureExit(RunContext& run, const std::string& reason)
+{
+    run.view.restoreWindow();
+    run.view.setListBarEnabled(true);
+    run.view.setBusyPointer(false);
+    run.view.setSourcePanelText(run.state.savedSourcePath);
+    clearRunCounters(run.state);
+    return endOfRun(run.state, EndDecision::Kind::EndNow, reason);
+}
+
+} // namespace zarvo

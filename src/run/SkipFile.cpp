@@ -1,0 +1,22 @@
+#include "run/SkipFile.h"
+
+#include "platform/TextFile.h"
+#include "run/ArchiverCommand.h"
+
+namespace zarvo {
+
+std::string SkipFileBytes(const std::string& skipList)
+{
+    return skipList + kCrLf;
+}
+
+std::optional<std::string> WriteSkipFile(const std::string& skipList, const ProgramPlaces& places)
+{
+    if (skipList.empty())
+        return std::string();
+    if (!writeBytes(places.skipFile(), SkipFileBytes(skipList)))
+        return std::nullopt;
+    return SkipSwitch(places);
+}
+
+} // namespace zarvo

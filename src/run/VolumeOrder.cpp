@@ -1,0 +1,88 @@
+#include "run/VolumeOrder.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace zarvo {
+
+namespace {
+
+bool isDigit(char c)
+{
+    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+}
+
+// <0, 0, >0 as the digit run a[i..) compares with b[j..); moves both past
+// their runs.
+int compareDigitRuns(const std::string& a, size_t& i, const std::string& b, size_t& j)
+{
+    while (i < a.size() && a[i] == '0' && i + 1 < a.size() && isDigit(a[i + 1]))
+        ++i;
+    while (j < b.size() && b[j] == '0' && j + 1 < b.size() && isDigit(b[j + 1]))
+        ++j;
+    size_t ei = i, ej = j;
+    while (ei < a.size() && isDigit(a[ei]))
+        ++ei;
+    while (ej < b.size() && isDigit(b[ej]))
+        ++ej;
+    int result = 0;
+    if (ei - i != ej - j)
+        result = ei - i < ej - j ? -1 : 1;
+    else
+        result = a.compare(i, ei - i, b, j, ej - j);
+    i = ei;
+    j = ej;
+    return result;
+}
+
+} // namespace
+
+bool NaturalLess(const std::string& a, const std::string& b)
+{
+    size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (isDigit(a[i]) && isDigit(b[j])) {
+            const int c = compareDigitRuns(a, i, b, j);
+            if (c != 0)
+                return c < 0;
+            continue;
+        }
+        if (a[i] != b[j])
+            return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[j]);
+        ++i;
+        ++j;
+    }
+    if (i < a.size() || j < b.size())
+        return j < b.size();
+    // Equal as numbers ("r01" and "r1"): the plain text decides.
+    return a < b;
+}
+
+std::vector<std::string> SortVolumes(std::vector<std::string> names, const std::string& archiveFileName)
+{
+    std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
+        const bool aFirst = a == archiveFileName, bFirst = b == archiveFileName;
+        if (aFirst != bFirst)
+            return aFirst;
+        return NaturalLess(a, b);
+    });
+    return names;
+}
+
+std::optional<std::vector<std::string>> ListVolumes(const std::filesystem::path& workFolder,
+                                                    const std::string& archiveFileName)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::vector<std::string> names;
+    for (fs::directory_iterator it(workFolder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeEc;
+        if (!it->is_directory(typeEc))
+            names.push_back(it->path().filename().string());
+    }
+    if (ec)
+        return std::nullopt;
+    return SortVolumes(std::move(names), archiveFileName);
+}
+
+} // namespace zarvo

@@ -1,0 +1,25 @@
+#pragma once
+// The volumes in the order the archiver wrote them. A directory listing
+// has no such order here, so it is sorted: the archive file's own name
+// first (old naming: demo.rar before demo.r00), the rest in natural order
+// (demo.part2.rar before demo.part10.rar, demo.r99 before demo.s00).
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zarvo {
+
+// Digit runs compare as numbers, everything else byte by byte.
+bool NaturalLess(const std::string& a, const std::string& b);
+
+// Sorts bare file names into the archiver's order.
+std::vector<std::string> SortVolumes(std::vector<std::string> names, const std::string& archiveFileName);
+
+// Every file in the folder (folders left out), in the archiver's order;
+// nothing when the folder cannot be listed.
+std::optional<std::vector<std::string>> ListVolumes(const std::filesystem::path& workFolder,
+                                                    const std::string& archiveFileName);
+
+} // namespace zarvo

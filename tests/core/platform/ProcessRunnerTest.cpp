@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <unistd.h>
+
+#include "TempDir.h"
+#include "platform/PosixProcessRunner.h"
+#include "platform/TextFile.h"
+
+using namespace zarvo;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct SplitCase {
+    std::string line;
+    std::vector<std::string> words;
+};
+
+class SplitCommandLine : public testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitCommandLine, FollowsTheWindowsRules)
+{
+    EXPECT_EQ(splitCommandLine(GetParam().line), GetParam().words) << "line: [" << GetParam().line << "]";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SplitCommandLine,
+    testing::Values(
+        SplitCase{"", {}},
+        SplitCase{"   \t ", {}},
+        SplitCase{"rar a -r", {"rar", "a", "-r"}},
+        SplitCase{"  rar   a\t-r  ", {"rar", "a", "-r"}},
+        SplitCase{R"(rar "/home/u/my games" -x@/p/skip.txt)", {"rar", "/home/u/my games", "-x@/p/skip.txt"}},
+        SplitCase{R"(a"b c"d)", {"ab cd"}},
+        SplitCase{R"(x "" y)", {"x", "", "y"}},
+        SplitCase{R"(c:\games\ "d:\x\")", {R"(c:\games\)", R"(d:\x\)"}},
+        SplitCase{R"(open "unclosed quote)", {"open", "unclosed quote"}},
+        SplitCase{"ace a -r -y  -m0 ", {"ace", "a", "-r", "-y", "-m0"}}));
+
+TEST(GetShortFileName, GivesAnExistingPathItselfAndEmptyTextOtherwise)
+{
+    TempDir dir;
+    const auto file = dir.file("a file.txt", "x").string();
+    const auto folder = dir.folder("sub").string();
+    EXPECT_EQ(GetShortFileName(file), file);
+    EXPECT_EQ(GetShortFileName(folder), folder);
+    EXPECT_EQ(GetShortFileName((dir.path() / "missing").string()), "");
+    EXPECT_EQ(GetShortFileName(""), "");
+}
+
+// A temporary program folder holding small shell programs.
+class PosixProcessRunnerTest : public testing::Test {
+protected:
+    fs::path program(const std::string& name, const std::string& body, bool executable = true)
+    {
+        const auto p = dir.file("prog/" + name, "#!/bin/sh\n" + body + "\n");
+        if (executable)
+            fs::permissions(p, fs::perms::owner_all, fs::perm_options::add);
+        return p;
+    }
+    fs::path programDir() const { return dir.path() / "prog"; }
+
+    TempDir dir;
+};
+
+TEST_F(PosixProcessRunnerTest, RunsAProgramOfTheProgramFolderAndGivesItsStatus)
+{
+    program("status", "exit \"$1\"");
+    PosixProcessRunner runner(programDir());
+    const auto r = runner.execCmd("status 3");
+    EXPECT_TRUE(r.started);
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_EQ(r.program, "status");
+}
+
+TEST_F(PosixProcessRunnerTest, ProgramFolderComesBeforePath)
+{
+    program("true", "exit 7");
+    PosixProcessRunner runner(programDir());
+    EXPECT_EQ(runner.execCmd("true").exitCode, 7);
+}
+
+TEST_F(PosixProcessRunnerTest, NonExecutableFileInProgramFolderIsPassedOver)
+{
+    program("sh", "exit 9", false);
+    PosixProcessRunner runner(programDir());
+    const auto r = runner.execCmd(R"(sh -c "exit 4")");
+    EXPECT_TRUE(r.started);
+    EXPECT_EQ(r.exitCode, 4);
+}
+
+TEST_F(PosixProcessRunnerTest, FindsAProgramOnPath)
+{
+    dir.folder("prog");
+    PosixProcessRunner runner(programDir());
+    const auto r = runner.execCmd(R"(sh -c "exit 3")");
+    EXPECT_TRUE(r.started);
+    EXPECT_EQ(r.exitCode, 3);
+}
+
+TEST_F(PosixProcessRunnerTest, QuotedWordsArriveAsOneArgumentWithoutTheirQuotes)
+{
+    program("args", "out=$1; shift; printf '%s|' \"$@\" > \"$out\"");
+    PosixProcessRunner runner(programDir());
+    const auto out = dir.path() / "out.txt";
+    ASSERT_TRUE(runner.execCmd("args " + out.string() + R"( "a b"  c\d "" e"f g")").started);
+    EXPECT_EQ(readBytes(out), std::string("a b|c\\d||ef g|"));
+}
+
+TEST_F(PosixProcessRunnerTest, AWordWithASlashIsTakenAsAPath)
+{
+    program("here", "exit 5");
+    PosixProcessRunner runner(dir.path() / "elsewhere");
+    EXPECT_EQ(runner.execCmd((programDir() / "here").string()).exitCode, 5);
+    EXPECT_FALSE(runner.execCmd("./no/such/program").started);
+}
+
+TEST_F(PosixProcessRunnerTest, MissingProgramReturnsAtOnceNotStarted)
+{
+    dir.folder("prog");
+    PosixProcessRunner runner(programDir());
+    const auto r = runner.execCmd("no-such-archiver-here a -r x");
+    EXPECT_FALSE(r.started);
+    EXPECT_EQ(r.program, "no-such-archiver-here");
+    EXPECT_FALSE(runner.execCmd("").started);
+    EXPECT_FALSE(runner.execCmd("   ").started);
+}
+
+TEST_F(PosixProcessRunnerTest, WaitsUntilTheProgramHasEnded)
+{
+    program("slow", "sleep 0.4; echo done > \"$1\"");
+    PosixProcessRunner runner(programDir());
+    const auto out = dir.path() / "slow.txt";
+    const auto before = std::chrono::steady_clock::now();
+    ASSERT_TRUE(runner.execCmd("slow " + out.string()).started);
+    EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(400));
+    EXPECT_EQ(readBytes(out), std::string("done\n"));
+}
+
+TEST_F(PosixProcessRunnerTest, ProgramRunsInTheCurrentFolder)
+{
+    program("where", "pwd > where.txt");
+    const auto work = dir.folder("work");
+    const auto old = fs::current_path();
+    fs::current_path(work);
+    PosixProcessRunner runner(programDir());
+    const auto r = runner.execCmd("where");
+    fs::current_path(old);
+    ASSERT_TRUE(r.started);
+    EXPECT_EQ(readBytes(work / "where.txt"), fs::canonical(work).string() + "\n");
+}
+
+TEST_F(PosixProcessRunnerTest, ProgramKilledBySignalIsReportedAsEnded)
+{
+    program("killed", "kill -9 $$");
+    PosixProcessRunner runner(programDir());
+    const auto r = runner.execCmd("killed");
+    EXPECT_TRUE(r.started);
+    EXPECT_EQ(r.exitCode, 128 + 9);
+}
+
+} // namespace

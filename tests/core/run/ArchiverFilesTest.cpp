@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include "TempDir.h"
+#include "platform/TextFile.h"
+#include "run/SkipFile.h"
+#include "run/VolumeOrder.h"
+#include "run/WorkFolder.h"
+
+using namespace zarvo;
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(SkipFile, HoldsTheListAndOneMoreLineEnd)
+{
+    TempDir dir;
+    ProgramPlaces places;
+    places.programDir = dir.path();
+    const auto sw = WriteSkipFile("/src/a/*.*\r\n/src/b.txt\r\n", places);
+    ASSERT_TRUE(sw);
+    EXPECT_EQ(*sw, "-x@" + places.skipFile().string());
+    EXPECT_EQ(readBytes(places.skipFile()), std::string("/src/a/*.*\r\n/src/b.txt\r\n\r\n"));
+
+    // A second run replaces the file.
+    ASSERT_TRUE(WriteSkipFile("/src/c/*.*\r\n", places));
+    EXPECT_EQ(readBytes(places.skipFile()), std::string("/src/c/*.*\r\n\r\n"));
+}
+
+TEST(SkipFile, EmptyListGivesNoSwitchAndLeavesAnOlderFile)
+{
+    TempDir dir;
+    ProgramPlaces places;
+    places.programDir = dir.path();
+    dir.file("skip.txt", "old\r\n");
+    EXPECT_EQ(WriteSkipFile("", places), std::string());
+    EXPECT_EQ(readBytes(places.skipFile()), std::string("old\r\n"));
+}
+
+TEST(SkipFile, UnwritableFileIsReported)
+{
+    TempDir dir;
+    ProgramPlaces places;
+    places.programDir = dir.file("plain") / "prog";
+    EXPECT_FALSE(WriteSkipFile("/src/a/*.*\r\n", places));
+}
+
+TEST(WorkFolder, CandidatesHaveAtLeastThreeDigits)
+{
+    EXPECT_EQ(WorkFolderCandidate("/media/d", 1), fs::path("/media/d/Zarvo001"));
+    EXPECT_EQ(WorkFolderCandidate("/", 999), fs::path("/Zarvo999"));
+    EXPECT_EQ(WorkFolderCandidate("/home/u/", 1000), fs::path("/home/u/Zarvo1000"));
+}
+
+TEST(WorkFolder, TakesTheFirstNameNeitherFolderNorFileHolds)
+{
+    TempDir dir;
+    const std::string drive = dir.path().string();
+    auto first = CreateWorkFolder(drive);
+    EXPECT_EQ(first.path, dir.path() / "Zarvo001");
+    EXPECT_TRUE(fs::is_directory(first.path));
+
+    dir.file("Zarvo002", "a plain file");
+    fs::create_symlink(dir.path() / "nowhere", dir.path() / "Zarvo003");
+    auto next = CreateWorkFolder(drive);
+    EXPECT_EQ(next.path, dir.path() / "Zarvo004");
+    EXPECT_TRUE(fs::is_directory(next.path));
+    EXPECT_TRUE(fs::is_regular_file(dir.path() / "Zarvo002"));
+}
+
+TEST(WorkFolder, FolderThatCannotBeCreatedIsReported)
+{
+    TempDir dir;
+    const auto drive = dir.file("plain") / "drive";
+    const auto r = CreateWorkFolder(drive.string());
+    EXPECT_TRUE(r.path.empty());
+    EXPECT_FALSE(r.error.empty());
+    EXPECT_FALSE(CreateWorkFolder("").error.empty());
+}
+
+TEST(VolumeOrder, NaturalOrderComparesDigitRunsAsNumbers)
+{
+    EXPECT_TRUE(NaturalLess("demo.part2.rar", "demo.part10.rar"));
+    EXPECT_FALSE(NaturalLess("demo.part10.rar", "demo.part2.rar"));
+    EXPECT_TRUE(NaturalLess("demo.r99", "demo.s00"));
+    EXPECT_TRUE(NaturalLess("demo.r09", "demo.r10"));
+    EXPECT_TRUE(NaturalLess("demo.c", "demo.c00"));
+    EXPECT_FALSE(NaturalLess("same", "same"));
+    // Equal as numbers, yet a strict order.
+    EXPECT_NE(NaturalLess("a01", "a1"), NaturalLess("a1", "a01"));
+}
+
+struct OrderCase {
+    std::string first;
+    std::vector<std::string> listed;
+    std::vector<std::string> ordered;
+};
+
+class VolumeOrderTest : public testing::TestWithParam<OrderCase> {};
+
+TEST_P(VolumeOrderTest, ArchiveFileFirstThenNaturalOrder)
+{
+    EXPECT_EQ(SortVolumes(GetParam().listed, GetParam().first), GetParam().ordered);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VolumeOrderTest,
+    testing::Values(
+        OrderCase{"demo.rar",
+                  {"demo.part10.rar", "demo.part2.rar", "demo.part1.rar", "demo.part11.rar", "demo.part9.rar"},
+                  {"demo.part1.rar", "demo.part2.rar", "demo.part9.rar", "demo.part10.rar", "demo.part11.rar"}},
+        OrderCase{"demo.rar",
+                  {"demo.s00", "demo.r00", "demo.r99", "demo.rar", "demo.r01"},
+                  {"demo.rar", "demo.r00", "demo.r01", "demo.r99", "demo.s00"}},
+        OrderCase{"demo.001",
+                  {"demo.001.part100.rar", "demo.001.part099.rar", "demo.001.part001.rar"},
+                  {"demo.001.part001.rar", "demo.001.part099.rar", "demo.001.part100.rar"}},
+        OrderCase{"demo.ace", {"demo.c01", "demo.ace", "demo.c00"}, {"demo.ace", "demo.c00", "demo.c01"}}));
+
+TEST(VolumeOrder, ListsFilesButNotFolders)
+{
+    TempDir dir;
+    dir.file("w/demo.part2.rar", "2");
+    dir.file("w/demo.part1.rar", "1");
+    dir.folder("w/inner");
+    EXPECT_EQ(ListVolumes(dir.path() / "w", "demo.rar"), (std::vector<std::string>{"demo.part1.rar", "demo.part2.rar"}));
+    EXPECT_EQ(ListVolumes(dir.path() / "missing", "demo.rar"), std::nullopt);
+}
+
+} // namespace

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "Fakes.h"
+#include "TempDir.h"
+#include "platform/TextFile.h"
+#include "run/ArchiverStage.h"
+
+using namespace zarvo;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Stands in for the archiver process: records each line and what the
+// window showed meanwhile, then runs the test's action.
+class ScriptedProcessRunner : public ProcessRunner {
+public:
+    explicit ScriptedProcessRunner(RecordingRunView& view) : view_(view) {}
+
+    ExecResult execCmd(const std::string& cmdline) override
+    {
+        lines.push_back(cmdline);
+        minimizedDuringRun = view_.minimized;
+        panelDuringRun = view_.sourcePanel;
+        progressDuringRun = view_.progressVisible;
+        if (action)
+            action(cmdline);
+        return ExecResult{started, 0, splitCommandLine(cmdline).at(0)};
+    }
+
+    std::function<void(const std::string&)> action;
+    bool started = true;
+    std::vector<std::string> lines;
+    bool minimizedDuringRun = false;
+    std::string panelDuringRun;
+    bool progressDuringRun = false;
+
+private:
+    RecordingRunView& view_;
+};
+
+class ArchiverStageTest : public testing::Test {
+protected:
+    ArchiverStageTest()
+    {
+        places.programDir = dir.folder("prog");
+        places.homeDir = dir.folder("home");
+        drive = dir.folder("drive");
+        source = dir.folder("src").string();
+        job.setSourcePath(source);
+        job.setArchiveName("demo");
+        job.setWorkDrive(drive.string());
+        view.sourcePanel = source;
+    }
+
+    ArchiverStageResult run() { return RunArchiverStage(job, state, places, runner, view); }
+
+    // The archiver writes these files into the archive's folder.
+    void archiverWrites(std::vector<std::string> names)
+    {
+        runner.action = [names](const std::string& line) {
+            const fs::path archive = splitCommandLine(line).at(6);
+            for (const auto& n : names)
+                writeBytes(archive.parent_path() / n, "volume");
+        };
+    }
+
+    TempDir dir;
+    ProgramPlaces places;
+    fs::path drive;
+    std::string source;
+    PackagingJob job;
+    JobState state;
+    RecordingRunView view;
+    ScriptedProcessRunner runner{view};
+};
+
+TEST_F(ArchiverStageTest, RarLineQuotesTheSourceAndNamesTheSkipFile)
+{
+    job.setSkipList(source + "/a/*.*\r\n");
+    archiverWrites({"demo.part1.rar"});
+    run();
+    ASSERT_EQ(runner.lines.size(), 1u);
+    EXPECT_EQ(runner.lines[0], "rar a -r -v1440000b -m3 -y " + (drive / "Zarvo001/demo.rar").string() + " \"" + source +
+                                   "\" -x@" + places.skipFile().string());
+    EXPECT_EQ(readBytes(places.skipFile()), source + "/a/*.*\r\n\r\n");
+}
+
+TEST_F(ArchiverStageTest, AceLineWithoutSkipListEndsInASpaceAndLeavesAnOlderSkipFile)
+{
+    job.setArchiver(Archiver::Ace);
+    job.setVolumeSize(0);
+    job.setCompression(0);
+    dir.file("prog/skip.txt", "older\r\n");
+    run();
+    ASSERT_EQ(runner.lines.size(), 1u);
+    EXPECT_EQ(runner.lines[0], "ace a -r -y  -m0 " + (drive / "Zarvo001/demo.ace").string() + " " + source + " ");
+    EXPECT_EQ(readBytes(places.skipFile()), std::string("older\r\n"));
+}
+
+TEST_F(ArchiverStageTest, LargeSourceGivesRarTheFirstNumberedName)
+{
+    state.sourceSizeMB = 150.0f;
+    run();
+    ASSERT_EQ(runner.lines.size(), 1u);
+    EXPECT_NE(runner.lines[0].find((drive / "Zarvo001/demo.001").string() + " "), std::string::npos);
+    EXPECT_TRUE(state.threeDigitNumbers);
+    EXPECT_EQ(state.volumeBytes, 1500000.0f);
+}
+
+TEST_F(ArchiverStageTest, RarSeesTheQuotedPanelWhileTheWindowIsMinimised)
+{
+    archiverWrites({"demo.part1.rar"});
+    run();
+    EXPECT_TRUE(runner.minimizedDuringRun);
+    EXPECT_EQ(runner.panelDuringRun, "\"" + source + "\"");
+    EXPECT_EQ(state.savedSourcePath, source);
+    EXPECT_FALSE(view.minimized);
+    EXPECT_EQ(view.restored, 1);
+    // The ending puts the saved path back, not the stage.
+    EXPECT_EQ(view.sourcePanel, "\"" + source + "\"");
+}
+
+TEST_F(ArchiverStageTest, AcePanelStaysUnquoted)
+{
+    job.setArchiver(Archiver::Ace);
+    run();
+    EXPECT_EQ(runner.panelDuringRun, source);
+    EXPECT_EQ(view.sourcePanel, source);
+}
+
+TEST_F(ArchiverStageTest, ProgressPageIsShownAfterTheArchiverOnlyWhenUnattended)
+{
+    run();
+    EXPECT_EQ(view.progressShown, 0);
+
+    state.launchMode = LaunchMode::UnattendedDated;
+    view.sourcePanel = source;
+    run();
+    EXPECT_FALSE(runner.progressDuringRun);
+    EXPECT_EQ(view.progressShown, 1);
+}
+
+TEST_F(ArchiverStageTest, VolumesAreCountedAndOrdered)
+{
+    archiverWrites({"demo.part10.rar", "demo.part2.rar", "demo.part1.rar"});
+    const auto r = run();
+    EXPECT_EQ(r.end, ArchiverStageEnd::Volumes);
+    EXPECT_EQ(r.workFolder, drive / "Zarvo001");
+    EXPECT_EQ(r.volumes, (std::vector<std::string>{"demo.part1.rar", "demo.part2.rar", "demo.part10.rar"}));
+    EXPECT_EQ(state.zipCount, 3);
+}
+
+TEST_F(ArchiverStageTest, NothingWrittenIsAborted)
+{
+    const auto r = run();
+    EXPECT_EQ(r.end, ArchiverStageEnd::Aborted);
+    EXPECT_TRUE(fs::is_empty(r.workFolder));
+    EXPECT_NE(r.reason.find("rar left no volume"), std::string::npos) << r.reason;
+    EXPECT_EQ(state.zipCount, 0);
+}
+
+TEST_F(ArchiverStageTest, ArchiverThatCannotStartIsAbortedAndNamed)
+{
+    runner.started = false;
+    job.setArchiver(Archiver::Ace);
+    const auto r = run();
+    EXPECT_EQ(r.end, ArchiverStageEnd::Aborted);
+    EXPECT_EQ(r.reason, "ace was not found");
+}
+
+TEST_F(ArchiverStageTest, EachRunTakesANewWorkFolder)
+{
+    dir.folder("drive/Zarvo001");
+    dir.file("drive/Zarvo002", "");
+    EXPECT_EQ(run().workFolder, drive / "Zarvo003");
+    view.sourcePanel = source;
+    EXPECT_EQ(run().workFolder, drive / "Zarvo004");
+}
+
+void expectUntouched(const RecordingRunView& view, const ScriptedProcessRunner& runner, const std::string& panel)
+{
+    EXPECT_TRUE(runner.lines.empty());
+    EXPECT_FALSE(view.minimized);
+    EXPECT_EQ(view.restored, 0);
+    EXPECT_EQ(view.sourcePanel, panel);
+}
+
+TEST_F(ArchiverStageTest, UncreatableWorkFolderFailsWithNothingElseTouched)
+{
+    job.setWorkDrive((dir.file("plain-file") / "drive").string());
+    const auto r = run();
+    EXPECT_EQ(r.end, ArchiverStageEnd::Failure);
+    EXPECT_TRUE(r.workFolder.empty());
+    EXPECT_FALSE(r.reason.empty());
+    expectUntouched(view, runner, source);
+    EXPECT_EQ(state.savedSourcePath, source);
+}
+
+TEST_F(ArchiverStageTest, UnwritableSkipFileFailsBeforeAnyWorkFolder)
+{
+    places.programDir = dir.file("plain-file") / "prog";
+    job.setSkipList(source + "/a/*.*\r\n");
+    const auto r = run();
+    EXPECT_EQ(r.end, ArchiverStageEnd::Failure);
+    EXPECT_FALSE(fs::exists(drive / "Zarvo001"));
+    expectUntouched(view, runner, source);
+}
+
+TEST_F(ArchiverStageTest, DoubleQuoteThatWouldRegroupTheLineIsRefused)
+{
+    const std::string tricky = source + "\" -df \"x";
+    view.sourcePanel = tricky;
+    const auto r = run();
+    EXPECT_EQ(r.end, ArchiverStageEnd::Failure);
+    EXPECT_FALSE(fs::exists(drive / "Zarvo001"));
+    expectUntouched(view, runner, tricky);
+
+    view.sourcePanel = source;
+    job.setArchiveName("a\"b");
+    EXPECT_EQ(run().end, ArchiverStageEnd::Failure);
+    EXPECT_TRUE(runner.lines.empty());
+}
+
+} // namespace

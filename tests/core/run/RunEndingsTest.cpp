@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include "Fakes.h"
+#include "TempDir.h"
+#include "run/RunEndings.h"
+
+using namespace zarvo;
+namespace fs = std::filesystem;
+
+namespace {
+
+class RunEndingsTest : public testing::Test {
+protected:
+    RunEndingsTest()
+    {
+        places.programDir = dir.folder("prog");
+        places.homeDir = dir.folder("home");
+        work = dir.folder("drive/Zarvo001");
+        state.savedSourcePath = "/games/my demo";
+        state.zipIndex = 2;
+        state.zipCount = 5;
+        state.dizTestPassed = true;
+        state.dizTestShowsResult = true;
+        view.sourcePanel = "\"/games/my demo\"";
+        view.zipNameLabel = "demo02.zip";
+        view.progress = 40;
+        view.minimized = true;
+        view.listBarEnabled = false;
+        view.busy = true;
+    }
+
+    void expectCountersCleared() const
+    {
+        EXPECT_EQ(state.zipIndex, 0);
+        EXPECT_EQ(state.zipCount, 0);
+        EXPECT_FALSE(state.dizTestPassed);
+        EXPECT_FALSE(state.dizTestShowsResult);
+    }
+
+    TempDir dir;
+    ProgramPlaces places;
+    fs::path work;
+    PackagingJob job;
+    JobState state;
+    RecordingRunView view;
+    RunContext run{job, state, places, view};
+};
+
+TEST_F(RunEndingsTest, EndingStepsResetTheProgressAndRemoveAnEmptyWorkFolder)
+{
+    RunEndingSteps(run, work);
+    EXPECT_EQ(view.progress, 0);
+    EXPECT_EQ(view.zipNameLabel, "");
+    EXPECT_FALSE(fs::exists(work));
+    EXPECT_EQ(view.sourcePanel, "/games/my demo");
+    expectCountersCleared();
+}
+
+TEST_F(RunEndingsTest, WorkFolderWithVolumesStays)
+{
+    dir.file("drive/Zarvo001/demo.part1.rar", "v");
+    RunEndingSteps(run, work);
+    EXPECT_TRUE(fs::exists(work / "demo.part1.rar"));
+}
+
+TEST_F(RunEndingsTest, ProcessLeavesAWorkFolderItWasIn)
+{
+    const auto old = fs::current_path();
+    fs::current_path(work);
+    RunEndingSteps(run, work);
+    const auto now = fs::current_path();
+    fs::current_path(old);
+    EXPECT_FALSE(fs::exists(work));
+    EXPECT_EQ(now, fs::canonical(places.homeDir));
+}
+
+TEST_F(RunEndingsTest, MissingOrNoWorkFolderIsNoFault)
+{
+    RunEndingSteps(run, {});
+    RunEndingSteps(run, dir.path() / "gone");
+    EXPECT_EQ(view.sourcePanel, "/games/my demo");
+}
+
+TEST_F(RunEndingsTest, AbortedShowsItselfAndStaysForTheUser)
+{
+    const auto d = EndAborted(run, work, "rar was not found");
+    EXPECT_EQ(view.fileLabel, "Aborted");
+    EXPECT_FALSE(fs::exists(work));
+    EXPECT_EQ(view.sourcePanel, "/games/my demo");
+    expectCountersCleared();
+    EXPECT_EQ(d.kind, EndDecision::Kind::Stay);
+}
+
+TEST_F(RunEndingsTest, AbortedUnattendedClosesTheWindowWithTheReason)
+{
+    for (const auto mode : {LaunchMode::Unattended, LaunchMode::UnattendedDated}) {
+        state.launchMode = mode;
+        const auto d = EndAborted(run, work, "rar was not found");
+        EXPECT_EQ(d, (EndDecision{EndDecision::Kind::CloseWindow, kExitRunFailed, "rar was not found"}));
+    }
+}
+
+TEST_F(RunEndingsTest, FailureExitGivesTheWindowBack)
+{
+    view.fileLabel = "last.txt";
+    const auto d = RunFailureExit(run, "cannot create a work folder");
+    EXPECT_FALSE(view.minimized);
+    EXPECT_EQ(view.restored, 1);
+    EXPECT_TRUE(view.listBarEnabled);
+    EXPECT_FALSE(view.busy);
+    EXPECT_EQ(view.sourcePanel, "/games/my demo");
+    expectCountersCleared();
+    // The progress page keeps what it showed; the work folder is not touched.
+    EXPECT_EQ(view.fileLabel, "last.txt");
+    EXPECT_EQ(view.progress, 40);
+    EXPECT_TRUE(fs::exists(work));
+    EXPECT_EQ(d.kind, EndDecision::Kind::Stay);
+}
+
+TEST_F(RunEndingsTest, FailureExitUnattendedEndsAtOnce)
+{
+    state.launchMode = LaunchMode::Unattended;
+    EXPECT_EQ(RunFailureExit(run, "cannot create a work folder"),
+              (EndDecision{EndDecision::Kind::EndNow, kExitRunFailed, "cannot create a work folder"}));
+}
+
+} // namespace
