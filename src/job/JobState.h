@@ -11,6 +11,14 @@ enum class LaunchMode { Interactive, Unattended, UnattendedDated };
 
 inline bool isUnattended(LaunchMode m) { return m != LaunchMode::Interactive; }
 
+// The settings file as read at start: the version that last wrote it and
+// the two reserved lines, which every rewrite writes back.
+struct SettingsAtStart {
+    std::string storedVersion;
+    std::string reserved2;
+    std::string reserved3;
+};
+
 struct JobState {
     // Source size in megabytes of 1,000,000 bytes; 0 when 1,000,000 bytes
     // or less, or not measured.
@@ -32,6 +40,7 @@ struct JobState {
 
     bool zipCommentOn = false;
     std::string zipCommentPath;
+    SettingsAtStart settings;
 
     std::string scriptPath;
     bool jobComplete = false;

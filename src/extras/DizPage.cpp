@@ -1,0 +1,57 @@
+#include "extras/DizPage.h"
+
+#include "extras/DizNumbering.h"
+#include "extras/EditorFiles.h"
+
+namespace zarvo {
+
+Outcome BrowseDiz(PackagingJob& job, const ProgramPlaces& places, Dialogs& dialogs)
+{
+    FileDialogRequest request;
+    request.fileName = "*.diz";
+    request.flags = 4;
+    request.filter = "File_id.diz (file_id.diz)|file_id.diz|";
+    request.filterIndex = 2;
+    request.title = "Add file_id.diz";
+    request.initDir = job.dizPath().empty() ? job.sourcePath() : job.dizPath();
+
+    const auto chosen = dialogs.showOpen(request);
+    if (!chosen) {
+        job.setDizPath("");
+        return Outcome::none();
+    }
+    job.setDizPath(*chosen);
+    if (job.dizPath().empty() || CopyDizToWorking(job, places))
+        return Outcome::none();
+    job.setDizPath("");
+    Outcome out;
+    out.message = errorMessage(kDizFromProgramFolder, Icon::Stop);
+    return out;
+}
+
+Outcome CreateDiz(PackagingJob& job, const ProgramPlaces& places, Dialogs& dialogs, Launcher& launcher)
+{
+    const auto file = CreateInTempAndEdit("file_id.diz", places, dialogs, launcher);
+    if (!file) {
+        Outcome out;
+        out.message = errorMessage(kTempFileUnwritable, Icon::Stop);
+        return out;
+    }
+    job.setDizPath(*file);
+    return Outcome::none();
+}
+
+void EditDiz(const PackagingJob& job, Launcher& launcher)
+{
+    EditIfSet(job.dizPath(), launcher);
+}
+
+Outcome TestDizButton(const PackagingJob& job, JobState& state, const ProgramPlaces& places, Launcher& launcher)
+{
+    state.dizTestShowsResult = true;
+    Outcome out = TestDizNumbering(job, state, places, launcher);
+    state.dizTestShowsResult = false;
+    return out;
+}
+
+} // namespace zarvo

@@ -1,0 +1,25 @@
+#pragma once
+// Making a new diz or nfo in the temp folder for the editor.
+
+#include <optional>
+#include <string>
+
+#include "platform/Dialogs.h"
+#include "platform/Launcher.h"
+#include "platform/ProgramPlaces.h"
+
+namespace zarvo {
+
+inline const char* const kSaveInEditorHint = "Choose 'Save' when finished in notepad, not 'save as'";
+inline const char* const kTempFileUnwritable = "The file can't be made in the temp folder";
+
+// Tells the user how to save, makes `name` in the temp folder (an existing
+// file is kept as it is) and opens it in the editor. The path made, or
+// nothing when it could not be made.
+std::optional<std::string> CreateInTempAndEdit(const std::string& name, const ProgramPlaces& places, Dialogs& dialogs,
+                                               Launcher& launcher);
+
+// Opens the path in the editor; nothing when it is empty.
+void EditIfSet(const std::string& path, Launcher& launcher);
+
+} // namespace zarvo

@@ -1,0 +1,23 @@
+#pragma once
+// The nfo copy each zip receives: the user's nfo ended by the tag line.
+
+#include <string>
+
+#include "job/JobState.h"
+#include "job/PackagingJob.h"
+#include "platform/ProgramPlaces.h"
+
+namespace zarvo {
+
+// 28 blanks and the program's name; a line starting with its first 40
+// characters ends the copy.
+inline const std::string kNfoTagLine = std::string(28, ' ') + "Packaged with Zarvo32";
+inline const std::string kNfoTagMarker = kNfoTagLine.substr(0, 40);
+
+// Sets state.nfoFileName from the job's nfo (kept when the path has no
+// "/") and writes the working nfo of that name. False when there is no nfo,
+// when it cannot be read or the copy cannot be written, and when the nfo is
+// the working copy itself (which is then left untouched).
+bool PrepareNfo(const PackagingJob& job, JobState& state, const ProgramPlaces& places);
+
+} // namespace zarvo

@@ -1,0 +1,131 @@
+#include "extras/SettingsFile.h"
+
+#include <vector>
+
+#include "extras/WorkFiles.h"
+#include "job/ProgramVersion.h"
+#include "platform/ProcessRunner.h"
+#include "platform/TextFile.h"
+
+namespace zarvo {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kVersionKey = "Vers=";
+constexpr size_t kLinesUsed = 4;
+
+// The first four lines; missing ones read as empty. Nothing when the file
+// cannot be opened.
+std::optional<std::vector<std::string>> readUsedLines(const fs::path& file)
+{
+    LineReader reader(file);
+    if (!reader.isOpen())
+        return std::nullopt;
+    std::vector<std::string> lines(kLinesUsed);
+    for (auto& line : lines)
+        if (!reader.next(line))
+            break;
+    return lines;
+}
+
+void writeSettings(const ProgramPlaces& places, const std::string& version, const SettingsAtStart& held,
+                   const std::string& commentLine)
+{
+    writeLines(places.settingsFile(), {kVersionKey + version, held.reserved2, held.reserved3, commentLine});
+}
+
+bool isRegularFile(const fs::path& p)
+{
+    std::error_code ec;
+    return !p.empty() && fs::is_regular_file(p, ec);
+}
+
+void turnOff(const ProgramPlaces& places, JobState& state)
+{
+    const auto lines = readUsedLines(places.settingsFile());
+    const std::string commentLine = lines ? (*lines)[3] : std::string();
+    writeSettings(places, state.settings.storedVersion, state.settings, "");
+    // Only the program's own copy in the temp folder is deleted, whatever
+    // the line names.
+    const fs::path copy = commentLine;
+    if (isRegularFile(copy) && isSameFile(copy.parent_path(), places.tempFolder())) {
+        std::error_code ec;
+        fs::remove(copy, ec);
+    }
+    state.zipCommentOn = false;
+}
+
+Outcome turnOn(const ProgramPlaces& places, JobState& state, Dialogs& dialogs)
+{
+    FileDialogRequest request;
+    request.fileName = "*.txt";
+    request.flags = 4;
+    request.filter = "Text files (*.txt)|*.txt";
+    request.filterIndex = 0;
+    request.title = "Zip header";
+    const auto chosen = dialogs.showOpen(request);
+    if (!chosen || chosen->empty())
+        return Outcome::none();
+
+    std::error_code ec;
+    const auto size = fs::file_size(*chosen, ec);
+    if (ec)
+        return Outcome::none();
+    if (size > kMaxZipCommentBytes) {
+        Outcome out;
+        out.message = errorMessage(kZipHeaderTooLarge, Icon::Exclamation);
+        return out;
+    }
+    const std::string name = nameAfterLastSlash(*chosen).value_or(*chosen);
+    const fs::path copy = places.tempFolder() / name;
+    if (name.empty() || !copyWithNormalAttributes(*chosen, copy))
+        return Outcome::none();
+
+    state.zipCommentPath = copy.string();
+    state.zipCommentOn = true;
+    writeSettings(places, state.settings.storedVersion, state.settings, GetShortFileName(state.zipCommentPath));
+    return Outcome::none();
+}
+
+} // namespace
+
+void ReadSettingsFileAtStart(const ProgramPlaces& places, JobState& state)
+{
+    std::error_code ec;
+    if (!fs::exists(places.settingsFile(), ec) && !ec) {
+        writeLines(places.settingsFile(), {std::string(kVersionKey) + kProgramVersion, "", ""});
+        return;
+    }
+    const auto lines = readUsedLines(places.settingsFile());
+    if (!lines)
+        return;
+    // The first five characters are the key, whatever they hold.
+    const std::string& first = (*lines)[0];
+    state.settings.storedVersion = first.size() > 5 ? first.substr(5) : std::string();
+    state.settings.reserved2 = (*lines)[1];
+    state.settings.reserved3 = (*lines)[2];
+    state.zipCommentPath = (*lines)[3];
+    if (state.settings.storedVersion != kProgramVersion)
+        writeSettings(places, kProgramVersion, state.settings, state.zipCommentPath);
+}
+
+void SetZipCommentOnAtStart(JobState& state)
+{
+    if (isRegularFile(state.zipCommentPath))
+        state.zipCommentOn = true;
+}
+
+Outcome ZipCommentClick(const ProgramPlaces& places, JobState& state, Dialogs& dialogs)
+{
+    std::error_code ec;
+    fs::create_directories(places.tempFolder(), ec);
+    if (state.zipCommentOn) {
+        turnOff(places, state);
+        return Outcome::none();
+    }
+    return turnOn(places, state, dialogs);
+}
+
+} // namespace zarvo

@@ -1,0 +1,32 @@
+#pragma once
+// The settings file in the program's folder: which version wrote it, two
+// reserved lines, and the zip comment file. Nothing about this file ever
+// stops the program: its read and write errors are ignored.
+
+#include <cstdint>
+#include <string>
+
+#include "job/JobState.h"
+#include "job/Outcome.h"
+#include "platform/Dialogs.h"
+#include "platform/ProgramPlaces.h"
+
+namespace zarvo {
+
+inline const char* const kZipHeaderTooLarge = "Zip header file is too large";
+inline constexpr std::uintmax_t kMaxZipCommentBytes = 32000;
+
+// Start-up: creates the file on the first start; otherwise reads it into
+// state.settings and state.zipCommentPath and, when another version wrote
+// it, writes it again with this version.
+void ReadSettingsFileAtStart(const ProgramPlaces& places, JobState& state);
+
+// Main window load: the comment is on when its path names an existing file.
+void SetZipCommentOnAtStart(JobState& state);
+
+// The zip comment menu item: turns the comment off, or asks for a text file
+// and turns it on. Afterwards state.zipCommentOn is the check mark; the
+// outcome carries the message for a file that is too large.
+Outcome ZipCommentClick(const ProgramPlaces& places, JobState& state, Dialogs& dialogs);
+
+} // namespace zarvo

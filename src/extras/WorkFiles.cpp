@@ -1,0 +1,48 @@
+#include "extras/WorkFiles.h"
+
+#include <cstdio>
+
+namespace zarvo {
+
+namespace fs = std::filesystem;
+
+bool isSameFile(const fs::path& a, const fs::path& b)
+{
+    std::error_code ec;
+    const bool same = fs::equivalent(a, b, ec);
+    return !ec && same;
+}
+
+bool copyWithNormalAttributes(const fs::path& from, const fs::path& to)
+{
+    std::error_code ec;
+    if (!fs::is_regular_file(from, ec) || isSameFile(from, to))
+        return false;
+    if (!fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec) || ec)
+        return false;
+    fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
+    return true;
+}
+
+std::optional<std::string> nameAfterLastSlash(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return std::nullopt;
+    return path.substr(slash + 1);
+}
+
+std::optional<fs::path> ensureTempFile(const ProgramPlaces& places, const std::string& name)
+{
+    std::error_code ec;
+    fs::create_directories(places.tempFolder(), ec);
+    const fs::path file = places.tempFolder() / name;
+    // Append mode creates a missing file and leaves an existing one as it is.
+    std::FILE* f = std::fopen(file.c_str(), "ab");
+    if (!f)
+        return std::nullopt;
+    std::fclose(f);
+    return file;
+}
+
+} // namespace zarvo

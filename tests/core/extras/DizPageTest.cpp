@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "ExtrasFixture.h"
+#include "extras/DizPage.h"
+#include "extras/EditorFiles.h"
+
+using namespace zarvo;
+namespace fs = std::filesystem;
+
+TEST(DizPage, BrowseTakesTheDizAndCopiesIt)
+{
+    ExtrasFixture f;
+    f.job.setSourcePath("/src/Release");
+    const std::string diz = f.userFile("My.diz", "text\r\n");
+    f.dialogs.answerFile(diz);
+    EXPECT_TRUE(BrowseDiz(f.job, f.places, f.dialogs).isNone());
+    EXPECT_EQ(f.job.dizPath(), diz) << "kept as chosen";
+    EXPECT_EQ(ExtrasFixture::bytesOf(f.places.workingDiz()), "text\r\n");
+
+    ASSERT_EQ(f.dialogs.fileRequests.size(), 1u);
+    const auto& r = f.dialogs.fileRequests[0];
+    EXPECT_EQ(r.fileName, "*.diz");
+    EXPECT_EQ(r.flags, 4);
+    EXPECT_EQ(r.filter, "File_id.diz (file_id.diz)|file_id.diz|");
+    EXPECT_EQ(r.filterIndex, 2);
+    EXPECT_EQ(r.title, "Add file_id.diz");
+    EXPECT_EQ(r.initDir, "/src/Release");
+
+    // The next browse starts at the diz itself; Cancel empties the field.
+    f.dialogs.answerFile(std::nullopt);
+    EXPECT_TRUE(BrowseDiz(f.job, f.places, f.dialogs).isNone());
+    EXPECT_EQ(f.dialogs.fileRequests[1].initDir, diz);
+    EXPECT_EQ(f.job.dizPath(), "");
+}
+
+TEST(DizPage, BrowseRefusesTheWorkingDiz)
+{
+    ExtrasFixture f;
+    ASSERT_TRUE(writeBytes(f.places.workingDiz(), "last copy\r\n"));
+    f.dialogs.answerFile(f.places.workingDiz().string());
+    const Outcome out = BrowseDiz(f.job, f.places, f.dialogs);
+    ASSERT_TRUE(out.message);
+    EXPECT_EQ(*out.message, errorMessage(kDizFromProgramFolder, Icon::Stop));
+    EXPECT_EQ(out.message->title, "Zarvo32 error");
+    EXPECT_EQ(f.job.dizPath(), "");
+    EXPECT_EQ(ExtrasFixture::bytesOf(f.places.workingDiz()), "last copy\r\n");
+}
+
+TEST(DizPage, CreateMakesTheTempDizOnceAndOpensIt)
+{
+    ExtrasFixture f;
+    const fs::path made = f.places.tempFolder() / "file_id.diz";
+    EXPECT_TRUE(CreateDiz(f.job, f.places, f.dialogs, f.launcher).isNone());
+    ASSERT_EQ(f.dialogs.messages.size(), 1u);
+    EXPECT_EQ(f.dialogs.messages[0], (Message{"", kSaveInEditorHint, Icon::None, Buttons::Ok}));
+    EXPECT_EQ(ExtrasFixture::bytesOf(made), "");
+    EXPECT_EQ(f.job.dizPath(), made.string());
+    EXPECT_EQ(f.launcher.editor, std::vector<std::string>{made.string()});
+
+    ASSERT_TRUE(writeBytes(made, "typed\r\n"));
+    f.job.setDizPath("");
+    EXPECT_TRUE(CreateDiz(f.job, f.places, f.dialogs, f.launcher).isNone());
+    EXPECT_EQ(ExtrasFixture::bytesOf(made), "typed\r\n") << "an existing diz is reopened unchanged";
+    EXPECT_EQ(f.job.dizPath(), made.string());
+}
+
+TEST(DizPage, CreateThatCannotMakeTheFileSaysSo)
+{
+    ExtrasFixture f;
+    // A file where the temp folder belongs.
+    ASSERT_TRUE(writeBytes(f.places.tempFolder(), "not a folder"));
+    f.job.setDizPath("/old/file_id.diz");
+    const Outcome out = CreateDiz(f.job, f.places, f.dialogs, f.launcher);
+    ASSERT_TRUE(out.message);
+    EXPECT_EQ(out.message->text, kTempFileUnwritable);
+    EXPECT_EQ(f.job.dizPath(), "/old/file_id.diz");
+    EXPECT_TRUE(f.launcher.editor.empty());
+}
+
+TEST(DizPage, EditOpensTheDizWhenSet)
+{
+    ExtrasFixture f;
+    EditDiz(f.job, f.launcher);
+    EXPECT_TRUE(f.launcher.editor.empty());
+    f.job.setDizPath("/x/file_id.diz");
+    EditDiz(f.job, f.launcher);
+    EXPECT_EQ(f.launcher.editor, std::vector<std::string>{"/x/file_id.diz"});
+}

@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include "ExtrasFixture.h"
+#include "extras/SettingsFile.h"
+
+using namespace zarvo;
+namespace fs = std::filesystem;
+
+namespace {
+
+// One program folder over several starts of the program.
+struct Settings : ExtrasFixture {
+    // A new start: fresh state, then the start-up steps and the window's load.
+    void start()
+    {
+        state = JobState{};
+        ReadSettingsFileAtStart(places, state);
+        SetZipCommentOnAtStart(state);
+    }
+    std::string file() const { return bytesOf(places.settingsFile()); }
+    Outcome chooseComment(const std::optional<std::string>& path)
+    {
+        dialogs.answerFile(path);
+        return ZipCommentClick(places, state, dialogs);
+    }
+    std::string copyOf(const std::string& name) const { return (places.tempFolder() / name).string(); }
+};
+
+} // namespace
+
+TEST(SettingsFile, FirstStartThenCommentOnThenNextStart)
+{
+    Settings s;
+    s.start();
+    EXPECT_EQ(s.file(), "Vers=v3.15\r\n\r\n\r\n");
+    EXPECT_FALSE(s.state.zipCommentOn);
+    EXPECT_EQ(s.state.settings.storedVersion, "");
+
+    const std::string comment = s.userFile("Header.txt", "Released by us\r\n");
+    EXPECT_TRUE(s.chooseComment(comment).isNone());
+    EXPECT_TRUE(s.state.zipCommentOn);
+    EXPECT_EQ(s.state.zipCommentPath, s.copyOf("Header.txt"));
+    EXPECT_EQ(ExtrasFixture::bytesOf(s.copyOf("Header.txt")), "Released by us\r\n");
+    // The version read at start was empty.
+    EXPECT_EQ(s.file(), "Vers=\r\n\r\n\r\n" + s.copyOf("Header.txt") + "\r\n");
+    const auto& r = s.dialogs.fileRequests.at(0);
+    EXPECT_EQ(r.fileName, "*.txt");
+    EXPECT_EQ(r.filter, "Text files (*.txt)|*.txt");
+    EXPECT_EQ(r.filterIndex, 0);
+    EXPECT_EQ(r.title, "Zip header");
+
+    s.start();
+    EXPECT_EQ(s.file(), "Vers=v3.15\r\n\r\n\r\n" + s.copyOf("Header.txt") + "\r\n");
+    EXPECT_EQ(s.state.settings.storedVersion, "");
+    EXPECT_TRUE(s.state.zipCommentOn);
+    EXPECT_EQ(s.state.zipCommentPath, s.copyOf("Header.txt"));
+
+    s.start();
+    EXPECT_EQ(s.state.settings.storedVersion, "v3.15");
+}
+
+TEST(SettingsFile, ReservedLinesAndOtherVersionAreKept)
+{
+    Settings s;
+    ASSERT_TRUE(writeBytes(s.places.settingsFile(), "XXXX=v2.0\r\nkeep 2\rkeep 3\r\n/gone/comment.txt\r\nline 5\r\n"));
+    s.start();
+    EXPECT_EQ(s.state.settings.storedVersion, "v2.0");
+    EXPECT_EQ(s.state.settings.reserved2, "keep 2");
+    EXPECT_EQ(s.state.settings.reserved3, "keep 3");
+    EXPECT_EQ(s.file(), "Vers=v3.15\r\nkeep 2\r\nkeep 3\r\n/gone/comment.txt\r\n");
+    // The named file is gone: the comment starts off, the path is kept.
+    EXPECT_FALSE(s.state.zipCommentOn);
+    EXPECT_EQ(s.state.zipCommentPath, "/gone/comment.txt");
+
+    // Turning it off... it is off; turning it on writes the old version back.
+    const std::string comment = s.userFile("c.txt", "x");
+    s.chooseComment(comment);
+    EXPECT_EQ(s.file(), "Vers=v2.0\r\nkeep 2\r\nkeep 3\r\n" + s.copyOf("c.txt") + "\r\n");
+}
+
+TEST(SettingsFile, SameVersionIsNotRewritten)
+{
+    Settings s;
+    const std::string bytes = "Vers=v3.15\rtwo\r\n\r\n\r\nline five";
+    ASSERT_TRUE(writeBytes(s.places.settingsFile(), bytes));
+    s.start();
+    EXPECT_EQ(s.file(), bytes);
+}
+
+TEST(SettingsFile, OneLineFileReadsTheCommentAsOff)
+{
+    Settings s;
+    ASSERT_TRUE(writeBytes(s.places.settingsFile(), "Vers=v3.15"));
+    s.start();
+    EXPECT_FALSE(s.state.zipCommentOn);
+    EXPECT_EQ(s.state.zipCommentPath, "");
+    EXPECT_EQ(s.state.settings.reserved2, "");
+    EXPECT_EQ(s.state.settings.reserved3, "");
+    EXPECT_EQ(s.file(), "Vers=v3.15");
+}
+
+TEST(SettingsFile, ShortFirstLineGivesAnEmptyVersion)
+{
+    Settings s;
+    ASSERT_TRUE(writeBytes(s.places.settingsFile(), "Ver\r\n"));
+    s.start();
+    EXPECT_EQ(s.state.settings.storedVersion, "");
+    EXPECT_EQ(s.file(), "Vers=v3.15\r\n\r\n\r\n\r\n");
+}
+
+TEST(SettingsFile, CommentSizeLimit)
+{
+    for (const size_t size : {size_t{32000}, size_t{32001}}) {
+        Settings s;
+        s.start();
+        const std::string before = s.file();
+        const Outcome out = s.chooseComment(s.userFile("big.txt", std::string(size, 'x')));
+        if (size == 32000) {
+            EXPECT_TRUE(out.isNone());
+            EXPECT_TRUE(s.state.zipCommentOn);
+            EXPECT_TRUE(fs::exists(s.copyOf("big.txt")));
+        } else {
+            ASSERT_TRUE(out.message);
+            EXPECT_EQ(*out.message, errorMessage(kZipHeaderTooLarge, Icon::Exclamation));
+            EXPECT_FALSE(s.state.zipCommentOn);
+            EXPECT_FALSE(fs::exists(s.copyOf("big.txt")));
+            EXPECT_EQ(s.file(), before);
+        }
+    }
+}
+
+TEST(SettingsFile, OffClickDeletesTheCopyAndEmptiesLineFour)
+{
+    Settings s;
+    s.start();
+    const std::string comment = s.userFile("Header.txt", "hello");
+    s.chooseComment(comment);
+    ASSERT_TRUE(s.state.zipCommentOn);
+
+    EXPECT_TRUE(ZipCommentClick(s.places, s.state, s.dialogs).isNone());
+    EXPECT_FALSE(s.state.zipCommentOn);
+    EXPECT_FALSE(fs::exists(s.copyOf("Header.txt")));
+    EXPECT_EQ(s.state.zipCommentPath, s.copyOf("Header.txt")) << "turning off keeps the path";
+    EXPECT_EQ(s.file(), "Vers=\r\n\r\n\r\n\r\n");
+    EXPECT_EQ(ExtrasFixture::bytesOf(comment), "hello");
+    EXPECT_EQ(s.dialogs.fileRequests.size(), 1u) << "no dialog for turning off";
+
+    // Off and on again with the same file: a fresh copy, the same line 4.
+    s.chooseComment(comment);
+    EXPECT_EQ(ExtrasFixture::bytesOf(s.copyOf("Header.txt")), "hello");
+    EXPECT_EQ(s.file(), "Vers=\r\n\r\n\r\n" + s.copyOf("Header.txt") + "\r\n");
+}
+
+TEST(SettingsFile, OffWithoutASettingsFileWritesItAnew)
+{
+    Settings s;
+    s.start();
+    s.chooseComment(s.userFile("Header.txt", "hello"));
+    fs::remove(s.places.settingsFile());
+    ZipCommentClick(s.places, s.state, s.dialogs);
+    EXPECT_FALSE(s.state.zipCommentOn);
+    EXPECT_EQ(s.file(), "Vers=\r\n\r\n\r\n\r\n");
+    EXPECT_TRUE(fs::exists(s.copyOf("Header.txt"))) << "no line 4, no deletion";
+}
+
+TEST(SettingsFile, OffDeletesOnlyTheProgramsOwnCopy)
+{
+    Settings s;
+    const std::string precious = s.userFile("notes.txt", "mine");
+    ASSERT_TRUE(writeBytes(s.places.settingsFile(), "Vers=v3.15\r\n\r\n\r\n" + precious + "\r\n"));
+    s.start();
+    ASSERT_TRUE(s.state.zipCommentOn);
+    ZipCommentClick(s.places, s.state, s.dialogs);
+    EXPECT_FALSE(s.state.zipCommentOn);
+    EXPECT_EQ(ExtrasFixture::bytesOf(precious), "mine");
+}
+
+TEST(SettingsFile, OnClickThatEndsEarlyChangesNothing)
+{
+    Settings s;
+    s.start();
+    const std::string before = s.file();
+    const std::string copy = s.copyOf("Self.txt");
+    fs::create_directories(s.places.tempFolder());
+    ASSERT_TRUE(writeBytes(copy, "self"));
+    for (const std::optional<std::string>& answer :
+         {std::optional<std::string>{}, std::optional<std::string>(""),
+          std::optional<std::string>((s.dir.path() / "missing.txt").string()), std::optional<std::string>(copy)}) {
+        EXPECT_TRUE(s.chooseComment(answer).isNone());
+        EXPECT_FALSE(s.state.zipCommentOn);
+        EXPECT_EQ(s.state.zipCommentPath, "");
+        EXPECT_EQ(s.file(), before);
+    }
+    EXPECT_EQ(ExtrasFixture::bytesOf(copy), "self");
+    EXPECT_TRUE(fs::is_directory(s.places.tempFolder()));
+}
+
+TEST(SettingsFile, UnwritableProgramFolderNeverStopsTheStart)
+{
+    Settings s;
+    s.places.programDir = s.dir.path() / "no" / "such" / "folder";
+    s.start();
+    EXPECT_FALSE(s.state.zipCommentOn);
+    EXPECT_FALSE(fs::exists(s.places.settingsFile()));
+    s.chooseComment(s.userFile("c.txt", "x"));
+    EXPECT_TRUE(s.state.zipCommentOn) << "the temp folder is made on the click";
+}
