@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <random>
 
 namespace zarvo {
 
@@ -87,15 +86,6 @@ std::optional<ZipContents> ReadZip(const std::filesystem::path& path)
     }
     zip_discard(zip);
     return contents;
-}
-
-std::string IncompressibleBytes(size_t n, uint32_t seed)
-{
-    std::mt19937 gen(seed);
-    std::string s(n, '\0');
-    for (auto& c : s)
-        c = static_cast<char>(gen() & 0xFF);
-    return s;
 }
 
 std::vector<std::string> FileNamesIn(const std::filesystem::path& folder)

@@ -30,9 +30,6 @@ struct ZipContents {
 // Nothing when the file is no readable zip.
 std::optional<ZipContents> ReadZip(const std::filesystem::path& zip);
 
-// Bytes that deflate cannot shrink.
-std::string IncompressibleBytes(size_t n, uint32_t seed = 1);
-
 // Files of a folder, names only, sorted.
 std::vector<std::string> FileNamesIn(const std::filesystem::path& folder);
 

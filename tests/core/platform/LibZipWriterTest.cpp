@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include "SourceTree.h"
 #include "TempDir.h"
 #include "ZipContents.h"
 
@@ -30,14 +31,14 @@ protected:
 
 TEST_F(LibZipWriterTest, AddsEachItemToTheSameZipByItsBareName)
 {
-    const auto vol = tmp.file("work/demo.rar", IncompressibleBytes(300000));
+    const auto vol = tmp.file("work/demo.rar", noiseBytes(300000, 1));
     const auto diz = tmp.file("prog/file_id.diz", "diz text\r\n");
     ASSERT_EQ(writer.add(base(), vol.string(), quiet), 0);
     ASSERT_EQ(writer.add(base(), diz.string(), quiet), 0);
 
     const auto z = read();
     EXPECT_EQ(z.names(), (std::vector<std::string>{"demo.rar", "file_id.diz"}));
-    EXPECT_EQ(z.entries[0].bytes, IncompressibleBytes(300000));
+    EXPECT_EQ(z.entries[0].bytes, noiseBytes(300000, 1));
     EXPECT_EQ(z.entries[1].bytes, "diz text\r\n");
     EXPECT_TRUE(FileNamesIn(tmp.path() / "zips") == std::vector<std::string>{"demo.zip"});
 }
@@ -94,7 +95,7 @@ TEST_F(LibZipWriterTest, NothingToAddFails)
 
 TEST_F(LibZipWriterTest, RaisesAddingAndStatusOnTheCallersThread)
 {
-    const auto vol = tmp.file("work/demo.r00", IncompressibleBytes(2000000));
+    const auto vol = tmp.file("work/demo.r00", noiseBytes(2000000, 1));
     std::vector<std::string> added;
     std::vector<int> status;
     int pumps = 0;
@@ -117,7 +118,7 @@ TEST_F(LibZipWriterTest, AbortStopsTheAddLeavesTheOldZipAndIsForgotten)
     ASSERT_EQ(writer.add(base(), first.string(), quiet), 0);
     const auto before = read();
 
-    const auto vol = tmp.file("work/demo.r01", IncompressibleBytes(3000000));
+    const auto vol = tmp.file("work/demo.r01", noiseBytes(3000000, 1));
     ZipEvents events;
     events.status = [&](int c) { if (c >= 30) writer.requestAbort(); };
     EXPECT_EQ(writer.add(base(), vol.string(), events), kZipAborted);
@@ -170,15 +171,15 @@ TEST_F(LibZipWriterTest, CommentIsTheFilesBytes)
 
 TEST_F(LibZipWriterTest, HoldsCopyOfComparesNameSizeAndBytes)
 {
-    const auto vol = tmp.file("work/demo.rar", IncompressibleBytes(100000, 7));
+    const auto vol = tmp.file("work/demo.rar", noiseBytes(100000, 7));
     ASSERT_EQ(writer.add(base(), vol.string(), quiet), 0);
     EXPECT_TRUE(writer.holdsCopyOf(base(), vol.string()));
 
-    const auto sameSizeOther = tmp.file("other/demo.rar", IncompressibleBytes(100000, 8));
+    const auto sameSizeOther = tmp.file("other/demo.rar", noiseBytes(100000, 8));
     EXPECT_FALSE(writer.holdsCopyOf(base(), sameSizeOther.string()));
-    const auto longer = tmp.file("longer/demo.rar", IncompressibleBytes(100001, 7));
+    const auto longer = tmp.file("longer/demo.rar", noiseBytes(100001, 7));
     EXPECT_FALSE(writer.holdsCopyOf(base(), longer.string()));
-    const auto otherName = tmp.file("work/demo.r00", IncompressibleBytes(100000, 7));
+    const auto otherName = tmp.file("work/demo.r00", noiseBytes(100000, 7));
     EXPECT_FALSE(writer.holdsCopyOf(base(), otherName.string()));
     EXPECT_FALSE(writer.holdsCopyOf(base("nozip"), vol.string()));
 }
