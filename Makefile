@@ -1,10 +1,13 @@
 # make run  - installs what is missing, builds and starts Zarvo32 (ARGS='...' pass through)
 # make test - installs what is missing, builds and runs every test
+# make install [PREFIX=dir] - lays Zarvo32 under ~/.local (or PREFIX)
+# make uninstall - removes what the last install from the build folder laid
 BUILD ?= build
 ARGS ?=
 JOBS ?= $(shell nproc)
+PREFIX ?= $(HOME)/.local
 
-.PHONY: all setup configure build run test install clean
+.PHONY: all setup configure build run test install uninstall clean
 
 all: build
 
@@ -24,7 +27,10 @@ test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 install: build
-	@cmake --install $(BUILD)
+	@cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+uninstall:
+	@bash scripts/uninstall.sh $(BUILD)
 
 clean:
 	@rm -rf $(BUILD)

@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev
   xvfb xauth
   zip unzip unar unace
-  desktop-file-utils shared-mime-info
+  desktop-file-utils shared-mime-info libxml2-utils
   rar
 )
 

@@ -1,14 +1,149 @@
 #pragma once
+// The main window: the list bar, the title panel, the seven pages with the
+// controls that hold the job, the menus and the pop-up menu. The pages'
+// reactions are wired by their own wire files (wiring/Wire*.cpp).
 
 #include <QMainWindow>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "job/JobState.h"
+#include "job/Outcome.h"
+#include "job/PackagingJob.h"
+#include "platform/ProgramPlaces.h"
+#include "run/RunView.h"
+#include "shell/ShellPorts.h"
+
+class QAction;
+class QMenu;
 
 namespace zarvo {
 
-// The main window.
-class Form1 : public QMainWindow {
+class ListBar;
+class SSPanel;
+
+class Form1 : public QMainWindow, public RunView {
     Q_OBJECT
 public:
-    explicit Form1(QWidget* parent = nullptr);
+    Form1(const ProgramPlaces& places, ShellPorts ports, QWidget* parent = nullptr);
+    ~Form1() override;
+
+    PackagingJob& job() { return job_; }
+    JobState& state() { return state_; }
+    const ProgramPlaces& places() const { return places_; }
+    ShellPorts& ports() { return ports_; }
+
+    // A control by its objectName ("Command3", "Text2", "SSPanel8"...).
+    template <class T>
+    T* control(const char* objectName) const
+    {
+        return findChild<T*>(QString::fromLatin1(objectName));
+    }
+    // A menu item by its objectName ("open", "zheader", "zip"...).
+    QAction* action(const char* objectName) const;
+    QMenu* popupMenu() const { return popup_; }
+    ListBar* listBar() const { return listBar_; }
+
+    // Page operations.
+    void HideAllPages();
+    void showPage(Page page);
+    void ShowAboutPage();
+    Page currentPage() const;
+    void setTitle(const QString& title);
+    QString title() const;
+
+    // Carries out what a piece of logic decided.
+    void applyOutcome(const Outcome& outcome);
+
+    // Ends the process at once with this status, without the shut-down
+    // clean-up; the reason (if any) goes to standard error as one line.
+    void endProgramNow(int status, const std::string& reason);
+    void setEndProgramHook(std::function<void(int, std::string)> hook) { endProgramHook_ = std::move(hook); }
+
+    // Starts a run ("Zarvo!", the pop-up's `zarvo`).
+    void startRun();
+
+    // Plays a wave file of the program's folder without waiting.
+    void playProgramSound(const char* fileName);
+
+    // RunView
+    void showProgressPage() override;
+    bool progressPageVisible() const override;
+    void minimizeWindow() override;
+    void restoreWindow() override;
+    std::string sourcePanelText() const override;
+    void setSourcePanelText(const std::string& text) override;
+    void setListBarEnabled(bool enabled) override;
+    void setBusyPointer(bool busy) override;
+    void setFileLabel(const std::string& text) override;
+    void setZipNameLabel(const std::string& text) override;
+    void setZipCountLabel(const std::string& text) override;
+    int progressValue() const override;
+    void setProgressValue(int value) override;
+    void processEvents() override;
+
+signals:
+    // The maker's mark and the Help menu's About open the about window with
+    // this timer interval.
+    void aboutWindowRequested(int timerIntervalMs);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Building the window (Form1Layout.cpp).
+    void buildWindow();
+    void buildListBar(QWidget* client);
+    void buildMenus();
+    QWidget* buildSourcePage(QWidget* client);
+    QWidget* buildSkipPage(QWidget* client);
+    QWidget* buildDizPage(QWidget* client);
+    QWidget* buildNfoPage(QWidget* client);
+    QWidget* buildZipPage(QWidget* client);
+    QWidget* buildProgressPage(QWidget* client);
+    QWidget* buildAboutPage(QWidget* client);
+
+    // Job field <-> control (Form1Binding.cpp).
+    void bindJob();
+    void showJobField(JobField field);
+
+    // Navigation (Form1Navigation.cpp).
+    void wireNavigation();
+    void onListBarItem(const QString& text);
+    void onListBarGroup(int group, int previous);
+    bool openPopupOn(QWidget* target, QMouseEvent* event);
+    void wirePathTooltips();
+
+    void showSourcePage();
+    void showSkipPage();
+    void showDizPage();
+    void showNfoPage();
+    void showZipPage();
+    QWidget* pageWidget(Page page) const;
+
+    // One per page or area; each owned by one branch.
+    void wireSourcePage();
+    void wireSkipPage();
+    void wireZipPage();
+    void wireDizPage();
+    void wireNfoPage();
+    void wireZipComment();
+    void wireRun();
+    void wireScripts();
+    void wireHelp();
+
+    ProgramPlaces places_;
+    ShellPorts ports_;
+    PackagingJob job_;
+    JobState state_;
+    int jobListener_ = 0;
+
+    ListBar* listBar_ = nullptr;
+    SSPanel* titlePanel_ = nullptr;
+    QMenu* popup_ = nullptr;
+    std::vector<QWidget*> popupTargets_;
+    std::function<void(int, std::string)> endProgramHook_;
 };
 
 } // namespace zarvo

@@ -1,0 +1,26 @@
+#include "platform/QtLauncher.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+namespace zarvo {
+
+bool QtLauncher::openInEditor(const std::string& path)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+}
+
+bool QtLauncher::openHelp(const std::string& helpFile, const std::string& anchor)
+{
+    QUrl url = QUrl::fromLocalFile(QString::fromStdString(helpFile));
+    if (!anchor.empty())
+        url.setFragment(QString::fromStdString(anchor));
+    return QDesktopServices::openUrl(url);
+}
+
+bool QtLauncher::openUrl(const std::string& url)
+{
+    return QDesktopServices::openUrl(QUrl(QString::fromStdString(url), QUrl::StrictMode));
+}
+
+} // namespace zarvo

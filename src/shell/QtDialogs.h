@@ -1,0 +1,31 @@
+#pragma once
+// The window's file dialog, folder dialog and message boxes.
+
+#include "platform/Dialogs.h"
+
+class QWidget;
+
+namespace zarvo {
+
+class QtDialogs : public Dialogs {
+public:
+    // Dialogs are modal to this window (may be null).
+    explicit QtDialogs(QWidget* owner = nullptr) : owner_(owner) {}
+    void setOwner(QWidget* owner) { owner_ = owner; }
+
+    std::optional<std::string> showOpen(const FileDialogRequest& request) override;
+    std::optional<std::string> showSave(const FileDialogRequest& request) override;
+    std::optional<std::string> browseFolder(const FolderDialogRequest& request) override;
+    Button message(const Message& message) override;
+
+private:
+    std::optional<std::string> showFileDialog(const FileDialogRequest& request, bool save);
+    QWidget* owner_;
+};
+
+// "Script (*.rip)|*.rip|" as a Qt name filter: "Script (*.rip)".
+std::string qtNameFilter(const std::string& filter);
+// The folder a dialog starts in: initDir itself, or the folder of a file path.
+std::string startFolderOf(const std::string& initDir);
+
+} // namespace zarvo

@@ -1,0 +1,37 @@
+#pragma once
+// A 3D panel with a caption: the title panel, the path panels, the size
+// panel, the maker's mark and the two links. Its caption is its text;
+// setText tells listeners, so a panel that holds a job field can be bound
+// both ways.
+
+#include <QLabel>
+
+namespace zarvo {
+
+class SSPanel : public QLabel {
+    Q_OBJECT
+public:
+    enum class Bevel { Raised, Inset };
+
+    explicit SSPanel(const QString& objectName, QWidget* parent, Bevel bevel = Bevel::Inset);
+
+    // Hides QLabel::setText so that every caption change is announced.
+    void setText(const QString& text);
+
+signals:
+    void textChanged(const QString& text);
+    void clicked(Qt::MouseButton button);
+    void entered();
+    void left();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    Qt::MouseButton pressed_ = Qt::NoButton;
+};
+
+} // namespace zarvo

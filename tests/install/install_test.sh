@@ -1,0 +1,166 @@
+#!/usr/bin/env bash
+# Installs Zarvo32 into temporary prefixes and uninstalls it again:
+#   1. an empty prefix (with a space in its name): what install lays, the
+#      desktop entry and MIME type, and nothing left after uninstall;
+#   2. a prefix that already holds other programs' desktop entries and MIME
+#      types, as a user's ~/.local does: they and their databases come out of
+#      install + uninstall as they were;
+#   3. the launcher: it execs the program folder's zarvo32 with the
+#      arguments unchanged, and the installed program starts.
+# HOME points at a temporary folder: nothing of the real user is touched.
+set -euo pipefail
+
+build=$(cd "$1" && pwd)
+source=$(cd "$2" && pwd)
+work=$(mktemp -d)
+
+# The build's own record of a real install must survive the test.
+saved=$work/saved
+mkdir "$saved"
+for f in install_manifest.txt install_folders.txt; do
+  [ -f "$build/$f" ] && cp -p "$build/$f" "$saved/$f"
+done
+restore() {
+  rm -f "$build/install_manifest.txt" "$build/install_folders.txt"
+  for f in install_manifest.txt install_folders.txt; do
+    [ -f "$saved/$f" ] && cp -p "$saved/$f" "$build/$f"
+  done
+  rm -rf "$work"
+}
+trap restore EXIT
+
+export HOME=$work/home XDG_DATA_HOME=$work/home/.local/share XDG_CONFIG_HOME=$work/home/.config
+mkdir -p "$HOME"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+tree() { (cd "$1" && find . -print | LC_ALL=C sort); }
+install_into() {
+  cmake --install "$build" --prefix "$1" >"$work/install.log" 2>&1 \
+    || { cat "$work/install.log" >&2; fail "install into $1 failed"; }
+  ! grep -q 'CMake Warning' "$work/install.log" || { cat "$work/install.log" >&2; fail "install warned"; }
+}
+uninstall() {
+  bash "$source/scripts/uninstall.sh" "$build" >"$work/uninstall.log" 2>&1 \
+    || { cat "$work/uninstall.log" >&2; fail "uninstall failed"; }
+}
+well_formed_xml() {
+  if command -v xmllint >/dev/null; then
+    xmllint --noout "$1"
+  else
+    python3 -c 'import sys, xml.dom.minidom; xml.dom.minidom.parse(sys.argv[1])' "$1"
+  fi
+}
+
+# --- 1. empty prefix -------------------------------------------------------
+prefix="$work/empty prefix"
+install_into "$prefix"
+
+for f in bin/zarvo32 opt/zarvo32/zarvo32 share/applications/zarvo32.desktop \
+         share/icons/hicolor/scalable/apps/zarvo32.svg share/mime/packages/zarvo32-script.xml; do
+  [ -f "$prefix/$f" ] || fail "install laid no $f"
+done
+[ -x "$prefix/bin/zarvo32" ] || fail "launcher is not executable"
+for r in "$source"/resources/*; do
+  cmp -s "$r" "$prefix/opt/zarvo32/$(basename "$r")" || fail "resource $(basename "$r") not in the program folder"
+done
+if [ -e "$build/program/ace" ]; then
+  [ -x "$prefix/opt/zarvo32/ace" ] || fail "the ace program is not in the program folder"
+fi
+
+desktop=$prefix/share/applications/zarvo32.desktop
+desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $desktop"
+grep -qxF "Exec=\"$prefix/bin/zarvo32\" %f" "$desktop" || fail "Exec does not name the installed launcher: $(grep ^Exec= "$desktop")"
+grep -qxF 'MimeType=application/x-zarvo32-script;' "$desktop" || fail "desktop entry does not claim the script type"
+well_formed_xml "$prefix/share/mime/packages/zarvo32-script.xml" || fail "MIME file is not well-formed"
+well_formed_xml "$prefix/share/icons/hicolor/scalable/apps/zarvo32.svg" || fail "icon is not well-formed"
+if command -v update-mime-database >/dev/null; then
+  grep -qF 'application/x-zarvo32-script:*.rip' "$prefix/share/mime/globs2" || fail "*.rip is not registered"
+fi
+if command -v update-desktop-database >/dev/null; then
+  grep -qF 'application/x-zarvo32-script=zarvo32.desktop;' "$prefix/share/applications/mimeinfo.cache" \
+    || fail "scripts do not open in Zarvo32"
+fi
+
+# A second install over the first changes nothing for the uninstall.
+install_into "$prefix"
+uninstall
+[ ! -e "$prefix" ] || fail "uninstall left in a prefix that did not exist: $(tree "$prefix")"
+
+# --- 2. a prefix with other programs' entries -------------------------------
+prefix=$work/home/.local
+mkdir -p "$prefix/bin" "$prefix/share/mime/packages" "$prefix/share/applications"
+printf '#!/bin/sh\n' > "$prefix/bin/other"
+cat > "$prefix/share/mime/packages/other.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<mime-info xmlns="http://www.freedesktop.org/standards/shared-mime-info">
+  <mime-type type="application/x-other-job"><comment>Other job</comment><glob pattern="*.oth"/></mime-type>
+</mime-info>
+XML
+printf '[Desktop Entry]\nType=Application\nName=Other\nExec=other %%f\nMimeType=application/x-other-job;\n' \
+  > "$prefix/share/applications/other.desktop"
+have_db_tools=0
+if command -v update-mime-database >/dev/null && command -v update-desktop-database >/dev/null; then
+  have_db_tools=1
+  update-mime-database "$prefix/share/mime" >/dev/null
+  update-desktop-database "$prefix/share/applications"
+fi
+tree "$prefix" > "$work/before.txt"
+[ $have_db_tools = 1 ] && cp "$prefix/share/mime/globs2" "$work/globs2.before"
+
+install_into "$prefix"
+if [ $have_db_tools = 1 ]; then
+  grep -qF 'application/x-zarvo32-script:*.rip' "$prefix/share/mime/globs2" || fail "*.rip is not registered next to other types"
+  grep -qF 'application/x-other-job:*.oth' "$prefix/share/mime/globs2" || fail "install lost another program's type"
+fi
+uninstall
+tree "$prefix" > "$work/after.txt"
+diff -u "$work/before.txt" "$work/after.txt" || fail "uninstall did not leave the prefix as it was"
+if [ $have_db_tools = 1 ]; then
+  diff -u "$work/globs2.before" "$prefix/share/mime/globs2" || fail "the MIME database still knows Zarvo32 scripts"
+  ! grep -q zarvo32 "$prefix/share/applications/mimeinfo.cache" || fail "mimeinfo.cache still names Zarvo32"
+fi
+
+# --- 3. the launcher ---------------------------------------------------------
+prefix=$work/run
+install_into "$prefix"
+
+# It execs <its folder>/../opt/zarvo32/zarvo32, also when reached through a
+# link, and hands the arguments on unchanged.
+fake=$work/fake
+mkdir -p "$fake/bin" "$fake/opt/zarvo32" "$work/elsewhere"
+cp "$prefix/bin/zarvo32" "$fake/bin/zarvo32"
+printf '#!/bin/sh\necho "$0"\nfor a in "$@"; do echo "[$a]"; done\n' > "$fake/opt/zarvo32/zarvo32"
+chmod +x "$fake/opt/zarvo32/zarvo32"
+ln -s "$fake/bin/zarvo32" "$work/elsewhere/zarvo32"
+out=$("$work/elsewhere/zarvo32" '!/jobs/my job.rip' '$x')
+expected=$(printf '%s\n' "$fake/bin/../opt/zarvo32/zarvo32" '[!/jobs/my job.rip]' '[$x]')
+[ "$out" = "$expected" ] || fail "launcher ran: $out"
+
+# The installed program starts from the launcher. "!" alone is an unattended
+# run with an empty path: it has nothing to load and must end by itself with a
+# non-zero status. A program that is still running when the time is up has
+# at least started (the unattended start-up is not there yet).
+set +e
+QT_QPA_PLATFORM=offscreen timeout 15 "$prefix/bin/zarvo32" '!' >"$work/run.out" 2>"$work/run.err"
+status=$?
+set -e
+case $status in
+  0)   fail "an unattended run of nothing ended with status 0" ;;
+  124) echo "note: the program was still running after 15 s (no unattended start-up yet)" ;;
+  126|127) cat "$work/run.err" >&2; fail "the launcher could not start the program ($status)" ;;
+  *)   [ $status -lt 128 ] || { cat "$work/run.err" >&2; fail "the program died from signal $((status - 128))"; }
+       [ -s "$work/run.err" ] || fail "the program ended with status $status without saying why" ;;
+esac
+
+# What the program wrote into its own folder (settings, temp/) is the user's:
+# uninstall removes every file it laid and keeps those.
+manifest_copy=$work/manifest.txt
+cp "$build/install_manifest.txt" "$manifest_copy"
+uninstall
+while IFS= read -r f || [ -n "$f" ]; do
+  [ ! -e "$f" ] || fail "uninstall left $f"
+done < "$manifest_copy"
+leftover=$( (cd "$work" && find run -print 2>/dev/null) | grep -v -e '^run$' -e '^run/opt$' -e '^run/opt/zarvo32\(/.*\)\?$' || true)
+[ -z "$leftover" ] || fail "uninstall left: $leftover"
+
+echo "install checks passed"

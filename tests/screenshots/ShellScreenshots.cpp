@@ -1,0 +1,75 @@
+// Writes a PNG of the main window for each page into the folder given as
+// the first argument.
+
+#include <QApplication>
+#include <QDir>
+#include <QPainter>
+#include <QPixmap>
+#include <vector>
+
+#include <cstdio>
+
+#include "Fakes.h"
+#include "shell/Form1.h"
+
+using namespace zarvo;
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QString outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+
+    ProgramPlaces places;
+    places.programDir = ZARVO_PROGRAM_DIR;
+    places.homeDir = QDir::homePath().toStdString();
+    ScriptedDialogs dialogs;
+    RecordingSound sound;
+    RecordingLauncher launcher;
+    FixedDriveInfo drives;
+    drives.driveList = {"/home/user", "/", "/media/usb"};
+    Form1 window(places, ShellPorts{&dialogs, &sound, &launcher, &drives, nullptr, nullptr, nullptr});
+    window.job().setWorkDrive("/home/user");
+    window.job().setSourcePath("/home/user/games/a-long-folder-name/with/sub-folders/in/it");
+    window.job().setSkipList("/home/user/games/a-long-folder-name/demos/*.*\r\n/home/user/games/x.txt\r\n");
+    window.job().setDizPath("/home/user/release/file_id.diz");
+    window.job().setNfoPath("/home/user/release/demo.nfo");
+    window.job().setZipFolder("/home/user/zips");
+    window.job().setArchiveName("demo");
+    window.show();
+
+    const std::pair<Page, const char*> pages[] = {
+        {Page::Source, "source"}, {Page::Skip, "skip"}, {Page::Diz, "diz"}, {Page::Nfo, "nfo"},
+        {Page::Zip, "zip"}, {Page::Progress, "progress"}, {Page::About, "about"},
+    };
+    window.setFileLabel("/home/user/games/a-long-folder-name/demo.r00");
+    window.setZipNameLabel("demo01.zip");
+    window.setZipCountLabel(" 1 of 12");
+    window.setProgressValue(40);
+    int failures = 0;
+    std::vector<QPixmap> shots;
+    for (auto [page, name] : pages) {
+        window.showPage(page);
+        for (int i = 0; i < 20; ++i)
+            QApplication::processEvents();
+        const QString file = QDir(outDir).filePath(QString("page-%1.png").arg(name));
+        shots.push_back(window.grab());
+        if (!shots.back().save(file)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+            ++failures;
+        } else {
+            std::printf("%s\n", qPrintable(file));
+        }
+    }
+    // All pages side by side at twice the size, for a look by eye.
+    const QSize one = shots.front().size();
+    QPixmap sheet(one.width() * 4 * 2, one.height() * 2 * 2);
+    sheet.fill(Qt::darkGray);
+    QPainter p(&sheet);
+    for (size_t i = 0; i < shots.size(); ++i) {
+        const QRect cell(int(i % 4) * one.width() * 2, int(i / 4) * one.height() * 2, one.width() * 2, one.height() * 2);
+        p.drawPixmap(cell, shots[i]);
+    }
+    p.end();
+    sheet.save(QDir(outDir).filePath("pages.png"));
+    return failures;
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The real main window on a temporary program folder, with the test ports.
+
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "Fakes.h"
+#include "TempDir.h"
+#include "shell/Form1.h"
+
+namespace zarvo {
+
+class Form1Fixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        places.programDir = dir.folder("program");
+        places.homeDir = dir.folder("home");
+        drives.driveList = {places.homeDir.string(), dir.folder("media").string()};
+        window = std::make_unique<Form1>(places, ShellPorts{&dialogs, &sound, &launcher, &drives, nullptr,
+                                                            nullptr, nullptr});
+        window->setEndProgramHook([this](int status, std::string reason) {
+            endStatus = status;
+            endReason = std::move(reason);
+        });
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    template <class T>
+    T* control(const char* name) const
+    {
+        T* c = window->control<T>(name);
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+
+    // The wave files played, by name.
+    std::vector<std::string> soundsPlayed() const
+    {
+        std::vector<std::string> names;
+        for (const auto& p : sound.played)
+            names.push_back(std::filesystem::path(p.path).filename().string());
+        return names;
+    }
+
+    TempDir dir;
+    ProgramPlaces places;
+    ScriptedDialogs dialogs;
+    RecordingSound sound;
+    RecordingLauncher launcher;
+    FixedDriveInfo drives;
+    std::unique_ptr<Form1> window;
+    int endStatus = -1;
+    std::string endReason;
+};
+
+} // namespace zarvo
