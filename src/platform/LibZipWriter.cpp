@@ -1,5 +1,7 @@
 #include "platform/LibZipWriter.h"
 
+#include "platform/ParallelDeflate.h"
+
 #include <zip.h>
 
 #include <sys/stat.h>
@@ -94,8 +96,10 @@ struct FileFeed {
     const ZipEvents* events = nullptr;
     const LibZipWriter* writer = nullptr;
 
-    std::FILE* file = nullptr;
-    std::unique_ptr<char[]> buffer;
+    int level = 6;
+    std::unique_ptr<ParallelDeflate> deflate;
+    bool finished = false;
+    uint32_t crc = 0;
     uint64_t bytesRead = 0;
     int completion = -1;
     std::chrono::steady_clock::time_point lastPump;
@@ -112,9 +116,9 @@ struct FileFeed {
 
     void closeFile()
     {
-        if (file)
-            std::fclose(file);
-        file = nullptr;
+        if (deflate)
+            deflate->close();
+        deflate.reset();
     }
 
     void report()
@@ -144,11 +148,10 @@ struct FileFeed {
     {
         if (events->adding)
             events->adding(path.string());
-        file = std::fopen(path.c_str(), "rb");
-        if (!file)
+        deflate = std::make_unique<ParallelDeflate>(level);
+        if (!deflate->open(path, size))
             return fail(ZIP_ER_OPEN, errno);
-        buffer.reset(new char[kReadBuffer]);
-        std::setvbuf(file, buffer.get(), _IOFBF, kReadBuffer);
+        finished = false;
         bytesRead = 0;
         completion = -1;
         lastPump = std::chrono::steady_clock::now();
@@ -160,10 +163,15 @@ struct FileFeed {
     {
         if (writer->abortRequested())
             return fail(ZIP_ER_CANCELLED);
-        const size_t n = std::fread(data, 1, static_cast<size_t>(len), file);
-        if (n < len && std::ferror(file))
+        const int64_t n = deflate->read(data, static_cast<size_t>(len));
+        if (n < 0)
             return fail(ZIP_ER_READ, errno);
-        bytesRead += n;
+        bytesRead = deflate->bytesDone();
+        if (n == 0) {
+            finished = true;
+            crc = deflate->crc();
+            size = bytesRead;
+        }
         report();
         if (writer->abortRequested())
             return fail(ZIP_ER_CANCELLED);
@@ -176,10 +184,29 @@ struct FileFeed {
             return fail(ZIP_ER_INVAL);
         auto* st = static_cast<zip_stat_t*>(data);
         zip_stat_init(st);
+        // The data comes deflated already: libzip copies it as it is.
         st->size = size;
         st->mtime = mtime;
-        st->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME;
+        st->comp_method = ZIP_CM_DEFLATE;
+        st->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME | ZIP_STAT_COMP_METHOD;
+        if (finished) {
+            st->crc = crc;
+            st->valid |= ZIP_STAT_CRC;
+        }
         return sizeof(zip_stat_t);
+    }
+
+    // The level in the general purpose flags, as deflate writes them.
+    zip_int64_t attributes(void* data, zip_uint64_t len)
+    {
+        if (len < sizeof(zip_file_attributes_t))
+            return fail(ZIP_ER_INVAL);
+        auto* a = static_cast<zip_file_attributes_t*>(data);
+        zip_file_attributes_init(a);
+        a->valid |= ZIP_FILE_ATTRIBUTES_GENERAL_PURPOSE_BIT_FLAGS;
+        a->general_purpose_bit_mask = 0x0006;
+        a->general_purpose_bit_flags = level < 3 ? 0x0004 : level > 7 ? 0x0002 : 0;
+        return sizeof(zip_file_attributes_t);
     }
 
     static zip_int64_t callback(void* userdata, void* data, zip_uint64_t len, zip_source_cmd_t cmd)
@@ -195,13 +222,16 @@ struct FileFeed {
             return 0;
         case ZIP_SOURCE_STAT:
             return feed->stat(data, len);
+        case ZIP_SOURCE_GET_FILE_ATTRIBUTES:
+            return feed->attributes(data, len);
         case ZIP_SOURCE_ERROR:
             return zip_error_to_data(&feed->error, data, len);
         case ZIP_SOURCE_FREE:
             return 0; // owned by the add that made it
         case ZIP_SOURCE_SUPPORTS:
             return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
-                                                  ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+                                                  ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
+                                                  ZIP_SOURCE_GET_FILE_ATTRIBUTES, -1);
         default:
             return feed->fail(ZIP_ER_OPNOTSUPP);
         }
@@ -278,6 +308,7 @@ int LibZipWriter::add(const std::string& zipBase, const std::string& filesToProc
         feed->path = file;
         feed->size = static_cast<uint64_t>(st.st_size);
         feed->mtime = st.st_mtime;
+        feed->level = level_;
         feed->events = &events;
         feed->writer = this;
         feeds.push_back(std::move(feed));
