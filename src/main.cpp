@@ -1,39 +1,13 @@
 #include <QApplication>
-#include <QDir>
-#include <QStorageInfo>
 
-#include <filesystem>
-
+#include "platform/PosixProcessRunner.h"
 #include "platform/ProgramPlaces.h"
 #include "platform/QtLauncher.h"
 #include "platform/QtSound.h"
 #include "platform/StdClock.h"
+#include "platform/StorageDriveInfo.h"
 #include "shell/Form1.h"
 #include "shell/QtDialogs.h"
-
-namespace {
-
-// Until the drives port has its own implementation: the home folder and
-// the mounted, ready, writable roots.
-class MountedDrives : public zarvo::DriveInfo {
-public:
-    uint64_t freeBytes(const std::string& path) override
-    {
-        std::error_code ec;
-        const auto s = std::filesystem::space(path, ec);
-        return ec ? 0 : s.available;
-    }
-    std::vector<std::string> drives() override
-    {
-        std::vector<std::string> list{QDir::homePath().toStdString()};
-        for (const QStorageInfo& v : QStorageInfo::mountedVolumes())
-            if (v.isValid() && v.isReady() && !v.isReadOnly() && v.rootPath() != QDir::homePath())
-                list.push_back(v.rootPath().toStdString());
-        return list;
-    }
-};
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -44,9 +18,10 @@ int main(int argc, char** argv)
     zarvo::QtDialogs dialogs;
     zarvo::QtSound sound;
     zarvo::QtLauncher launcher;
-    MountedDrives drives;
+    zarvo::StorageDriveInfo drives(places.homeDir);
     zarvo::StdClock clock;
-    zarvo::ShellPorts ports{&dialogs, &sound, &launcher, &drives, nullptr, nullptr, &clock};
+    zarvo::PosixProcessRunner processes(places.programDir);
+    zarvo::ShellPorts ports{&dialogs, &sound, &launcher, &drives, &processes, nullptr, &clock};
 
     zarvo::Form1 window(places, ports);
     dialogs.setOwner(&window);

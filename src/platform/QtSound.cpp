@@ -11,9 +11,16 @@
 
 namespace zarvo {
 
-QtSound::QtSound(QObject* parent)
+QtSound::QtSound(std::function<void()> beep, QObject* parent)
     : QObject(parent)
+    , beep_(std::move(beep))
 {
+}
+
+void QtSound::fallBack() const
+{
+    if (beep_)
+        beep_();
 }
 
 QtSound::~QtSound() = default;
@@ -32,11 +39,15 @@ QSoundEffect* QtSound::effectFor(const std::string& path)
 void QtSound::play(const std::string& path, bool waitToEnd)
 {
     const std::optional<int> length = wavDurationMs(path);
-    if (!length || QMediaDevices::audioOutputs().isEmpty())
+    if (!length || QMediaDevices::audioOutputs().isEmpty()) {
+        fallBack();
         return;
+    }
     QSoundEffect* effect = effectFor(path);
-    if (effect->status() == QSoundEffect::Error)
+    if (effect->status() == QSoundEffect::Error) {
+        fallBack();
         return;
+    }
     effect->play();
     if (!waitToEnd || *length <= 0)
         return;

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <vector>
@@ -11,6 +12,7 @@
 
 #include "Fakes.h"
 #include "shell/Form1.h"
+#include "shell/Marquee.h"
 
 using namespace zarvo;
 
@@ -35,6 +37,12 @@ int main(int argc, char** argv)
     window.job().setNfoPath("/home/user/release/demo.nfo");
     window.job().setZipFolder("/home/user/zips");
     window.job().setArchiveName("demo");
+    window.control<Marquee>("PVMarquee1")->setText("Zarvo32 v3.15   <IMG 1>");
+    // The longest texts the pages' labels get.
+    window.control<QLabel>("Label9")->setText("1,234,567,890 bytes in 12,345 files");
+    window.control<QLabel>("Label13")->setText("Free space on - \n 52345 Meg.");
+    window.control<QLabel>("Label14")->setText("Free space  52345 M");
+    window.control<QLabel>("Label19")->setText("433.33 files");
     window.show();
 
     const std::pair<Page, const char*> pages[] = {

@@ -18,7 +18,7 @@ protected:
         places.programDir = dir.folder("program");
         places.homeDir = dir.folder("home");
         drives.driveList = {places.homeDir.string(), dir.folder("media").string()};
-        window = std::make_unique<Form1>(places, ShellPorts{&dialogs, &sound, &launcher, &drives, nullptr,
+        window = std::make_unique<Form1>(places, ShellPorts{&dialogs, &sound, &launcher, &drives, processRunner(),
                                                             nullptr, nullptr});
         window->setEndProgramHook([this](int status, std::string reason) {
             endStatus = status;
@@ -27,6 +27,9 @@ protected:
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
+
+    // The process port the window gets; none by default.
+    virtual ProcessRunner* processRunner() { return nullptr; }
 
     template <class T>
     T* control(const char* name) const

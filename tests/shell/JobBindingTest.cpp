@@ -204,6 +204,8 @@ class JobBinding : public Form1Fixture, public ::testing::WithParamInterface<Bin
 TEST_P(JobBinding, FieldShowsInItsControlAndAnEditSetsTheField)
 {
     const BindingCase& b = GetParam();
+    // A work drive without room would be sent back to the home folder.
+    drives.setFree("/", 5000000000ULL);
     b.setInCode(window->job());
     EXPECT_EQ(b.control(*window), b.shown);
     b.edit(*window);

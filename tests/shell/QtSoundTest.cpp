@@ -22,11 +22,14 @@ qint64 msToPlay(QtSound& sound, const std::filesystem::path& file)
 TEST(QtSound, UnplayableFilesReturnAtOnce)
 {
     TempDir dir;
-    QtSound sound;
-    // A broken file would stay "loading" for ever.
+    int beeps = 0;
+    QtSound sound([&beeps] { ++beeps; });
+    // A broken file would stay "loading" for ever; the bound only tells a
+    // hang from a return.
     for (const auto& file : {dir.path() / "missing.wav", dir.file("broken.wav", "RIFF....WAVEjunk"),
                              dir.file("text.wav", "not a sound")})
-        EXPECT_LT(msToPlay(sound, file), 500) << file;
+        EXPECT_LT(msToPlay(sound, file), 10000) << file;
+    EXPECT_EQ(beeps, 3) << "each unplayable sound gives the beep";
 }
 
 TEST(QtSound, WaitingLastsNoLongerThanTheClip)

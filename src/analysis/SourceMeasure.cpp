@@ -1,0 +1,219 @@
+#include "analysis/SourceMeasure.h"
+
+#include <system_error>
+
+#include "analysis/DriveSpace.h"
+#include "analysis/SizeReport.h"
+#include "analysis/SourceTreeSize.h"
+#include "analysis/VolumeEstimate.h"
+#include "job/Notation.h"
+#include "platform/ProcessRunner.h"
+
+namespace zarvo {
+
+namespace {
+
+std::optional<TreeTotals> measure(const std::string& source)
+{
+    std::error_code ec;
+    const auto status = std::filesystem::status(source, ec);
+    if (!ec && std::filesystem::is_regular_file(status)) {
+        const auto length = std::filesystem::file_size(source, ec);
+        if (ec)
+            return std::nullopt;
+        TreeTotals totals;
+        totals.bytes = length;
+        totals.files = 1;
+        return totals;
+    }
+    return MeasureTree(source);
+}
+
+Message zipsQuestion()
+{
+    const std::string br = kLineBreak;
+    return Message{"Save as Zip's or Rar's/Ace's",
+                   "Save as Zip's?" + br + br + "Choosing Yes, puts the Rar's/Ace's into Zip's" + br + br +
+                       "Choosing No, just makes Rar's/Ace's",
+                   Icon::Question, Buttons::YesNo};
+}
+
+SourceChoice finish(const PackagingJob& job, JobState& state, DriveInfo& drives, SourceChoice choice)
+{
+    MeasureFinish finished = FinishMeasurement(job, state, drives);
+    choice.outcome.message = std::move(finished.warning);
+    choice.estimate = std::move(finished.estimate);
+    return choice;
+}
+
+SourceChoice chooseImage(PackagingJob& job, JobState& state, Dialogs& dialogs, DriveInfo& drives)
+{
+    SourceChoice choice;
+    FileDialogRequest request;
+    request.fileName = "*.iso";
+    request.flags = 4;
+    request.filter = "ISO files (*.iso)|*.iso";
+    request.filterIndex = 0;
+    request.title = "CD image file";
+    const auto file = dialogs.showOpen(request);
+    if (!file || file->empty())
+        return choice;
+    job.setSourcePath(*file);
+
+    std::error_code ec;
+    const auto length = std::filesystem::file_size(*file, ec);
+    if (ec)
+        return choice; // an unreadable image ends the choice silently
+    state.sourceSizeText = thousands(length) + " Total bytes";
+
+    job.setWrapInZips(dialogs.message(zipsQuestion()) == Button::Yes);
+    if (!job.wrapInZips())
+        EmptyZipOnlyFields(job);
+    choice.zipControlsEnabled = job.wrapInZips();
+    return finish(job, state, drives, std::move(choice));
+}
+
+SourceChoice chooseFolder(PackagingJob& job, JobState& state, const ProgramPlaces& places, Dialogs& dialogs,
+                          DriveInfo& drives, MeasureView& view)
+{
+    SourceChoice choice;
+    state.skipDriveCheck = true;
+    const auto folder = dialogs.browseFolder(FolderRequest("Source directory", "", state, drives));
+    if (!folder)
+        return choice;
+    job.setSourcePath(*folder);
+    job.setSkipList("");
+    if (job.sourcePath().empty())
+        return choice;
+
+    state.sourceSizeText = kCalculatingText;
+    view.beginMeasuring();
+    const bool measured = MeasureSource(job, state, places);
+    view.endMeasuring();
+    if (!measured) {
+        state.sourceSizeText = kMeasureErrorText;
+        state.savedSourcePath = job.sourcePath();
+        choice.outcome.message = errorMessage("Error calculating source bytes");
+        choice.estimate = "";
+        return choice;
+    }
+    return finish(job, state, drives, std::move(choice));
+}
+
+} // namespace
+
+bool WriteSourceReport(const std::string& source, const ProgramPlaces& places)
+{
+    std::error_code ec;
+    std::filesystem::remove(places.sizeReport(), ec);
+    if (source.empty())
+        return false;
+    const auto totals = measure(source);
+    return totals && WriteSizeReport(places.sizeReport(), source, *totals);
+}
+
+bool MeasureSource(const PackagingJob& job, JobState& state, const ProgramPlaces& places)
+{
+    return WriteSourceReport(GetShortFileName(job.sourcePath()), places) && ReadSourceReport(job, state, places);
+}
+
+bool ReadSourceReport(const PackagingJob& job, JobState& state, const ProgramPlaces& places)
+{
+    const ReportReading reading = ReadSizeReport(places.sizeReport(), GetShortFileName(job.sourcePath()));
+    switch (reading.status) {
+    case ReportReading::Status::Found:
+        state.sourceSizeText = reading.text;
+        return true;
+    case ReportReading::Status::NotFound:
+        state.sourceSizeText.clear();
+        return true;
+    case ReportReading::Status::Missing:
+    case ReportReading::Status::Broken:
+        break;
+    }
+    return false;
+}
+
+float ByteCountOf(const std::string& sizeText)
+{
+    std::string digits;
+    for (char c : sizeText.substr(0, sizeText.find(' ')))
+        if (c != ',')
+            digits += c;
+    return static_cast<float>(leadingNumber(digits));
+}
+
+float SourceSizeMBOf(float byteCount)
+{
+    return byteCount > 1000000.0f ? byteCount / 1000000.0f : 0.0f;
+}
+
+void RemeasureSource(PackagingJob& job, JobState& state, const ProgramPlaces& places)
+{
+    if (!WriteSourceReport(GetShortFileName(job.sourcePath()), places)) {
+        state.sourceSizeText = kMeasureErrorText;
+        return;
+    }
+    TakeRemeasuredReport(job, state, places);
+}
+
+void TakeRemeasuredReport(PackagingJob& job, JobState& state, const ProgramPlaces& places)
+{
+    if (!ReadSourceReport(job, state, places)) {
+        state.sourceSizeText = kMeasureErrorText;
+        return;
+    }
+    state.sourceSizeMB = SourceSizeMBOf(ByteCountOf(state.sourceSizeText));
+    if (state.sourceSizeText.empty())
+        job.setSourcePath("");
+}
+
+MeasureFinish FinishMeasurement(const PackagingJob& job, JobState& state, DriveInfo& drives)
+{
+    MeasureFinish finished;
+    state.sourceSizeMB = SourceSizeMBOf(ByteCountOf(state.sourceSizeText));
+    state.savedSourcePath = job.sourcePath();
+    finished.warning = CheckWorkDriveSpace(job.workDrive(), state.sourceSizeMB, drives);
+    finished.estimate = EstimateAfterMeasurement(job.volumeSize(), state.sourceSizeMB);
+    return finished;
+}
+
+void EmptyZipOnlyFields(PackagingJob& job)
+{
+    job.setDizPath("");
+    job.setNfoPath("");
+    job.setExtraPath("");
+    job.setZipFolder("");
+    job.setDizAutoNumber(false);
+    job.setSkipList("");
+    job.setExtraFirstZipOnly(0);
+}
+
+SourceChoice ChooseSource(PackagingJob& job, JobState& state, const ProgramPlaces& places, Dialogs& dialogs,
+                          DriveInfo& drives, MeasureView& view)
+{
+    state.skipDriveCheck = false;
+    if (!job.sourceIsIso()) {
+        job.setWrapInZips(true);
+        return chooseFolder(job, state, places, dialogs, drives, view);
+    }
+    return chooseImage(job, state, dialogs, drives);
+}
+
+IsoSwitch SwitchIsoMode(PackagingJob& job, JobState& state)
+{
+    IsoSwitch change;
+    job.setSourcePath("");
+    state.sourceSizeText.clear();
+    state.sourceSizeMB = 0.0f;
+    if (job.sourceIsIso()) {
+        change.volumeSize = kImageMinVolumeSize;
+    } else {
+        job.setWrapInZips(true);
+        change.volumeSize = 3;
+        change.zipControlsEnabled = true;
+    }
+    return change;
+}
+
+} // namespace zarvo

@@ -1,0 +1,50 @@
+#pragma once
+// The volume size scroll bar, its size panel, the estimated number of
+// volumes and the archive name's length limit that follows from it.
+
+#include <optional>
+#include <string>
+
+#include "job/JobState.h"
+#include "job/PackagingJob.h"
+
+namespace zarvo {
+
+// Smallest volume size while the source is a CD image (5 MB volumes).
+inline constexpr int kImageMinVolumeSize = 10;
+inline constexpr int kSingleArchiveNameLimit = 20;
+inline constexpr int kThreeDigitNameLimit = 5;
+inline constexpr int kTwoDigitNameLimit = 6;
+
+// SSPanel6: "1.44 M" for 3, "1 Max file" for 0, else the megabytes with at
+// most two decimals and no trailing zeros, then " M".
+std::string VolumeSizeText(int volumeSize);
+
+// Label19 for a ratio above 1: two decimals and " files".
+std::string VolumeCountText(float ratio);
+
+// Sets VolumeBytes and ThreeDigitNumbers from the source size and gives
+// Label19: "1.00 file" for one archive, the count of volumes, " 1.00 file"
+// when one volume holds it all, empty when the source was not measured.
+std::string EstimateVolumes(const PackagingJob& job, JobState& state);
+
+// The estimate after a measurement: Label19 only ("1.00 file" without the
+// leading space), nothing when the source size is 0.
+std::optional<std::string> EstimateAfterMeasurement(int volumeSize, float sourceSizeMB);
+
+// The archive name's limit for a volume size: 20 for one archive, else 5 or
+// 6 by the number of digits of the volume numbers.
+int ArchiveNameLimit(int volumeSize, bool threeDigitNumbers);
+
+// What the window shows after the volume size changed.
+struct VolumeSizeView {
+    std::string sizePanel; // SSPanel6
+    std::string estimate;  // Label19
+};
+
+// The reaction to a change of the volume size: keeps an image's volumes at
+// 10 or more, estimates the volumes and sets the archive name's limit
+// (which cuts the name).
+VolumeSizeView ReactToVolumeSize(PackagingJob& job, JobState& state);
+
+} // namespace zarvo

@@ -1,0 +1,200 @@
+// The Diz and Nfo pages and the zip comment menu item, clicked in the real
+// window.
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "Form1Fixture.h"
+#include "extras/DizNumbering.h"
+#include "extras/DizPage.h"
+#include "extras/SettingsFile.h"
+#include "platform/TextFile.h"
+#include "shell/SSPanel.h"
+
+using namespace zarvo;
+namespace fs = std::filesystem;
+
+namespace {
+
+class ExtrasPages : public Form1Fixture {
+protected:
+    void click(Page page, const char* name)
+    {
+        window->showPage(page);
+        auto* b = control<QAbstractButton>(name);
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+    }
+    void type(const char* box, const char* text)
+    {
+        auto* edit = control<QLineEdit>(box);
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    QColor boxColour(const char* box) { return control<QLineEdit>(box)->palette().color(QPalette::Base); }
+    static QColor systemColour(QPalette::ColorRole role) { return QApplication::palette().color(role); }
+    std::string panel(const char* name) { return control<SSPanel>(name)->text().toStdString(); }
+};
+
+} // namespace
+
+TEST_F(ExtrasPages, NumberingOptionsSwitchTheBoxesAndTheTestButton)
+{
+    ASSERT_NE(systemColour(QPalette::Base), systemColour(QPalette::Button));
+    EXPECT_FALSE(control<QPushButton>("Command3")->isEnabled());
+    EXPECT_EQ(boxColour("Text2"), systemColour(QPalette::Button));
+
+    click(Page::Diz, "Option3");
+    EXPECT_TRUE(window->job().dizAutoNumber());
+    EXPECT_TRUE(control<QPushButton>("Command3")->isEnabled());
+    for (const char* box : {"Text2", "Text6"})
+        EXPECT_EQ(boxColour(box), systemColour(QPalette::Base)) << box;
+    type("Text2", "6");
+    type("Text6", "5");
+
+    click(Page::Diz, "Option1");
+    EXPECT_FALSE(window->job().dizAutoNumber());
+    EXPECT_FALSE(control<QPushButton>("Command3")->isEnabled());
+    EXPECT_EQ(window->job().dizColumn(), "");
+    EXPECT_EQ(window->job().dizLine(), "");
+    for (const char* box : {"Text2", "Text6"}) {
+        EXPECT_EQ(control<QLineEdit>(box)->text(), "");
+        EXPECT_EQ(boxColour(box), systemColour(QPalette::Button)) << box;
+        EXPECT_TRUE(control<QLineEdit>(box)->isEnabled()) << "the boxes are never disabled";
+    }
+
+    // Set in code, the option fires the same reaction.
+    window->job().setDizAutoNumber(true);
+    EXPECT_TRUE(control<QPushButton>("Command3")->isEnabled());
+}
+
+TEST_F(ExtrasPages, BrowseShowsTheDizOrRefusesTheWorkingCopy)
+{
+    const std::string diz = dir.file("user/release.diz", "hello\r\n").string();
+    dialogs.answerFile(diz);
+    click(Page::Diz, "Command6");
+    EXPECT_EQ(panel("SSPanel2"), diz);
+    EXPECT_EQ(readBytes(places.workingDiz()), std::string("hello\r\n"));
+
+    dialogs.answerFile(places.workingDiz().string());
+    click(Page::Diz, "Command6");
+    EXPECT_EQ(panel("SSPanel2"), "");
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0], errorMessage(kDizFromProgramFolder, Icon::Stop));
+}
+
+TEST_F(ExtrasPages, CreateAndEditOpenTheEditor)
+{
+    click(Page::Diz, "Command4");
+    const std::string made = (places.tempFolder() / "file_id.diz").string();
+    EXPECT_EQ(panel("SSPanel2"), made);
+    click(Page::Diz, "Command5");
+    click(Page::Nfo, "Command7");
+    const std::string nfo = (places.tempFolder() / "About.nfo").string();
+    EXPECT_EQ(panel("SSPanel3"), nfo);
+    click(Page::Nfo, "Command11");
+    EXPECT_EQ(launcher.editor, (std::vector<std::string>{made, made, nfo, nfo}));
+    EXPECT_EQ(dialogs.messages.size(), 2u);
+}
+
+TEST_F(ExtrasPages, TestButtonShowsTheResultOrPointsAtTheColumn)
+{
+    window->job().setDizPath(dir.file("user/file_id.diz", "a\r\nDisk ?\?/?? of the set\r\n").string());
+    click(Page::Diz, "Option3");
+    type("Text2", "6");
+    type("Text6", "2");
+    click(Page::Diz, "Command3");
+    EXPECT_TRUE(window->state().dizTestPassed);
+    EXPECT_FALSE(window->state().dizTestShowsResult);
+    EXPECT_EQ(launcher.editor, std::vector<std::string>{places.dizTestCopy().string()});
+    EXPECT_EQ(readBytes(places.dizTestCopy()), std::string("a\r\nDisk 01/99 of the set\r\n"));
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    type("Text2", "17");
+    window->showPage(Page::Source);
+    control<QPushButton>("Command3")->click();
+    EXPECT_FALSE(window->state().dizTestPassed);
+    EXPECT_EQ(window->currentPage(), Page::Diz);
+    EXPECT_EQ(window->focusWidget(), control<QLineEdit>("Text2"));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0], errorMessage(kColumnTooHigh, Icon::Exclamation));
+
+    // A diz that went away: a message, a failed test, the program goes on.
+    fs::remove(window->job().dizPath());
+    type("Text2", "6");
+    click(Page::Diz, "Command3");
+    EXPECT_FALSE(window->state().dizTestPassed);
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[1].text, kDizUnreadable);
+    EXPECT_EQ(endStatus, -1);
+}
+
+TEST_F(ExtrasPages, ExtraBrowseWaitsForAKindAndFollowsIt)
+{
+    auto* extraBrowse = control<QPushButton>("Command9");
+    EXPECT_FALSE(extraBrowse->isEnabled());
+    click(Page::Nfo, "Option4");
+    EXPECT_TRUE(extraBrowse->isEnabled());
+    // A drive without room is flagged while browsing, as in every folder dialog.
+    drives.setFree("/r", 1000);
+    drives.setFree("/cdrom", 0);
+    dialogs.answerFolder("/r/extras", {"/cdrom/x", "/r/extras"});
+    click(Page::Nfo, "Command9");
+    EXPECT_EQ(panel("SSPanel4"), "/r/extras");
+    EXPECT_EQ(dialogs.statusLines, (std::vector<std::string>{"Invalid drive", "/r/extras"}));
+
+    click(Page::Nfo, "Option2");
+    EXPECT_EQ(panel("SSPanel4"), "/r/extras") << "switching the kind keeps the extra";
+    dialogs.answerFile(std::nullopt);
+    click(Page::Nfo, "Command9");
+    EXPECT_EQ(panel("SSPanel4"), "");
+    ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+    EXPECT_EQ(dialogs.fileRequests[0].title, "Add extra file");
+}
+
+TEST_F(ExtrasPages, NfoBrowseAndCancel)
+{
+    dialogs.answerFile("/r/release.nfo");
+    click(Page::Nfo, "Command8");
+    EXPECT_EQ(panel("SSPanel3"), "/r/release.nfo");
+    dialogs.answerFile(std::nullopt);
+    click(Page::Nfo, "Command8");
+    EXPECT_EQ(panel("SSPanel3"), "");
+}
+
+TEST_F(ExtrasPages, ZipCommentMenuItemTogglesItsCheckMark)
+{
+    QAction* item = window->action("zheader");
+    ASSERT_TRUE(item);
+    EXPECT_FALSE(item->isChecked());
+
+    dialogs.answerFile(dir.file("user/big.txt", std::string(32001, 'x')).string());
+    item->trigger();
+    EXPECT_FALSE(item->isChecked());
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0], errorMessage(kZipHeaderTooLarge, Icon::Exclamation));
+
+    dialogs.answerFile(dir.file("user/header.txt", "Our release").string());
+    item->trigger();
+    EXPECT_TRUE(item->isChecked());
+    EXPECT_TRUE(window->state().zipCommentOn);
+    const std::string copy = (places.tempFolder() / "header.txt").string();
+    EXPECT_EQ(window->state().zipCommentPath, copy);
+    EXPECT_EQ(readBytes(places.settingsFile()), "Vers=\r\n\r\n\r\n" + copy + "\r\n");
+
+    item->trigger();
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_FALSE(fs::exists(copy));
+}
+
+TEST_F(ExtrasPages, CheckMarkFollowsTheStateSetAtStartUp)
+{
+    window->state().zipCommentOn = true;
+    auto* menu = window->findChild<QMenu*>("file");
+    ASSERT_TRUE(menu);
+    emit menu->aboutToShow();
+    EXPECT_TRUE(window->action("zheader")->isChecked());
+}
