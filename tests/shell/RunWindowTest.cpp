@@ -59,7 +59,8 @@ protected:
     void clickZarvo() { QTest::mouseClick(window->listBar()->itemButton("Zarvo!"), Qt::LeftButton); }
 
     std::vector<std::string> zipNames() const { return FileNamesIn(zips); }
-    fs::path workFolder() const { return drive / "Zarvo001"; }
+    // The drive list may have put the work drive back to the home folder.
+    fs::path workFolder() const { return fs::path(window->job().workDrive()) / "Zarvo001"; }
 
     fs::path drive, zips;
 };
