@@ -35,6 +35,7 @@ public:
     void setListBarEnabled(bool) override {}
     void setBusyPointer(bool) override {}
     void setFileLabel(const std::string&) override {}
+    void setHintLine(const std::string&) override {}
     void setZipNameLabel(const std::string&) override {}
     void setZipCountLabel(const std::string&) override {}
     int progressValue() const override { return progress_; }

@@ -30,6 +30,7 @@ RunResult RunPackaging(RunContext& run, RunPorts& ports)
     RunResult result;
     if (!isUnattended(run.state.launchMode))
         run.view.showProgressPage();
+    run.view.setHintLine({});
 
     result.validation = ValidateRun(run.job, run.state, run.places, ports.dialogs, ports.launcher);
     switch (result.validation.result) {
@@ -53,6 +54,7 @@ RunResult RunPackaging(RunContext& run, RunPorts& ports)
         break;
     case ArchiverStageEnd::Aborted:
         result.end = EndAborted(run, archived.workFolder, archived.reason);
+        run.view.setHintLine(archived.hint);
         break;
     case ArchiverStageEnd::Volumes:
         result.end = afterVolumes(run, ports, archived);

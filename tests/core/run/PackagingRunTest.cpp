@@ -27,9 +27,10 @@ public:
         workFolder = fs::path(words.at(6)).parent_path();
         for (int i = 1; i <= volumes; ++i)
             writeNoiseFile(workFolder / ("demo.part" + std::to_string(i) + ".rar"), 30000, static_cast<uint32_t>(i));
-        return ExecResult{true, 0, words[0]};
+        return ExecResult{installed, 0, words[0]};
     }
     int volumes = 3;
+    bool installed = true;
     fs::path workFolder;
     std::vector<std::string> lines;
 };
@@ -156,7 +157,29 @@ TEST_F(PackagingRunTest, AnArchiverThatWritesNothingEndsAborted)
     const RunResult r = start();
     EXPECT_EQ(r.end, EndDecision{});
     EXPECT_EQ(view.fileLabel, "Aborted");
+    EXPECT_EQ(view.hintLine, "") << "the archiver ran: nothing to tell";
     EXPECT_TRUE(FileNamesIn(dir.path() / "drive").empty());
+}
+
+TEST_F(PackagingRunTest, AMissingArchiverIsNamedUnderAborted)
+{
+    struct Case { Archiver archiver; const char* hintStart; };
+    for (const Case c : {Case{Archiver::Rar, "rar was not found: install Debian's non-free package"},
+                         Case{Archiver::Ace, "ace was not found: it comes with Zarvo32"}}) {
+        job.setArchiver(c.archiver);
+        archiver.volumes = 0;
+        archiver.installed = false;
+        start();
+        EXPECT_EQ(view.fileLabel, "Aborted");
+        EXPECT_EQ(view.hintLine.rfind(c.hintStart, 0), 0u) << view.hintLine;
+        EXPECT_TRUE(FileNamesIn(dir.path() / "drive").empty());
+
+        // The next run starts without the old hint.
+        archiver.installed = true;
+        archiver.volumes = 0;
+        start();
+        EXPECT_EQ(view.hintLine, "");
+    }
 }
 
 TEST_F(PackagingRunTest, AZipErrorLeavesTheListBarForAbort)
