@@ -29,6 +29,10 @@ public:
     virtual int setComment(const std::string& zipBase, const std::string& commentFile) = 0;
     // Stops the add in progress; forgotten once that add has returned.
     virtual void requestAbort() = 0;
+    // True when the zip holds an entry of the file's bare name whose data
+    // is exactly the file's (size, CRC and bytes). A volume is only deleted
+    // once this holds.
+    virtual bool holdsCopyOf(const std::string& zipBase, const std::string& file) = 0;
 };
 
 } // namespace zarvo

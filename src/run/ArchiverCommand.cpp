@@ -7,6 +7,13 @@ const char* ArchiverProgram(Archiver archiver)
     return archiver == Archiver::Rar ? kRarProgram : kAceProgram;
 }
 
+std::string MissingArchiverHint(Archiver archiver)
+{
+    if (archiver == Archiver::Rar)
+        return "rar was not found: install Debian's non-free package \"rar\" (scripts/setup.sh does it)";
+    return "ace was not found: it comes with Zarvo32 in the program's folder; install Zarvo32 again";
+}
+
 float VolumeBytesFor(int volumeSize)
 {
     return static_cast<float>(volumeSize) * 500000.0f;

@@ -19,6 +19,9 @@ inline constexpr const char* kAceProgram = "ace";
 
 const char* ArchiverProgram(Archiver archiver);
 
+// Where to get the archiver when it cannot be found.
+std::string MissingArchiverHint(Archiver archiver);
+
 // VolumeSize x 500,000.
 float VolumeBytesFor(int volumeSize);
 

@@ -94,6 +94,8 @@ ArchiverStageResult RunArchiverStage(const PackagingJob& job, JobState& state, c
         result.end = ArchiverStageEnd::Aborted;
         result.reason = result.exec.started ? program + " left no volume in " + work.path.string()
                                             : program + " was not found";
+        if (!result.exec.started)
+            result.hint = MissingArchiverHint(job.archiver());
         return result;
     }
     result.end = ArchiverStageEnd::Volumes;

@@ -22,6 +22,7 @@ struct ArchiverStageResult {
     std::vector<std::string> volumes;  // bare names, in the archiver's order
     ExecResult exec;                   // how the archiver ran
     std::string reason;                // why, when it did not give volumes
+    std::string hint;                  // what the user can do about it
 };
 
 // Runs the stage after the checks have passed. On Volumes, state.zipCount

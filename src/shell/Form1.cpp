@@ -270,7 +270,15 @@ void Form1::setBusyPointer(bool busy)
 
 void Form1::setFileLabel(const std::string& text)
 {
-    control<QLabel>("Label1")->setText(QString::fromStdString(text));
+    // The completion text breaks its lines with CR.
+    control<QLabel>("Label1")->setText(QString::fromStdString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+}
+
+void Form1::setHintLine(const std::string& text)
+{
+    const QString hint = QString::fromStdString(text);
+    control<QLabel>("LabelHint")->setText(hint);
+    control<QLabel>("Label1")->setToolTip(hint);
 }
 
 void Form1::setZipNameLabel(const std::string& text)

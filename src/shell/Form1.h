@@ -87,6 +87,7 @@ public:
     void setListBarEnabled(bool enabled) override;
     void setBusyPointer(bool busy) override;
     void setFileLabel(const std::string& text) override;
+    void setHintLine(const std::string& text) override;
     void setZipNameLabel(const std::string& text) override;
     void setZipCountLabel(const std::string& text) override;
     int progressValue() const override;

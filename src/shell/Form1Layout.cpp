@@ -290,6 +290,11 @@ QWidget* Form1::buildProgressPage(QWidget* client)
     progress->setRange(0, 100);
     progress->setValue(0);
     progress->setTextVisible(false);
+    auto* hint = makeLabel(frame, "LabelHint", QString(), QRect(8, 125, 236, 24), Qt::AlignCenter);
+    hint->setWordWrap(true);
+    QFont hf = hint->font();
+    hf.setPixelSize(9);
+    hint->setFont(hf);
     makeButton(frame, "Command12", "&Abort", QRect(44, 150, 76, 26));
     makeButton(frame, "Command13", "E&xit", QRect(132, 150, 76, 26));
     return page;

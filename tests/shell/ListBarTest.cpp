@@ -118,12 +118,21 @@ TEST_F(ListBarRules, GroupSwitchWhooshesAndTheOpenGroupIsSilent)
 
 TEST_F(ListBarRules, ZarvoShowsTheProgressPageAndIsIgnoredWhileItIsVisible)
 {
+    // A run stopped by the volume-count limit leaves the progress page up.
+    window->job().setWrapInZips(false);
+    window->job().setArchiveName("demo");
+    window->job().setVolumeSize(1);
+    window->state().sourceSizeMB = 600;
+    dialogs.answerMessage(Button::Ok);
     clickItem("Zarvo!");
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].title, "Zarvo error");
     EXPECT_EQ(window->currentPage(), Page::Progress);
     EXPECT_EQ(window->title(), " Zarvo!");
     EXPECT_EQ(soundsPlayed(), std::vector<std::string>{"type.wav"});
 
     clickItem("Zarvo!");
     EXPECT_EQ(soundsPlayed().size(), 1u);
+    EXPECT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(window->currentPage(), Page::Progress);
 }

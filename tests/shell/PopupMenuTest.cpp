@@ -73,8 +73,10 @@ TEST_F(PopupMenu, ZarvoStartsTheRun)
 {
     QWidget* page = control<QWidget>("Picture1");
     QTest::mouseClick(page, Qt::RightButton, {}, emptySpot(page));
+    // The run's first check finds no source and opens its page.
     choose("zarvo");
-    EXPECT_EQ(window->currentPage(), Page::Progress);
+    EXPECT_EQ(window->currentPage(), Page::Source);
+    EXPECT_EQ(window->title(), " Source");
 }
 
 TEST_F(PopupMenu, MakersMarkOpensTheAboutWindowOnOtherButtons)

@@ -47,6 +47,8 @@ protected:
         window->job().setSourcePath(source);
         window->job().setArchiveName("demo");
         window->job().setWorkDrive(dir.folder("drive").string());
+        // Volumes only: the checks of a zipping run need diz, nfo and folder.
+        window->job().setWrapInZips(false);
     }
 
     WindowWatchingRunner runner;

@@ -102,6 +102,7 @@ public:
     void setListBarEnabled(bool e) override { listBarEnabled = e; }
     void setBusyPointer(bool b) override { busy = b; }
     void setFileLabel(const std::string& t) override { fileLabel = t; }
+    void setHintLine(const std::string& t) override { hintLine = t; }
     void setZipNameLabel(const std::string& t) override { zipNameLabel = t; }
     void setZipCountLabel(const std::string& t) override { zipCountLabel = t; }
     int progressValue() const override { return progress; }
@@ -115,7 +116,7 @@ public:
     std::string sourcePanel;
     bool listBarEnabled = true;
     bool busy = false;
-    std::string fileLabel, zipNameLabel, zipCountLabel;
+    std::string fileLabel, hintLine, zipNameLabel, zipCountLabel;
     int progress = 0;
     int progressSets = 0;
     std::function<void()> onProcessEvents;

@@ -1,48 +1,92 @@
-// Starting a run from "Zarvo!" and the pop-up's `zarvo`; the progress page.
+// Starting a run from "Zarvo!" and the pop-up's `zarvo`; the progress
+// page's Abort and Exit buttons. The zip writer's events reach Label1 and
+// the bar through the window's RunView side.
 
-#include "run/ArchiverStage.h"
-#include "run/RunEndings.h"
+#include <QPushButton>
+
+#include "platform/LibZipWriter.h"
+#include "platform/PosixProcessRunner.h"
+#include "platform/StdClock.h"
+#include "run/PackagingRun.h"
 #include "shell/Form1.h"
 
 namespace zarvo {
 
 namespace {
 
-// Until the zip stage exists, a run ends when the archiver has made its
-// volumes: they stay in the work folder, which the progress page names.
-void showVolumesLeft(RunView& view, const ArchiverStageResult& r, Archiver archiver)
+constexpr const char* kRunStateName = "zarvoRunState";
+
+// The real ports a run needs where the window was given none, and whether
+// a run is going on (a click that arrives while the zips are written must
+// not start a second run inside the first).
+class RunState : public QObject {
+public:
+    RunState(QObject* parent, const std::filesystem::path& programDir) : QObject(parent), processes(programDir)
+    {
+        setObjectName(kRunStateName);
+    }
+    PosixProcessRunner processes;
+    LibZipWriter writer;
+    StdClock clock;
+    bool running = false;
+};
+
+RunState* runStateOf(const QObject* window)
 {
-    view.setZipCountLabel(" " + std::to_string(r.volumes.size()) + (archiver == Archiver::Rar ? " Rar's" : " Ace's"));
-    view.setFileLabel(r.workFolder.string());
+    return static_cast<RunState*>(window->findChild<QObject*>(kRunStateName, Qt::FindDirectChildrenOnly));
 }
 
 } // namespace
 
 void Form1::wireRun()
 {
+    auto* run = new RunState(this, places_.programDir);
+    if (!ports_.processes)
+        ports_.processes = &run->processes;
+    if (!ports_.zipWriter)
+        ports_.zipWriter = &run->writer;
+    if (!ports_.clock)
+        ports_.clock = &run->clock;
+
+    connect(control<QPushButton>("Command12"), &QPushButton::clicked, this,
+            [this] { AbortRun(*this, state_, *ports_.zipWriter); });
+    connect(control<QPushButton>("Command13"), &QPushButton::clicked, this, [this] {
+        AbortRun(*this, state_, *ports_.zipWriter);
+        close();
+    });
 }
 
 void Form1::startRun()
 {
-    showProgressPage();
-    if (!ports_.processes)
+    RunState* run = runStateOf(this);
+    if (run->running)
         return;
-
-    const ArchiverStageResult result = RunArchiverStage(job_, state_, places_, *ports_.processes, *this);
-    RunContext run{job_, state_, places_, *this};
-    EndDecision decision;
-    switch (result.end) {
-    case ArchiverStageEnd::Volumes:
-        RunEndingSteps(run, result.workFolder);
-        showVolumesLeft(*this, result, job_.archiver());
-        break;
-    case ArchiverStageEnd::Aborted: decision = EndAborted(run, result.workFolder, result.reason); break;
-    case ArchiverStageEnd::Failure: decision = RunFailureExit(run, result.reason); break;
+    if (!ports_.dialogs || !ports_.launcher || !ports_.sound) {
+        showProgressPage();
+        return;
     }
-    switch (decision.kind) {
-    case EndDecision::Kind::Stay: break;
-    case EndDecision::Kind::CloseWindow: close(); break;
-    case EndDecision::Kind::EndNow: endProgramNow(decision.exitStatus, decision.reason); break;
+    run->running = true;
+    RunContext context{job_, state_, places_, *this};
+    RunPorts runPorts{*ports_.dialogs, *ports_.launcher, *ports_.processes, *ports_.zipWriter, *ports_.clock,
+                      *ports_.sound};
+    const RunResult result = RunPackaging(context, runPorts);
+    run->running = false;
+
+    if (result.stoppedByCheck) {
+        applyOutcome(result.validation.outcome);
+        return;
+    }
+    switch (result.end.kind) {
+    case EndDecision::Kind::Stay:
+        break;
+    case EndDecision::Kind::CloseWindow:
+        close();
+        if (result.end.exitStatus != kExitOk)
+            endProgramNow(result.end.exitStatus, result.end.reason);
+        break;
+    case EndDecision::Kind::EndNow:
+        endProgramNow(result.end.exitStatus, result.end.reason);
+        break;
     }
 }
 

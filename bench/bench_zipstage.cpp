@@ -1,0 +1,189 @@
+// Wraps incompressible volumes with the zip stage and, on the same files,
+// with Info-ZIP's zip at the same level; prints the speed of each, their
+// ratio and the peak memory of this process (the stage; zip runs as a child).
+//
+// Run by hand: build/bench/bench_zipstage [folder for the temporary files]
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/LibZipWriter.h"
+#include "platform/StdClock.h"
+#include "platform/TextFile.h"
+#include "run/ZipStage.h"
+
+using namespace zarvo;
+namespace fs = std::filesystem;
+
+namespace {
+
+class QuietView : public RunView {
+public:
+    void showProgressPage() override {}
+    bool progressPageVisible() const override { return true; }
+    void minimizeWindow() override {}
+    void restoreWindow() override {}
+    std::string sourcePanelText() const override { return {}; }
+    void setSourcePanelText(const std::string&) override {}
+    void setListBarEnabled(bool) override {}
+    void setBusyPointer(bool) override {}
+    void setFileLabel(const std::string&) override {}
+    void setHintLine(const std::string&) override {}
+    void setZipNameLabel(const std::string&) override {}
+    void setZipCountLabel(const std::string&) override {}
+    int progressValue() const override { return progress_; }
+    void setProgressValue(int v) override { progress_ = v; }
+    void processEvents() override {}
+
+private:
+    int progress_ = 0;
+};
+
+// Written in blocks: the bench itself must not hold a volume in memory.
+void writeNoise(const fs::path& path, uint64_t size, uint64_t seed)
+{
+    std::mt19937_64 gen(seed);
+    std::vector<uint64_t> block(1 << 17);
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    for (uint64_t left = size; left > 0;) {
+        for (auto& w : block)
+            w = gen();
+        const size_t n = static_cast<size_t>(std::min<uint64_t>(left, block.size() * sizeof(uint64_t)));
+        std::fwrite(block.data(), 1, n, f);
+        left -= n;
+    }
+    std::fclose(f);
+}
+
+double seconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+long peakKb()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+struct Set {
+    const char* what;
+    int count;
+    uint64_t size;
+};
+
+struct Folders {
+    fs::path originals, work, prog, zips, user;
+};
+
+std::vector<std::string> makeVolumes(const Set& set, const Folders& f)
+{
+    std::vector<std::string> names;
+    for (int i = 1; i <= set.count; ++i) {
+        names.push_back("demo.part" + std::to_string(i) + ".rar");
+        writeNoise(f.originals / names.back(), set.size, static_cast<uint64_t>(i));
+    }
+    return names;
+}
+
+void freshFolder(const fs::path& p)
+{
+    fs::remove_all(p);
+    fs::create_directories(p);
+}
+
+double stageSeconds(const Set& set, const std::vector<std::string>& names, const Folders& f, int level)
+{
+    freshFolder(f.work);
+    freshFolder(f.zips);
+    for (const auto& n : names)
+        fs::copy_file(f.originals / n, f.work / n);
+
+    ProgramPlaces places;
+    places.programDir = f.prog;
+    places.homeDir = f.prog;
+    PackagingJob job;
+    job.setArchiveName("demo");
+    job.setZipFolder(f.zips.string());
+    job.setDizPath((f.user / "file_id.diz").string());
+    job.setNfoPath((f.user / "demo.nfo").string());
+    job.setVolumeSize(3);
+    JobState state;
+    state.zipCount = static_cast<int16_t>(set.count);
+    QuietView view;
+    RunContext run{job, state, places, view};
+    LibZipWriter writer;
+    writer.setCompressionLevel(level);
+    StdClock clock;
+
+    const auto start = std::chrono::steady_clock::now();
+    const ZipStageResult r = RunZipStage(run, f.work, names, writer, clock);
+    const double s = seconds(start);
+    if (r.end != ZipStageEnd::Complete) {
+        std::fprintf(stderr, "zip stage failed: %s\n", r.reason.c_str());
+        std::exit(1);
+    }
+    return s;
+}
+
+// The same items per zip: the volume, the diz and the nfo.
+double infoZipSeconds(const std::vector<std::string>& names, const Folders& f, int level)
+{
+    freshFolder(f.zips);
+    const auto start = std::chrono::steady_clock::now();
+    int k = 1;
+    for (const auto& n : names) {
+        char zipName[32];
+        std::snprintf(zipName, sizeof zipName, "demo%02d.zip", k++);
+        const std::string cmd = "zip -q -j -" + std::to_string(level) + " '" + (f.zips / zipName).string() + "' '" +
+                                (f.originals / n).string() + "' '" + (f.user / "file_id.diz").string() + "' '" +
+                                (f.user / "demo.nfo").string() + "'";
+        if (std::system(cmd.c_str()) != 0) {
+            std::fprintf(stderr, "zip failed: %s\n", cmd.c_str());
+            std::exit(1);
+        }
+    }
+    return seconds(start);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const fs::path base = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path();
+    std::string tmpl = (base / "zarvo-bench-XXXXXX").string();
+    if (!mkdtemp(tmpl.data()))
+        return 1;
+    const fs::path root = tmpl;
+    Folders f{root / "originals", root / "work", root / "prog", root / "zips", root / "user"};
+    for (const auto& p : {f.originals, f.work, f.prog, f.zips, f.user})
+        fs::create_directories(p);
+    writeBytes(f.user / "file_id.diz", "DEMO RELEASE\r\nDisk [     ]\r\n");
+    writeBytes(f.user / "demo.nfo", std::string(4000, 'n') + "\r\n");
+
+    const Set sets[] = {{"20 x 1,440,000", 20, 1440000}, {"3 x 99,500,000", 3, 99500000}};
+    std::printf("%-16s %5s %12s %12s %8s\n", "volumes", "level", "stage MB/s", "zip MB/s", "ratio");
+    for (const Set& set : sets) {
+        const auto names = makeVolumes(set, f);
+        const double mb = static_cast<double>(set.size) * set.count / 1e6;
+        for (int level : {6, 9}) {
+            const double stage = stageSeconds(set, names, f, level);
+            const double zip = infoZipSeconds(names, f, level);
+            std::printf("%-16s %5d %12.1f %12.1f %8.2f\n", set.what, level, mb / stage, mb / zip, zip / stage);
+            std::fflush(stdout);
+        }
+        fs::remove_all(f.originals);
+        fs::create_directories(f.originals);
+    }
+    std::printf("peak memory of the stage: %.1f MB\n", static_cast<double>(peakKb()) / 1024.0);
+    fs::remove_all(root);
+    return 0;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// One whole run, from the progress page to its ending, for the window to
+// start; and what the Abort and Exit buttons do to it.
+
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/Launcher.h"
+#include "platform/ProcessRunner.h"
+#include "platform/Sound.h"
+#include "platform/ZipWriter.h"
+#include "run/RunEndings.h"
+#include "run/RunValidation.h"
+
+namespace zarvo {
+
+struct RunPorts {
+    Dialogs& dialogs;
+    Launcher& launcher;
+    ProcessRunner& processes;
+    ZipWriter& zipWriter;
+    Clock& clock;
+    Sound& sound;
+};
+
+struct RunResult {
+    // A check stopped the run before it began: the window applies
+    // validation.outcome. Otherwise the run ended and end says what the
+    // window does next.
+    bool stoppedByCheck = false;
+    RunValidation validation;
+    EndDecision end;
+};
+
+// Progress page (attended), checks, archiver, zips or the volumes-only
+// completion, and exactly one ending.
+RunResult RunPackaging(RunContext& run, RunPorts& ports);
+
+// Command12 "Abort" (and the first steps of Command13 "Exit"): stops the add
+// in progress and gives the window back to the user.
+void AbortRun(RunView& view, const JobState& state, ZipWriter& writer);
+
+} // namespace zarvo

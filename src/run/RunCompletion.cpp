@@ -1,0 +1,55 @@
+#include "run/RunEndings.h"
+
+#include "job/Notation.h"
+
+namespace zarvo {
+
+namespace {
+
+inline const char* const kRipSound = "rip.wav";
+inline const char* const kRippingComplete = "Ripping complete";
+
+std::string volumeWord(Archiver archiver) { return archiver == Archiver::Rar ? "Rar's" : "Ace's"; }
+
+} // namespace
+
+EndDecision CompleteRun(RunContext& run, const std::filesystem::path& workFolder, Sound& sound)
+{
+    const bool zipped = run.job.wrapInZips();
+    if (!zipped)
+        run.view.setZipCountLabel(numberText(run.state.zipCount) + " " + volumeWord(run.job.archiver()));
+
+    run.view.setListBarEnabled(true);
+    run.view.setBusyPointer(false);
+
+    const bool attended = !isUnattended(run.state.launchMode);
+    if (attended)
+        sound.play(run.places.sound(kRipSound).string(), false);
+
+    run.view.setFileLabel(zipped ? std::string(kRippingComplete)
+                                 : std::string(kRippingComplete) + "\r\r" + volumeWord(run.job.archiver()) +
+                                       " are in " + workFolder.string());
+
+    RunEndingSteps(run, workFolder);
+
+    if (attended)
+        return {};
+    return EndDecision{EndDecision::Kind::CloseWindow, kExitOk, {}};
+}
+
+EndDecision ZipFailureExit(RunContext& run, const std::string& reason)
+{
+    run.view.setProgressValue(0);
+    run.state.zipIndex = 0;
+    run.state.zipCount = 0;
+    run.state.dizTestPassed = false;
+    run.state.dizTestShowsResult = false;
+    run.view.setSourcePanelText(run.state.savedSourcePath);
+    // After a zip error the list bar and the pointer stay as they are until
+    // the user clicks Abort or Exit.
+    if (!isUnattended(run.state.launchMode))
+        return {};
+    return EndDecision{EndDecision::Kind::EndNow, kExitRunFailed, reason};
+}
+
+} // namespace zarvo

@@ -1,0 +1,158 @@
+#include "run/RunValidation.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "extras/DizNumbering.h"
+#include "run/ArchiverCommand.h"
+
+namespace zarvo {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A missing value: its page (and box) in an attended run, the end of the
+// program in an unattended one.
+RunValidation missing(const JobState& state, Page page, Focus focus, const std::string& why,
+                      std::optional<Message> message = std::nullopt)
+{
+    RunValidation v;
+    v.result = RunValidation::Result::Stopped;
+    if (isUnattended(state.launchMode)) {
+        v.outcome = Outcome::end(why);
+    } else {
+        v.outcome = Outcome::showPage(page, focus);
+        v.outcome.message = std::move(message);
+    }
+    v.reason = why;
+    return v;
+}
+
+RunValidation stopped(Outcome outcome, std::string why)
+{
+    RunValidation v;
+    v.result = RunValidation::Result::Stopped;
+    v.outcome = std::move(outcome);
+    v.reason = std::move(why);
+    return v;
+}
+
+// Checks 2 to 6: only for a run that makes zips.
+std::optional<RunValidation> checkZipInputs(const PackagingJob& job, const JobState& state)
+{
+    if (job.sourcePath().empty())
+        return missing(state, Page::Source, Focus::None, "the source path is empty");
+    if (job.dizPath().empty())
+        return missing(state, Page::Diz, Focus::None, "the diz file is not chosen");
+    if (job.dizAutoNumber() && job.dizColumn().empty())
+        return missing(state, Page::Diz, Focus::DizColumn, "the diz number's column is empty");
+    if (job.dizAutoNumber() && job.dizLine().empty())
+        return missing(state, Page::Diz, Focus::DizLine, "the diz number's line is empty");
+    if (job.nfoPath().empty())
+        return missing(state, Page::Nfo, Focus::None, "the nfo file is not chosen");
+    if (job.zipFolder().empty())
+        return missing(state, Page::Zip, Focus::None, "the zip folder is not chosen");
+    return std::nullopt;
+}
+
+// Checks 7 and 8.
+std::optional<RunValidation> checkArchiveName(const PackagingJob& job, const JobState& state)
+{
+    if (job.archiveName().empty())
+        return missing(state, Page::Zip, Focus::ArchiveName, "the archive name is empty");
+    if (job.archiveName().find(' ') != std::string::npos)
+        return missing(state, Page::Zip, Focus::ArchiveName, "the archive name holds a space: " + job.archiveName(),
+                       errorMessage(kSpacesInName, Icon::Exclamation));
+    return std::nullopt;
+}
+
+// Check 9: attended runs that make zips ask before writing into zips of
+// the same names.
+std::optional<RunValidation> checkDuplicateName(const PackagingJob& job, const JobState& state, Dialogs& dialogs)
+{
+    if (!job.wrapInZips() || isUnattended(state.launchMode))
+        return std::nullopt;
+    const auto taken = ZipNameTaken(job.zipFolder(), job.archiveName());
+    if (!taken) {
+        RunValidation v;
+        v.result = RunValidation::Result::Failed;
+        v.reason = "cannot list the zip folder " + job.zipFolder();
+        return v;
+    }
+    if (!*taken)
+        return std::nullopt;
+    const Message question{kErrorTitle, kDuplicateZipName, Icon::Exclamation, Buttons::OkCancel};
+    if (dialogs.message(question) != Button::Cancel)
+        return std::nullopt;
+    return stopped(Outcome::showPage(Page::Zip, Focus::ArchiveName), "zips of the name exist; not overwritten");
+}
+
+// Check 10.
+std::optional<RunValidation> checkDizNumbering(const PackagingJob& job, JobState& state, const ProgramPlaces& places,
+                                               Launcher& launcher)
+{
+    if (!job.dizAutoNumber())
+        return std::nullopt;
+    Outcome test = TestDizNumbering(job, state, places, launcher);
+    if (state.dizTestPassed)
+        return std::nullopt;
+    const std::string why = "the diz numbering test failed";
+    if (isUnattended(state.launchMode))
+        return stopped(Outcome::end(why), why);
+    return stopped(std::move(test), why);
+}
+
+// Check 11, shown in every mode; the program stays open.
+std::optional<RunValidation> checkVolumeLimit(const PackagingJob& job, JobState& state)
+{
+    DecideArchiveExtension(job, state);
+    if (job.volumeSize() == 0 || EstimatedVolumes(state.sourceSizeMB, job.volumeSize()) <= kMaxVolumes)
+        return std::nullopt;
+    Outcome limit;
+    limit.message = Message{kLimitTitle, kTooManyVolumes, Icon::Stop, Buttons::Ok};
+    return stopped(std::move(limit), "more than 999 volumes estimated");
+}
+
+} // namespace
+
+float EstimatedVolumes(float sourceSizeMB, int volumeSize)
+{
+    return (sourceSizeMB * 1000000.0f) / VolumeBytesFor(volumeSize);
+}
+
+std::optional<bool> ZipNameTaken(const std::string& zipFolder, const std::string& archiveName)
+{
+    std::error_code ec;
+    fs::directory_iterator it(zipFolder.empty() ? fs::path(".") : fs::path(zipFolder), ec);
+    if (ec == std::errc::no_such_file_or_directory)
+        return false;
+    for (fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code typeError;
+        if (name.compare(0, archiveName.size(), archiveName) == 0 && !it->is_directory(typeError))
+            return true;
+    }
+    if (ec)
+        return std::nullopt;
+    return false;
+}
+
+RunValidation ValidateRun(const PackagingJob& job, JobState& state, const ProgramPlaces& places, Dialogs& dialogs,
+                          Launcher& launcher)
+{
+    if (job.wrapInZips())
+        if (auto stop = checkZipInputs(job, state))
+            return *stop;
+    if (auto stop = checkArchiveName(job, state))
+        return *stop;
+    if (auto stop = checkDuplicateName(job, state, dialogs))
+        return *stop;
+    if (auto stop = checkDizNumbering(job, state, places, launcher))
+        return *stop;
+    if (auto stop = checkVolumeLimit(job, state))
+        return *stop;
+    return {};
+}
+
+} // namespace zarvo

@@ -1,0 +1,42 @@
+#pragma once
+// How the zips of a run are named: the folder, the date of a "$" run, the
+// zip's number, and the labels that show them.
+
+#include <ctime>
+#include <string>
+
+#include "job/JobState.h"
+#include "job/PackagingJob.h"
+
+namespace zarvo {
+
+// The zip folder without its trailing "/"; the root "/" gives "" so that
+// the zips go to "/demo01.zip".
+std::string ZipFolderBase(const std::string& zipFolder);
+
+// Empty for a single zip or VolumeSize 0; otherwise the index with leading
+// zeros to two digits, or three with ThreeDigitNumbers (wider numbers keep
+// all their digits).
+std::string ZipNumberText(int zipIndex, int zipCount, int volumeSize, bool threeDigitNumbers);
+
+// "mmdyy" (5 September 1998 gives "09598") in an UnattendedDated run,
+// empty in every other.
+std::string DateStamp(LaunchMode mode, const std::tm& today);
+
+// ArchiveName + DateStamp + ZipNumberText.
+std::string ZipBaseName(const std::string& archiveName, const std::string& dateStamp, const std::string& zipNumberText);
+
+// The zip named by the writer's base: ZipFolderBase + "/" + ZipBaseName.
+std::string ZipBasePath(const std::string& zipFolder, const std::string& zipBaseName);
+
+// Label10: the zip being made.
+std::string ZipNameLabel(const std::string& zipBaseName);
+
+// Label11: " 2 of 5".
+std::string ZipCountLabel(int zipIndex, int zipCount);
+
+// The extra as the writer is given it: the file itself, or every file of
+// the folder ("dir/*.*", with or without the folder's trailing "/").
+std::string ExtraFilesToProcess(const PackagingJob& job);
+
+} // namespace zarvo

@@ -1,0 +1,35 @@
+#pragma once
+// The zip stage: each volume the archiver left, in the archiver's order,
+// wrapped in a zip of its own with the diz, the nfo and the extra, the zip
+// comment last; the volume is deleted once its zip holds a true copy of it.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "platform/ZipWriter.h"
+#include "run/RunEndings.h"
+
+namespace zarvo {
+
+enum class ZipStageEnd {
+    Complete,    // every volume zipped and deleted
+    ZipFailure,  // an add failed or was aborted: ZipFailureExit
+    RunFailure,  // a work file could not be made, a volume not deleted: RunFailureExit
+};
+
+struct ZipStageResult {
+    ZipStageEnd end = ZipStageEnd::Complete;
+    std::string reason;  // which step, when it did not complete
+
+    bool operator==(const ZipStageResult&) const = default;
+};
+
+// Zip k holds volumes[k-1] (bare names in workFolder). Reads state.zipCount
+// and state.threeDigitNumbers; sets state.zipIndex. The writer's
+// compression level is set before.
+ZipStageResult RunZipStage(RunContext& run, const std::filesystem::path& workFolder,
+                           const std::vector<std::string>& volumes, ZipWriter& writer, Clock& clock);
+
+} // namespace zarvo

@@ -1,0 +1,198 @@
+#include "run/RunValidation.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "Fakes.h"
+#include "TempDir.h"
+#include "ZipContents.h"
+
+using namespace zarvo;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A complete job: every check passes until a test changes it.
+struct ValidationFixture {
+    ValidationFixture()
+    {
+        places.programDir = dir.folder("prog");
+        places.homeDir = dir.folder("home");
+        zips = dir.folder("zips");
+        job.setSourcePath(dir.folder("src").string());
+        job.setDizPath(dir.file("user/file_id.diz", "line one\r\nline two of the release\r\n").string());
+        job.setNfoPath(dir.file("user/demo.nfo", "nfo\r\n").string());
+        job.setZipFolder(zips.string());
+        job.setArchiveName("demo");
+        job.setVolumeSize(3);
+        state.sourceSizeMB = 5;
+    }
+
+    RunValidation validate() { return ValidateRun(job, state, places, dialogs, launcher); }
+
+    TempDir dir;
+    ProgramPlaces places;
+    fs::path zips;
+    PackagingJob job;
+    JobState state;
+    ScriptedDialogs dialogs;
+    RecordingLauncher launcher;
+};
+
+class RunValidationTest : public testing::Test, protected ValidationFixture {};
+
+using R = RunValidation::Result;
+
+struct Row {
+    const char* what;
+    std::function<void(PackagingJob&, JobState&, const TempDir&)> setup;
+    R attended;
+    Page page;
+    Focus focus;
+    const char* message;  // attended; "" for none
+};
+
+const Row kRows[] = {
+    {"a complete job", [](auto&, auto&, auto&) {}, R::Passed, Page::None, Focus::None, ""},
+    {"volumes only with empty diz, nfo and zip folder",
+     [](PackagingJob& j, JobState&, const TempDir&) {
+         j.setWrapInZips(false);
+         j.setDizPath("");
+         j.setNfoPath("");
+         j.setZipFolder("");
+         j.setSourcePath("");
+     },
+     R::Passed, Page::None, Focus::None, ""},
+    {"empty source", [](PackagingJob& j, auto&, auto&) { j.setSourcePath(""); }, R::Stopped, Page::Source, Focus::None, ""},
+    {"empty diz", [](PackagingJob& j, auto&, auto&) { j.setDizPath(""); }, R::Stopped, Page::Diz, Focus::None, ""},
+    {"numbering without column",
+     [](PackagingJob& j, auto&, auto&) { j.setDizAutoNumber(true); j.setDizLine("1"); },
+     R::Stopped, Page::Diz, Focus::DizColumn, ""},
+    {"numbering without line",
+     [](PackagingJob& j, auto&, auto&) { j.setDizAutoNumber(true); j.setDizColumn("1"); },
+     R::Stopped, Page::Diz, Focus::DizLine, ""},
+    {"the source is checked before the diz", [](PackagingJob& j, auto&, auto&) { j.setSourcePath(""); j.setDizPath(""); },
+     R::Stopped, Page::Source, Focus::None, ""},
+    {"empty nfo", [](PackagingJob& j, auto&, auto&) { j.setNfoPath(""); }, R::Stopped, Page::Nfo, Focus::None, ""},
+    {"empty zip folder", [](PackagingJob& j, auto&, auto&) { j.setZipFolder(""); }, R::Stopped, Page::Zip, Focus::None, ""},
+    {"empty name", [](PackagingJob& j, auto&, auto&) { j.setArchiveName(""); }, R::Stopped, Page::Zip, Focus::ArchiveName, ""},
+    {"empty name without zips", [](PackagingJob& j, auto&, auto&) { j.setWrapInZips(false); j.setArchiveName(""); },
+     R::Stopped, Page::Zip, Focus::ArchiveName, ""},
+    {"space in the name", [](PackagingJob& j, auto&, auto&) { j.setArchiveName("de mo"); }, R::Stopped, Page::Zip,
+     Focus::ArchiveName, kSpacesInName},
+    {"numbering line beyond the diz",
+     [](PackagingJob& j, auto&, auto&) { j.setDizAutoNumber(true); j.setDizLine("9"); j.setDizColumn("1"); },
+     R::Stopped, Page::Diz, Focus::DizLine, "Line number too high"},
+    {"numbering that fits", [](PackagingJob& j, auto&, auto&) { j.setDizAutoNumber(true); j.setDizLine("2"); j.setDizColumn("3"); },
+     R::Passed, Page::None, Focus::None, ""},
+    {"size 1 with 600 MB", [](PackagingJob& j, JobState& s, auto&) { j.setVolumeSize(1); s.sourceSizeMB = 600; },
+     R::Stopped, Page::None, Focus::None, kTooManyVolumes},
+    {"exactly 999 volumes", [](PackagingJob& j, JobState& s, auto&) { j.setVolumeSize(1); s.sourceSizeMB = 499.5f; },
+     R::Passed, Page::None, Focus::None, ""},
+    {"size 0 with 600 MB", [](PackagingJob& j, JobState& s, auto&) { j.setVolumeSize(0); s.sourceSizeMB = 600; },
+     R::Passed, Page::None, Focus::None, ""},
+};
+
+TEST_F(RunValidationTest, ChecksInTheirOrderAttendedAndUnattended)
+{
+    for (const auto& row : kRows) {
+        for (LaunchMode mode : {LaunchMode::Interactive, LaunchMode::Unattended}) {
+            SCOPED_TRACE(std::string(row.what) + (mode == LaunchMode::Interactive ? " attended" : " unattended"));
+            ValidationFixture fresh;
+            fresh.state.launchMode = mode;
+            row.setup(fresh.job, fresh.state, fresh.dir);
+            const auto before = FileNamesIn(fresh.dir.path());
+            const RunValidation v = fresh.validate();
+
+            EXPECT_EQ(v.result, row.attended);
+            const bool limit = std::string(row.message) == kTooManyVolumes;
+            if (row.attended == R::Passed) {
+                EXPECT_TRUE(v.outcome.isNone());
+            } else if (mode == LaunchMode::Interactive || limit) {
+                EXPECT_FALSE(v.outcome.endProgram);
+                EXPECT_EQ(v.outcome.page, row.page);
+                EXPECT_EQ(v.outcome.focus, row.focus);
+                EXPECT_EQ(v.outcome.message ? v.outcome.message->text : "", row.message);
+            } else {
+                EXPECT_TRUE(v.outcome.endProgram);
+                EXPECT_FALSE(v.outcome.message.has_value());
+                EXPECT_FALSE(v.outcome.reason.empty());
+            }
+            EXPECT_TRUE(fresh.dialogs.messages.empty());
+            EXPECT_EQ(FileNamesIn(fresh.dir.path()), before);
+            EXPECT_TRUE(FileNamesIn(fresh.zips).empty());
+        }
+    }
+}
+
+TEST_F(RunValidationTest, SpaceMessageAndLimitMessageAreTheFixedBoxes)
+{
+    job.setArchiveName("a b");
+    const auto space = validate().outcome.message.value();
+    EXPECT_EQ(space, (Message{"Zarvo32 error", "Spaces aren't allowed in filename", Icon::Exclamation, Buttons::Ok}));
+
+    job.setArchiveName("demo");
+    job.setVolumeSize(1);
+    state.sourceSizeMB = 600;
+    const auto limit = validate().outcome.message.value();
+    EXPECT_EQ(limit, (Message{"Zarvo error",
+                              "Can't have more than 999 files in the set\rRaise the achive size, or choose a source "
+                              "with a smaller size",
+                              Icon::Stop, Buttons::Ok}));
+    EXPECT_TRUE(state.threeDigitNumbers);
+    EXPECT_EQ(EstimatedVolumes(600, 1), 1200.0f);
+    EXPECT_EQ(state.volumeBytes, 500000.0f);
+}
+
+TEST_F(RunValidationTest, AnyFileTheNameBeginsAsksTheDuplicateQuestion)
+{
+    dir.file("zips/demo.txt", "not a zip");
+    dialogs.answerMessage(Button::Cancel);
+    const auto cancelled = validate();
+    EXPECT_EQ(cancelled.result, R::Stopped);
+    EXPECT_EQ(cancelled.outcome.page, Page::Zip);
+    EXPECT_EQ(cancelled.outcome.focus, Focus::ArchiveName);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0], (Message{"Zarvo32 error", "Duplicate zip name in zip directory\nOverwrite?",
+                                            Icon::Exclamation, Buttons::OkCancel}));
+
+    dialogs.answerMessage(Button::Ok);
+    EXPECT_EQ(validate().result, R::Passed);
+
+    // Unattended runs write into the zips without asking.
+    state.launchMode = LaunchMode::Unattended;
+    EXPECT_EQ(validate().result, R::Passed);
+    EXPECT_EQ(dialogs.messages.size(), 2u);
+}
+
+TEST_F(RunValidationTest, FoldersAndOtherNamesDoNotCount)
+{
+    dir.folder("zips/demo-old");
+    dir.file("zips/other.zip", "");
+    dir.file("zips/dem.zip", "");
+    EXPECT_EQ(validate().result, R::Passed);
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(ZipNameTaken((dir.path() / "nofolder").string(), "demo"), std::optional<bool>(false));
+}
+
+TEST_F(RunValidationTest, AZipFolderThatCannotBeListedIsARunFailure)
+{
+    job.setZipFolder((dir.file("plain", "x") / "zips").string());
+    const auto v = validate();
+    EXPECT_EQ(v.result, R::Failed);
+    EXPECT_FALSE(v.reason.empty());
+}
+
+TEST_F(RunValidationTest, NumberingWithoutDizGoesOnOnlyAfterAnEarlierPass)
+{
+    job.setWrapInZips(false);
+    job.setDizPath("");
+    job.setDizAutoNumber(true);
+    state.dizTestPassed = false;
+    EXPECT_EQ(validate().result, R::Stopped);
+    state.dizTestPassed = true;
+    EXPECT_EQ(validate().result, R::Passed);
+}
+
+} // namespace

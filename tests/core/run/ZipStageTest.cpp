@@ -1,0 +1,326 @@
+#include "run/ZipStage.h"
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include "Fakes.h"
+#include "SourceTree.h"
+#include "TempDir.h"
+#include "ZipContents.h"
+#include "extras/Nfo.h"
+#include "platform/LibZipWriter.h"
+#include "platform/TextFile.h"
+#include "run/PackagingRun.h"
+#include "run/ZipNames.h"
+
+using namespace zarvo;
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(ZipNames, NumberText)
+{
+    struct Row { int index, count, volumeSize; bool three; const char* text; } rows[] = {
+        {3, 12, 3, false, "03"},   {3, 150, 3, true, "003"},  {150, 150, 3, true, "150"},
+        {99, 120, 3, false, "99"}, {100, 120, 3, false, "100"}, {1, 1, 3, false, ""},
+        {1, 1, 3, true, ""},       {2, 5, 0, false, ""},        {1, 2, 199, false, "01"},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(ZipNumberText(r.index, r.count, r.volumeSize, r.three), r.text) << r.index << " of " << r.count;
+}
+
+TEST(ZipNames, DateStampOnlyInADatedRun)
+{
+    FixedClock fifth(1998, 9, 5), twentySixth(1998, 9, 26), newYear(2001, 1, 1);
+    EXPECT_EQ(DateStamp(LaunchMode::UnattendedDated, fifth.now()), "09598");
+    EXPECT_EQ(DateStamp(LaunchMode::UnattendedDated, twentySixth.now()), "092698");
+    EXPECT_EQ(DateStamp(LaunchMode::UnattendedDated, newYear.now()), "01101");
+    EXPECT_EQ(DateStamp(LaunchMode::Unattended, fifth.now()), "");
+    EXPECT_EQ(DateStamp(LaunchMode::Interactive, fifth.now()), "");
+}
+
+TEST(ZipNames, FolderBaseAndZipPath)
+{
+    EXPECT_EQ(ZipBasePath("/home/u/zips", "demo03"), "/home/u/zips/demo03");
+    EXPECT_EQ(ZipBasePath("/home/u/zips/", "demo03"), "/home/u/zips/demo03");
+    EXPECT_EQ(ZipBasePath("/", "demo01"), "/demo01");
+    EXPECT_EQ(ZipFolderBase("/"), "");
+    EXPECT_EQ(ZipBaseName("demo", "09598", "01"), "demo0959801");
+    EXPECT_EQ(ZipNameLabel("demo03"), "demo03.zip");
+    EXPECT_EQ(ZipCountLabel(3, 12), " 3 of 12");
+}
+
+TEST(ZipNames, ExtraFilesToProcess)
+{
+    PackagingJob job;
+    job.setExtraPath("/x/extras/");
+    job.setExtraKind(ExtraKind::Directory);
+    EXPECT_EQ(ExtraFilesToProcess(job), "/x/extras/*.*");
+    job.setExtraPath("/x/extras");
+    EXPECT_EQ(ExtraFilesToProcess(job), "/x/extras/*.*");
+    job.setExtraKind(ExtraKind::File);
+    job.setExtraPath("/x/read.me");
+    EXPECT_EQ(ExtraFilesToProcess(job), "/x/read.me");
+}
+
+// Remembers every value the bar was given.
+struct BarRecordingView : RecordingRunView {
+    void setProgressValue(int v) override
+    {
+        barValues.push_back(v);
+        RecordingRunView::setProgressValue(v);
+    }
+    std::vector<int> barValues;
+};
+
+class ZipStageTest : public testing::Test {
+protected:
+    ZipStageTest()
+    {
+        places.programDir = dir.folder("prog");
+        places.homeDir = dir.folder("home");
+        work = dir.folder("work");
+        zips = dir.folder("zips");
+        job.setArchiveName("demo");
+        job.setZipFolder(zips.string());
+        job.setDizPath(dir.file("user/file_id.diz", "Demo release\r\nDisk [  /  ]\r\n").string());
+        job.setNfoPath(dir.file("user/demo.nfo", "The demo\r\n").string());
+        job.setVolumeSize(3);
+        state.savedSourcePath = "/src/demo";
+        writer.setCompressionLevel(6);
+    }
+
+    // n volumes of the given size in the work folder, in the archiver's order.
+    void volumes(int n, size_t size = 20000)
+    {
+        names.clear();
+        for (int i = 1; i <= n; ++i) {
+            names.push_back("demo.part" + std::to_string(i) + ".rar");
+            writeNoiseFile(work / names.back(), size, static_cast<uint32_t>(i));
+        }
+        state.zipCount = static_cast<int16_t>(n);
+    }
+
+    ZipStageResult runStage() { return RunZipStage(run, work, names, writer, clock); }
+
+    ZipContents zip(const std::string& name) const
+    {
+        auto z = ReadZip(zips / name);
+        EXPECT_TRUE(z.has_value()) << name;
+        return z.value_or(ZipContents{});
+    }
+
+    void extraFolder(bool trailingSlash)
+    {
+        dir.file("user/extras/a.txt", "a");
+        dir.file("user/extras/b.txt", "b");
+        job.setExtraKind(ExtraKind::Directory);
+        job.setExtraPath((dir.path() / "user/extras").string() + (trailingSlash ? "/" : ""));
+    }
+
+    TempDir dir;
+    ProgramPlaces places;
+    fs::path work, zips;
+    PackagingJob job;
+    JobState state;
+    BarRecordingView view;
+    RunContext run{job, state, places, view};
+    LibZipWriter writer;
+    FixedClock clock{1998, 9, 5};
+    std::vector<std::string> names;
+};
+
+TEST_F(ZipStageTest, EveryZipHoldsVolumeDizNfoAndExtraInThatOrder)
+{
+    for (bool trailingSlash : {false, true}) {
+        SCOPED_TRACE(trailingSlash ? "extra folder with /" : "extra folder without /");
+        extraFolder(trailingSlash);
+        volumes(3);
+        ASSERT_EQ(runStage(), ZipStageResult{});
+        for (int k = 1; k <= 3; ++k) {
+            const auto z = zip("demo0" + std::to_string(k) + ".zip");
+            EXPECT_EQ(z.names(), (std::vector<std::string>{names[k - 1], "file_id.diz", "demo.nfo", "a.txt", "b.txt"}));
+            EXPECT_EQ(z.entries[0].bytes, noiseBytes(20000, static_cast<uint32_t>(k)));
+            EXPECT_EQ(z.find("file_id.diz")->bytes, "Demo release\r\nDisk [  /  ]\r\n");
+            EXPECT_NE(z.find("demo.nfo")->bytes.find(kNfoTagLine), std::string::npos);
+            for (const auto& e : z.entries)
+                EXPECT_EQ(e.method, ZIP_CM_DEFLATE) << e.name;
+        }
+        EXPECT_TRUE(FileNamesIn(work).empty());
+        EXPECT_EQ(view.progress, 0);
+        fs::remove_all(zips);
+        fs::create_directories(zips);
+    }
+}
+
+TEST_F(ZipStageTest, FirstZipOnlyKeepsNfoAndExtraForZipOneAndNumbersTheDiz)
+{
+    extraFolder(false);
+    job.setExtraFirstZipOnly(1);
+    job.setDizAutoNumber(true);
+    job.setDizLine("2");
+    job.setDizColumn("7");
+    volumes(3);
+    ASSERT_EQ(runStage(), ZipStageResult{});
+
+    EXPECT_EQ(zip("demo01.zip").names(), (std::vector<std::string>{names[0], "file_id.diz", "demo.nfo", "a.txt", "b.txt"}));
+    EXPECT_EQ(zip("demo02.zip").names(), (std::vector<std::string>{names[1], "file_id.diz"}));
+    EXPECT_EQ(zip("demo03.zip").names(), (std::vector<std::string>{names[2], "file_id.diz"}));
+    EXPECT_NE(zip("demo01.zip").find("file_id.diz")->bytes.find("01/03"), std::string::npos);
+    EXPECT_NE(zip("demo03.zip").find("file_id.diz")->bytes.find("03/03"), std::string::npos);
+}
+
+TEST_F(ZipStageTest, ExtraFileIsAddedByItself)
+{
+    job.setExtraKind(ExtraKind::File);
+    job.setExtraPath(dir.file("user/READ.ME", "read me").string());
+    volumes(1);
+    ASSERT_EQ(runStage(), ZipStageResult{});
+    EXPECT_EQ(zip("demo.zip").names(), (std::vector<std::string>{names[0], "file_id.diz", "demo.nfo", "READ.ME"}));
+}
+
+TEST_F(ZipStageTest, LevelNineWithZipExtraAndTheCommentOnEveryZip)
+{
+    writer.setCompressionLevel(9);
+    state.zipCommentOn = true;
+    state.zipCommentPath = dir.file("user/comment.txt", "Zarvo release\r\n").string();
+    volumes(2);
+    ASSERT_EQ(runStage(), ZipStageResult{});
+    for (const char* name : {"demo01.zip", "demo02.zip"}) {
+        const auto z = zip(name);
+        EXPECT_EQ(z.comment, "Zarvo release\r\n") << name;
+        for (const auto& e : z.entries)
+            EXPECT_EQ(e.levelFlags, 2) << name << " " << e.name;
+    }
+}
+
+TEST_F(ZipStageTest, ZipNames)
+{
+    struct Case {
+        const char* what;
+        int volumeSize;
+        int count;
+        bool three;
+        LaunchMode mode;
+        std::vector<std::string> zipNames;
+    } cases[] = {
+        {"two digits", 3, 3, false, LaunchMode::Interactive, {"demo01.zip", "demo02.zip", "demo03.zip"}},
+        {"three digits", 3, 2, true, LaunchMode::Interactive, {"demo001.zip", "demo002.zip"}},
+        {"single volume", 3, 1, false, LaunchMode::Interactive, {"demo.zip"}},
+        {"dated", 3, 2, false, LaunchMode::UnattendedDated, {"demo0959801.zip", "demo0959802.zip"}},
+        {"dated single", 3, 1, false, LaunchMode::UnattendedDated, {"demo09598.zip"}},
+        {"volume size 0", 0, 2, false, LaunchMode::Interactive, {"demo.zip"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(zips);
+        fs::create_directories(zips);
+        job.setVolumeSize(c.volumeSize);
+        state.threeDigitNumbers = c.three;
+        state.launchMode = c.mode;
+        volumes(c.count);
+        ASSERT_EQ(runStage(), ZipStageResult{});
+        EXPECT_EQ(FileNamesIn(zips), c.zipNames);
+        EXPECT_EQ(view.zipNameLabel, c.zipNames.back());
+        EXPECT_EQ(view.zipCountLabel, " " + std::to_string(c.count) + " of " + std::to_string(c.count));
+    }
+    // Size 0: every file the archiver wrote went into the one zip.
+    EXPECT_EQ(zip("demo.zip").names(), (std::vector<std::string>{names[0], "file_id.diz", "demo.nfo", names[1]}));
+}
+
+TEST_F(ZipStageTest, AnExistingZipOfTheSameNameKeepsItsEntries)
+{
+    writeBytes(dir.path() / "old.txt", "old entry");
+    ASSERT_EQ(writer.add((zips / "demo").string(), (dir.path() / "old.txt").string(), {}), 0);
+    volumes(1);
+    ASSERT_EQ(runStage(), ZipStageResult{});
+    EXPECT_EQ(zip("demo.zip").names(), (std::vector<std::string>{"old.txt", names[0], "file_id.diz", "demo.nfo"}));
+}
+
+TEST_F(ZipStageTest, AbortDuringZipTwoOfFiveKeepsZipOneAndTheRemainingVolumes)
+{
+    volumes(5, 3000000);
+    // The window handles the click while the writer pumps its events.
+    view.onProcessEvents = [&] {
+        if (state.zipIndex == 2 && view.progress >= 20)
+            AbortRun(view, state, writer);
+    };
+    const auto result = runStage();
+    ASSERT_EQ(result.end, ZipStageEnd::ZipFailure);
+    EXPECT_TRUE(view.listBarEnabled);
+    EXPECT_FALSE(view.busy);
+
+    EXPECT_EQ(FileNamesIn(zips), std::vector<std::string>{"demo01.zip"});
+    const auto z1 = zip("demo01.zip");
+    EXPECT_EQ(z1.names(), (std::vector<std::string>{names[0], "file_id.diz", "demo.nfo"}));
+    EXPECT_EQ(z1.entries[0].bytes, noiseBytes(3000000, 1));
+    EXPECT_EQ(FileNamesIn(work), (std::vector<std::string>(names.begin() + 1, names.end())));
+
+    const EndDecision end = ZipFailureExit(run, result.reason);
+    EXPECT_EQ(end, EndDecision{});
+    EXPECT_EQ(view.progress, 0);
+    EXPECT_EQ(state.zipIndex, 0);
+    EXPECT_EQ(state.zipCount, 0);
+    EXPECT_EQ(view.sourcePanel, "/src/demo");
+
+    // The request is forgotten: the next run zips at once.
+    view.onProcessEvents = nullptr;
+    state.zipCount = 5;
+    names.erase(names.begin());
+    ASSERT_EQ(runStage(), ZipStageResult{});
+}
+
+TEST_F(ZipStageTest, UnwritableZipFolderKeepsTheVolumeAndLeavesNoTemporaryFile)
+{
+    // A plain file where the zip folder's parent should be: no one, not even
+    // root, can create a zip under it.
+    const auto plain = dir.file("plainfile", "x");
+    job.setZipFolder((plain / "zips").string());
+    state.launchMode = LaunchMode::Unattended;
+    volumes(2);
+    const auto result = runStage();
+    ASSERT_EQ(result.end, ZipStageEnd::ZipFailure);
+    EXPECT_EQ(FileNamesIn(work), names);
+    EXPECT_EQ(FileNamesIn(dir.path()), (std::vector<std::string>{"home", "plainfile", "prog", "user", "work", "zips"}));
+    EXPECT_TRUE(FileNamesIn(zips).empty());
+
+    const EndDecision end = ZipFailureExit(run, result.reason);
+    EXPECT_EQ(end.kind, EndDecision::Kind::EndNow);
+    EXPECT_EQ(end.exitStatus, kExitRunFailed);
+    EXPECT_NE(end.reason.find("demo01.zip"), std::string::npos);
+}
+
+TEST_F(ZipStageTest, AWorkingFileThatCannotBeMadeIsARunFailure)
+{
+    job.setDizPath((dir.path() / "user/missing.diz").string());
+    volumes(1);
+    EXPECT_EQ(runStage().end, ZipStageEnd::RunFailure);
+    EXPECT_EQ(FileNamesIn(work), names);
+
+    job.setDizPath(dir.file("user/file_id.diz", "diz").string());
+    job.setNfoPath((dir.path() / "user/missing.nfo").string());
+    EXPECT_EQ(runStage().end, ZipStageEnd::RunFailure);
+    EXPECT_EQ(FileNamesIn(work), names);
+}
+
+TEST_F(ZipStageTest, ProgressShowsTheFileInLowerCaseAndMovesTheBarOnlyOnChange)
+{
+    names = {"DEMO.PART1.RAR"};
+    writeNoiseFile(work / names[0], 2000000, 3);
+    state.zipCount = 1;
+    std::vector<std::string> labels;
+    view.onProcessEvents = [&] {
+        if (!view.fileLabel.empty() && (labels.empty() || labels.back() != view.fileLabel))
+            labels.push_back(view.fileLabel);
+    };
+    ASSERT_EQ(runStage(), ZipStageResult{});
+    ASSERT_GE(labels.size(), 3u);
+    EXPECT_EQ(labels[0], "demo.part1.rar");
+    EXPECT_NE(std::find(labels.begin(), labels.end(), "file_id.diz"), labels.end());
+    ASSERT_GT(view.barValues.size(), 10u);
+    EXPECT_EQ(view.barValues.back(), 0);
+    for (size_t i = 1; i < view.barValues.size(); ++i)
+        EXPECT_NE(view.barValues[i], view.barValues[i - 1]) << "set again to the same value at " << i;
+}
+
+} // namespace

@@ -1,0 +1,101 @@
+#include "ZipContents.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+namespace zarvo {
+
+std::vector<std::string> ZipContents::names() const
+{
+    std::vector<std::string> out;
+    for (const auto& e : entries)
+        out.push_back(e.name);
+    return out;
+}
+
+const ZipEntryInfo* ZipContents::find(const std::string& name) const
+{
+    for (const auto& e : entries)
+        if (e.name == name)
+            return &e;
+    return nullptr;
+}
+
+namespace {
+
+// The general purpose flags from the entry's local header.
+uint16_t localHeaderFlags(const std::string& raw, uint64_t offset)
+{
+    if (offset + 8 > raw.size())
+        return 0xFFFF;
+    return static_cast<uint16_t>(static_cast<unsigned char>(raw[offset + 6]) |
+                                 static_cast<unsigned char>(raw[offset + 7]) << 8);
+}
+
+uint64_t localHeaderOffset(const std::string& raw, const std::string& name)
+{
+    // Central directory records: signature PK\1\2, name at 46, offset at 42.
+    for (size_t p = raw.find("PK\x01\x02"); p != std::string::npos; p = raw.find("PK\x01\x02", p + 4)) {
+        if (p + 46 > raw.size())
+            break;
+        auto u16 = [&](size_t at) { return static_cast<uint16_t>(static_cast<unsigned char>(raw[at]) | static_cast<unsigned char>(raw[at + 1]) << 8); };
+        auto u32 = [&](size_t at) { return static_cast<uint32_t>(u16(at)) | static_cast<uint32_t>(u16(at + 2)) << 16; };
+        const uint16_t nameLen = u16(p + 28);
+        if (raw.compare(p + 46, nameLen, name) == 0 && nameLen == name.size())
+            return u32(p + 42);
+    }
+    return UINT64_MAX;
+}
+
+} // namespace
+
+std::optional<ZipContents> ReadZip(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int error = 0;
+    zip_t* zip = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    if (!zip)
+        return std::nullopt;
+    ZipContents contents;
+    int len = 0;
+    if (const char* c = zip_get_archive_comment(zip, &len, ZIP_FL_ENC_RAW))
+        contents.comment.assign(c, static_cast<size_t>(len));
+    const zip_int64_t n = zip_get_num_entries(zip, 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        zip_stat_t st;
+        if (zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &st) != 0)
+            continue;
+        ZipEntryInfo e;
+        e.name = st.name;
+        e.size = st.size;
+        e.crc = st.crc;
+        e.method = st.comp_method;
+        e.levelFlags = localHeaderFlags(raw, localHeaderOffset(raw, e.name)) & 0x6;
+        if (zip_file_t* f = zip_fopen_index(zip, static_cast<zip_uint64_t>(i), 0)) {
+            char buf[65536];
+            zip_int64_t r;
+            while ((r = zip_fread(f, buf, sizeof buf)) > 0)
+                e.bytes.append(buf, static_cast<size_t>(r));
+            zip_fclose(f);
+        }
+        contents.entries.push_back(std::move(e));
+    }
+    zip_discard(zip);
+    return contents;
+}
+
+std::vector<std::string> FileNamesIn(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        names.push_back(it->path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace zarvo

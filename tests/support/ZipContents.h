@@ -1,0 +1,36 @@
+#pragma once
+// Reads a written zip back for the tests: entries in their order, with
+// method, level flags, CRC and bytes, and the zip comment.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zarvo {
+
+struct ZipEntryInfo {
+    std::string name;
+    uint64_t size = 0;
+    uint32_t crc = 0;
+    uint16_t method = 0;
+    uint16_t levelFlags = 0;  // general purpose bits 1 and 2
+    std::string bytes;
+};
+
+struct ZipContents {
+    std::vector<ZipEntryInfo> entries;
+    std::string comment;
+
+    std::vector<std::string> names() const;
+    const ZipEntryInfo* find(const std::string& name) const;
+};
+
+// Nothing when the file is no readable zip.
+std::optional<ZipContents> ReadZip(const std::filesystem::path& zip);
+
+// Files of a folder, names only, sorted.
+std::vector<std::string> FileNamesIn(const std::filesystem::path& folder);
+
+} // namespace zarvo
