@@ -25,6 +25,7 @@ public:
     int add(const std::string&, const std::string&, const ZipEvents&) override { return 0; }
     int setComment(const std::string&, const std::string&) override { return 0; }
     void requestAbort() override { ++aborts; }
+    bool holdsCopyOf(const std::string&, const std::string&) override { return false; }
     int aborts = 0;
 };
 
