@@ -27,10 +27,15 @@ std::string commandLineOf(int argc, char** argv)
 
 // An unattended run ("!" or "$" first) needs no display: from cron or a
 // build server it runs on Qt's offscreen platform.
+bool isSet(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
 void chooseOffscreenWithoutDisplay()
 {
-    const bool noDisplay = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
-    if (noDisplay && !std::getenv("QT_QPA_PLATFORM"))
+    if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY") && !isSet("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
 }
 

@@ -127,6 +127,7 @@ TEST_F(CommandLineRun, BangWithACompleteScriptMakesTheReleaseAndCleansUp)
     const Ended e = run("!" + script());
     ASSERT_TRUE(e.finished);
     EXPECT_EQ(e.status, 0) << e.errors;
+    EXPECT_EQ(e.errors, "") << "a completed run says nothing on standard error";
     EXPECT_EQ(zips(), (std::vector<std::string>{"demo01.zip", "demo02.zip", "demo03.zip"}));
     for (const char* work : {"skip.txt", "size.txt", "file_id.diz", "rel.nfo"})
         EXPECT_FALSE(inProgram(work)) << work;
@@ -146,23 +147,25 @@ TEST_F(CommandLineRun, DollarPutsTheDateIntoEveryZipName)
 
 // Starts that cannot run end by themselves, without a zip, with a status
 // that says so and one line on standard error.
-struct EndCase {
-    const char* name;
-    std::string (*argument)(CommandLineRun&, const std::string& script);
-};
-
 TEST_F(CommandLineRun, UnattendedStartsThatCannotRunEndWithAFailureStatus)
 {
     const std::string complete = script();
     fs::remove(p("rel.nfo"));
-    const std::string noNfo = complete; // the same script, its nfo gone
-    const std::vector<std::string> arguments = {"!" + noNfo, "!", "!\"" + complete + "\""};
-    for (const auto& argument : arguments) {
-        SCOPED_TRACE(argument);
-        const Ended e = run(argument, {}, 30000);
+    const struct {
+        std::string argument;
+        const char* why; // a piece of the line on standard error
+    } cases[] = {
+        {"!" + complete, "nfo"},                        // the same script, its nfo gone
+        {"!", "can't be opened"},                       // no path at all
+        {"!\"" + complete + "\"", "can't be opened"}, // the quotes are part of the path
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argument);
+        const Ended e = run(c.argument, {}, 30000);
         ASSERT_TRUE(e.finished) << "the program must end by itself";
         EXPECT_NE(e.status, 0);
         EXPECT_EQ(lineCount(e.errors), 1u) << e.errors;
+        EXPECT_NE(e.errors.find(c.why), std::string::npos) << e.errors;
         EXPECT_TRUE(zips().empty());
     }
 }
