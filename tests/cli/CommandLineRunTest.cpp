@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <regex>
 
+#include <unistd.h>
+
 #include "TempDir.h"
 #include "platform/TextFile.h"
 
@@ -175,4 +177,26 @@ TEST_F(CommandLineRun, APlainPathLoadsTheJobAndRunsNothing)
     const Ended e = run(script(), {}, 2000);
     EXPECT_FALSE(e.finished) << "the window stays open for the user: " << e.errors;
     EXPECT_TRUE(zips().empty());
+}
+
+TEST_F(CommandLineRun, ASecondCopyHandsOverAndEndsWithoutRunning)
+{
+    QProcess first;
+    first.setProcessEnvironment(environment());
+    first.start(QString::fromStdString((program / "zarvo32").string()), QStringList{});
+    ASSERT_TRUE(first.waitForStarted());
+    const fs::path socket = dir.path() / "tmp" / ("zarvo32-" + std::to_string(::getuid()));
+    for (int i = 0; i < 100 && !fs::exists(socket); ++i)
+        first.waitForFinished(50);
+    ASSERT_TRUE(fs::exists(socket)) << "the first copy listens";
+    dir.file("program/skip.txt", "the first copy's\r\n");
+
+    const Ended second = run("!" + script(), {}, 30000);
+    EXPECT_TRUE(second.finished);
+    EXPECT_EQ(second.status, 0);
+    EXPECT_TRUE(zips().empty());
+    EXPECT_TRUE(inProgram("skip.txt"));
+    EXPECT_EQ(first.state(), QProcess::Running);
+    first.kill();
+    first.waitForFinished();
 }
