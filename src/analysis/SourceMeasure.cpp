@@ -49,12 +49,11 @@ SourceChoice finish(const PackagingJob& job, JobState& state, DriveInfo& drives,
 SourceChoice chooseImage(PackagingJob& job, JobState& state, Dialogs& dialogs, DriveInfo& drives)
 {
     SourceChoice choice;
-    FileDialogRequest request;
-    request.fileName = "*.iso";
-    request.flags = 4;
-    request.filter = "ISO files (*.iso)|*.iso";
-    request.filterIndex = 0;
-    request.title = "CD image file";
+    const FileDialogRequest request{
+        .fileName = "*.iso",
+        .filter = "ISO files (*.iso)|*.iso",
+        .title = "CD image file",
+    };
     const auto file = dialogs.showOpen(request);
     if (!file || file->empty())
         return choice;

@@ -7,13 +7,13 @@ namespace zarvo {
 
 Outcome BrowseDiz(PackagingJob& job, const ProgramPlaces& places, Dialogs& dialogs)
 {
-    FileDialogRequest request;
-    request.fileName = "*.diz";
-    request.flags = 4;
-    request.filter = "File_id.diz (file_id.diz)|file_id.diz|";
-    request.filterIndex = 2;
-    request.title = "Add file_id.diz";
-    request.initDir = job.dizPath().empty() ? job.sourcePath() : job.dizPath();
+    const FileDialogRequest request{
+        .fileName = "*.diz",
+        .filter = "File_id.diz (file_id.diz)|file_id.diz|",
+        .filterIndex = 2,
+        .title = "Add file_id.diz",
+        .initDir = job.dizPath().empty() ? job.sourcePath() : job.dizPath(),
+    };
 
     const auto chosen = dialogs.showOpen(request);
     if (!chosen) {

@@ -6,13 +6,13 @@ namespace zarvo {
 
 void BrowseNfo(PackagingJob& job, Dialogs& dialogs)
 {
-    FileDialogRequest request;
-    request.fileName = "*.nfo";
-    request.flags = 4;
-    request.filter = "A nfo (*.nfo)|*.nfo|";
-    request.filterIndex = 2;
-    request.title = "Add *.nfo";
-    request.initDir = job.dizPath();
+    const FileDialogRequest request{
+        .fileName = "*.nfo",
+        .filter = "A nfo (*.nfo)|*.nfo|",
+        .filterIndex = 2,
+        .title = "Add *.nfo",
+        .initDir = job.dizPath(),
+    };
     job.setNfoPath(dialogs.showOpen(request).value_or(""));
 }
 
@@ -37,13 +37,13 @@ void BrowseExtra(PackagingJob& job, Dialogs& dialogs, decltype(FolderDialogReque
 {
     switch (job.extraKind()) {
     case ExtraKind::File: {
-        FileDialogRequest request;
-        request.fileName = "*.*";
-        request.flags = 4;
-        request.filter = "Extra file (*.*)|*.*|";
-        request.filterIndex = 2;
-        request.title = "Add extra file";
-        request.initDir = job.nfoPath();
+        const FileDialogRequest request{
+            .fileName = "*.*",
+            .filter = "Extra file (*.*)|*.*|",
+            .filterIndex = 2,
+            .title = "Add extra file",
+            .initDir = job.nfoPath(),
+        };
         job.setExtraPath(dialogs.showOpen(request).value_or(""));
         return;
     }

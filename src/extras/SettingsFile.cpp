@@ -59,12 +59,11 @@ void turnOff(const ProgramPlaces& places, JobState& state)
 
 Outcome turnOn(const ProgramPlaces& places, JobState& state, Dialogs& dialogs)
 {
-    FileDialogRequest request;
-    request.fileName = "*.txt";
-    request.flags = 4;
-    request.filter = "Text files (*.txt)|*.txt";
-    request.filterIndex = 0;
-    request.title = "Zip header";
+    const FileDialogRequest request{
+        .fileName = "*.txt",
+        .filter = "Text files (*.txt)|*.txt",
+        .title = "Zip header",
+    };
     const auto chosen = dialogs.showOpen(request);
     if (!chosen || chosen->empty())
         return Outcome::none();

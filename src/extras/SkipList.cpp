@@ -60,13 +60,13 @@ Outcome BrowseSkipEntry(PackagingJob& job, const JobState& state, SkipKind kind,
             AddSkipFolder(job, *folder);
         return Outcome::none();
     }
-    FileDialogRequest request;
-    request.fileName = "*.*";
-    request.flags = 4;
-    request.filter = "Skip file (*.*)|*.*|";
-    request.filterIndex = 2;
-    request.title = "Add skip file";
-    request.initDir = job.sourcePath();
+    const FileDialogRequest request{
+        .fileName = "*.*",
+        .filter = "Skip file (*.*)|*.*|",
+        .filterIndex = 2,
+        .title = "Add skip file",
+        .initDir = job.sourcePath(),
+    };
     const auto file = dialogs.showOpen(request);
     if (!file)
         return Outcome::none();

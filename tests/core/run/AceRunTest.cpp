@@ -1,0 +1,82 @@
+// A whole run with the ace program that ships in the program folder: every
+// volume it writes lands in its own zip, in the order it wrote them.
+
+#include <gtest/gtest.h>
+
+#include "Fakes.h"
+#include "SourceTree.h"
+#include "TempDir.h"
+#include "ZipContents.h"
+#include "platform/LibZipWriter.h"
+#include "platform/PosixProcessRunner.h"
+#include "platform/TextFile.h"
+#include "run/PackagingRun.h"
+
+using namespace zarvo;
+namespace fs = std::filesystem;
+
+TEST(AceRun, ZipsHoldTheVolumesInTheOrderAceWroteThem)
+{
+    const fs::path programFolder = ZARVO_PROGRAM_DIR;
+    ASSERT_TRUE(fs::exists(programFolder / "ace")) << "the ace program is built into the program folder";
+
+    TempDir dir;
+    ProgramPlaces places;
+    places.programDir = dir.folder("prog");
+    places.homeDir = dir.folder("home");
+    const fs::path source = dir.folder("src/demo");
+    writeNoiseFile(source / "a.bin", 2'500'000, 1);
+    writeNoiseFile(source / "sub/b.bin", 1'700'000, 2);
+
+    PackagingJob job;
+    JobState state;
+    job.setSourcePath(source.string());
+    job.setDizPath(dir.file("user/file_id.diz", "Demo release\r\n").string());
+    job.setNfoPath(dir.file("user/demo.nfo", "nfo\r\n").string());
+    job.setZipFolder(dir.folder("zips").string());
+    job.setArchiveName("demo");
+    job.setArchiver(Archiver::Ace);
+    job.setWorkDrive(dir.folder("drive").string());
+    state.sourceSizeMB = 4.2f;
+
+    RecordingRunView view;
+    view.sourcePanel = job.sourcePath();
+    RunContext run{job, state, places, view};
+    ScriptedDialogs dialogs;
+    RecordingLauncher launcher;
+    PosixProcessRunner processes(programFolder);
+    LibZipWriter writer;
+    FixedClock clock{2026, 12, 21};
+    RecordingSound sound;
+    RunPorts ports{dialogs, launcher, processes, writer, clock, sound};
+
+    const RunResult result = RunPackaging(run, ports);
+    ASSERT_FALSE(result.stoppedByCheck);
+    EXPECT_EQ(view.fileLabel, "Ripping complete");
+
+    // 4.2 MB in 1.44 MB volumes: demo.ace, demo.c00, demo.c01.
+    const std::vector<std::string> volumes{"demo.ace", "demo.c00", "demo.c01"};
+    const auto zips = FileNamesIn(dir.path() / "zips");
+    ASSERT_EQ(zips, (std::vector<std::string>{"demo01.zip", "demo02.zip", "demo03.zip"}));
+    for (size_t k = 0; k < volumes.size(); ++k) {
+        const auto zip = ReadZip(dir.path() / "zips" / zips[k]);
+        ASSERT_TRUE(zip) << zips[k];
+        ASSERT_FALSE(zip->entries.empty());
+        EXPECT_EQ(zip->entries[0].name, volumes[k]) << "zip " << k + 1 << " holds volume " << k + 1;
+        EXPECT_LE(zip->entries[0].size, 1'440'000u);
+    }
+    EXPECT_TRUE(FileNamesIn(dir.path() / "drive").empty()) << "the work folder is gone";
+
+    // The volumes, unzipped again, extract to the source with unace.
+    if (std::system("command -v unace >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "unace is not installed";
+    const fs::path out = dir.folder("out");
+    for (size_t k = 0; k < volumes.size(); ++k) {
+        const auto zip = ReadZip(dir.path() / "zips" / zips[k]);
+        ASSERT_TRUE(writeBytes(out / volumes[k], zip->entries[0].bytes));
+    }
+    const std::string cmd = "cd '" + out.string() + "' && unace x -y demo.ace >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_EQ(readBytes(out / "a.bin"), readBytes(source / "a.bin"));
+    EXPECT_EQ(readBytes(out / "sub" / "b.bin"), readBytes(source / "sub" / "b.bin"));
+}
