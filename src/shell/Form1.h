@@ -21,6 +21,7 @@ class QMenu;
 namespace zarvo {
 
 class ListBar;
+class SingleInstance;
 class SSPanel;
 
 class Form1 : public QMainWindow, public RunView {
@@ -64,6 +65,15 @@ public:
     // Starts a run ("Zarvo!", the pop-up's `zarvo`).
     void startRun();
 
+    // Start-up of the window, with the command line (StartUp.cpp). The copy
+    // that found another one running (instance) hands over to it; the
+    // splash window is closed through closeSplash before a script loads.
+    void setSingleInstance(SingleInstance* instance) { instance_ = instance; }
+    void setCloseSplash(std::function<void()> closeSplash) { closeSplash_ = std::move(closeSplash); }
+    void startUp(const std::string& commandLine);
+    // The window was closed (or refused to start) and the program ends.
+    bool hasEnded() const { return ended_; }
+
     // Plays a wave file of the program's folder without waiting.
     void playProgramSound(const char* fileName);
 
@@ -91,6 +101,8 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The shut-down clean-up (ShutDown.cpp).
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // Building the window (Form1Layout.cpp).
@@ -134,6 +146,21 @@ private:
     void wireScripts();
     void wireHelp();
 
+    // Scripts (WireScripts.cpp).
+    void saveScriptClick();
+    void openScriptClick();
+    void loadScript();
+    Outcome checkLoadedJob();
+    void showScriptCaption();
+    void showZipFolderSpace();
+    void remeasureSource();
+    // Start-up steps (StartUp.cpp).
+    bool refuseRootFolder();
+    bool handOverToRunningCopy();
+    void placeWindow();
+    void showWorkDrive();
+    void startWithCommandLine(const std::string& commandLine);
+
     ProgramPlaces places_;
     ShellPorts ports_;
     PackagingJob job_;
@@ -145,6 +172,12 @@ private:
     QMenu* popup_ = nullptr;
     std::vector<QWidget*> popupTargets_;
     std::function<void(int, std::string)> endProgramHook_;
+
+    SingleInstance* instance_ = nullptr;
+    std::function<void()> closeSplash_;
+    bool anotherInstance_ = false;
+    bool programInRoot_ = false;
+    bool ended_ = false;
 };
 
 } // namespace zarvo

@@ -1,0 +1,192 @@
+#include "job/CheckLoadedJob.h"
+
+#include <filesystem>
+#include <vector>
+
+#include "extras/DizNumbering.h"
+#include "platform/TextFile.h"
+
+namespace fs = std::filesystem;
+
+namespace zarvo {
+
+namespace {
+
+bool isFile(const std::string& path)
+{
+    std::error_code ec;
+    return !path.empty() && fs::exists(path, ec) && !fs::is_directory(path, ec);
+}
+
+bool isFolder(const std::string& path)
+{
+    std::error_code ec;
+    return !path.empty() && fs::is_directory(path, ec);
+}
+
+bool existsAtAll(const std::string& path)
+{
+    std::error_code ec;
+    return !path.empty() && fs::exists(path, ec);
+}
+
+// '*' any run, '?' one character; a pattern ending in ".*" also matches a
+// name without a dot, as "*.*" matches every name.
+bool wildcardMatch(const std::string& pattern, const std::string& name)
+{
+    if (pattern.size() >= 2 && pattern.compare(pattern.size() - 2, 2, ".*") == 0 &&
+        name.find('.') == std::string::npos && wildcardMatch(pattern.substr(0, pattern.size() - 2), name))
+        return true;
+    size_t p = 0, n = 0, star = std::string::npos, mark = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
+            ++p;
+            ++n;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            star = p++;
+            mark = n;
+        } else if (star != std::string::npos) {
+            p = star + 1;
+            n = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
+    return p == pattern.size();
+}
+
+// The entries of the skip list in order, up to the first empty line.
+std::vector<std::string> skipEntries(const std::string& skipList)
+{
+    std::vector<std::string> entries;
+    size_t start = 0;
+    while (start < skipList.size()) {
+        size_t end = skipList.find_first_of("\r", start);
+        if (end == std::string::npos)
+            end = skipList.size();
+        const std::string entry = skipList.substr(start, end - start);
+        if (entry.empty())
+            break;
+        entries.push_back(entry);
+        start = end + 1;
+        if (start < skipList.size() && skipList[start] == '\n')
+            ++start;
+    }
+    return entries;
+}
+
+Outcome finding(Page page, const std::string& reason, Focus focus = Focus::None)
+{
+    Outcome out = Outcome::showPage(page, focus);
+    out.reason = reason;
+    return out;
+}
+
+} // namespace
+
+bool SkipEntryExists(const std::string& entry)
+{
+    if (entry.empty() || entry.back() != '*')
+        return isFile(entry);
+    const size_t slash = entry.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : entry.substr(0, slash == 0 ? 1 : slash);
+    const std::string pattern = slash == std::string::npos ? entry : entry.substr(slash + 1);
+    if (!isFolder(folder))
+        return false;
+    // A folder's listing holds "." and "..", which these patterns find.
+    if (wildcardMatch(pattern, ".") || wildcardMatch(pattern, ".."))
+        return true;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (wildcardMatch(pattern, it->path().filename().string()))
+            return true;
+    return false;
+}
+
+Outcome CheckLoadedJob(PackagingJob& job, JobState& state, const ProgramPlaces& places, Launcher& launcher)
+{
+    state.jobComplete = false;
+    const bool unattended = isUnattended(state.launchMode);
+
+    if (!existsAtAll(job.sourcePath())) {
+        const std::string reason = job.sourcePath().empty()
+                                       ? "the job has no source"
+                                       : "the source \"" + job.sourcePath() + "\" does not exist";
+        if (!job.sourcePath().empty())
+            job.setSourcePath("");
+        job.setSkipList("");
+        return finding(Page::Source, reason);
+    }
+
+    if (job.wrapInZips()) {
+        for (const auto& entry : skipEntries(job.skipList()))
+            if (!SkipEntryExists(entry)) {
+                job.setSkipList("");
+                return finding(Page::Skip, "the skip entry \"" + entry + "\" does not exist");
+            }
+
+        if (job.dizPath().empty())
+            return finding(Page::Diz, "the job has no diz");
+        if (!isFile(job.dizPath())) {
+            const std::string reason = "the diz \"" + job.dizPath() + "\" does not exist";
+            job.setDizPath("");
+            return finding(Page::Diz, reason);
+        }
+        if (job.dizAutoNumber() && job.dizColumn().empty())
+            return unattended ? Outcome::end("the diz numbering has no column")
+                              : finding(Page::Diz, "the diz numbering has no column", Focus::DizColumn);
+        if (job.dizAutoNumber() && job.dizLine().empty())
+            return unattended ? Outcome::end("the diz numbering has no line")
+                              : finding(Page::Diz, "the diz numbering has no line", Focus::DizLine);
+
+        if (!isFile(job.nfoPath()))
+            return finding(Page::Nfo, job.nfoPath().empty() ? "the job has no nfo"
+                                                            : "the nfo \"" + job.nfoPath() + "\" does not exist");
+        const bool extraMissing = (job.extraKind() == ExtraKind::File && !isFile(job.extraPath())) ||
+                                  (job.extraKind() == ExtraKind::Directory && !existsAtAll(job.extraPath()));
+        if (!job.extraPath().empty() && extraMissing) {
+            const std::string reason = "the extra \"" + job.extraPath() + "\" does not exist";
+            job.setExtraPath("");
+            return finding(Page::Nfo, reason);
+        }
+
+        if (job.zipFolder().empty())
+            return finding(Page::Zip, "the job has no zip folder");
+        if (!isFolder(job.zipFolder())) {
+            const std::string reason = "the zip folder \"" + job.zipFolder() + "\" does not exist";
+            job.setZipFolder("");
+            return finding(Page::Zip, reason);
+        }
+    }
+
+    if (job.archiveName().empty())
+        return finding(Page::Zip, "the job has no archive name", Focus::ArchiveName);
+    if (job.archiveName().find(' ') != std::string::npos) {
+        Outcome out;
+        out.reason = "the archive name holds a space";
+        if (unattended)
+            return out;
+        out.message = errorMessage(kSpacesInName, Icon::Exclamation);
+        job.setArchiveName("");
+        out.page = Page::Zip;
+        out.focus = Focus::ArchiveName;
+        return out;
+    }
+
+    if (job.dizAutoNumber()) {
+        Outcome test = TestDizNumbering(job, state, places, launcher);
+        if (!state.dizTestPassed) {
+            test.page = Page::Diz;
+            if (test.reason.empty())
+                test.reason = "the diz numbering test failed";
+            return test;
+        }
+    }
+
+    state.jobComplete = true;
+    return Outcome::none();
+}
+
+} // namespace zarvo

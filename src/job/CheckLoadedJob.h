@@ -1,0 +1,25 @@
+#pragma once
+// The check after a script was loaded: page by page in a fixed order, the
+// first finding wins; what points to nothing is emptied so the user sees it
+// blank. Sets state.jobComplete.
+
+#include "job/JobState.h"
+#include "job/Outcome.h"
+#include "job/PackagingJob.h"
+#include "platform/Launcher.h"
+#include "platform/ProgramPlaces.h"
+
+namespace zarvo {
+
+inline const char* const kSpacesInName = "Spaces aren't allowed in filename";
+
+// The outcome shows the earliest page with a problem (none when the job is
+// complete). In the unattended modes it shows no message, and an empty
+// numbering column or line ends the program.
+Outcome CheckLoadedJob(PackagingJob& job, JobState& state, const ProgramPlaces& places, Launcher& launcher);
+
+// A skip entry after a load: one ending in "*" must find something as a
+// pattern (folders included), any other must be an existing file.
+bool SkipEntryExists(const std::string& entry);
+
+} // namespace zarvo

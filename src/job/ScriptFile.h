@@ -1,0 +1,47 @@
+#pragma once
+// Script files (".rip"): fifteen fields of the job, one to a line behind
+// fixed keys. The reader takes every value from a fixed character position
+// and never compares a key.
+
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "job/JobState.h"
+#include "job/Outcome.h"
+#include "job/PackagingJob.h"
+#include "platform/Clock.h"
+
+namespace zarvo {
+
+inline const char* const kScriptError = "Error in Zarvo script";
+inline const char* const kScriptHeader = "Zarvo32 script - ";
+
+// The lines of the script as written, each without its CR LF. The skip
+// block is one element: the skip list as it stands, whose own line ends
+// are kept, so that the block always ends with an empty line.
+std::vector<std::string> ScriptLines(const PackagingJob& job, const std::tm& now);
+
+// Writes the job to a new file (an existing one is replaced), every line
+// with CR LF and the clock's date and time in the header. False when the
+// file could not be written completely.
+bool WriteScript(const PackagingJob& job, const std::filesystem::path& path, Clock& clock);
+
+struct ScriptReadResult {
+    bool ok = false;
+    // The failing line (1-based); 0 when the file could not be opened.
+    int failedLine = 0;
+    // One line saying why reading failed, empty when it did not.
+    std::string reason;
+    // What the window shows: the error message, in the interactive mode only.
+    Outcome outcome;
+};
+
+// Reads the script named by state.scriptPath into the job. Each field is set
+// as soon as its line is read, through the job's setters, so the window's
+// reactions run as for a user's edit. On a failure the fields set before the
+// failing line keep their new values and the later ones their old values.
+ScriptReadResult ReadScript(PackagingJob& job, const JobState& state);
+
+} // namespace zarvo

@@ -1,0 +1,40 @@
+// Closing the main window: the work files in fixed places are deleted,
+// unless they may belong to a copy that is still running.
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+
+#include <filesystem>
+
+#include "shell/Form1.h"
+
+namespace zarvo {
+
+namespace {
+
+void removeIfThere(const std::filesystem::path& file)
+{
+    std::error_code ec;
+    std::filesystem::remove(file, ec); // a file held open elsewhere must not stop the end
+}
+
+} // namespace
+
+void Form1::closeEvent(QCloseEvent* event)
+{
+    if (!programInRoot_ && !anotherInstance_) {
+        removeIfThere(places_.skipFile());
+        if (!state_.nfoFileName.empty())
+            removeIfThere(places_.workingNfo(state_.nfoFileName));
+        removeIfThere(places_.workingDiz());
+        removeIfThere(places_.sizeReport());
+        // The numbering test's copy kept for the editor.
+        removeIfThere(places_.dizTestCopy());
+    }
+    ended_ = true;
+    event->accept();
+    // Other windows (the about window) must not keep the program alive.
+    QCoreApplication::quit();
+}
+
+} // namespace zarvo

@@ -1,0 +1,398 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "Fakes.h"
+#include "TempDir.h"
+#include "job/ScriptFile.h"
+#include "platform/TextFile.h"
+
+using namespace zarvo;
+
+namespace {
+
+// A job with every script field set to something other than its start value.
+PackagingJob fullJob()
+{
+    PackagingJob job;
+    job.setSourcePath("/data/src");
+    job.setSkipList("/data/src/a/*.*\r\n/data/src/b.txt\r\n");
+    job.setDizPath("/data/file_id.diz");
+    job.setDizAutoNumber(true);
+    job.setDizColumn("30");
+    job.setDizLine("2");
+    job.setNfoPath("/data/rel.nfo");
+    job.setExtraFirstZipOnly(1);
+    job.setExtraKind(ExtraKind::File);
+    job.setExtraPath("/data/extra.txt");
+    job.setZipFolder("/data/zips");
+    job.setArchiveName("demo");
+    job.setVolumeSize(5);
+    job.setCompression(4);
+    job.setZipExtra(true);
+    return job;
+}
+
+class ScriptFileTest : public ::testing::Test {
+protected:
+    // Writes the job and returns the file's bytes.
+    std::string written(const PackagingJob& job)
+    {
+        FixedClock clock(1998, 9, 5, 7, 8, 9);
+        const auto path = dir.path() / "job.rip";
+        EXPECT_TRUE(WriteScript(job, path, clock));
+        return readBytes(path).value_or("");
+    }
+
+    ScriptReadResult read(PackagingJob& job, const std::string& bytes, LaunchMode mode = LaunchMode::Interactive)
+    {
+        JobState state;
+        state.launchMode = mode;
+        state.scriptPath = dir.file("in.rip", bytes).string();
+        return ReadScript(job, state);
+    }
+
+    TempDir dir;
+};
+
+// The lines of a script of the full job with a different line at one place.
+std::string scriptWith(int lineIndex, const std::string& replacement)
+{
+    auto lines = ScriptLines(fullJob(), std::tm{});
+    lines[lineIndex] = replacement;
+    std::string bytes;
+    for (const auto& l : lines)
+        bytes += l + "\r\n";
+    return bytes;
+}
+
+} // namespace
+
+TEST_F(ScriptFileTest, WritesTheLinesByteForByte)
+{
+    EXPECT_EQ(written(fullJob()),
+              "Zarvo32 script - 09-05-1998  07:08:09\r\n"
+              "Source: /data/src\r\n"
+              "Skip: \r\n"
+              "/data/src/a/*.*\r\n"
+              "/data/src/b.txt\r\n"
+              "\r\n"
+              "Diz: /data/file_id.diz\r\n"
+              "AutoN: True\r\n"
+              "Col: 30\r\n"
+              "Lin: 2\r\n"
+              "Nfo: /data/rel.nfo\r\n"
+              " 1st: 1\r\n"
+              " File:True\r\n"
+              " Extra:/data/extra.txt\r\n"
+              "Zip: /data/zips\r\n"
+              " name:demo\r\n"
+              " Size: 5\r\n"
+              " Solid: 4\r\n"
+              " Extra:-1\r\n");
+}
+
+TEST_F(ScriptFileTest, StartJobWritesEmptySkipBlockFalseAndZero)
+{
+    EXPECT_EQ(written(PackagingJob{}),
+              "Zarvo32 script - 09-05-1998  07:08:09\r\n"
+              "Source: \r\n"
+              "Skip: \r\n"
+              "\r\n"
+              "Diz: \r\n"
+              "AutoN: False\r\n"
+              "Col: \r\n"
+              "Lin: \r\n"
+              "Nfo: \r\n"
+              " 1st: 0\r\n"
+              " File:False\r\n"
+              " Extra:\r\n"
+              "Zip: \r\n"
+              " name:\r\n"
+              " Size: 3\r\n"
+              " Solid: 3\r\n"
+              " Extra: 0\r\n");
+}
+
+TEST_F(ScriptFileTest, WriteIntoAMissingFolderFails)
+{
+    FixedClock clock(1998, 9, 5);
+    EXPECT_FALSE(WriteScript(fullJob(), dir.path() / "no" / "job.rip", clock));
+}
+
+TEST_F(ScriptFileTest, SavingOverAnExistingScriptReplacesIt)
+{
+    dir.file("job.rip", std::string(5000, '#'));
+    const std::string bytes = written(PackagingJob{});
+    EXPECT_EQ(bytes.find('#'), std::string::npos);
+    EXPECT_EQ(bytes.size(), 179u); // the start job's script, nothing left of the old file
+}
+
+TEST_F(ScriptFileTest, FullJobRoundTrips)
+{
+    const PackagingJob original = fullJob();
+    PackagingJob loaded;
+    const auto r = read(loaded, written(original));
+    ASSERT_TRUE(r.ok) << r.reason;
+    EXPECT_TRUE(r.outcome.isNone());
+    EXPECT_EQ(loaded.sourcePath(), original.sourcePath());
+    EXPECT_EQ(loaded.skipList(), original.skipList());
+    EXPECT_EQ(loaded.dizPath(), original.dizPath());
+    EXPECT_EQ(loaded.dizAutoNumber(), original.dizAutoNumber());
+    EXPECT_EQ(loaded.dizColumn(), original.dizColumn());
+    EXPECT_EQ(loaded.dizLine(), original.dizLine());
+    EXPECT_EQ(loaded.nfoPath(), original.nfoPath());
+    EXPECT_EQ(loaded.extraFirstZipOnly(), original.extraFirstZipOnly());
+    EXPECT_EQ(loaded.extraKind(), original.extraKind());
+    EXPECT_EQ(loaded.extraPath(), original.extraPath());
+    EXPECT_EQ(loaded.zipFolder(), original.zipFolder());
+    EXPECT_EQ(loaded.archiveName(), original.archiveName());
+    EXPECT_EQ(loaded.volumeSize(), original.volumeSize());
+    EXPECT_EQ(loaded.compression(), original.compression());
+    EXPECT_EQ(loaded.zipExtra(), original.zipExtra());
+}
+
+// Round trips of the skip list, the name and its limit, the extra's kind.
+struct RoundTripCase {
+    const char* name;
+    std::string skipList;
+    std::string archiveName;
+    int volumeSize;
+    ExtraKind savedKind;
+    // Expected after reading.
+    std::string skipRead;
+    std::string nameRead;
+    int limitRead;
+    ExtraKind kindRead;
+};
+
+void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.name; }
+
+class ScriptRoundTrip : public ScriptFileTest, public ::testing::WithParamInterface<RoundTripCase> {};
+
+TEST_P(ScriptRoundTrip, ReadsBackWhatWasWritten)
+{
+    const auto& c = GetParam();
+    PackagingJob job;
+    job.setSkipList(c.skipList);
+    job.setVolumeSize(c.volumeSize);
+    job.setArchiveNameLimit(20);
+    job.setArchiveName(c.archiveName);
+    job.setExtraKind(c.savedKind);
+
+    PackagingJob loaded;
+    const auto r = read(loaded, written(job));
+    ASSERT_TRUE(r.ok) << r.reason;
+    EXPECT_EQ(loaded.skipList(), c.skipRead);
+    EXPECT_EQ(loaded.archiveName(), c.nameRead);
+    EXPECT_EQ(loaded.archiveNameLimit(), c.limitRead);
+    EXPECT_EQ(loaded.volumeSize(), c.volumeSize);
+    EXPECT_EQ(loaded.extraKind(), c.kindRead);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EdgeCases, ScriptRoundTrip,
+    ::testing::Values(
+        RoundTripCase{"EmptySkipList", "", "demo", 3, ExtraKind::File, "", "demo", 6, ExtraKind::File},
+        RoundTripCase{"TwoSkipEntries", "/s/a/*.*\r\n/s/b\r\n", "demo", 3, ExtraKind::File, "/s/a/*.*\r\n/s/b\r\n",
+                      "demo", 6, ExtraKind::File},
+        RoundTripCase{"SizeZeroKeepsTwelveCharacters", "", "abcdefghijkl", 0, ExtraKind::File, "", "abcdefghijkl",
+                      20, ExtraKind::File},
+        RoundTripCase{"SizeThreeCutsToSix", "", "abcdefghijkl", 3, ExtraKind::File, "", "abcdef", 6,
+                      ExtraKind::File},
+        RoundTripCase{"DirectoryStaysDirectory", "", "demo", 3, ExtraKind::Directory, "", "demo", 6,
+                      ExtraKind::Directory},
+        RoundTripCase{"NeitherOptionLoadsAsDirectory", "", "demo", 3, ExtraKind::Unset, "", "demo", 6,
+                      ExtraKind::Directory}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScriptFileTest, SkipEntriesAreAddedToWhatTheListHolds)
+{
+    PackagingJob loaded;
+    loaded.setSkipList("/old\r\n");
+    ASSERT_TRUE(read(loaded, written(fullJob())).ok);
+    EXPECT_EQ(loaded.skipList(), "/old\r\n/data/src/a/*.*\r\n/data/src/b.txt\r\n");
+}
+
+TEST_F(ScriptFileTest, AnEditedHeaderLoadsTheSame)
+{
+    PackagingJob a, b;
+    ASSERT_TRUE(read(a, scriptWith(0, "anything at all, even \"Source: x\"")).ok);
+    ASSERT_TRUE(read(b, scriptWith(0, "")).ok);
+    EXPECT_EQ(a.sourcePath(), "/data/src");
+    EXPECT_EQ(b.sourcePath(), "/data/src");
+}
+
+TEST_F(ScriptFileTest, ValuesComeFromPositionsNotKeys)
+{
+    PackagingJob job;
+    const std::string bytes = "h\r\nXXXXXXXX/other\r\nS\r\n\r\nDDDDD/d\r\nAAAAAAA1\r\nCCCCC7\r\nLLLLL8\r\n"
+                              "NNNNN/n\r\n1111102\r\nFFFFFF0\r\nEEEEEEE/e\r\nZZZZZ/z\r\nMMMMMMlongername\r\n"
+                              "SSSSSSS0\r\nOOOOOOO 5\r\nXXXXXXX 0\r\n";
+    const auto r = read(job, bytes);
+    ASSERT_TRUE(r.ok) << r.reason;
+    EXPECT_EQ(job.sourcePath(), "/other");
+    EXPECT_EQ(job.dizPath(), "/d");
+    EXPECT_TRUE(job.dizAutoNumber());
+    EXPECT_EQ(job.dizColumn(), "7");
+    EXPECT_EQ(job.dizLine(), "8");
+    EXPECT_EQ(job.nfoPath(), "/n");
+    EXPECT_EQ(job.extraFirstZipOnly(), 2);
+    EXPECT_EQ(job.extraKind(), ExtraKind::Unset); // "0" is false for the File option only
+    EXPECT_EQ(job.extraPath(), "/e");
+    EXPECT_EQ(job.zipFolder(), "/z");
+    EXPECT_EQ(job.archiveName(), "longername");
+    EXPECT_EQ(job.volumeSize(), 0);
+    EXPECT_EQ(job.compression(), 5);
+    EXPECT_FALSE(job.zipExtra());
+}
+
+TEST_F(ScriptFileTest, ALoneLineFeedDoesNotEndALine)
+{
+    PackagingJob job;
+    std::string bytes = scriptWith(1, "Source: /a\n/b");
+    ASSERT_TRUE(read(job, bytes).ok);
+    EXPECT_EQ(job.sourcePath(), "/a\n/b");
+}
+
+TEST_F(ScriptFileTest, LinesAfterTheLastAreNeverRead)
+{
+    PackagingJob job;
+    ASSERT_TRUE(read(job, scriptWith(16, " Extra: 0") + "garbage\r\n\x01\x02").ok);
+    EXPECT_FALSE(job.zipExtra());
+}
+
+TEST_F(ScriptFileTest, EndInsideTheSkipBlockKeepsWhatWasRead)
+{
+    PackagingJob job;
+    job.setDizPath("/before");
+    const auto r = read(job, "h\r\nSource: /src\r\nSkip: \r\n/src/a/*.*\r\n/src/b\r\n");
+    EXPECT_FALSE(r.ok);
+    ASSERT_TRUE(r.outcome.message.has_value());
+    EXPECT_EQ(*r.outcome.message, errorMessage("Error in Zarvo script", Icon::Stop));
+    EXPECT_EQ(r.failedLine, 6);
+    EXPECT_EQ(job.sourcePath(), "/src");
+    EXPECT_EQ(job.skipList(), "/src/a/*.*\r\n/src/b\r\n");
+    EXPECT_EQ(job.dizPath(), "/before");
+}
+
+TEST_F(ScriptFileTest, SizeOutOfRangeKeepsTheNameAndTheLaterOldValues)
+{
+    PackagingJob job;
+    job.setCompression(1);
+    job.setZipExtra(true);
+    const auto r = read(job, scriptWith(14, " Size: 250"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.failedLine, 17);
+    EXPECT_EQ(job.archiveName(), "demo");
+    EXPECT_EQ(job.zipFolder(), "/data/zips");
+    EXPECT_EQ(job.volumeSize(), 3);
+    EXPECT_EQ(job.compression(), 1);
+    EXPECT_TRUE(job.zipExtra());
+}
+
+// Every failure of the reader: where it fails and what it has set by then.
+struct FailureCase {
+    const char* name;
+    int lineIndex;           // -1: the script is cut after cutLines lines
+    std::string replacement;
+    int cutLines;
+    int failedLine;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class ScriptReadFailure : public ScriptFileTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(ScriptReadFailure, FailsAtItsLineWithTheMessageWhenInteractive)
+{
+    const auto& c = GetParam();
+    std::string bytes;
+    if (c.lineIndex >= 0) {
+        bytes = scriptWith(c.lineIndex, c.replacement);
+    } else {
+        auto lines = ScriptLines(fullJob(), std::tm{});
+        // The skip block of the full job is three lines in the file.
+        std::string all;
+        for (const auto& l : lines)
+            all += l + "\r\n";
+        size_t at = 0;
+        for (int i = 0; i < c.cutLines; ++i)
+            at = all.find("\r\n", at) + 2;
+        bytes = all.substr(0, at);
+    }
+    for (const LaunchMode mode : {LaunchMode::Interactive, LaunchMode::Unattended, LaunchMode::UnattendedDated}) {
+        PackagingJob job;
+        const auto r = read(job, bytes, mode);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.failedLine, c.failedLine);
+        EXPECT_FALSE(r.reason.empty());
+        EXPECT_EQ(r.outcome.message.has_value(), mode == LaunchMode::Interactive);
+        EXPECT_FALSE(r.outcome.endProgram);
+        EXPECT_EQ(job.sourcePath(), c.failedLine > 2 ? "/data/src" : "");
+        // The zip extra, on the last line, is never reached.
+        EXPECT_FALSE(job.zipExtra());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryFailure, ScriptReadFailure,
+    ::testing::Values(FailureCase{"EmptyFile", -1, "", 0, 1},
+                      FailureCase{"HeaderOnly", -1, "", 1, 2},
+                      FailureCase{"EndsAfterSkipBlock", -1, "", 6, 7},
+                      FailureCase{"EndsBeforeLastLine", -1, "", 18, 19},
+                      FailureCase{"AutoNumberNotBoolean", 5, "AutoN: Yes", 0, 8},
+                      FailureCase{"AutoNumberEmpty", 5, "AutoN: ", 0, 8},
+                      FailureCase{"FirstZipOnlyThree", 9, " 1st: 3", 0, 12},
+                      FailureCase{"FirstZipOnlyNegative", 9, " 1st:-1", 0, 12},
+                      FailureCase{"FileNotBoolean", 10, " File:false", 0, 13},
+                      FailureCase{"SizeNegativeAfterPosition", 14, " Size: -5", 0, 17},
+                      FailureCase{"SizeHuge", 14, " Size: 1e300", 0, 17},
+                      FailureCase{"CompressionSix", 15, " Solid: 6", 0, 18},
+                      FailureCase{"CompressionNegative", 15, " Solid:-1", 0, 18},
+                      FailureCase{"ZipExtraInfinite", 16, " Extra: 1e999", 0, 19}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScriptFileTest, SizeReadsOneCharacterAfterTheKey)
+{
+    // The sign sits where the number's blank is expected, so it is skipped.
+    PackagingJob job;
+    ASSERT_TRUE(read(job, scriptWith(14, " Size:-5")).ok);
+    EXPECT_EQ(job.volumeSize(), 5);
+}
+
+TEST_F(ScriptFileTest, AnUnopenableScriptFailsWithoutTouchingTheJob)
+{
+    for (const std::string& path : std::vector<std::string>{"", (dir.path() / "missing.rip").string(), "\"/x/job.rip\""}) {
+        PackagingJob job;
+        JobState state;
+        state.scriptPath = path;
+        const auto r = ReadScript(job, state);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.failedLine, 0);
+        ASSERT_TRUE(r.outcome.message.has_value());
+        EXPECT_EQ(r.outcome.message->text, "Error in Zarvo script");
+        EXPECT_EQ(r.outcome.message->title, "Zarvo32 error");
+        EXPECT_EQ(job.archiveNameLimit(), 6);
+    }
+}
+
+TEST_F(ScriptFileTest, AFolderIsNoScript)
+{
+    PackagingJob job;
+    JobState state;
+    state.scriptPath = dir.path().string();
+    EXPECT_FALSE(ReadScript(job, state).ok);
+}
+
+TEST_F(ScriptFileTest, FieldsAreSetThroughTheSettersSoListenersHearThem)
+{
+    PackagingJob job;
+    std::vector<JobField> heard;
+    job.subscribe([&](JobField f) { heard.push_back(f); });
+    ASSERT_TRUE(read(job, written(fullJob())).ok);
+    for (const JobField f : {JobField::SourcePath, JobField::SkipList, JobField::DizAutoNumber, JobField::ExtraKind,
+                             JobField::ArchiveNameLimit, JobField::VolumeSize, JobField::Compression,
+                             JobField::ZipExtra})
+        EXPECT_NE(std::find(heard.begin(), heard.end(), f), heard.end()) << static_cast<int>(f);
+}

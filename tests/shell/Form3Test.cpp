@@ -1,0 +1,185 @@
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "Fakes.h"
+#include "TempDir.h"
+#include "platform/TextFile.h"
+#include "shell/Form1.h"
+#include "shell/Form3.h"
+#include "shell/SplashPicture.h"
+
+using namespace zarvo;
+
+namespace {
+
+class Form3Test : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        places.programDir = dir.folder("program");
+        places.homeDir = dir.folder("home");
+        splash = std::make_unique<Form3>(places, &sound);
+    }
+
+    // The sounds played, by file name.
+    std::vector<std::string> played() const
+    {
+        std::vector<std::string> names;
+        for (const auto& p : sound.played) {
+            names.push_back(std::filesystem::path(p.path).filename().string());
+            EXPECT_TRUE(p.waited) << "the thunder plays to its end";
+        }
+        return names;
+    }
+
+    TempDir dir;
+    ProgramPlaces places;
+    RecordingSound sound;
+    std::unique_ptr<Form3> splash;
+    QWidget mainWindow;
+};
+
+} // namespace
+
+TEST(SplashPicture, GoldenPlateOnPureBlue)
+{
+    const QImage& picture = splashPicture();
+    EXPECT_EQ(picture.size(), QSize(287, 323));
+    EXPECT_EQ(picture.format(), QImage::Format_Indexed8);
+    EXPECT_LE(picture.colorCount(), 256);
+    for (const QPoint corner : {QPoint(0, 0), QPoint(286, 0), QPoint(0, 322), QPoint(286, 322), QPoint(2, 200)})
+        EXPECT_EQ(picture.pixel(corner), kSplashSurround) << corner.x() << "," << corner.y();
+    const QColor plate = picture.pixelColor(60, 160);
+    EXPECT_GT(plate.red(), plate.blue()) << "golden, not blue";
+    EXPECT_GT(plate.green(), plate.blue());
+}
+
+TEST(SplashPicture, OutlineLeavesTheBlueOut)
+{
+    const QRegion outline = splashOutline(QSize(278, 312));
+    EXPECT_FALSE(outline.contains(QPoint(0, 0)));
+    EXPECT_FALSE(outline.contains(QPoint(277, 0)));
+    EXPECT_FALSE(outline.contains(QPoint(3, 300))); // beside the point of the shield
+    EXPECT_TRUE(outline.contains(QPoint(139, 150)));
+    EXPECT_TRUE(outline.contains(QPoint(139, 40))); // the name's half
+    EXPECT_TRUE(outline.boundingRect().width() <= 278);
+}
+
+TEST_F(Form3Test, DesignedWindowAndVersionLabel)
+{
+    EXPECT_EQ(splash->size(), QSize(278, 312));
+    EXPECT_TRUE(splash->windowFlags() & Qt::FramelessWindowHint);
+    auto* label = splash->findChild<QLabel*>("Label1");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), "v3.15");
+    EXPECT_EQ(label->geometry(), QRect(122, 201, 47, 16));
+    EXPECT_EQ(label->alignment(), Qt::AlignCenter);
+    EXPECT_EQ(label->font().family(), "Arial");
+    EXPECT_DOUBLE_EQ(label->font().pointSizeF(), 9.75);
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(255, 255, 128));
+    EXPECT_EQ(splash->findChild<QTimer*>("Timer1"), splash->timer());
+}
+
+TEST_F(Form3Test, FirstStartThundersBeforeTheMainWindowLoads)
+{
+    std::vector<std::string> playedBeforeLoad;
+    bool settingsExistedAtLoad = false;
+    QWidget* shown = splash->start([&](const JobState&) -> QWidget* {
+        playedBeforeLoad = played();
+        settingsExistedAtLoad = std::filesystem::exists(places.settingsFile());
+        EXPECT_TRUE(splash->isVisible());
+        return &mainWindow;
+    });
+    EXPECT_EQ(playedBeforeLoad, std::vector<std::string>{"thunder.wav"});
+    EXPECT_TRUE(settingsExistedAtLoad);
+    EXPECT_EQ(shown, &mainWindow);
+    EXPECT_TRUE(mainWindow.isVisible());
+    EXPECT_FALSE(splash->isVisible());
+    EXPECT_EQ(ProgramVersion(), "v3.15");
+    EXPECT_EQ(readLines(places.settingsFile()).value_or(std::vector<std::string>{}).at(0), "Vers=v3.15");
+}
+
+TEST_F(Form3Test, LaterStartsAreSilentAndHandOverTheSettings)
+{
+    dir.file("program/Zarvo32.ini", "Vers=v3.15\r\n\r\n\r\n/x/temp/comment.txt\r\n");
+    std::string commentPath;
+    splash->start([&](const JobState& settings) -> QWidget* {
+        commentPath = settings.zipCommentPath;
+        return &mainWindow;
+    });
+    EXPECT_TRUE(sound.played.empty());
+    EXPECT_EQ(commentPath, "/x/temp/comment.txt");
+}
+
+TEST_F(Form3Test, AMainWindowThatEndedAtStartIsNotShown)
+{
+    dir.file("program/Zarvo32.ini", "Vers=v3.15\r\n\r\n\r\n");
+    EXPECT_EQ(splash->start([](const JobState&) -> QWidget* { return nullptr; }), nullptr);
+    EXPECT_FALSE(splash->isVisible());
+}
+
+TEST_F(Form3Test, AboutLeftAloneClosesAtTheSecondTick)
+{
+    splash->openAbout(4000, &mainWindow);
+    EXPECT_EQ(played(), std::vector<std::string>{"thunder.wav"});
+    EXPECT_TRUE(splash->isVisible());
+    EXPECT_TRUE(splash->aboutMode());
+    EXPECT_EQ(splash->timer()->interval(), 4000);
+    EXPECT_TRUE(splash->timer()->isActive());
+    EXPECT_EQ(ProgramVersion(), "v3.15");
+    EXPECT_EQ(splash->mask(), splashOutline(splash->size())) << "cut to the plate";
+
+    splash->tick();
+    EXPECT_TRUE(splash->isVisible());
+    EXPECT_FALSE(splash->aboutMode());
+    splash->tick();
+    EXPECT_FALSE(splash->isVisible());
+    EXPECT_FALSE(splash->timer()->isActive());
+}
+
+TEST_F(Form3Test, AboutClickedOnceClosesAtTheNextTick)
+{
+    splash->openAbout(2000, &mainWindow);
+    EXPECT_EQ(splash->timer()->interval(), 2000);
+    QTest::mouseClick(splash.get(), Qt::LeftButton, {}, QPoint(139, 150));
+    EXPECT_FALSE(splash->aboutMode());
+    QTest::mouseClick(splash->findChild<QLabel*>("Label1"), Qt::LeftButton);
+    EXPECT_TRUE(splash->isVisible()) << "further clicks do nothing";
+    splash->tick();
+    EXPECT_FALSE(splash->isVisible());
+}
+
+TEST_F(Form3Test, AboutAgainWhileOpenRearmsWithoutTheSound)
+{
+    splash->openAbout(4000, &mainWindow);
+    splash->tick();
+    EXPECT_FALSE(splash->aboutMode());
+    splash->openAbout(2000, &mainWindow);
+    EXPECT_TRUE(splash->aboutMode());
+    EXPECT_EQ(splash->timer()->interval(), 2000);
+    EXPECT_EQ(sound.played.size(), 1u);
+    splash->tick();
+    EXPECT_TRUE(splash->isVisible());
+}
+
+TEST_F(Form3Test, TheTimerItselfClosesTheAboutWindow)
+{
+    splash->openAbout(4000, &mainWindow);
+    splash->timer()->setInterval(10); // the ticks, without waiting eight seconds
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !splash->isVisible(); }, 2000));
+}
+
+TEST_F(Form3Test, MainWindowMenuAndMarkOpenTheAboutWindow)
+{
+    Form1 window(places, ShellPorts{});
+    splash->followAboutRequests(window);
+    window.action("aboutm")->trigger();
+    EXPECT_TRUE(splash->isVisible());
+    EXPECT_EQ(splash->timer()->interval(), 4000);
+    splash->tick();
+    emit window.aboutWindowRequested(2000);
+    EXPECT_TRUE(splash->aboutMode());
+    EXPECT_EQ(splash->timer()->interval(), 2000);
+}

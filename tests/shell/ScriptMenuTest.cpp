@@ -1,0 +1,129 @@
+#include <QAction>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+#include "Form1Fixture.h"
+#include "job/ScriptFile.h"
+#include "platform/TextFile.h"
+
+using namespace zarvo;
+
+namespace {
+
+class ScriptMenu : public Form1Fixture {
+protected:
+    // A complete job on real files, as a script's lines.
+    std::string completeScript()
+    {
+        dir.file("work/src/a.bin", "data");
+        dir.file("work/file_id.diz", "diz line one is long enough\r\n");
+        dir.file("work/rel.nfo", "nfo\r\n");
+        dir.folder("work/zips");
+        PackagingJob job;
+        job.setSourcePath(w("src"));
+        job.setDizPath(w("file_id.diz"));
+        job.setNfoPath(w("rel.nfo"));
+        job.setZipFolder(w("zips"));
+        job.setArchiveName("demo");
+        std::string bytes;
+        for (const auto& l : ScriptLines(job, std::tm{}))
+            bytes += l + "\r\n";
+        return bytes;
+    }
+    std::string w(const std::string& relative) const { return (dir.path() / "work" / relative).string(); }
+};
+
+} // namespace
+
+TEST_F(ScriptMenu, SaveWritesTheJobAndNamesTheScriptInTheCaption)
+{
+    window->job().setSourcePath("/data/src");
+    const std::string path = (dir.path() / "Saved Job.rip").string();
+    dialogs.answerFile(path);
+    window->action("save")->trigger();
+
+    ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+    const FileDialogRequest& r = dialogs.fileRequests[0];
+    EXPECT_EQ(r.title, "Save script");
+    EXPECT_EQ(r.fileName, "*.rip");
+    EXPECT_EQ(r.filter, "Script (*.rip)|*.rip|");
+    EXPECT_EQ(r.flags, 4);
+    EXPECT_EQ(r.initDir, places.programDir.string());
+    EXPECT_EQ(window->windowTitle(), "Zarvo32 - Saved Job.rip");
+    EXPECT_EQ(window->state().scriptPath, path); // kept as chosen
+    const auto lines = readLines(path);
+    ASSERT_TRUE(lines.has_value());
+    EXPECT_EQ(lines->at(0).rfind("Zarvo32 script - ", 0), 0u);
+    EXPECT_EQ(lines->at(1), "Source: /data/src");
+}
+
+TEST_F(ScriptMenu, SaveCancelledOrEmptyOrUnwritableLeavesTheCaption)
+{
+    dialogs.answerFile(std::nullopt);
+    dialogs.answerFile("");
+    const std::string unwritable = (dir.path() / "missing" / "x.rip").string();
+    dialogs.answerFile(unwritable);
+    for (int i = 0; i < 3; ++i)
+        window->action("save")->trigger();
+    EXPECT_EQ(window->windowTitle(), "Zarvo32");
+    EXPECT_EQ(window->state().scriptPath, unwritable);
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(ScriptMenu, CancelledOpenStillEmptiesTheSkipListAndClearsTheImageBox)
+{
+    window->job().setSkipList("/s/a/*.*\r\n");
+    window->job().setSourceIsIso(true);
+    window->state().jobComplete = true;
+    dialogs.answerFile(std::nullopt);
+    window->action("open")->trigger();
+
+    ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+    EXPECT_EQ(dialogs.fileRequests[0].title, "Open script");
+    EXPECT_EQ(dialogs.fileRequests[0].fileName, "*.rip");
+    EXPECT_EQ(window->job().skipList(), "");
+    EXPECT_FALSE(window->job().sourceIsIso());
+    EXPECT_FALSE(window->state().jobComplete);
+    EXPECT_EQ(window->windowTitle(), "Zarvo32");
+}
+
+TEST_F(ScriptMenu, OpenLoadsChecksAndMeasures)
+{
+    drives.setFree(dir.path().string(), 523000000);
+    const auto path = dir.file("work/job.rip", completeScript());
+    dialogs.answerFile(path.string());
+    window->action("open")->trigger();
+
+    EXPECT_TRUE(window->state().jobComplete);
+    EXPECT_EQ(window->windowTitle(), "Zarvo32 - job.rip");
+    EXPECT_EQ(window->job().archiveName(), "demo");
+    EXPECT_EQ(control<QLabel>("Label14")->text(), "Free space  523 M");
+    EXPECT_EQ(control<QLabel>("Label9")->text().toStdString(), window->state().sourceSizeText);
+    EXPECT_NE(window->state().sourceSizeText, JobState{}.sourceSizeText) << "the source was measured";
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(ScriptMenu, OpenOfAScriptWithADeletedDizShowsTheDizPage)
+{
+    const auto path = dir.file("work/job.rip", completeScript());
+    std::filesystem::remove(w("file_id.diz"));
+    dialogs.answerFile(path.string());
+    window->action("open")->trigger();
+    EXPECT_FALSE(window->state().jobComplete);
+    EXPECT_EQ(window->currentPage(), Page::Diz);
+    EXPECT_EQ(window->job().dizPath(), "");
+    EXPECT_EQ(window->windowTitle(), "Zarvo32 - job.rip");
+}
+
+TEST_F(ScriptMenu, OpenOfABrokenScriptSaysSoAndKeepsWhatWasRead)
+{
+    const auto path = dir.file("work/bad.rip", "header\r\nSource: " + w("src") + "\r\nSkip: \r\n");
+    dir.file("work/src/a.bin", "data");
+    dialogs.answerFile(path.string());
+    window->action("open")->trigger();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0], errorMessage("Error in Zarvo script", Icon::Stop));
+    EXPECT_EQ(window->job().sourcePath(), w("src"));
+    EXPECT_FALSE(window->state().jobComplete);
+    EXPECT_EQ(window->currentPage(), Page::Diz); // the check goes on after the error
+}
