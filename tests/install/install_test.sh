@@ -30,6 +30,10 @@ restore() {
 trap restore EXIT
 
 export HOME=$work/home XDG_DATA_HOME=$work/home/.local/share XDG_CONFIG_HOME=$work/home/.config
+# The single-instance socket lives in the temporary folder: a Zarvo32 the
+# user has open must not take the test's start.
+mkdir -p "$work/tmp"
+export TMPDIR=$work/tmp
 mkdir -p "$HOME"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -138,15 +142,14 @@ expected=$(printf '%s\n' "$fake/bin/../opt/zarvo32/zarvo32" '[!/jobs/my job.rip]
 
 # The installed program starts from the launcher. "!" alone is an unattended
 # run with an empty path: it has nothing to load and must end by itself with a
-# non-zero status. A program that is still running when the time is up has
-# at least started (the unattended start-up is not there yet).
+# non-zero status and a reason.
 set +e
 QT_QPA_PLATFORM=offscreen timeout 15 "$prefix/bin/zarvo32" '!' >"$work/run.out" 2>"$work/run.err"
 status=$?
 set -e
 case $status in
   0)   fail "an unattended run of nothing ended with status 0" ;;
-  124) echo "note: the program was still running after 15 s (no unattended start-up yet)" ;;
+  124) fail "an unattended run of nothing was still running after 15 s" ;;
   126|127) cat "$work/run.err" >&2; fail "the launcher could not start the program ($status)" ;;
   *)   [ $status -lt 128 ] || { cat "$work/run.err" >&2; fail "the program died from signal $((status - 128))"; }
        [ -s "$work/run.err" ] || fail "the program ended with status $status without saying why" ;;
