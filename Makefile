@@ -1,4 +1,5 @@
-# make run  - installs what is missing, builds and starts Zarvo32 (ARGS='...' pass through)
+# make run  - installs what is missing, builds and starts Zarvo32; ARGS='...' are passed
+#            on as written ("$" included): make run ARGS="'$/path/job.rip'"
 # make test - installs what is missing, builds and runs every test
 # make install [PREFIX=dir] - lays Zarvo32 under ~/.local (or PREFIX)
 # make uninstall - removes what the last install from the build folder laid
@@ -21,7 +22,7 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	@bash scripts/run.sh $(BUILD)/program/zarvo32 $(ARGS)
+	@bash scripts/run.sh $(BUILD)/program/zarvo32 $(value ARGS)
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

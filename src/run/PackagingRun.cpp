@@ -53,7 +53,7 @@ RunResult RunPackaging(RunContext& run, RunPorts& ports)
         result.end = RunFailureExit(run, archived.reason);
         break;
     case ArchiverStageEnd::Aborted:
-        result.end = EndAborted(run, archived.workFolder, archived.reason);
+        result.end = EndAborted(run, archived.workFolder, archived.hint.empty() ? archived.reason : archived.hint);
         run.view.setHintLine(archived.hint);
         break;
     case ArchiverStageEnd::Volumes:

@@ -163,15 +163,18 @@ TEST_F(PackagingRunTest, AnArchiverThatWritesNothingEndsAborted)
 
 TEST_F(PackagingRunTest, AMissingArchiverIsNamedUnderAborted)
 {
+    // Unattended, so that the ending also carries the reason for standard error.
+    state.launchMode = LaunchMode::Unattended;
     struct Case { Archiver archiver; const char* hintStart; };
     for (const Case c : {Case{Archiver::Rar, "rar was not found: install Debian's non-free package"},
                          Case{Archiver::Ace, "ace was not found: it comes with Zarvo32"}}) {
         job.setArchiver(c.archiver);
         archiver.volumes = 0;
         archiver.installed = false;
-        start();
+        const RunResult r = start();
         EXPECT_EQ(view.fileLabel, "Aborted");
         EXPECT_EQ(view.hintLine.rfind(c.hintStart, 0), 0u) << view.hintLine;
+        EXPECT_EQ(r.end.reason, view.hintLine) << "an unattended run says the same on standard error";
         EXPECT_TRUE(FileNamesIn(dir.path() / "drive").empty());
 
         // The next run starts without the old hint.
