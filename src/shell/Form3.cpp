@@ -36,7 +36,8 @@ const std::string& ProgramVersion()
 }
 
 Form3::Form3(const ProgramPlaces& places, Sound* sound, QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
+    // On top: the about window opens over the main window, which stays usable.
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     , places_(places)
     , sound_(sound)
     , label1_(new QLabel(QString::fromLatin1(kProgramVersion), this))
@@ -72,6 +73,7 @@ void Form3::load()
         move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
     }
     show();
+    raise();
     setMask(splashOutline(size()));
     programVersionText() = label1_->text().toStdString();
     timer_->setInterval(kStartIntervalMs);

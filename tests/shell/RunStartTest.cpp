@@ -2,7 +2,7 @@
 #include <QToolButton>
 
 #include "Form1Fixture.h"
-#include "platform/TextFile.h"
+#include "ScriptedArchiver.h"
 #include "shell/ListBar.h"
 #include "shell/Twips.h"
 
@@ -11,30 +11,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Stands in for the archiver: notes what the window showed while it ran and
-// writes the volumes the test asks for next to the archive.
-class WindowWatchingRunner : public ProcessRunner {
-public:
-    ExecResult execCmd(const std::string& cmdline) override
-    {
-        lines.push_back(cmdline);
-        minimizedDuringRun = window->isMinimized();
-        progressDuringRun = window->progressPageVisible();
-        panelDuringRun = window->sourcePanelText();
-        const fs::path archive = splitCommandLine(cmdline).at(6);
-        for (const auto& name : volumes)
-            writeBytes(archive.parent_path() / name, "volume");
-        return ExecResult{true, 0, splitCommandLine(cmdline).at(0)};
-    }
-
-    Form1* window = nullptr;
-    std::vector<std::string> volumes;
-    std::vector<std::string> lines;
-    bool minimizedDuringRun = false;
-    bool progressDuringRun = false;
-    std::string panelDuringRun;
-};
-
 class RunStart : public Form1Fixture {
 protected:
     ProcessRunner* processRunner() override { return &runner; }
@@ -42,7 +18,11 @@ protected:
     void SetUp() override
     {
         Form1Fixture::SetUp();
-        runner.window = window.get();
+        runner.whileRunning = [this] {
+            minimizedDuringRun = window->isMinimized();
+            progressDuringRun = window->progressPageVisible();
+            panelDuringRun = window->sourcePanelText();
+        };
         source = dir.folder("src").string();
         window->job().setSourcePath(source);
         window->job().setArchiveName("demo");
@@ -51,7 +31,11 @@ protected:
         window->job().setWrapInZips(false);
     }
 
-    WindowWatchingRunner runner;
+    ScriptedArchiver runner;
+    // What the window showed while the archiver ran.
+    bool minimizedDuringRun = false;
+    bool progressDuringRun = false;
+    std::string panelDuringRun;
     std::string source;
 };
 
@@ -59,13 +43,13 @@ protected:
 
 TEST_F(RunStart, ZarvoRunsTheArchiverFromTheProgressPage)
 {
-    runner.volumes = {"demo.part1.rar", "demo.part2.rar"};
+    runner.writes({"demo.part1.rar", "demo.part2.rar"});
     QTest::mouseClick(window->listBar()->itemButton("Zarvo!"), Qt::LeftButton);
 
     ASSERT_EQ(runner.lines.size(), 1u);
-    EXPECT_TRUE(runner.progressDuringRun);
-    EXPECT_TRUE(runner.minimizedDuringRun);
-    EXPECT_EQ(runner.panelDuringRun, "\"" + source + "\"");
+    EXPECT_TRUE(progressDuringRun);
+    EXPECT_TRUE(minimizedDuringRun);
+    EXPECT_EQ(panelDuringRun, "\"" + source + "\"");
 
     EXPECT_FALSE(window->isMinimized());
     EXPECT_EQ(window->currentPage(), Page::Progress);

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "Fakes.h"
+#include "ScriptedArchiver.h"
 #include "TempDir.h"
 #include "platform/TextFile.h"
 #include "run/ArchiverStage.h"
@@ -11,34 +10,6 @@ using namespace zarvo;
 namespace fs = std::filesystem;
 
 namespace {
-
-// Stands in for the archiver process: records each line and what the
-// window showed meanwhile, then runs the test's action.
-class ScriptedProcessRunner : public ProcessRunner {
-public:
-    explicit ScriptedProcessRunner(RecordingRunView& view) : view_(view) {}
-
-    ExecResult execCmd(const std::string& cmdline) override
-    {
-        lines.push_back(cmdline);
-        minimizedDuringRun = view_.minimized;
-        panelDuringRun = view_.sourcePanel;
-        progressDuringRun = view_.progressVisible;
-        if (action)
-            action(cmdline);
-        return ExecResult{started, 0, splitCommandLine(cmdline).at(0)};
-    }
-
-    std::function<void(const std::string&)> action;
-    bool started = true;
-    std::vector<std::string> lines;
-    bool minimizedDuringRun = false;
-    std::string panelDuringRun;
-    bool progressDuringRun = false;
-
-private:
-    RecordingRunView& view_;
-};
 
 class ArchiverStageTest : public testing::Test {
 protected:
@@ -52,19 +23,14 @@ protected:
         job.setArchiveName("demo");
         job.setWorkDrive(drive.string());
         view.sourcePanel = source;
+        runner.whileRunning = [this] {
+            minimizedDuringRun = view.minimized;
+            panelDuringRun = view.sourcePanel;
+            progressDuringRun = view.progressVisible;
+        };
     }
 
     ArchiverStageResult run() { return RunArchiverStage(job, state, places, runner, view); }
-
-    // The archiver writes these files into the archive's folder.
-    void archiverWrites(std::vector<std::string> names)
-    {
-        runner.action = [names](const std::string& line) {
-            const fs::path archive = splitCommandLine(line).at(6);
-            for (const auto& n : names)
-                writeBytes(archive.parent_path() / n, "volume");
-        };
-    }
 
     TempDir dir;
     ProgramPlaces places;
@@ -73,13 +39,17 @@ protected:
     PackagingJob job;
     JobState state;
     RecordingRunView view;
-    ScriptedProcessRunner runner{view};
+    ScriptedArchiver runner;
+    // What the window showed while the archiver ran.
+    bool minimizedDuringRun = false;
+    std::string panelDuringRun;
+    bool progressDuringRun = false;
 };
 
 TEST_F(ArchiverStageTest, RarLineQuotesTheSourceAndNamesTheSkipFile)
 {
     job.setSkipList(source + "/a/*.*\r\n");
-    archiverWrites({"demo.part1.rar"});
+    runner.writes({"demo.part1.rar"});
     run();
     ASSERT_EQ(runner.lines.size(), 1u);
     EXPECT_EQ(runner.lines[0], "rar a -r -v1440000b -m3 -y " + (drive / "Zarvo001/demo.rar").string() + " \"" + source +
@@ -111,10 +81,10 @@ TEST_F(ArchiverStageTest, LargeSourceGivesRarTheFirstNumberedName)
 
 TEST_F(ArchiverStageTest, RarSeesTheQuotedPanelWhileTheWindowIsMinimised)
 {
-    archiverWrites({"demo.part1.rar"});
+    runner.writes({"demo.part1.rar"});
     run();
-    EXPECT_TRUE(runner.minimizedDuringRun);
-    EXPECT_EQ(runner.panelDuringRun, "\"" + source + "\"");
+    EXPECT_TRUE(minimizedDuringRun);
+    EXPECT_EQ(panelDuringRun, "\"" + source + "\"");
     EXPECT_EQ(state.savedSourcePath, source);
     EXPECT_FALSE(view.minimized);
     EXPECT_EQ(view.restored, 1);
@@ -126,7 +96,7 @@ TEST_F(ArchiverStageTest, AcePanelStaysUnquoted)
 {
     job.setArchiver(Archiver::Ace);
     run();
-    EXPECT_EQ(runner.panelDuringRun, source);
+    EXPECT_EQ(panelDuringRun, source);
     EXPECT_EQ(view.sourcePanel, source);
 }
 
@@ -138,13 +108,13 @@ TEST_F(ArchiverStageTest, ProgressPageIsShownAfterTheArchiverOnlyWhenUnattended)
     state.launchMode = LaunchMode::UnattendedDated;
     view.sourcePanel = source;
     run();
-    EXPECT_FALSE(runner.progressDuringRun);
+    EXPECT_FALSE(progressDuringRun);
     EXPECT_EQ(view.progressShown, 1);
 }
 
 TEST_F(ArchiverStageTest, VolumesAreCountedAndOrdered)
 {
-    archiverWrites({"demo.part10.rar", "demo.part2.rar", "demo.part1.rar"});
+    runner.writes({"demo.part10.rar", "demo.part2.rar", "demo.part1.rar"});
     const auto r = run();
     EXPECT_EQ(r.end, ArchiverStageEnd::Volumes);
     EXPECT_EQ(r.workFolder, drive / "Zarvo001");
@@ -179,7 +149,7 @@ TEST_F(ArchiverStageTest, EachRunTakesANewWorkFolder)
     EXPECT_EQ(run().workFolder, drive / "Zarvo004");
 }
 
-void expectUntouched(const RecordingRunView& view, const ScriptedProcessRunner& runner, const std::string& panel)
+void expectUntouched(const RecordingRunView& view, const ScriptedArchiver& runner, const std::string& panel)
 {
     EXPECT_TRUE(runner.lines.empty());
     EXPECT_FALSE(view.minimized);

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "Fakes.h"
+#include "ScriptedArchiver.h"
 #include "SourceTree.h"
 #include "TempDir.h"
 #include "ZipContents.h"
@@ -15,25 +16,6 @@ using namespace zarvo;
 namespace fs = std::filesystem;
 
 namespace {
-
-// Stands in for the archiver: writes n volumes next to the archive file
-// named on its command line.
-class VolumeWritingRunner : public ProcessRunner {
-public:
-    ExecResult execCmd(const std::string& cmdline) override
-    {
-        lines.push_back(cmdline);
-        const auto words = splitCommandLine(cmdline);
-        workFolder = fs::path(words.at(6)).parent_path();
-        for (int i = 1; i <= volumes; ++i)
-            writeNoiseFile(workFolder / ("demo.part" + std::to_string(i) + ".rar"), 30000, static_cast<uint32_t>(i));
-        return ExecResult{installed, 0, words[0]};
-    }
-    int volumes = 3;
-    bool installed = true;
-    fs::path workFolder;
-    std::vector<std::string> lines;
-};
 
 class PackagingRunTest : public testing::Test {
 protected:
@@ -51,6 +33,12 @@ protected:
         job.setArchiveName("demo");
         job.setWorkDrive(dir.folder("drive").string());
         state.sourceSizeMB = 4;
+        // The archiver writes `volumes` volumes next to the archive.
+        archiver.action = [this](const std::string& cmdline) {
+            workFolder = ArchiveFolderOf(cmdline);
+            for (int i = 1; i <= volumes; ++i)
+                writeNoiseFile(workFolder / ("demo.part" + std::to_string(i) + ".rar"), 30000, static_cast<uint32_t>(i));
+        };
     }
 
     RunResult start() { return RunPackaging(run, ports); }
@@ -64,7 +52,9 @@ protected:
     RunContext run{job, state, places, view};
     ScriptedDialogs dialogs;
     RecordingLauncher launcher;
-    VolumeWritingRunner archiver;
+    ScriptedArchiver archiver;
+    int volumes = 3;
+    fs::path workFolder;
     LibZipWriter writer;
     FixedClock clock{1998, 9, 5};
     RecordingSound sound;
@@ -81,7 +71,7 @@ TEST_F(PackagingRunTest, AttendedRunWithZipsCompletes)
 
     EXPECT_EQ(FileNamesIn(zips), (std::vector<std::string>{"demo01.zip", "demo02.zip", "demo03.zip"}));
     EXPECT_EQ(ReadZip(zips / "demo02.zip")->entries.at(0).levelFlags, 2);
-    EXPECT_FALSE(fs::exists(archiver.workFolder));
+    EXPECT_FALSE(fs::exists(workFolder));
     EXPECT_EQ(view.fileLabel, "Ripping complete");
     EXPECT_EQ(view.zipNameLabel, "");
     EXPECT_EQ(view.zipCountLabel, " 3 of 3");
@@ -99,7 +89,7 @@ TEST_F(PackagingRunTest, AttendedRunWithZipsCompletes)
 TEST_F(PackagingRunTest, VolumesOnlyNameTheArchiverAndTheWorkFolder)
 {
     job.setWrapInZips(false);
-    archiver.volumes = 7;
+    volumes = 7;
     struct Case { Archiver archiver; const char* count; const char* word; } cases[] = {
         {Archiver::Rar, " 7 Rar's", "Rar's are in "}, {Archiver::Ace, " 7 Ace's", "Ace's are in "}};
     for (const auto& c : cases) {
@@ -107,8 +97,8 @@ TEST_F(PackagingRunTest, VolumesOnlyNameTheArchiverAndTheWorkFolder)
         const RunResult r = start();
         EXPECT_EQ(r.end, EndDecision{});
         EXPECT_EQ(view.zipCountLabel, c.count);
-        EXPECT_EQ(view.fileLabel, std::string("Ripping complete\r\r") + c.word + archiver.workFolder.string());
-        EXPECT_EQ(FileNamesIn(archiver.workFolder).size(), 7u);
+        EXPECT_EQ(view.fileLabel, std::string("Ripping complete\r\r") + c.word + workFolder.string());
+        EXPECT_EQ(FileNamesIn(workFolder).size(), 7u);
         EXPECT_TRUE(FileNamesIn(zips).empty());
     }
 }
@@ -116,7 +106,7 @@ TEST_F(PackagingRunTest, VolumesOnlyNameTheArchiverAndTheWorkFolder)
 TEST_F(PackagingRunTest, UnattendedRunClosesTheWindowWithoutSound)
 {
     state.launchMode = LaunchMode::UnattendedDated;
-    archiver.volumes = 1;
+    volumes = 1;
     const RunResult r = start();
     EXPECT_EQ(r.end, (EndDecision{EndDecision::Kind::CloseWindow, kExitOk, ""}));
     EXPECT_EQ(FileNamesIn(zips), std::vector<std::string>{"demo09598.zip"});
@@ -137,7 +127,7 @@ TEST_F(PackagingRunTest, AZipFolderThatCannotBeListedIsARunFailure)
     state.launchMode = LaunchMode::Unattended;
     const RunResult unattended = start();
     EXPECT_EQ(unattended.end.kind, EndDecision::Kind::EndNow);
-    EXPECT_EQ(FileNamesIn(archiver.workFolder).size(), 3u);
+    EXPECT_EQ(FileNamesIn(workFolder).size(), 3u);
 }
 
 TEST_F(PackagingRunTest, AStopByACheckWritesNothing)
@@ -153,7 +143,7 @@ TEST_F(PackagingRunTest, AStopByACheckWritesNothing)
 
 TEST_F(PackagingRunTest, AnArchiverThatWritesNothingEndsAborted)
 {
-    archiver.volumes = 0;
+    volumes = 0;
     const RunResult r = start();
     EXPECT_EQ(r.end, EndDecision{});
     EXPECT_EQ(view.fileLabel, "Aborted");
@@ -169,8 +159,8 @@ TEST_F(PackagingRunTest, AMissingArchiverIsNamedUnderAborted)
     for (const Case c : {Case{Archiver::Rar, "rar was not found: install Debian's non-free package"},
                          Case{Archiver::Ace, "ace was not found: it comes with Zarvo32"}}) {
         job.setArchiver(c.archiver);
-        archiver.volumes = 0;
-        archiver.installed = false;
+        volumes = 0;
+        archiver.started = false;
         const RunResult r = start();
         EXPECT_EQ(view.fileLabel, "Aborted");
         EXPECT_EQ(view.hintLine.rfind(c.hintStart, 0), 0u) << view.hintLine;
@@ -178,8 +168,8 @@ TEST_F(PackagingRunTest, AMissingArchiverIsNamedUnderAborted)
         EXPECT_TRUE(FileNamesIn(dir.path() / "drive").empty());
 
         // The next run starts without the old hint.
-        archiver.installed = true;
-        archiver.volumes = 0;
+        archiver.started = true;
+        volumes = 0;
         start();
         EXPECT_EQ(view.hintLine, "");
     }
@@ -195,7 +185,7 @@ TEST_F(PackagingRunTest, AZipErrorLeavesTheListBarForAbort)
     EXPECT_EQ(r.end, EndDecision{});
     EXPECT_FALSE(view.listBarEnabled);
     EXPECT_TRUE(view.busy);
-    EXPECT_EQ(FileNamesIn(archiver.workFolder).size(), 3u);
+    EXPECT_EQ(FileNamesIn(workFolder).size(), 3u);
 
     AbortRun(view, state, writer);
     EXPECT_TRUE(view.listBarEnabled);
