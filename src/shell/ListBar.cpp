@@ -45,8 +45,10 @@ void ListBar::addItem(int group, const QString& key, const QString& caption, con
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setAutoRaise(true);
     b->setFocusPolicy(Qt::NoFocus);
+    // White text on the bar's dark face, also while the pointer raises the item.
     QPalette p = b->palette();
     p.setColor(QPalette::ButtonText, Qt::white);
+    p.setColor(QPalette::Button, palette().color(QPalette::Window).darker(115));
     b->setPalette(p);
     connect(b, &QToolButton::clicked, this, [this, caption] { emit itemClick(caption); });
     groups_.at(static_cast<size_t>(group)).items.push_back(b);
