@@ -43,12 +43,11 @@ TEST_F(ScriptMenu, SaveWritesTheJobAndNamesTheScriptInTheCaption)
     window->action("save")->trigger();
 
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
-    const FileDialogRequest& r = dialogs.fileRequests[0];
-    EXPECT_EQ(r.title, "Save script");
-    EXPECT_EQ(r.fileName, "*.rip");
-    EXPECT_EQ(r.filter, "Script (*.rip)|*.rip|");
-    EXPECT_EQ(r.flags, 4);
-    EXPECT_EQ(r.initDir, places.programDir.string());
+    ExpectFileRequest(dialogs.fileRequests[0], {.fileName = "*.rip",
+                                                .filter = "Script (*.rip)|*.rip|",
+                                                .title = "Save script",
+                                                .initDir = places.programDir.string(),
+                                                .flags = 4});
     EXPECT_EQ(window->windowTitle(), "Zarvo32 - Saved Job.rip");
     EXPECT_EQ(window->state().scriptPath, path); // kept as chosen
     const auto lines = readLines(path);

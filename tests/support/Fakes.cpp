@@ -4,6 +4,16 @@
 
 namespace zarvo {
 
+void ExpectFileRequest(const FileDialogRequest& actual, const FileDialogRequest& expected)
+{
+    EXPECT_EQ(actual.fileName, expected.fileName);
+    EXPECT_EQ(actual.filter, expected.filter);
+    EXPECT_EQ(actual.filterIndex, expected.filterIndex);
+    EXPECT_EQ(actual.title, expected.title);
+    EXPECT_EQ(actual.initDir, expected.initDir);
+    EXPECT_EQ(actual.flags, expected.flags);
+}
+
 std::optional<std::string> ScriptedDialogs::nextFile()
 {
     if (files_.empty()) {

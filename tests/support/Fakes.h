@@ -51,6 +51,9 @@ private:
     std::deque<Button> buttons_;
 };
 
+// Checks every field of a file dialog request against the expected one.
+void ExpectFileRequest(const FileDialogRequest& actual, const FileDialogRequest& expected);
+
 class RecordingSound : public Sound {
 public:
     void play(const std::string& path, bool waitToEnd) override { played.push_back({path, waitToEnd}); }

@@ -18,13 +18,12 @@ TEST(DizPage, BrowseTakesTheDizAndCopiesIt)
     EXPECT_EQ(ExtrasFixture::bytesOf(f.places.workingDiz()), "text\r\n");
 
     ASSERT_EQ(f.dialogs.fileRequests.size(), 1u);
-    const auto& r = f.dialogs.fileRequests[0];
-    EXPECT_EQ(r.fileName, "*.diz");
-    EXPECT_EQ(r.flags, 4);
-    EXPECT_EQ(r.filter, "File_id.diz (file_id.diz)|file_id.diz|");
-    EXPECT_EQ(r.filterIndex, 2);
-    EXPECT_EQ(r.title, "Add file_id.diz");
-    EXPECT_EQ(r.initDir, "/src/Release");
+    ExpectFileRequest(f.dialogs.fileRequests[0], {.fileName = "*.diz",
+                                                  .filter = "File_id.diz (file_id.diz)|file_id.diz|",
+                                                  .filterIndex = 2,
+                                                  .title = "Add file_id.diz",
+                                                  .initDir = "/src/Release",
+                                                  .flags = 4});
 
     // The next browse starts at the diz itself; Cancel empties the field.
     f.dialogs.answerFile(std::nullopt);

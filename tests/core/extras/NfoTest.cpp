@@ -117,12 +117,11 @@ TEST(NfoPage, BrowseStartsAtTheDizAndCancelEmpties)
     BrowseNfo(f.job, f.dialogs);
     EXPECT_EQ(f.job.nfoPath(), "/r/Release.nfo");
     ASSERT_EQ(f.dialogs.fileRequests.size(), 1u);
-    const auto& r = f.dialogs.fileRequests[0];
-    EXPECT_EQ(r.fileName, "*.nfo");
-    EXPECT_EQ(r.filter, "A nfo (*.nfo)|*.nfo|");
-    EXPECT_EQ(r.filterIndex, 2);
-    EXPECT_EQ(r.title, "Add *.nfo");
-    EXPECT_EQ(r.initDir, "/r/file_id.diz");
+    ExpectFileRequest(f.dialogs.fileRequests[0], {.fileName = "*.nfo",
+                                                  .filter = "A nfo (*.nfo)|*.nfo|",
+                                                  .filterIndex = 2,
+                                                  .title = "Add *.nfo",
+                                                  .initDir = "/r/file_id.diz"});
     f.dialogs.answerFile(std::nullopt);
     BrowseNfo(f.job, f.dialogs);
     EXPECT_EQ(f.job.nfoPath(), "");
@@ -160,12 +159,11 @@ TEST(NfoPage, ExtraFileDialogAndCancel)
     BrowseExtra(f.job, f.dialogs);
     EXPECT_EQ(f.job.extraPath(), "/r/Extra.txt");
     ASSERT_EQ(f.dialogs.fileRequests.size(), 1u);
-    const auto& r = f.dialogs.fileRequests[0];
-    EXPECT_EQ(r.fileName, "*.*");
-    EXPECT_EQ(r.filter, "Extra file (*.*)|*.*|");
-    EXPECT_EQ(r.filterIndex, 2);
-    EXPECT_EQ(r.title, "Add extra file");
-    EXPECT_EQ(r.initDir, "/r/x.nfo");
+    ExpectFileRequest(f.dialogs.fileRequests[0], {.fileName = "*.*",
+                                                  .filter = "Extra file (*.*)|*.*|",
+                                                  .filterIndex = 2,
+                                                  .title = "Add extra file",
+                                                  .initDir = "/r/x.nfo"});
     f.dialogs.answerFile(std::nullopt);
     BrowseExtra(f.job, f.dialogs);
     EXPECT_EQ(f.job.extraPath(), "");
