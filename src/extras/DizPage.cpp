@@ -31,14 +31,8 @@ Outcome BrowseDiz(PackagingJob& job, const ProgramPlaces& places, Dialogs& dialo
 
 Outcome CreateDiz(PackagingJob& job, const ProgramPlaces& places, Dialogs& dialogs, Launcher& launcher)
 {
-    const auto file = CreateInTempAndEdit("file_id.diz", places, dialogs, launcher);
-    if (!file) {
-        Outcome out;
-        out.message = errorMessage(kTempFileUnwritable, Icon::Stop);
-        return out;
-    }
-    job.setDizPath(*file);
-    return Outcome::none();
+    return CreateInTempAndChoose("file_id.diz", places, dialogs, launcher,
+                                 [&job](const std::string& path) { job.setDizPath(path); });
 }
 
 void EditDiz(const PackagingJob& job, Launcher& launcher)

@@ -16,6 +16,19 @@ std::optional<std::string> CreateInTempAndEdit(const std::string& name, const Pr
     return file->string();
 }
 
+Outcome CreateInTempAndChoose(const std::string& name, const ProgramPlaces& places, Dialogs& dialogs,
+                              Launcher& launcher, const std::function<void(const std::string&)>& chosen)
+{
+    const auto file = CreateInTempAndEdit(name, places, dialogs, launcher);
+    if (!file) {
+        Outcome out;
+        out.message = errorMessage(kTempFileUnwritable, Icon::Stop);
+        return out;
+    }
+    chosen(*file);
+    return Outcome::none();
+}
+
 void EditIfSet(const std::string& path, Launcher& launcher)
 {
     if (!path.empty())

@@ -1,8 +1,11 @@
 #pragma once
 // Making a new diz or nfo in the temp folder for the editor.
 
+#include <functional>
 #include <optional>
 #include <string>
+
+#include "job/Outcome.h"
 
 #include "platform/Dialogs.h"
 #include "platform/Launcher.h"
@@ -18,6 +21,11 @@ inline const char* const kTempFileUnwritable = "The file can't be made in the te
 // nothing when it could not be made.
 std::optional<std::string> CreateInTempAndEdit(const std::string& name, const ProgramPlaces& places, Dialogs& dialogs,
                                                Launcher& launcher);
+
+// CreateInTempAndEdit for a page's Create button: the path made goes to
+// `chosen`; a file that cannot be made is a stop message.
+Outcome CreateInTempAndChoose(const std::string& name, const ProgramPlaces& places, Dialogs& dialogs,
+                              Launcher& launcher, const std::function<void(const std::string&)>& chosen);
 
 // Opens the path in the editor; nothing when it is empty.
 void EditIfSet(const std::string& path, Launcher& launcher);

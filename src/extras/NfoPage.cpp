@@ -18,14 +18,8 @@ void BrowseNfo(PackagingJob& job, Dialogs& dialogs)
 
 Outcome CreateNfo(PackagingJob& job, const ProgramPlaces& places, Dialogs& dialogs, Launcher& launcher)
 {
-    const auto file = CreateInTempAndEdit("About.nfo", places, dialogs, launcher);
-    if (!file) {
-        Outcome out;
-        out.message = errorMessage(kTempFileUnwritable, Icon::Stop);
-        return out;
-    }
-    job.setNfoPath(*file);
-    return Outcome::none();
+    return CreateInTempAndChoose("About.nfo", places, dialogs, launcher,
+                                 [&job](const std::string& path) { job.setNfoPath(path); });
 }
 
 void EditNfo(const PackagingJob& job, Launcher& launcher)
