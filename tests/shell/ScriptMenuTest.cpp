@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <gtest/gtest.h>
 
+#include "CompleteJob.h"
 #include "Form1Fixture.h"
 #include "job/ScriptFile.h"
 #include "platform/TextFile.h"
@@ -15,18 +16,8 @@ protected:
     // A complete job on real files, as a script's lines.
     std::string completeScript()
     {
-        dir.file("work/src/a.bin", "data");
-        dir.file("work/file_id.diz", "diz line one is long enough\r\n");
-        dir.file("work/rel.nfo", "nfo\r\n");
-        dir.folder("work/zips");
-        PackagingJob job;
-        job.setSourcePath(w("src"));
-        job.setDizPath(w("file_id.diz"));
-        job.setNfoPath(w("rel.nfo"));
-        job.setZipFolder(w("zips"));
-        job.setArchiveName("demo");
         std::string bytes;
-        for (const auto& l : ScriptLines(job, std::tm{}))
+        for (const auto& l : ScriptLines(CompleteJobIn(dir), std::tm{}))
             bytes += l + "\r\n";
         return bytes;
     }

@@ -4,6 +4,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "CompleteJob.h"
 #include "Fakes.h"
 #include "TempDir.h"
 #include "job/ScriptFile.h"
@@ -71,18 +72,8 @@ protected:
     // A complete job on real files, saved as a script.
     std::string completeScript(const std::string& nfo = "rel.nfo", const std::string& name = "job.rip")
     {
-        dir.file("work/src/a.bin", "data");
-        dir.file("work/file_id.diz", "diz line one is long enough\r\n");
-        dir.file("work/rel.nfo", "nfo\r\n");
-        dir.folder("work/zips");
-        PackagingJob job;
-        job.setSourcePath(w("src"));
-        job.setDizPath(w("file_id.diz"));
-        job.setNfoPath(w(nfo));
-        job.setZipFolder(w("zips"));
-        job.setArchiveName("demo");
         FixedClock clock(1998, 9, 5);
-        EXPECT_TRUE(WriteScript(job, w(name), clock));
+        EXPECT_TRUE(WriteScript(CompleteJobIn(dir, nfo), w(name), clock));
         return w(name);
     }
 
