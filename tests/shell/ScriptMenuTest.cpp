@@ -4,6 +4,7 @@
 
 #include "CompleteJob.h"
 #include "Form1Fixture.h"
+#include "ScriptBytes.h"
 #include "job/ScriptFile.h"
 #include "platform/TextFile.h"
 
@@ -14,13 +15,7 @@ namespace {
 class ScriptMenu : public Form1Fixture {
 protected:
     // A complete job on real files, as a script's lines.
-    std::string completeScript()
-    {
-        std::string bytes;
-        for (const auto& l : ScriptLines(CompleteJobIn(dir), std::tm{}))
-            bytes += l + "\r\n";
-        return bytes;
-    }
+    std::string completeScript() { return ScriptBytes(ScriptLines(CompleteJobIn(dir), std::tm{})); }
     std::string w(const std::string& relative) const { return (dir.path() / "work" / relative).string(); }
 };
 

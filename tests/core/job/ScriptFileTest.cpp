@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Fakes.h"
+#include "ScriptBytes.h"
 #include "TempDir.h"
 #include "job/ScriptFile.h"
 #include "platform/TextFile.h"
@@ -60,10 +61,7 @@ std::string scriptWith(int lineIndex, const std::string& replacement)
 {
     auto lines = ScriptLines(fullJob(), std::tm{});
     lines[lineIndex] = replacement;
-    std::string bytes;
-    for (const auto& l : lines)
-        bytes += l + "\r\n";
-    return bytes;
+    return ScriptBytes(lines);
 }
 
 } // namespace
@@ -311,11 +309,8 @@ TEST_P(ScriptReadFailure, FailsAtItsLineWithTheMessageWhenInteractive)
     if (c.lineIndex >= 0) {
         bytes = scriptWith(c.lineIndex, c.replacement);
     } else {
-        auto lines = ScriptLines(fullJob(), std::tm{});
         // The skip block of the full job is three lines in the file.
-        std::string all;
-        for (const auto& l : lines)
-            all += l + "\r\n";
+        const std::string all = ScriptBytes(ScriptLines(fullJob(), std::tm{}));
         size_t at = 0;
         for (int i = 0; i < c.cutLines; ++i)
             at = all.find("\r\n", at) + 2;

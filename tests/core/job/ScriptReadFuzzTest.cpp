@@ -7,6 +7,7 @@
 #include <random>
 
 #include "Fakes.h"
+#include "ScriptBytes.h"
 #include "TempDir.h"
 #include "job/ScriptFile.h"
 #include "platform/TextFile.h"
@@ -24,10 +25,7 @@ std::string validScript()
     job.setNfoPath("/n.nfo");
     job.setZipFolder("/z");
     job.setArchiveName("demo");
-    std::string bytes;
-    for (const auto& l : ScriptLines(job, std::tm{}))
-        bytes += l + "\r\n";
-    return bytes;
+    return ScriptBytes(ScriptLines(job, std::tm{}));
 }
 
 std::string randomBytes(std::mt19937& rng, size_t n)
