@@ -1,6 +1,7 @@
 #include "platform/LibZipWriter.h"
 
 #include "platform/ParallelDeflate.h"
+#include "platform/TextFile.h"
 
 #include <zip.h>
 
@@ -271,20 +272,6 @@ bool addFeed(zip_t* zip, FileFeed& feed, int level)
            zip_file_set_external_attributes(zip, i, 0, ZIP_OPSYS_UNIX, kRegularFileMode << 16) == 0;
 }
 
-bool readWhole(const std::string& path, std::string& bytes)
-{
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return false;
-    char chunk[16384];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-        bytes.append(chunk, n);
-    const bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok;
-}
-
 } // namespace
 
 int LibZipWriter::add(const std::string& zipBase, const std::string& filesToProcess, const ZipEvents& events)
@@ -335,15 +322,15 @@ int LibZipWriter::add(const std::string& zipBase, const std::string& filesToProc
 
 int LibZipWriter::setComment(const std::string& zipBase, const std::string& commentFile)
 {
-    std::string comment;
-    if (!readWhole(commentFile, comment) || comment.size() > 0xFFFF)
+    const auto comment = readBytes(commentFile);
+    if (!comment || comment->size() > 0xFFFF)
         return kZipFailed;
     const std::string zipPath = zipPathOf(zipBase);
     int error = 0;
     zip_t* zip = zip_open(zipPath.c_str(), 0, &error);
     if (!zip)
         return kZipFailed;
-    if (zip_set_archive_comment(zip, comment.data(), static_cast<zip_uint16_t>(comment.size())) != 0) {
+    if (zip_set_archive_comment(zip, comment->data(), static_cast<zip_uint16_t>(comment->size())) != 0) {
         zip_discard(zip);
         return kZipFailed;
     }
