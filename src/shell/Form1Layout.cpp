@@ -98,6 +98,26 @@ QAction* makeAction(QObject* owner, const char* name, const QString& caption)
     return a;
 }
 
+// The object names of a file row's controls.
+struct FileRowNames {
+    const char* label;
+    const char* panel;
+    const char* browse;
+    const char* create;
+    const char* edit;
+};
+
+// The top of the diz and nfo pages: a caption, the panel showing the chosen
+// file and its Browse, Create and Edit buttons.
+void makeFileRow(QWidget* frame, const QString& caption, const FileRowNames& names)
+{
+    makeLabel(frame, names.label, caption, QRect(8, 6, 200, 14));
+    makePanel(frame, names.panel, QRect(8, 22, 236, 20));
+    makeButton(frame, names.browse, "&Browse", QRect(8, 48, 72, 22));
+    makeButton(frame, names.create, "&Create", QRect(90, 48, 72, 22));
+    makeButton(frame, names.edit, "&Edit", QRect(172, 48, 72, 22));
+}
+
 } // namespace
 
 void Form1::buildWindow()
@@ -207,11 +227,7 @@ QWidget* Form1::buildDizPage(QWidget* client)
 {
     QWidget* page = makePage(client, "Picture4", twipsPoint(1190, 580), 200);
     auto* frame = makeFrame(page, "Frame3", QString(), QRect(0, 0, kPageWidth, 200));
-    makeLabel(frame, "Label2", "File_id.diz", QRect(8, 6, 200, 14));
-    makePanel(frame, "SSPanel2", QRect(8, 22, 236, 20));
-    makeButton(frame, "Command6", "&Browse", QRect(8, 48, 72, 22));
-    makeButton(frame, "Command4", "&Create", QRect(90, 48, 72, 22));
-    makeButton(frame, "Command5", "&Edit", QRect(172, 48, 72, 22));
+    makeFileRow(frame, "File_id.diz", {"Label2", "SSPanel2", "Command6", "Command4", "Command5"});
     makeLabel(frame, "Label3", "Auto numbering", QRect(8, 82, 200, 14));
     makeOption(frame, "Option1", "&None", QRect(8, 100, 120, 18))->setChecked(true);
     makeOption(frame, "Option3", "S&ubsitute at column", QRect(8, 122, 130, 18));
@@ -232,11 +248,7 @@ QWidget* Form1::buildNfoPage(QWidget* client)
 {
     QWidget* page = makePage(client, "Picture5", twipsPoint(1190, 580), 200);
     auto* frame = makeFrame(page, "Frame4", QString(), QRect(0, 0, kPageWidth, 200));
-    makeLabel(frame, "Label7", "Nfo", QRect(8, 6, 200, 14));
-    makePanel(frame, "SSPanel3", QRect(8, 22, 236, 20));
-    makeButton(frame, "Command8", "&Browse", QRect(8, 48, 72, 22));
-    makeButton(frame, "Command7", "&Create", QRect(90, 48, 72, 22));
-    makeButton(frame, "Command11", "&Edit", QRect(172, 48, 72, 22));
+    makeFileRow(frame, "Nfo", {"Label7", "SSPanel3", "Command8", "Command7", "Command11"});
     makeLabel(frame, "Label8", "Extra to add  (optional)", QRect(8, 82, 200, 14));
     makePanel(frame, "SSPanel4", QRect(8, 98, 236, 20));
     makeOption(frame, "Option2", "&File", QRect(8, 126, 60, 18));
