@@ -120,6 +120,15 @@ void Form1::showPage(Page page)
     }
 }
 
+// Moves the page to its place on the window, shows it and names it in the title.
+void Form1::placePage(Page p)
+{
+    QWidget* page = pageWidget(p);
+    page->move(placeOf(p).place);
+    page->show();
+    setTitle(placeOf(p).title);
+}
+
 void Form1::showSourcePage()
 {
     HideAllPages();
@@ -131,46 +140,31 @@ void Form1::showSkipPage()
 {
     HideAllPages();
     repaint();
-    QWidget* page = pageWidget(Page::Skip);
-    page->move(placeOf(Page::Skip).place);
-    page->show();
-    setTitle(placeOf(Page::Skip).title);
+    placePage(Page::Skip);
 }
 
 void Form1::showDizPage()
 {
     HideAllPages();
-    QWidget* page = pageWidget(Page::Diz);
-    page->move(placeOf(Page::Diz).place);
-    page->show();
-    setTitle(placeOf(Page::Diz).title);
+    placePage(Page::Diz);
 }
 
 void Form1::showNfoPage()
 {
     HideAllPages();
-    QWidget* page = pageWidget(Page::Nfo);
-    page->move(placeOf(Page::Nfo).place);
-    page->show();
-    setTitle(placeOf(Page::Nfo).title);
+    placePage(Page::Nfo);
 }
 
 void Form1::showZipPage()
 {
     HideAllPages();
-    QWidget* page = pageWidget(Page::Zip);
-    page->move(placeOf(Page::Zip).place);
-    page->show();
-    setTitle(placeOf(Page::Zip).title);
+    placePage(Page::Zip);
 }
 
 void Form1::ShowAboutPage()
 {
-    QWidget* page = pageWidget(Page::About);
-    page->move(placeOf(Page::About).place);
-    page->show();
+    placePage(Page::About);
     control<Marquee>("PVMarquee1")->show();
-    setTitle(placeOf(Page::About).title);
 }
 
 Page Form1::currentPage() const

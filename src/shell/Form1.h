@@ -133,6 +133,7 @@ private:
     void showDizPage();
     void showNfoPage();
     void showZipPage();
+    void placePage(Page page);
     QWidget* pageWidget(Page page) const;
 
     // One per page or area; each owned by one branch.
