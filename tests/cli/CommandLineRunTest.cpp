@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <regex>
 
 #include <unistd.h>
@@ -77,6 +78,8 @@ protected:
         env.remove("ZARVO32_TODAY");
         if (!today.isEmpty())
             env.insert("ZARVO32_TODAY", today);
+        for (const auto& [name, value] : extraEnvironment)
+            env.insert(name, value);
         return env;
     }
 
@@ -118,8 +121,19 @@ protected:
 
     static size_t lineCount(const std::string& text) { return std::count(text.begin(), text.end(), '\n'); }
 
+    // Work folders the runs left on the work drive (the home folder).
+    std::vector<std::string> workFolders() const
+    {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir.path() / "home"))
+            if (e.path().filename().string().rfind("Zarvo", 0) == 0)
+                names.push_back(e.path().filename().string());
+        return names;
+    }
+
     TempDir dir;
     fs::path program;
+    std::map<QString, QString> extraEnvironment;
 };
 
 } // namespace
@@ -170,6 +184,35 @@ TEST_F(CommandLineRun, UnattendedStartsThatCannotRunEndWithAFailureStatus)
         EXPECT_NE(e.errors.find(c.why), std::string::npos) << e.errors;
         EXPECT_TRUE(zips().empty());
     }
+}
+
+// A job that is complete up to a line the reader refuses is never run, and
+// an archiver that is not there is named on standard error.
+TEST_F(CommandLineRun, APartlyReadScriptOrAMissingArchiverEndsWithTheReason)
+{
+    const std::string path = script();
+    auto bytes = readBytes(path);
+    ASSERT_TRUE(bytes);
+    const std::string badSize = std::regex_replace(*bytes, std::regex(" Size: 1"), " Size: 250");
+    const std::string broken = p("broken.rip");
+    ASSERT_TRUE(writeBytes(broken, badSize));
+
+    Ended e = run("!" + broken, {}, 30000);
+    ASSERT_TRUE(e.finished);
+    EXPECT_NE(e.status, 0);
+    EXPECT_EQ(lineCount(e.errors), 1u) << e.errors;
+    EXPECT_NE(e.errors.find("volume size"), std::string::npos) << e.errors;
+    EXPECT_TRUE(workFolders().empty()) << "the archiver stage never began";
+    EXPECT_TRUE(zips().empty());
+
+    extraEnvironment["PATH"] = QString::fromStdString(p("no-programs-here"));
+    e = run("!" + path, {}, 30000);
+    ASSERT_TRUE(e.finished);
+    EXPECT_NE(e.status, 0);
+    EXPECT_EQ(lineCount(e.errors), 1u) << e.errors;
+    EXPECT_NE(e.errors.find("rar was not found"), std::string::npos) << e.errors;
+    EXPECT_TRUE(workFolders().empty()) << "the empty work folder is removed";
+    EXPECT_TRUE(zips().empty());
 }
 
 TEST_F(CommandLineRun, APlainPathLoadsTheJobAndRunsNothing)
