@@ -90,8 +90,16 @@ void Form3::unload()
 
 void Form3::playThunder()
 {
-    if (sound_)
-        sound_->play(places_.sound(kThunderSound).string(), true);
+    if (!sound_)
+        return;
+    // Nothing reacts until the sound has ended: the sound's wait handles
+    // timers, and a tick inside it would end the about mode (or close the
+    // splash) before the window was ever seen.
+    const bool ticking = timer_->isActive();
+    timer_->stop();
+    sound_->play(places_.sound(kThunderSound).string(), true);
+    if (ticking)
+        timer_->start();
 }
 
 QWidget* Form3::start(const MainWindowLoader& loadMainWindow)

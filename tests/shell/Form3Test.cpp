@@ -164,6 +164,38 @@ TEST_F(Form3Test, AboutAgainWhileOpenRearmsWithoutTheSound)
     EXPECT_TRUE(splash->isVisible());
 }
 
+// A sound whose wait lets the window's timers run, as a real player's does.
+class SoundThatWaits : public Sound {
+public:
+    void play(const std::string&, bool) override
+    {
+        if (QTimer* timer = splash->timer(); timer->isActive())
+            timer->setInterval(5); // a tick comes due while the sound plays
+        QTest::qWait(60);
+        visibleAfterSound = splash->isVisible();
+        aboutModeAfterSound = splash->aboutMode();
+    }
+    Form3* splash = nullptr;
+    bool visibleAfterSound = false;
+    bool aboutModeAfterSound = false;
+};
+
+TEST_F(Form3Test, NoTickIsHandledWhileTheThunderPlays)
+{
+    SoundThatWaits slow;
+    Form3 window(places, &slow);
+    slow.splash = &window;
+
+    window.start([&](const JobState&) -> QWidget* { return &mainWindow; });
+    EXPECT_TRUE(slow.visibleAfterSound) << "the first start's splash stays up to the end of the sound";
+
+    window.openAbout(4000, &mainWindow);
+    EXPECT_TRUE(slow.aboutModeAfterSound);
+    EXPECT_TRUE(window.aboutMode()) << "the about window waits for two ticks after its sound";
+    EXPECT_EQ(window.timer()->interval(), 4000);
+    EXPECT_TRUE(window.timer()->isActive());
+}
+
 TEST_F(Form3Test, TheTimerItselfClosesTheAboutWindow)
 {
     splash->openAbout(4000, &mainWindow);
