@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "job/CheckLoadedJob.h"
 #include "job/JobState.h"
 #include "job/Outcome.h"
 #include "job/PackagingJob.h"
@@ -15,7 +16,6 @@
 
 namespace zarvo {
 
-inline const char* const kSpacesInName = "Spaces aren't allowed in filename";
 inline const char* const kDuplicateZipName = "Duplicate zip name in zip directory\nOverwrite?";
 inline const char* const kTooManyVolumes =
     "Can't have more than 999 files in the set\rRaise the achive size, or choose a source with a smaller size";
