@@ -47,6 +47,15 @@ private:
 
 } // namespace
 
+void Form1::whileMeasuring(const std::function<void()>& measure)
+{
+    state_.sourceSizeText = kCalculatingText;
+    SourcePageMeasureView view(*this);
+    view.beginMeasuring();
+    measure();
+    view.endMeasuring();
+}
+
 void Form1::wireSourcePage()
 {
     auto* sizeLabel = control<QLabel>("Label9");
