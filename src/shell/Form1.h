@@ -146,6 +146,9 @@ private:
     void wireRun();
     void wireScripts();
     void wireHelp();
+    // Runs a measurement of the source with the size label saying so, the
+    // browse button and the list bar off and the hourglass (WireSourcePage.cpp).
+    void whileMeasuring(const std::function<void()>& measure);
 
     // Scripts (WireScripts.cpp).
     void saveScriptClick();

@@ -78,6 +78,9 @@ TEST_F(AnalysisPages, ImageAnsweredNoSwitchesTheZipControlsOffUntilTheBoxIsClear
     EXPECT_EQ(control<SSPanel>("SSPanel6")->text(), "5 M");
 
     window->job().setZipFolder("/zips");
+    control<QRadioButton>("Option3")->click();
+    control<QLineEdit>("Text2")->setText("6");
+    control<QLineEdit>("Text6")->setText("5");
     const auto image = dir.file("disc.iso", std::string(2500000, 'i'));
     dialogs.answerFile(image.string());
     dialogs.answerMessage(Button::No);
@@ -87,6 +90,11 @@ TEST_F(AnalysisPages, ImageAnsweredNoSwitchesTheZipControlsOffUntilTheBoxIsClear
     EXPECT_FALSE(control<QWidget>("Picture2")->isEnabled());
     EXPECT_FALSE(control<QCheckBox>("SSCheck2")->isEnabled());
     EXPECT_EQ(control<SSPanel>("SSPanel5")->text(), "");
+    EXPECT_TRUE(control<QRadioButton>("Option1")->isChecked());
+    EXPECT_FALSE(window->job().dizAutoNumber());
+    EXPECT_EQ(window->job().dizColumn(), "");
+    EXPECT_EQ(window->job().dizLine(), "");
+    EXPECT_FALSE(control<QPushButton>("Command3")->isEnabled());
 
     size->setValue(4);
     EXPECT_EQ(size->value(), 10) << "an image keeps volumes of 5 MB or more";

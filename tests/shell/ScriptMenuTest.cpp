@@ -1,5 +1,7 @@
 #include <QAction>
 #include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "CompleteJob.h"
@@ -7,6 +9,7 @@
 #include "ScriptBytes.h"
 #include "job/ScriptFile.h"
 #include "platform/TextFile.h"
+#include "shell/ListBar.h"
 
 using namespace zarvo;
 
@@ -77,7 +80,20 @@ TEST_F(ScriptMenu, OpenLoadsChecksAndMeasures)
     drives.setFree(dir.path().string(), 523000000);
     const auto path = dir.file("work/job.rip", completeScript());
     dialogs.answerFile(path.string());
+    // Seen while the label is painted before the measurement.
+    bool browseOn = true, listBarOn = true;
+    QString shown;
+    QTimer::singleShot(0, window.get(), [&] {
+        browseOn = control<QPushButton>("Command2")->isEnabled();
+        listBarOn = window->listBar()->isEnabled();
+        shown = control<QLabel>("Label9")->text();
+    });
     window->action("open")->trigger();
+    EXPECT_FALSE(browseOn);
+    EXPECT_FALSE(listBarOn);
+    EXPECT_EQ(shown, "Calculating files and size");
+    EXPECT_TRUE(control<QPushButton>("Command2")->isEnabled());
+    EXPECT_TRUE(window->listBar()->isEnabled());
 
     EXPECT_TRUE(window->state().jobComplete);
     EXPECT_EQ(window->windowTitle(), "Zarvo32 - job.rip");

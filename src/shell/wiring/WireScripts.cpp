@@ -103,7 +103,7 @@ void Form1::loadScript()
 
 void Form1::remeasureSource()
 {
-    RemeasureSource(job_, state_, places_);
+    whileMeasuring([this] { RemeasureSource(job_, state_, places_); });
     control<QLabel>("Label9")->setText(QString::fromStdString(state_.sourceSizeText));
 }
 

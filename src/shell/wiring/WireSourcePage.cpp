@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QWidget>
 
 #include "analysis/DriveSpace.h"
@@ -46,6 +47,15 @@ private:
 
 } // namespace
 
+void Form1::whileMeasuring(const std::function<void()>& measure)
+{
+    state_.sourceSizeText = kCalculatingText;
+    SourcePageMeasureView view(*this);
+    view.beginMeasuring();
+    measure();
+    view.endMeasuring();
+}
+
 void Form1::wireSourcePage()
 {
     auto* sizeLabel = control<QLabel>("Label9");
@@ -63,8 +73,12 @@ void Form1::wireSourcePage()
                 const SourceChoice choice =
                     ChooseSource(job_, state_, places_, *ports_.dialogs, *ports_.drives, view);
                 showSize();
-                if (choice.zipControlsEnabled)
+                if (choice.zipControlsEnabled) {
                     setZipControlsEnabled(*choice.zipControlsEnabled);
+                    // Volumes only: no numbering either (its boxes empty, Test off).
+                    if (!*choice.zipControlsEnabled)
+                        control<QRadioButton>("Option1")->setChecked(true);
+                }
                 applyOutcome(choice.outcome);
                 if (choice.estimate)
                     estimate->setText(QString::fromStdString(*choice.estimate));
