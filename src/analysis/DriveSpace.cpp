@@ -83,15 +83,20 @@ std::optional<std::string> FolderStatusLine(const std::string& path, bool skipDr
     return path;
 }
 
+decltype(FolderDialogRequest::selectionChanged) FolderStatusHandler(const JobState& state, DriveInfo& drives)
+{
+    return [&state, &drives](const std::string& path, const std::string&) {
+        return FolderStatusLine(path, state.skipDriveCheck, drives);
+    };
+}
+
 FolderDialogRequest FolderRequest(std::string prompt, std::string startFolder, const JobState& state,
                                   DriveInfo& drives)
 {
     FolderDialogRequest request;
     request.prompt = std::move(prompt);
     request.startFolder = std::move(startFolder);
-    request.selectionChanged = [&state, &drives](const std::string& path, const std::string&) {
-        return FolderStatusLine(path, state.skipDriveCheck, drives);
-    };
+    request.selectionChanged = FolderStatusHandler(state, drives);
     return request;
 }
 

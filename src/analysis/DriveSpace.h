@@ -59,6 +59,10 @@ WorkDriveChange ChangeWorkDrive(PackagingJob& job, const std::string& entry, con
 // source folder is chosen); nothing for an empty path.
 std::optional<std::string> FolderStatusLine(const std::string& path, bool skipDriveCheck, DriveInfo& drives);
 
+// The status line handler of every folder dialog. state and drives must
+// outlive the dialog.
+decltype(FolderDialogRequest::selectionChanged) FolderStatusHandler(const JobState& state, DriveInfo& drives);
+
 // A folder dialog request whose status line follows the highlight. state
 // and drives must outlive the dialog.
 FolderDialogRequest FolderRequest(std::string prompt, std::string startFolder, const JobState& state,

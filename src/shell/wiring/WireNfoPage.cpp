@@ -26,7 +26,7 @@ void Form1::wireNfoPage()
         });
     connect(extraBrowse, &QPushButton::clicked, this, [this] {
         // The extra folder dialog shows the same status line as every folder dialog.
-        BrowseExtra(job(), *ports().dialogs, FolderRequest({}, {}, state(), *ports().drives).selectionChanged);
+        BrowseExtra(job(), *ports().dialogs, FolderStatusHandler(state(), *ports().drives));
     });
 }
 
