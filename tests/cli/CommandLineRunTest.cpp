@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "TempDir.h"
+#include "ZipContents.h"
 #include "platform/TextFile.h"
 
 namespace fs = std::filesystem;
@@ -55,11 +56,13 @@ protected:
     std::string p(const std::string& relative) const { return (dir.path() / relative).string(); }
 
     // A complete job: volumes of 500,000 bytes, so the source gives three.
-    std::string script(const std::string& nfo = "rel.nfo")
+    // With a column and a line the diz is numbered there.
+    std::string script(const std::string& nfo = "rel.nfo", const std::string& column = "", const std::string& line = "")
     {
         const std::vector<std::string> lines = {
             "Zarvo32 script - 09-05-1998  07:08:09", "Source: " + p("src"), "Skip: ", "",
-            "Diz: " + p("file_id.diz"), "AutoN: False", "Col: ", "Lin: ", "Nfo: " + p(nfo), " 1st: 0",
+            "Diz: " + p("file_id.diz"), std::string("AutoN: ") + (column.empty() ? "False" : "True"), "Col: " + column,
+            "Lin: " + line, "Nfo: " + p(nfo), " 1st: 0",
             " File:False", " Extra:", "Zip: " + p("zips"), " name:demo", " Size: 1", " Solid: 3", " Extra: 0",
         };
         const std::string path = p("job.rip");
@@ -148,6 +151,29 @@ TEST_F(CommandLineRun, BangWithACompleteScriptMakesTheReleaseAndCleansUp)
     for (const char* work : {"skip.txt", "size.txt", "file_id.diz", "rel.nfo"})
         EXPECT_FALSE(inProgram(work)) << work;
     EXPECT_TRUE(inProgram("Zarvo32.ini"));
+}
+
+// Files saved by a Linux editor: LF lines in the diz and the nfo.
+TEST_F(CommandLineRun, LfDizIsNumberedAndTheLfNfoTaggedInEveryZip)
+{
+    dir.file("file_id.diz", "  Demo release\n  Disk ?\?/?? of the set\n  by nobody\n");
+    dir.file("rel.nfo", "The release\nby nobody\n");
+    const Ended e = run("!" + script("rel.nfo", "8", "2"));
+    ASSERT_TRUE(e.finished);
+    EXPECT_EQ(e.status, 0) << e.errors;
+    const auto names = zips();
+    ASSERT_EQ(names, (std::vector<std::string>{"demo01.zip", "demo02.zip", "demo03.zip"}));
+    const std::string tag = std::string(28, ' ') + "Packaged with Zarvo32";
+    for (size_t k = 0; k < names.size(); ++k) {
+        SCOPED_TRACE(names[k]);
+        const auto zip = ReadZip(dir.path() / "zips" / names[k]);
+        ASSERT_TRUE(zip);
+        const ZipEntryInfo* diz = zip->find("file_id.diz");
+        const ZipEntryInfo* nfo = zip->find("rel.nfo");
+        ASSERT_TRUE(diz && nfo);
+        EXPECT_EQ(diz->bytes, "  Demo release\n  Disk 0" + std::to_string(k + 1) + "/03 of the set\n  by nobody\n");
+        EXPECT_EQ(nfo->bytes, "The release\nby nobody\n\n" + tag + "\n");
+    }
 }
 
 TEST_F(CommandLineRun, DollarPutsTheDateIntoEveryZipName)
