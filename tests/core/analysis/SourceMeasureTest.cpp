@@ -6,6 +6,7 @@
 
 #include "Fakes.h"
 #include "TempDir.h"
+#include "WithoutReadOverride.h"
 #include "analysis/DriveSpace.h"
 #include "analysis/SizeReport.h"
 #include "job/Notation.h"
@@ -94,6 +95,24 @@ TEST_F(SourceTest, FolderIsMeasuredAndTheSkipListEmptied)
     EXPECT_FALSE(choice.outcome.message);
     EXPECT_TRUE(fs::exists(places.sizeReport()));
     EXPECT_EQ(dialogs.folderRequests.at(0).prompt, "Source directory");
+}
+
+TEST_F(SourceTest, UnreadableFoldersAreSaidAfterTheByteCount)
+{
+    const std::string src = sourceFolder(3, 1000000);
+    for (const char* locked : {"Src/locked", "Src/sub/also locked"}) {
+        dir.file(std::string(locked) + "/inside", std::string(5000000, 'l'));
+        fs::permissions(dir.path() / locked, fs::perms::none);
+    }
+    dialogs.answerFolder(src);
+    WithoutReadOverride asAUser;
+    ASSERT_TRUE(asAUser.active());
+    const SourceChoice choice = ChooseSource(job, state, places, dialogs, drives, view);
+
+    EXPECT_EQ(state.sourceSizeText, "3,000,000 bytes in 3 files, 2 folders unreadable");
+    EXPECT_FLOAT_EQ(state.sourceSizeMB, 3.0f);
+    EXPECT_EQ(choice.estimate, "2.00 files");
+    EXPECT_FALSE(choice.outcome.message);
 }
 
 TEST_F(SourceTest, SmallSourceHasNoSizeAndLeavesTheEstimate)
