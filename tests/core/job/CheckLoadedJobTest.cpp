@@ -302,7 +302,7 @@ TEST_F(LoadedJob, AScriptWhoseDizWasDeletedLoadsAndShowsTheDizPage)
     std::filesystem::remove(p("file_id.diz"));
 
     PackagingJob loaded;
-    ASSERT_TRUE(ReadScript(loaded, state).ok);
+    ASSERT_TRUE(ReadScript(loaded, state, dir.path()).ok);
     const Outcome out = CheckLoadedJob(loaded, state, places, launcher);
     EXPECT_EQ(out.page, Page::Diz);
     EXPECT_EQ(loaded.dizPath(), "");
@@ -323,7 +323,7 @@ TEST_F(LoadedJob, AVolumesOnlyScriptIsCompleteWithSourceAndName)
 
     PackagingJob loaded;
     loaded.setWrapInZips(false); // not in a script: the window's value stays
-    ASSERT_TRUE(ReadScript(loaded, state).ok);
+    ASSERT_TRUE(ReadScript(loaded, state, dir.path()).ok);
     EXPECT_TRUE(CheckLoadedJob(loaded, state, places, launcher).isNone());
     EXPECT_TRUE(state.jobComplete);
     EXPECT_EQ(loaded.archiveName(), "volumesonly");
