@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "extras/DizNumbering.h"
+#include "job/ArchiveNameRule.h"
 #include "run/ArchiverCommand.h"
 
 namespace zarvo {
@@ -56,14 +57,23 @@ std::optional<RunValidation> checkZipInputs(const PackagingJob& job, const JobSt
     return std::nullopt;
 }
 
-// Checks 7 and 8.
+// Checks 7 and 8: a name that is a path or holds a control character is
+// refused where a space is.
 std::optional<RunValidation> checkArchiveName(const PackagingJob& job, const JobState& state)
 {
     if (job.archiveName().empty())
         return missing(state, Page::Zip, Focus::ArchiveName, "the archive name is empty");
-    if (job.archiveName().find(' ') != std::string::npos)
+    switch (ArchiveNameFault(job.archiveName())) {
+    case NameFault::None:
+        break;
+    case NameFault::Space:
         return missing(state, Page::Zip, Focus::ArchiveName, "the archive name holds a space: " + job.archiveName(),
                        errorMessage(kSpacesInName, Icon::Exclamation));
+    case NameFault::Path:
+        // The name itself may hold control characters: it is not repeated.
+        return missing(state, Page::Zip, Focus::ArchiveName, "the archive name is not a plain file name",
+                       errorMessage(kPathsInName, Icon::Exclamation));
+    }
     return std::nullopt;
 }
 

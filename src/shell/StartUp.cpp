@@ -108,7 +108,7 @@ void Form1::startWithCommandLine(const std::string& commandLine)
     show();
     repaint();
 
-    const ScriptReadResult read = ReadScript(job_, state_);
+    const ScriptReadResult read = ReadScript(job_, state_, places_.startFolder);
     // An unattended run never goes on with half a script.
     if (unattended && !read.ok) {
         endProgramNow(kExitJobIncomplete, read.reason);

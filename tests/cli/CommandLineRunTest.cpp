@@ -9,9 +9,11 @@
 #include <map>
 #include <regex>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "TempDir.h"
+#include "ZipContents.h"
 #include "platform/TextFile.h"
 
 namespace fs = std::filesystem;
@@ -55,16 +57,45 @@ protected:
     std::string p(const std::string& relative) const { return (dir.path() / relative).string(); }
 
     // A complete job: volumes of 500,000 bytes, so the source gives three.
-    std::string script(const std::string& nfo = "rel.nfo")
+    std::vector<std::string> jobLines(const std::string& nfo = "rel.nfo") const
     {
-        const std::vector<std::string> lines = {
+        return {
             "Zarvo32 script - 09-05-1998  07:08:09", "Source: " + p("src"), "Skip: ", "",
             "Diz: " + p("file_id.diz"), "AutoN: False", "Col: ", "Lin: ", "Nfo: " + p(nfo), " 1st: 0",
             " File:False", " Extra:", "Zip: " + p("zips"), " name:demo", " Size: 1", " Solid: 3", " Extra: 0",
         };
+    }
+
+    std::string script(const std::string& nfo = "rel.nfo")
+    {
         const std::string path = p("job.rip");
+        EXPECT_TRUE(writeLines(path, jobLines(nfo)));
+        return path;
+    }
+
+    // The complete job with one line changed, written to its own file.
+    std::string scriptWith(size_t index, const std::string& line, const std::string& file)
+    {
+        auto lines = jobLines();
+        lines[index] = line;
+        const std::string path = p(file);
         EXPECT_TRUE(writeLines(path, lines));
         return path;
+    }
+
+    // Every file below the folder the program is started in, but the
+    // folders the runs write to, with its size.
+    std::map<std::string, uintmax_t> startFolderFiles() const
+    {
+        std::map<std::string, uintmax_t> files;
+        for (const auto& e : fs::recursive_directory_iterator(dir.path())) {
+            const std::string relative = fs::relative(e.path(), dir.path()).string();
+            const std::string top = relative.substr(0, relative.find('/'));
+            if (top == "zips" || top == "home" || top == "tmp" || top == "program")
+                continue;
+            files[relative] = e.is_regular_file() ? e.file_size() : 0;
+        }
+        return files;
     }
 
     QProcessEnvironment environment(const QString& today = {}) const
@@ -243,3 +274,85 @@ TEST_F(CommandLineRun, ASecondCopyHandsOverAndEndsWithoutRunning)
     first.kill();
     first.waitForFinished();
 }
+
+// A relative source is taken from the folder the program was started in:
+// "-df" is that folder's sub-folder, never rar's switch that deletes what it
+// packs.
+TEST_F(CommandLineRun, ARelativeSourceThatLooksLikeASwitchIsPackedAsAFolder)
+{
+    dir.file("-df/inner.txt", "inside the folder called -df\r\n");
+    const std::string relative = "rel.rip";
+    scriptWith(1, "Source: -df", relative);
+    const auto before = startFolderFiles();
+
+    const Ended e = run("!" + relative);
+    ASSERT_TRUE(e.finished);
+    ASSERT_EQ(e.status, 0) << e.errors;
+    EXPECT_EQ(startFolderFiles(), before) << "the start folder is untouched";
+
+    ASSERT_EQ(zips(), (std::vector<std::string>{"demo.zip"})) << "one small folder, one volume";
+    const auto zip = ReadZip(dir.path() / "zips" / "demo.zip");
+    ASSERT_TRUE(zip);
+    const ZipEntryInfo* volume = nullptr;
+    for (const auto& entry : zip->entries)
+        if (entry.name.size() > 4 && entry.name.compare(entry.name.size() - 4, 4, ".rar") == 0)
+            volume = &entry;
+    ASSERT_NE(volume, nullptr);
+    const auto copy = dir.file("tmp/" + volume->name, volume->bytes);
+
+    QProcess rar;
+    rar.start("rar", {"lb", QString::fromStdString(copy.string())});
+    ASSERT_TRUE(rar.waitForFinished(60000));
+    const QStringList names = QString::fromLocal8Bit(rar.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    // rar keeps the path of an absolute source without its leading "/".
+    const QString source = QString::fromStdString((dir.path().relative_path() / "-df").string());
+    EXPECT_TRUE(names.contains(source + "/inner.txt")) << names.join(' ').toStdString();
+    for (const QString& name : names)
+        EXPECT_TRUE(name.startsWith(source)) << "only the source is packed: " << name.toStdString();
+}
+
+TEST_F(CommandLineRun, ANameThatIsAPathIsRefusedBeforeAnythingIsWritten)
+{
+    const struct {
+        std::string line;
+        const char* why;
+    } cases[] = {
+        {" name:../up", "not a plain file name"},
+        {" name:a/b", "not a plain file name"},
+        {" name:..", "not a plain file name"},
+        {std::string(" name:de\0mo", 11), "NUL"},
+    };
+    const auto before = startFolderFiles();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string path = scriptWith(13, c.line, "name.rip");
+        const Ended e = run("!" + path, {}, 30000);
+        ASSERT_TRUE(e.finished);
+        EXPECT_EQ(e.status, 1);
+        EXPECT_EQ(lineCount(e.errors), 1u) << e.errors;
+        EXPECT_NE(e.errors.find(c.why), std::string::npos) << e.errors;
+        EXPECT_TRUE(zips().empty());
+        EXPECT_TRUE(workFolders().empty());
+        EXPECT_FALSE(inProgram("skip.txt"));
+        auto now = startFolderFiles();
+        now.erase("name.rip");
+        EXPECT_EQ(now, before);
+    }
+}
+
+// A device never ends and a pipe never gives its end: neither is read.
+TEST_F(CommandLineRun, ADeviceOrAPipeAsTheScriptEndsAtOnce)
+{
+    const std::string pipe = p("pipe.rip");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& path : {std::string("/dev/zero"), pipe}) {
+        SCOPED_TRACE(path);
+        const Ended e = run("!" + path, {}, 30000);
+        ASSERT_TRUE(e.finished) << "the program must end by itself";
+        EXPECT_EQ(e.status, 1);
+        EXPECT_EQ(lineCount(e.errors), 1u) << e.errors;
+        EXPECT_NE(e.errors.find("not a regular file"), std::string::npos) << e.errors;
+        EXPECT_TRUE(workFolders().empty());
+    }
+}
+

@@ -95,7 +95,7 @@ void Form1::openScriptClick()
 // Read, check and measure, each whatever the one before gave.
 void Form1::loadScript()
 {
-    const ScriptReadResult read = ReadScript(job_, state_);
+    const ScriptReadResult read = ReadScript(job_, state_, places_.startFolder);
     applyOutcome(read.outcome);
     applyOutcome(checkLoadedJob());
     remeasureSource();
