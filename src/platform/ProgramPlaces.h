@@ -11,6 +11,10 @@ struct ProgramPlaces {
     std::filesystem::path programDir; // folder of the executable
     std::filesystem::path homeDir;    // the default work drive
 
+    // Where this copy writes its work files; copies of one such folder
+    // share them, so only one of them may be open.
+    std::filesystem::path writableDir() const { return programDir; }
+
     std::filesystem::path skipFile() const { return programDir / "skip.txt"; }
     std::filesystem::path sizeReport() const { return programDir / "size.txt"; }
     std::filesystem::path dizTestCopy() const { return programDir / "~zarvo.diz"; }
