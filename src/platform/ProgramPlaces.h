@@ -14,6 +14,10 @@ struct ProgramPlaces {
     // taken from there. Empty when it could not be told.
     std::filesystem::path startFolder;
 
+    // Where this copy writes its work files; copies of one such folder
+    // share them, so only one of them may be open.
+    std::filesystem::path writableDir() const { return programDir; }
+
     std::filesystem::path skipFile() const { return programDir / "skip.txt"; }
     std::filesystem::path sizeReport() const { return programDir / "size.txt"; }
     std::filesystem::path dizTestCopy() const { return programDir / "~zarvo.diz"; }

@@ -3,9 +3,11 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <regex>
 
@@ -57,19 +59,21 @@ protected:
     std::string p(const std::string& relative) const { return (dir.path() / relative).string(); }
 
     // A complete job: volumes of 500,000 bytes, so the source gives three.
-    std::vector<std::string> jobLines(const std::string& nfo = "rel.nfo") const
+    std::vector<std::string> jobLines(const std::string& nfo = "rel.nfo", const std::string& source = "src",
+                                      const std::string& zipFolder = "zips") const
     {
         return {
-            "Zarvo32 script - 09-05-1998  07:08:09", "Source: " + p("src"), "Skip: ", "",
+            "Zarvo32 script - 09-05-1998  07:08:09", "Source: " + p(source), "Skip: ", "",
             "Diz: " + p("file_id.diz"), "AutoN: False", "Col: ", "Lin: ", "Nfo: " + p(nfo), " 1st: 0",
-            " File:False", " Extra:", "Zip: " + p("zips"), " name:demo", " Size: 1", " Solid: 3", " Extra: 0",
+            " File:False", " Extra:", "Zip: " + p(zipFolder), " name:demo", " Size: 1", " Solid: 3", " Extra: 0",
         };
     }
 
-    std::string script(const std::string& nfo = "rel.nfo")
+    std::string script(const std::string& nfo = "rel.nfo", const std::string& source = "src",
+                       const std::string& zipFolder = "zips", const std::string& name = "job.rip")
     {
-        const std::string path = p("job.rip");
-        EXPECT_TRUE(writeLines(path, jobLines(nfo)));
+        const std::string path = p(name);
+        EXPECT_TRUE(writeLines(path, jobLines(nfo, source, zipFolder)));
         return path;
     }
 
@@ -107,6 +111,7 @@ protected:
         env.remove("DISPLAY");
         env.remove("WAYLAND_DISPLAY");
         env.remove("ZARVO32_TODAY");
+        env.remove("XDG_RUNTIME_DIR");
         if (!today.isEmpty())
             env.insert("ZARVO32_TODAY", today);
         for (const auto& [name, value] : extraEnvironment)
@@ -120,14 +125,25 @@ protected:
         std::string errors;
     };
 
-    Ended run(const std::string& argument, const QString& today = {}, int waitMs = 120000)
+    // Starts the program of a program folder (the copy's by default).
+    void start(QProcess& process, const std::string& argument, const QString& today = {}, fs::path folder = {})
     {
-        QProcess process;
         process.setProcessEnvironment(environment(today));
         process.setWorkingDirectory(QString::fromStdString(dir.path().string()));
-        process.start(QString::fromStdString((program / "zarvo32").string()),
+        process.start(QString::fromStdString(((folder.empty() ? program : folder) / "zarvo32").string()),
                       argument.empty() ? QStringList{} : QStringList{QString::fromStdString(argument)});
         EXPECT_TRUE(process.waitForStarted());
+    }
+
+    Ended run(const std::string& argument, const QString& today = {}, int waitMs = 120000, const fs::path& folder = {})
+    {
+        QProcess process;
+        start(process, argument, today, folder);
+        return finish(process, waitMs);
+    }
+
+    static Ended finish(QProcess& process, int waitMs = 120000)
+    {
         Ended e;
         e.finished = process.waitForFinished(waitMs);
         if (!e.finished) {
@@ -139,16 +155,42 @@ protected:
         return e;
     }
 
-    std::vector<std::string> zips() const
+    std::vector<std::string> zips(const std::string& folder = "zips") const
     {
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir.path() / "zips"))
+        for (const auto& e : fs::directory_iterator(dir.path() / folder))
             names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
 
     bool inProgram(const char* name) const { return fs::exists(program / name); }
+
+    // The one-copy sockets in a folder.
+    static std::vector<fs::path> socketsIn(const fs::path& folder)
+    {
+        std::vector<fs::path> found;
+        for (const auto& e : fs::directory_iterator(folder))
+            if (e.is_socket())
+                found.push_back(e.path());
+        return found;
+    }
+
+    // Waits while the process runs until the condition holds; false when
+    // it never did.
+    static bool waitWhileRunning(QProcess& process, const std::function<bool()>& condition)
+    {
+        for (int i = 0; i < 1200 && !condition(); ++i)
+            if (process.waitForFinished(50))
+                break;
+        return condition();
+    }
+
+    static std::string anotherCopy(const QProcess& process, const fs::path& folder)
+    {
+        return "another Zarvo32 (pid " + std::to_string(process.processId()) + ") is using " +
+               fs::canonical(folder).string() + "\n";
+    }
 
     static size_t lineCount(const std::string& text) { return std::count(text.begin(), text.end(), '\n'); }
 
@@ -253,26 +295,92 @@ TEST_F(CommandLineRun, APlainPathLoadsTheJobAndRunsNothing)
     EXPECT_TRUE(zips().empty());
 }
 
-TEST_F(CommandLineRun, ASecondCopyHandsOverAndEndsWithoutRunning)
+// The open copy listens in the user's runtime folder when there is a private
+// one, else in its program folder; never in the shared temporary folder.
+TEST_F(CommandLineRun, ASecondUnattendedCopyOfTheSameFolderEndsWithStatus3AndTheReason)
 {
-    QProcess first;
-    first.setProcessEnvironment(environment());
-    first.start(QString::fromStdString((program / "zarvo32").string()), QStringList{});
-    ASSERT_TRUE(first.waitForStarted());
-    const fs::path socket = dir.path() / "tmp" / ("zarvo32-" + std::to_string(::getuid()));
-    for (int i = 0; i < 100 && !fs::exists(socket); ++i)
-        first.waitForFinished(50);
-    ASSERT_TRUE(fs::exists(socket)) << "the first copy listens";
-    dir.file("program/skip.txt", "the first copy's\r\n");
+    const fs::path runtime = dir.folder("run");
+    fs::permissions(runtime, fs::perms::owner_all);
+    const std::string job = script();
+    for (const bool withRuntime : {true, false}) {
+        SCOPED_TRACE(withRuntime ? "runtime folder" : "program folder");
+        extraEnvironment.clear();
+        if (withRuntime)
+            extraEnvironment["XDG_RUNTIME_DIR"] = QString::fromStdString(runtime.string());
+        QProcess first;
+        start(first, "");
+        const fs::path socketFolder = withRuntime ? runtime : program;
+        ASSERT_TRUE(waitWhileRunning(first, [&] { return socketsIn(socketFolder).size() == 1; }))
+            << "the first copy listens";
+        EXPECT_TRUE(socketsIn(dir.path() / "tmp").empty());
+        dir.file("program/skip.txt", "the first copy's\r\n");
 
-    const Ended second = run("!" + script(), {}, 30000);
-    EXPECT_TRUE(second.finished);
-    EXPECT_EQ(second.status, 0);
+        const Ended second = run("!" + job, {}, 30000);
+        EXPECT_TRUE(second.finished);
+        EXPECT_EQ(second.status, 3);
+        EXPECT_EQ(second.errors, anotherCopy(first, program));
+        EXPECT_TRUE(zips().empty());
+        EXPECT_TRUE(inProgram("skip.txt"));
+        EXPECT_EQ(first.state(), QProcess::Running);
+        first.kill();
+        first.waitForFinished();
+    }
+}
+
+// Copy A's archiver waits until the test lets it go, so that B's whole run
+// happens while A is in the middle of its own.
+TEST_F(CommandLineRun, CopiesFromTwoProgramFoldersRunSideBySide)
+{
+    const QString rar = QStandardPaths::findExecutable("rar");
+    if (rar.isEmpty())
+        GTEST_SKIP() << "rar is not installed";
+    const fs::path programB = dir.path() / "programB";
+    fs::copy(program, programB, fs::copy_options::recursive);
+    const fs::path waitingRar = dir.file("program/rar", "#!/bin/sh\n: > '" + p("rar-waiting") + "'\nwhile [ ! -e '" +
+                                                            p("rar-go") + "' ]; do sleep 0.05; done\nexec '" +
+                                                            rar.toStdString() + "' \"$@\"\n");
+    fs::permissions(waitingRar, fs::perms::owner_all);
+    dir.folder("zipsB");
+    const std::string jobA = script("rel.nfo", "src", "zips", "a.rip");
+    const std::string jobB = script("rel.nfo", "src", "zipsB", "b.rip");
+
+    QProcess a;
+    start(a, "!" + jobA);
+    ASSERT_TRUE(waitWhileRunning(a, [&] { return fs::exists(p("rar-waiting")); })) << "copy A reaches its archiver";
+
+    const Ended b = run("!" + jobB, {}, 120000, programB);
+    ASSERT_TRUE(b.finished);
+    EXPECT_EQ(b.status, 0) << b.errors;
+    EXPECT_EQ(b.errors, "");
+    EXPECT_EQ(zips("zipsB"), (std::vector<std::string>{"demo01.zip", "demo02.zip", "demo03.zip"}));
+
+    // A start in A's folder is turned away, though A is too busy to answer.
+    const Ended third = run("!" + jobA, {}, 30000);
+    EXPECT_TRUE(third.finished);
+    EXPECT_EQ(third.status, 3);
+    EXPECT_EQ(third.errors, anotherCopy(a, program));
+
+    dir.file("rar-go");
+    const Ended endA = finish(a);
+    ASSERT_TRUE(endA.finished);
+    EXPECT_EQ(endA.status, 0) << endA.errors;
+    EXPECT_EQ(endA.errors, "");
+    EXPECT_EQ(zips(), (std::vector<std::string>{"demo01.zip", "demo02.zip", "demo03.zip"}));
+}
+
+// Nobody is there to answer the limit's box: the run ends by itself,
+// before the archiver.
+TEST_F(CommandLineRun, AnUnattendedRunOverTheVolumeLimitEndsWithStatus1)
+{
+    // Sparse: 1,200 volumes of 500,000 bytes.
+    fs::resize_file(dir.file("big.iso"), 600000000);
+    const Ended e = run("!" + script("rel.nfo", "big.iso"), {}, 60000);
+    ASSERT_TRUE(e.finished) << "the run must not wait for anyone";
+    EXPECT_EQ(e.status, 1);
+    EXPECT_EQ(lineCount(e.errors), 1u) << e.errors;
+    EXPECT_NE(e.errors.find("more than 999 files"), std::string::npos) << e.errors;
+    EXPECT_TRUE(workFolders().empty());
     EXPECT_TRUE(zips().empty());
-    EXPECT_TRUE(inProgram("skip.txt"));
-    EXPECT_EQ(first.state(), QProcess::Running);
-    first.kill();
-    first.waitForFinished();
 }
 
 // A relative source is taken from the folder the program was started in:

@@ -117,10 +117,9 @@ TEST_F(RunValidationTest, ChecksInTheirOrderAttendedAndUnattended)
             const RunValidation v = fresh.validate();
 
             EXPECT_EQ(v.result, row.attended);
-            const bool limit = std::string(row.message) == kTooManyVolumes;
             if (row.attended == R::Passed) {
                 EXPECT_TRUE(v.outcome.isNone());
-            } else if (mode == LaunchMode::Interactive || limit) {
+            } else if (mode == LaunchMode::Interactive) {
                 EXPECT_FALSE(v.outcome.endProgram);
                 EXPECT_EQ(v.outcome.page, row.page);
                 EXPECT_EQ(v.outcome.focus, row.focus);
@@ -154,6 +153,16 @@ TEST_F(RunValidationTest, SpaceMessageAndLimitMessageAreTheFixedBoxes)
     EXPECT_TRUE(state.threeDigitNumbers);
     EXPECT_EQ(EstimatedVolumes(600, 1), 1200.0f);
     EXPECT_EQ(state.volumeBytes, 500000.0f);
+
+    // Nobody would answer the box in an unattended run: it ends with the reason.
+    state.launchMode = LaunchMode::UnattendedDated;
+    const auto unattended = validate();
+    EXPECT_EQ(unattended.result, R::Stopped);
+    EXPECT_TRUE(unattended.outcome.endProgram);
+    EXPECT_FALSE(unattended.outcome.message.has_value());
+    EXPECT_EQ(unattended.outcome.reason, "Can't have more than 999 files in the set (about 1200 estimated): raise the "
+                                         "archive size, or choose a source with a smaller size");
+    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(RunValidationTest, AnyFileTheNameBeginsAsksTheDuplicateQuestion)
