@@ -61,7 +61,7 @@ int main(int argc, char** argv)
     const zarvo::ProgramPlaces places =
         zarvo::ProgramPlaces::forExecutable(QCoreApplication::applicationFilePath().toStdString());
 
-    zarvo::SingleInstance instance;
+    zarvo::SingleInstance instance(places.writableDir());
     zarvo::QtDialogs dialogs;
     zarvo::QtSound sound([] { QApplication::beep(); });
     zarvo::QtLauncher launcher;
@@ -80,11 +80,6 @@ int main(int argc, char** argv)
         window->setSingleInstance(&instance);
         window->setCloseSplash([&splash] { splash.hide(); });
         splash.followAboutRequests(*window);
-        instance.setRaiseHandler([&] {
-            window->showNormal();
-            window->raise();
-            window->activateWindow();
-        });
         window->startUp(commandLine);
         return window->hasEnded() ? nullptr : window.get();
     });

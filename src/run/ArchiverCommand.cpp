@@ -105,4 +105,9 @@ bool HoldsDoubleQuote(const std::string& text)
     return text.find('"') != std::string::npos;
 }
 
+bool IsAbsolutePath(const std::string& path)
+{
+    return !path.empty() && path.front() == '/';
+}
+
 } // namespace zarvo

@@ -23,9 +23,14 @@ ArchiverStageResult failure(std::string reason, std::filesystem::path workFolder
 
 // Words that go on the command line must not hold a double quote: it would
 // regroup the words after it and could hand the archiver switches of its
-// own. Names on this platform may hold one; the run refuses them.
+// own. Names on this platform may hold one; the run refuses them. Paths are
+// absolute, so none can begin with "-".
 std::string unsafeCommandText(const PackagingJob& job, const std::string& sourceText, const ProgramPlaces& places)
 {
+    if (!IsAbsolutePath(sourceText))
+        return "the source path is not absolute: " + sourceText;
+    if (!IsAbsolutePath(job.workDrive()))
+        return "the work drive is not absolute: " + job.workDrive();
     if (HoldsDoubleQuote(sourceText))
         return "the source path holds a double quote: " + sourceText;
     if (HoldsDoubleQuote(job.archiveName()))

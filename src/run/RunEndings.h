@@ -38,6 +38,8 @@ struct EndDecision {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitJobIncomplete = 1;
 inline constexpr int kExitRunFailed = 2;
+// Another copy is open on the same writable folder.
+inline constexpr int kExitAnotherCopy = 3;
 
 // The steps shared by the completion and "Aborted": bar to 0, zip label
 // emptied, an empty work folder removed, the source panel restored, the

@@ -38,6 +38,12 @@ RunState* runStateOf(const QObject* window)
 
 } // namespace
 
+bool Form1::runGoingOn() const
+{
+    const RunState* run = runStateOf(this);
+    return run && run->running;
+}
+
 void Form1::wireRun()
 {
     auto* run = new RunState(this, places_.programDir);

@@ -193,4 +193,20 @@ TEST_F(ArchiverStageTest, DoubleQuoteThatWouldRegroupTheLineIsRefused)
     EXPECT_TRUE(runner.lines.empty());
 }
 
+// A relative path could begin with "-" and be taken for a switch.
+TEST_F(ArchiverStageTest, ARelativeSourceOrWorkDriveNeverReachesTheArchiver)
+{
+    view.sourcePanel = "-df";
+    EXPECT_EQ(run().end, ArchiverStageEnd::Failure);
+    expectUntouched(view, runner, "-df");
+
+    view.sourcePanel = source;
+    job.setWorkDrive("-drive");
+    const auto r = run();
+    EXPECT_EQ(r.end, ArchiverStageEnd::Failure);
+    EXPECT_NE(r.reason.find("not absolute"), std::string::npos) << r.reason;
+    expectUntouched(view, runner, source);
+    EXPECT_FALSE(fs::exists("-drive"));
+}
+
 } // namespace

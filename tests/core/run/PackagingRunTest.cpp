@@ -124,7 +124,6 @@ TEST_F(PackagingRunTest, ALinkedFileOutsideTheSourceCountsTowardsTheVolumeLimit)
     dir.file("src/demo/readme.txt", "x");
     fs::create_symlink(image, fs::path(job.sourcePath()) / "disc.bin");
     job.setVolumeSize(1);
-    state.launchMode = LaunchMode::Unattended;
 
     RemeasureSource(job, state, places);
     EXPECT_EQ(state.sourceSizeText, "600,000,001 bytes in 2 files");
