@@ -63,6 +63,7 @@ TEST(ByteCount, TakenFromTheStartOfTheSizeLabel)
 {
     const std::vector<std::pair<std::string, float>> cases{
         {"1,234,567 bytes in 12 files", 1234567.0f},
+        {"1,234,567 bytes in 12 files, 3 folders unreadable", 1234567.0f},
         {"700,000,000 Total bytes", 700000000.0f},
         {"Error", 0.0f},
         {"", 0.0f},
