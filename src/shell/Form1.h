@@ -64,6 +64,10 @@ public:
 
     // Starts a run ("Zarvo!", the pop-up's `zarvo`).
     void startRun();
+    // SIGTERM or SIGINT arrived: acts as Exit. A run going on stops as
+    // after Abort; then the window closes (unattended: the program ends
+    // with the failure status).
+    void stopBySignal(const std::string& signalName);
 
     // Start-up of the window, with the command line (StartUp.cpp). The copy
     // that found another one running (instance) hands over to it; the
@@ -164,6 +168,8 @@ private:
     void placeWindow();
     void showWorkDrive();
     void startWithCommandLine(const std::string& commandLine);
+    // Ends the program as a signal asked, once no run is going on.
+    void endAfterSignal();
 
     ProgramPlaces places_;
     ShellPorts ports_;
@@ -182,6 +188,7 @@ private:
     bool anotherInstance_ = false;
     bool programInRoot_ = false;
     bool ended_ = false;
+    std::string stopSignal_; // the signal that asked the program to end
 };
 
 } // namespace zarvo

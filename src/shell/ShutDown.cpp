@@ -30,6 +30,9 @@ void Form1::closeEvent(QCloseEvent* event)
         removeIfThere(places_.sizeReport());
         // The numbering test's copy kept for the editor.
         removeIfThere(places_.dizTestCopy());
+        // What the archiver wrote, kept for reading until now.
+        removeIfThere(places_.archiverOutput());
+        removeIfThere(places_.archiverErrors());
     }
     ended_ = true;
     event->accept();

@@ -26,6 +26,7 @@ public:
     int add(const std::string&, const std::string&, const ZipEvents&) override { return 0; }
     int setComment(const std::string&, const std::string&) override { return 0; }
     void requestAbort() override { ++aborts; }
+    std::string failureText() const override { return {}; }
     bool holdsCopyOf(const std::string&, const std::string&) override { return false; }
     int aborts = 0;
 };

@@ -69,7 +69,7 @@ TEST_F(PosixProcessRunnerTest, RunsAProgramOfTheProgramFolderAndGivesItsStatus)
 {
     program("status", "exit \"$1\"");
     PosixProcessRunner runner(programDir());
-    const auto r = runner.execCmd("status 3");
+    const auto r = runner.execCmd("status 3", {});
     EXPECT_TRUE(r.started);
     EXPECT_EQ(r.exitCode, 3);
     EXPECT_EQ(r.program, "status");
@@ -79,14 +79,14 @@ TEST_F(PosixProcessRunnerTest, ProgramFolderComesBeforePath)
 {
     program("true", "exit 7");
     PosixProcessRunner runner(programDir());
-    EXPECT_EQ(runner.execCmd("true").exitCode, 7);
+    EXPECT_EQ(runner.execCmd("true", {}).exitCode, 7);
 }
 
 TEST_F(PosixProcessRunnerTest, NonExecutableFileInProgramFolderIsPassedOver)
 {
     program("sh", "exit 9", false);
     PosixProcessRunner runner(programDir());
-    const auto r = runner.execCmd(R"(sh -c "exit 4")");
+    const auto r = runner.execCmd(R"(sh -c "exit 4")", {});
     EXPECT_TRUE(r.started);
     EXPECT_EQ(r.exitCode, 4);
 }
@@ -95,7 +95,7 @@ TEST_F(PosixProcessRunnerTest, FindsAProgramOnPath)
 {
     dir.folder("prog");
     PosixProcessRunner runner(programDir());
-    const auto r = runner.execCmd(R"(sh -c "exit 3")");
+    const auto r = runner.execCmd(R"(sh -c "exit 3")", {});
     EXPECT_TRUE(r.started);
     EXPECT_EQ(r.exitCode, 3);
 }
@@ -105,7 +105,7 @@ TEST_F(PosixProcessRunnerTest, QuotedWordsArriveAsOneArgumentWithoutTheirQuotes)
     program("args", "out=$1; shift; printf '%s|' \"$@\" > \"$out\"");
     PosixProcessRunner runner(programDir());
     const auto out = dir.path() / "out.txt";
-    ASSERT_TRUE(runner.execCmd("args " + out.string() + R"( "a b"  c\d "" e"f g")").started);
+    ASSERT_TRUE(runner.execCmd("args " + out.string() + R"( "a b"  c\d "" e"f g")", {}).started);
     EXPECT_EQ(readBytes(out), std::string("a b|c\\d||ef g|"));
 }
 
@@ -113,19 +113,19 @@ TEST_F(PosixProcessRunnerTest, AWordWithASlashIsTakenAsAPath)
 {
     program("here", "exit 5");
     PosixProcessRunner runner(dir.path() / "elsewhere");
-    EXPECT_EQ(runner.execCmd((programDir() / "here").string()).exitCode, 5);
-    EXPECT_FALSE(runner.execCmd("./no/such/program").started);
+    EXPECT_EQ(runner.execCmd((programDir() / "here").string(), {}).exitCode, 5);
+    EXPECT_FALSE(runner.execCmd("./no/such/program", {}).started);
 }
 
 TEST_F(PosixProcessRunnerTest, MissingProgramReturnsAtOnceNotStarted)
 {
     dir.folder("prog");
     PosixProcessRunner runner(programDir());
-    const auto r = runner.execCmd("no-such-archiver-here a -r x");
+    const auto r = runner.execCmd("no-such-archiver-here a -r x", {});
     EXPECT_FALSE(r.started);
     EXPECT_EQ(r.program, "no-such-archiver-here");
-    EXPECT_FALSE(runner.execCmd("").started);
-    EXPECT_FALSE(runner.execCmd("   ").started);
+    EXPECT_FALSE(runner.execCmd("", {}).started);
+    EXPECT_FALSE(runner.execCmd("   ", {}).started);
 }
 
 TEST_F(PosixProcessRunnerTest, WaitsUntilTheProgramHasEnded)
@@ -134,7 +134,7 @@ TEST_F(PosixProcessRunnerTest, WaitsUntilTheProgramHasEnded)
     PosixProcessRunner runner(programDir());
     const auto out = dir.path() / "slow.txt";
     const auto before = std::chrono::steady_clock::now();
-    ASSERT_TRUE(runner.execCmd("slow " + out.string()).started);
+    ASSERT_TRUE(runner.execCmd("slow " + out.string(), {}).started);
     EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(400));
     EXPECT_EQ(readBytes(out), std::string("done\n"));
 }
@@ -146,7 +146,7 @@ TEST_F(PosixProcessRunnerTest, ProgramRunsInTheCurrentFolder)
     const auto old = fs::current_path();
     fs::current_path(work);
     PosixProcessRunner runner(programDir());
-    const auto r = runner.execCmd("where");
+    const auto r = runner.execCmd("where", {});
     fs::current_path(old);
     ASSERT_TRUE(r.started);
     EXPECT_EQ(readBytes(work / "where.txt"), fs::canonical(work).string() + "\n");
@@ -156,7 +156,7 @@ TEST_F(PosixProcessRunnerTest, ProgramKilledBySignalIsReportedAsEnded)
 {
     program("killed", "kill -9 $$");
     PosixProcessRunner runner(programDir());
-    const auto r = runner.execCmd("killed");
+    const auto r = runner.execCmd("killed", {});
     EXPECT_TRUE(r.started);
     EXPECT_EQ(r.exitCode, 128 + 9);
 }

@@ -175,7 +175,7 @@ TEST_F(PackagingRunTest, AMissingArchiverIsNamedUnderAborted)
     }
 }
 
-TEST_F(PackagingRunTest, AZipErrorLeavesTheListBarForAbort)
+TEST_F(PackagingRunTest, AZipErrorSaysWhyAndGivesTheWindowBack)
 {
     // A file of the first zip's name that is no zip: it is not overwritten.
     dir.file("zips/demo01.zip", "not a zip");
@@ -183,14 +183,11 @@ TEST_F(PackagingRunTest, AZipErrorLeavesTheListBarForAbort)
     const RunResult r = start();
     EXPECT_EQ(readBytes(zips / "demo01.zip"), "not a zip");
     EXPECT_EQ(r.end, EndDecision{});
-    EXPECT_FALSE(view.listBarEnabled);
-    EXPECT_TRUE(view.busy);
-    EXPECT_EQ(FileNamesIn(workFolder).size(), 3u);
-
-    AbortRun(view, state, writer);
+    EXPECT_EQ(view.hintLine, "cannot add demo.part1.rar to demo01.zip: Not a zip archive");
     EXPECT_TRUE(view.listBarEnabled);
     EXPECT_FALSE(view.busy);
     EXPECT_EQ(view.sourcePanel, job.sourcePath());
+    EXPECT_EQ(FileNamesIn(workFolder).size(), 3u);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "run/RunAbort.h"
 #include "run/ZipStage.h"
 
 #include <gtest/gtest.h>
@@ -263,8 +264,9 @@ TEST_F(ZipStageTest, AbortDuringZipTwoOfFiveKeepsZipOneAndTheRemainingVolumes)
     EXPECT_EQ(state.zipCount, 0);
     EXPECT_EQ(view.sourcePanel, "/src/demo");
 
-    // The request is forgotten: the next run zips at once.
+    // The next run forgets the request as it starts and zips at once.
     view.onProcessEvents = nullptr;
+    ForgetAbort(state);
     state.zipCount = 5;
     names.erase(names.begin());
     ASSERT_EQ(runStage(), ZipStageResult{});
