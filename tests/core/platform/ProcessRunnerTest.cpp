@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <unistd.h>
 
@@ -159,6 +160,93 @@ TEST_F(PosixProcessRunnerTest, ProgramKilledBySignalIsReportedAsEnded)
     const auto r = runner.execCmd("killed", {});
     EXPECT_TRUE(r.started);
     EXPECT_EQ(r.exitCode, 128 + 9);
+}
+
+TEST_F(PosixProcessRunnerTest, OutputGoesToTheNamedFilesAndNeverToThisProgramsStreams)
+{
+    program("talk", "echo progress; echo 'Write error in the file x' >&2");
+    PosixProcessRunner runner(programDir());
+    ExecOptions options;
+    options.outputFile = dir.path() / "out.txt";
+    options.errorFile = dir.path() / "err.txt";
+    dir.file("out.txt", "an older run's output\n");
+
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const auto named = runner.execCmd("talk", options);
+    const auto discarded = runner.execCmd("talk", {});
+    const std::string ownOut = testing::internal::GetCapturedStdout();
+    const std::string ownErr = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(named.exitCode, 0);
+    EXPECT_EQ(discarded.exitCode, 0);
+    EXPECT_EQ(readBytes(options.outputFile), std::string("progress\n"));
+    EXPECT_EQ(readBytes(options.errorFile), std::string("Write error in the file x\n"));
+    EXPECT_EQ(ownOut, "");
+    EXPECT_EQ(ownErr, "");
+}
+
+TEST_F(PosixProcessRunnerTest, StandardInputIsEmptySoNothingWaitsForAnAnswer)
+{
+    program("ask", "if read answer; then exit 1; fi; exit 0");
+    PosixProcessRunner runner(programDir());
+    EXPECT_EQ(runner.execCmd("ask", {}).exitCode, 0);
+}
+
+TEST_F(PosixProcessRunnerTest, RunsInAProcessGroupOfItsOwn)
+{
+    // A terminal's Ctrl-C goes to this program's group, not to the child's.
+    program("group", "echo $$ $(cut -d' ' -f5 /proc/$$/stat)");
+    PosixProcessRunner runner(programDir());
+    ExecOptions options;
+    options.outputFile = dir.path() / "group.txt";
+    ASSERT_EQ(runner.execCmd("group", options).exitCode, 0);
+    const auto ids = readBytes(options.outputFile);
+    ASSERT_TRUE(ids);
+    const auto blank = ids->find(' ');
+    ASSERT_NE(blank, std::string::npos);
+    EXPECT_EQ(ids->substr(0, blank) + "\n", ids->substr(blank + 1)) << "pid and process group";
+    EXPECT_NE(std::to_string(::getpgrp()) + "\n", ids->substr(blank + 1));
+}
+
+TEST_F(PosixProcessRunnerTest, TheWindowsEventsAreHandledWhileItRunsAndAStopEndsIt)
+{
+    program("long", "sleep 30");
+    PosixProcessRunner runner(programDir());
+    int waits = 0;
+    ExecOptions options;
+    options.whileWaiting = [&] { ++waits; };
+    options.stopRequested = [&] { return waits >= 3; };
+    const auto r = runner.execCmd("long", options);
+    EXPECT_TRUE(r.started);
+    EXPECT_TRUE(r.stopped);
+    EXPECT_EQ(r.exitCode, 128 + SIGTERM);
+    EXPECT_GE(waits, 3);
+}
+
+TEST_F(PosixProcessRunnerTest, AProgramThatIgnoresTheStopIsKilledAfterTheGrace)
+{
+    program("stubborn", "trap '' TERM; while :; do sleep 0.05; done");
+    PosixProcessRunner runner(programDir(), std::chrono::milliseconds(100));
+    ExecOptions options;
+    options.stopRequested = [] { return true; };
+    const auto r = runner.execCmd("stubborn", options);
+    EXPECT_TRUE(r.stopped);
+    EXPECT_EQ(r.exitCode, 128 + SIGKILL);
+}
+
+TEST_F(PosixProcessRunnerTest, AProgramLeftAloneIsNotStopped)
+{
+    program("short", "sleep 0.2; exit 6");
+    PosixProcessRunner runner(programDir());
+    int waits = 0;
+    ExecOptions options;
+    options.whileWaiting = [&] { ++waits; };
+    options.stopRequested = [] { return false; };
+    const auto r = runner.execCmd("short", options);
+    EXPECT_FALSE(r.stopped);
+    EXPECT_EQ(r.exitCode, 6);
+    EXPECT_GT(waits, 0);
 }
 
 } // namespace
