@@ -80,7 +80,8 @@ protected:
 
     void makeWorkFiles()
     {
-        for (const char* name : {"skip.txt", "size.txt", "file_id.diz", "~zarvo.diz", "rel.nfo", "keep.txt"})
+        for (const char* name : {"skip.txt", "size.txt", "file_id.diz", "~zarvo.diz", "rel.nfo", "archiver.txt",
+                                 "archiver-errors.txt", "keep.txt"})
             dir.file(std::string("program/") + name, "x");
         window->state().nfoFileName = "rel.nfo";
     }
@@ -206,7 +207,8 @@ TEST_F(StartUp, ShutDownDeletesTheWorkFilesInTheProgramFolder)
     makeWorkFiles();
     window->close();
     EXPECT_TRUE(window->hasEnded());
-    for (const char* name : {"skip.txt", "size.txt", "file_id.diz", "~zarvo.diz", "rel.nfo"})
+    for (const char* name :
+         {"skip.txt", "size.txt", "file_id.diz", "~zarvo.diz", "rel.nfo", "archiver.txt", "archiver-errors.txt"})
         EXPECT_FALSE(inProgram(name)) << name;
     EXPECT_TRUE(inProgram("keep.txt"));
     EXPECT_TRUE(inProgram("Zarvo32.ini"));

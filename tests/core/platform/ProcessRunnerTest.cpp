@@ -226,11 +226,12 @@ TEST_F(PosixProcessRunnerTest, TheWindowsEventsAreHandledWhileItRunsAndAStopEnds
 
 TEST_F(PosixProcessRunnerTest, AProgramThatIgnoresTheStopIsKilledAfterTheGrace)
 {
-    program("stubborn", "trap '' TERM; while :; do sleep 0.05; done");
+    program("stubborn", "trap '' TERM; touch \"$1\"; while :; do sleep 0.05; done");
     PosixProcessRunner runner(programDir(), std::chrono::milliseconds(100));
+    const fs::path ready = dir.path() / "ignoring";
     ExecOptions options;
-    options.stopRequested = [] { return true; };
-    const auto r = runner.execCmd("stubborn", options);
+    options.stopRequested = [&] { return fs::exists(ready); };
+    const auto r = runner.execCmd("stubborn " + ready.string(), options);
     EXPECT_TRUE(r.stopped);
     EXPECT_EQ(r.exitCode, 128 + SIGKILL);
 }
