@@ -170,6 +170,8 @@ private:
     void startWithCommandLine(const std::string& commandLine);
     // Ends the program as a signal asked, once no run is going on.
     void endAfterSignal();
+    // However the window closes, nothing of a run goes on after it.
+    void abortRunGoingOn();
 
     ProgramPlaces places_;
     ShellPorts ports_;

@@ -22,6 +22,7 @@ void removeIfThere(const std::filesystem::path& file)
 
 void Form1::closeEvent(QCloseEvent* event)
 {
+    abortRunGoingOn();
     if (!programInRoot_ && !anotherInstance_) {
         removeIfThere(places_.skipFile());
         if (!state_.nfoFileName.empty())

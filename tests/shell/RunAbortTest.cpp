@@ -1,10 +1,13 @@
 // Abort, Exit and the stop signals through the window: wherever they land
 // in a run, the run stops there and nothing of it goes on afterwards.
 
+#include <QAction>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+
+#include <functional>
 
 #include "Form1Fixture.h"
 #include "GapWriter.h"
@@ -101,10 +104,20 @@ TEST_F(RunAbort, AbortAndExitInEveryGapOfTheZipStageStopTheRunThere)
     ASSERT_EQ(window->control<QLabel>("Label1")->text(), "Ripping complete");
     ASSERT_EQ(gapCount, 2 * 3 * 2);
 
-    for (const char* button : {"Command12", "Command13"}) {
-        const bool exits = std::string(button) == "Command13";
+    struct Way {
+        const char* name;
+        std::function<void()> stop;
+        bool closes;
+    };
+    const Way ways[] = {
+        {"Abort", [this] { click("Command12"); }, false},
+        {"Exit", [this] { click("Command13"); }, true},
+        {"File > Exit", [this] { window->action("exitm")->trigger(); }, true},
+        {"the close box", [this] { window->close(); }, true},
+    };
+    for (const Way& way : ways) {
         for (int target = 1; target <= gapCount; ++target) {
-            SCOPED_TRACE(std::string(exits ? "Exit" : "Abort") + " in gap " + std::to_string(target));
+            SCOPED_TRACE(std::string(way.name) + " in gap " + std::to_string(target));
             clearAll();
             openWindow(archiver);
             int gap = 0;
@@ -114,7 +127,7 @@ TEST_F(RunAbort, AbortAndExitInEveryGapOfTheZipStageStopTheRunThere)
                 if (++gap != target)
                     return;
                 zipAtClick = window->state().zipIndex;
-                click(button);
+                way.stop();
                 operationsAtClick = gaps.operations.size();
             };
             clickZarvo();
@@ -125,9 +138,9 @@ TEST_F(RunAbort, AbortAndExitInEveryGapOfTheZipStageStopTheRunThere)
                 finished.push_back("demo0" + std::to_string(k) + ".zip");
             EXPECT_EQ(zipNames(), finished);
             EXPECT_EQ(FileNamesIn(workFolder).size(), 2u - finished.size());
-            if (exits) {
+            if (way.closes) {
                 EXPECT_TRUE(window->hasEnded());
-                EXPECT_TRUE(workFiles().empty()) << "the work files are not written again after Exit";
+                EXPECT_TRUE(workFiles().empty()) << "the work files are not written again after the window closed";
             } else {
                 EXPECT_FALSE(window->hasEnded());
                 EXPECT_TRUE(window->listBar()->isEnabled());
@@ -144,17 +157,26 @@ TEST_F(RunAbort, AbortAndExitInEveryGapOfTheZipStageStopTheRunThere)
     EXPECT_EQ(zipNames(), (std::vector<std::string>{"demo01.zip", "demo02.zip"}));
 }
 
-TEST_F(RunAbort, ExitWhileTheArchiverRunsStopsItAndNothingFollows)
+TEST_F(RunAbort, ExitOrTheCloseBoxWhileTheArchiverRunsStopsItAndNothingFollows)
 {
-    openWindow(archiver);
-    archiver.whileRunning = [&] { click("Command13"); };
-    clickZarvo();
-    EXPECT_TRUE(window->hasEnded());
-    EXPECT_TRUE(gaps.operations.empty()) << "no zip is begun";
-    EXPECT_TRUE(zipNames().empty());
-    // The finished volume stays; the one it was writing goes.
-    EXPECT_EQ(FileNamesIn(workFolder), std::vector<std::string>{"demo.part1.rar"});
-    EXPECT_TRUE(workFiles().empty());
+    for (const bool closeBox : {false, true}) {
+        SCOPED_TRACE(closeBox ? "the close box" : "Exit");
+        clearAll();
+        openWindow(archiver);
+        archiver.whileRunning = [&] {
+            if (closeBox)
+                window->close();
+            else
+                click("Command13");
+        };
+        clickZarvo();
+        EXPECT_TRUE(window->hasEnded());
+        EXPECT_TRUE(gaps.operations.empty()) << "no zip is begun";
+        EXPECT_TRUE(zipNames().empty());
+        // The finished volume stays; the one it was writing goes.
+        EXPECT_EQ(FileNamesIn(workFolder), std::vector<std::string>{"demo.part1.rar"});
+        EXPECT_TRUE(workFiles().empty());
+    }
 }
 
 // The real wait: the window handles its events while the archiver runs, and

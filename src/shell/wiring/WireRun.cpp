@@ -68,6 +68,12 @@ void Form1::stopBySignal(const std::string& signalName)
     endAfterSignal();
 }
 
+void Form1::abortRunGoingOn()
+{
+    if (runStateOf(this)->running)
+        AbortRun(*this, state_, *ports_.zipWriter);
+}
+
 void Form1::endAfterSignal()
 {
     if (isUnattended(state_.launchMode)) {
