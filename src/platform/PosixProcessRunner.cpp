@@ -67,21 +67,23 @@ int openOutput(const std::filesystem::path& file)
 [[noreturn]] void becomeProgram(const char* path, char* const argv[], pid_t parent, int in, int out, int err,
                                 int report)
 {
-    // Ends with this program however it ends; the parent may already have
-    // gone before the request was made.
-    if (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || ::getppid() != parent)
-        ::_exit(127);
-    // A terminal's Ctrl-C reaches this program only, which stops the child
-    // in order.
-    ::setpgid(0, 0);
-    sigset_t none;
-    ::sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    // The program's own signal handling is not the child's.
     struct sigaction byDefault {};
     byDefault.sa_handler = SIG_DFL;
     ::sigemptyset(&byDefault.sa_mask);
     for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE})
         ::sigaction(sig, &byDefault, nullptr);
+    sigset_t none;
+    ::sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    // Ends with this program however it ends (the request follows the
+    // forking thread, the window's, which lives as long as the program);
+    // the parent may already have gone before the request was made.
+    if (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || ::getppid() != parent)
+        ::_exit(127);
+    // A terminal's Ctrl-C reaches this program only, which stops the child
+    // in order.
+    ::setpgid(0, 0);
     if (::dup2(in, STDIN_FILENO) >= 0 && ::dup2(out, STDOUT_FILENO) >= 0 && ::dup2(err, STDERR_FILENO) >= 0)
         ::execv(path, argv);
     const int error = errno;

@@ -9,7 +9,6 @@
 #include "platform/PosixProcessRunner.h"
 #include "platform/StdClock.h"
 #include "run/PackagingRun.h"
-#include "run/RunAbort.h"
 #include "shell/Form1.h"
 
 namespace zarvo {
@@ -61,10 +60,10 @@ void Form1::wireRun()
 void Form1::stopBySignal(const std::string& signalName)
 {
     stopSignal_ = signalName;
-    RunState* run = runStateOf(this);
-    AbortRun(*this, state_, *ports_.zipWriter, signalName);
-    if (run->running)
-        return; // the run ends as after Abort; startRun then closes
+    if (runStateOf(this)->running) {
+        AbortRun(*this, state_, *ports_.zipWriter, signalName);
+        return; // the run ends as after Abort; startRun then ends the program
+    }
     endAfterSignal();
 }
 
@@ -77,7 +76,7 @@ void Form1::abortRunGoingOn()
 void Form1::endAfterSignal()
 {
     if (isUnattended(state_.launchMode)) {
-        endProgramNow(kExitRunFailed, AbortReason(state_));
+        endProgramNow(kExitRunFailed, "the run was aborted by " + stopSignal_);
         return;
     }
     if (!ended_)
