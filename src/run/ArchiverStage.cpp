@@ -52,6 +52,28 @@ ExecOptions watchedBy(const ProgramPlaces& places, JobState& state, RunView& vie
     return options;
 }
 
+// A stopped archiver leaves the volumes it finished, without the one it was
+// writing; one that ended with a non-zero status leaves a set that cannot
+// be unpacked. Either way no zip is made.
+bool stoppedOrFailed(ArchiverStageResult& result, const PackagingJob& job, const JobState& state,
+                     const ProgramPlaces& places, const std::string& archiveFileName)
+{
+    if (state.abortRequested) {
+        RemoveHalfWrittenVolume(job.archiver(), job.volumeSize(), result.workFolder, archiveFileName);
+        result.end = ArchiverStageEnd::Aborted;
+        result.reason = AbortReason(state);
+        return true;
+    }
+    if (result.exec.started && result.exec.exitCode != 0) {
+        const std::string program = ArchiverProgram(job.archiver());
+        result.end = ArchiverStageEnd::Failure;
+        result.reason = ArchiverFailureReason(program, result.exec.exitCode,
+                                              LastErrorLine(FileTail(places.archiverErrors()), program));
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 ArchiverStageResult RunArchiverStage(const PackagingJob& job, JobState& state, const ProgramPlaces& places,
@@ -105,18 +127,8 @@ ArchiverStageResult RunArchiverStage(const PackagingJob& job, JobState& state, c
         view.showProgressPage();
     view.restoreWindow();
 
-    if (state.abortRequested) {
-        RemoveHalfWrittenVolume(archiver, job.volumeSize(), work.path, archiveFileName);
-        result.end = ArchiverStageEnd::Aborted;
-        result.reason = AbortReason(state);
+    if (stoppedOrFailed(result, job, state, places, archiveFileName))
         return result;
-    }
-    if (result.exec.started && result.exec.exitCode != 0) {
-        result.end = ArchiverStageEnd::Failure;
-        result.reason = ArchiverFailureReason(
-            program, result.exec.exitCode, LastErrorLine(FileTail(places.archiverErrors()), program));
-        return result;
-    }
 
     auto volumes = ListVolumes(work.path, archiveFileName);
     if (!volumes) {

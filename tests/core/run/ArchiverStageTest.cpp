@@ -27,6 +27,7 @@ protected:
             minimizedDuringRun = view.minimized;
             panelDuringRun = view.sourcePanel;
             progressDuringRun = view.progressVisible;
+            listBarDuringRun = view.listBarEnabled;
         };
     }
 
@@ -44,6 +45,7 @@ protected:
     bool minimizedDuringRun = false;
     std::string panelDuringRun;
     bool progressDuringRun = false;
+    bool listBarDuringRun = true;
 };
 
 TEST_F(ArchiverStageTest, RarLineQuotesTheSourceAndNamesTheSkipFile)
@@ -191,6 +193,22 @@ TEST_F(ArchiverStageTest, DoubleQuoteThatWouldRegroupTheLineIsRefused)
     job.setArchiveName("a\"b");
     EXPECT_EQ(run().end, ArchiverStageEnd::Failure);
     EXPECT_TRUE(runner.lines.empty());
+}
+
+// The window handles its events while the archiver runs; the job must not
+// change under it.
+TEST_F(ArchiverStageTest, TheListBarIsOffWhileTheArchiverRunsAndTheWindowKeepsItsEvents)
+{
+    int eventsHandled = 0;
+    view.onProcessEvents = [&] { ++eventsHandled; };
+    runner.writes({"demo.part1.rar"});
+    run();
+    EXPECT_FALSE(listBarDuringRun);
+    EXPECT_TRUE(view.listBarEnabled);
+    ASSERT_TRUE(runner.options.whileWaiting);
+    const int before = eventsHandled;
+    runner.options.whileWaiting();
+    EXPECT_EQ(eventsHandled, before + 1);
 }
 
 } // namespace
