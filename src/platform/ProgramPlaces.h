@@ -21,6 +21,9 @@ struct ProgramPlaces {
     std::filesystem::path skipFile() const { return programDir / "skip.txt"; }
     std::filesystem::path sizeReport() const { return programDir / "size.txt"; }
     std::filesystem::path dizTestCopy() const { return programDir / "~zarvo.diz"; }
+    // What the archiver wrote on its standard output and standard error.
+    std::filesystem::path archiverOutput() const { return programDir / "archiver.txt"; }
+    std::filesystem::path archiverErrors() const { return programDir / "archiver-errors.txt"; }
     std::filesystem::path workingDiz() const { return programDir / "file_id.diz"; }
     std::filesystem::path workingNfo(const std::string& nfoFileName) const { return programDir / nfoFileName; }
     std::filesystem::path tempFolder() const { return programDir / "temp"; }

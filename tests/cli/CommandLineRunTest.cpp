@@ -6,16 +6,20 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <regex>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "SmallDrive.h"
 #include "TempDir.h"
 #include "ZipContents.h"
+#include "platform/PosixProcessRunner.h"
 #include "platform/TextFile.h"
 
 namespace fs = std::filesystem;
@@ -107,6 +111,9 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", QString::fromStdString(p("home")));
         env.insert("TMPDIR", QString::fromStdString(p("tmp")));
+        // Nothing but the run writes to the home folder, the work drive.
+        for (const char* xdg : {"XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+            env.insert(xdg, QString::fromStdString(p("tmp")));
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.remove("DISPLAY");
         env.remove("WAYLAND_DISPLAY");
@@ -123,6 +130,7 @@ protected:
         bool finished = false;
         int status = -1;
         std::string errors;
+        std::string output;
     };
 
     // Starts the program of a program folder (the copy's by default).
@@ -152,7 +160,39 @@ protected:
         }
         e.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
         e.errors = process.readAllStandardError().toStdString();
+        e.output = process.readAllStandardOutput().toStdString();
         return e;
+    }
+
+    // The stand-in archiver takes rar's place in the program folder, where
+    // the program looks first.
+    void useFakeArchiver()
+    {
+        fs::create_symlink(fs::path(ZARVO_TEST_DOUBLES_DIR) / "fake_archiver", program / "rar");
+        extraEnvironment["FAKE_ARCHIVER_PID_FILE"] = QString::fromStdString(p("archiver.pid"));
+    }
+
+    // Waits until the archiver is writing its volume number `volumes`.
+    std::optional<pid_t> archiverWriting(QProcess& process, size_t volumes) const
+    {
+        const fs::path work = dir.path() / "home/Zarvo001";
+        for (int i = 0; i < 600 && process.state() == QProcess::Running; ++i) {
+            const auto pid = readBytes(p("archiver.pid"));
+            if (pid && !pid->empty() && fs::exists(work) && FileNamesIn(work).size() >= volumes)
+                return static_cast<pid_t>(std::stol(*pid));
+            process.waitForFinished(50);
+        }
+        return std::nullopt;
+    }
+
+    // A process that has ended (a zombie nobody reaps counts as ended).
+    static bool hasEnded(pid_t pid)
+    {
+        const auto stat = readBytes("/proc/" + std::to_string(pid) + "/stat");
+        if (!stat)
+            return true;
+        const auto close = stat->rfind(')');
+        return close != std::string::npos && close + 2 < stat->size() && (*stat)[close + 2] == 'Z';
     }
 
     std::vector<std::string> zips(const std::string& folder = "zips") const
@@ -217,6 +257,7 @@ TEST_F(CommandLineRun, BangWithACompleteScriptMakesTheReleaseAndCleansUp)
     ASSERT_TRUE(e.finished);
     EXPECT_EQ(e.status, 0) << e.errors;
     EXPECT_EQ(e.errors, "") << "a completed run says nothing on standard error";
+    EXPECT_EQ(e.output, "") << "nor on standard output: the archiver's output is not passed through";
     EXPECT_EQ(zips(), (std::vector<std::string>{"demo01.zip", "demo02.zip", "demo03.zip"}));
     for (const char* work : {"skip.txt", "size.txt", "file_id.diz", "rel.nfo"})
         EXPECT_FALSE(inProgram(work)) << work;
@@ -354,11 +395,12 @@ TEST_F(CommandLineRun, CopiesFromTwoProgramFoldersRunSideBySide)
     EXPECT_EQ(b.errors, "");
     EXPECT_EQ(zips("zipsB"), (std::vector<std::string>{"demo01.zip", "demo02.zip", "demo03.zip"}));
 
-    // A start in A's folder is turned away, though A is too busy to answer.
+    // A start in A's folder is turned away while A's archiver runs.
     const Ended third = run("!" + jobA, {}, 30000);
     EXPECT_TRUE(third.finished);
     EXPECT_EQ(third.status, 3);
-    EXPECT_EQ(third.errors, anotherCopy(a, program));
+    EXPECT_EQ(third.errors, "another Zarvo32 (pid " + std::to_string(a.processId()) + ") is running a job in " +
+                                fs::canonical(program).string() + "\n");
 
     dir.file("rar-go");
     const Ended endA = finish(a);
@@ -506,3 +548,111 @@ TEST_F(CommandLineRun, ADeviceOrAPipeAsTheScriptEndsAtOnce)
     }
 }
 
+// The archiver stops part way: no zip, the volumes it wrote stay, status 2
+// and exactly one line on standard error.
+TEST_F(CommandLineRun, AnArchiverThatStopsPartWayEndsWithStatusTwoAndItsReason)
+{
+    useFakeArchiver();
+    const std::string job = script();
+    const fs::path work = dir.path() / "home/Zarvo001";
+    const struct {
+        const char* fail;
+        std::vector<std::string> left;
+        std::string line;
+    } cases[] = {
+        {"5:2", {"demo.part1.rar", "demo.part2.rar"},
+         "rar ended with status 5: Write error in the file " + (work / "demo.part3.rar").string() + "\n"},
+        {"6:0", {}, "rar ended with status 6: Write error in the file " + (work / "demo.part1.rar").string() + "\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fail);
+        extraEnvironment["FAKE_ARCHIVER_FAIL"] = c.fail;
+        const Ended e = run("!" + job, {}, 30000);
+        ASSERT_TRUE(e.finished);
+        EXPECT_EQ(e.status, 2);
+        EXPECT_EQ(e.errors, c.line);
+        EXPECT_EQ(e.output, "");
+        EXPECT_TRUE(zips().empty());
+        if (c.left.empty())
+            EXPECT_FALSE(fs::exists(work)) << "an empty work folder is removed";
+        else
+            EXPECT_EQ(FileNamesIn(work), c.left);
+        fs::remove_all(work);
+    }
+}
+
+// The real rar on a work drive too small for the set.
+TEST_F(CommandLineRun, RarOnAWorkDriveThatFillsUpEndsWithItsWriteError)
+{
+    if (!PosixProcessRunner(program).findProgram("rar"))
+        GTEST_SKIP() << "rar is not installed";
+    // The home folder is the work drive: room for two of the three volumes.
+    const SmallDrive home(dir.path() / "home", 1100000);
+    if (!home.mounted())
+        GTEST_SKIP() << home.why();
+    const Ended e = run("!" + script(), {}, 60000);
+    ASSERT_TRUE(e.finished);
+    EXPECT_EQ(e.status, 2);
+    EXPECT_EQ(lineCount(e.errors), 1u) << e.errors;
+    const fs::path work = dir.path() / "home/Zarvo001";
+    EXPECT_EQ(e.errors, "rar ended with status 5: Write error in the file " + (work / "demo.part3.rar").string() + "\n");
+    EXPECT_EQ(e.output, "");
+    EXPECT_TRUE(zips().empty());
+    EXPECT_EQ(FileNamesIn(work), (std::vector<std::string>{"demo.part1.rar", "demo.part2.rar"}));
+    for (const char* volume : {"demo.part1.rar", "demo.part2.rar"})
+        EXPECT_EQ(fs::file_size(work / volume), 500000u) << volume;
+}
+
+// SIGTERM (a cron timeout) and SIGINT (Ctrl-C) while the archiver writes:
+// it is stopped, the volumes it finished stay, nothing half-written is left,
+// and the run ends with status 2 and one line.
+TEST_F(CommandLineRun, ASignalDuringTheArchiverEndsTheRunWithStatusTwoAndNoPartialFile)
+{
+    useFakeArchiver();
+    extraEnvironment["FAKE_ARCHIVER_PAUSE_MS"] = "1000";
+    const std::string job = script();
+    const fs::path work = dir.path() / "home/Zarvo001";
+    for (const auto& [sig, name] : {std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGINT, "SIGINT"}}) {
+        SCOPED_TRACE(name);
+        fs::remove(p("archiver.pid"));
+        QProcess process;
+        start(process, "!" + job);
+        const auto archiver = archiverWriting(process, 2);
+        ASSERT_TRUE(archiver) << "the archiver did not get going";
+        ::kill(static_cast<pid_t>(process.processId()), sig);
+        const Ended e = finish(process, 30000);
+        ASSERT_TRUE(e.finished);
+        EXPECT_EQ(e.status, 2);
+        EXPECT_EQ(e.errors, std::string("the run was aborted by ") + name + "\n");
+        EXPECT_EQ(e.output, "");
+        EXPECT_TRUE(hasEnded(*archiver));
+        EXPECT_TRUE(zips().empty());
+        const auto left = FileNamesIn(work);
+        ASSERT_FALSE(left.empty()) << "the finished volume stays";
+        for (const auto& volume : left)
+            EXPECT_EQ(fs::file_size(work / volume), 500000u) << volume << " is half-written";
+        fs::remove_all(work);
+    }
+}
+
+// Killed outright, the program takes the archiver with it.
+TEST_F(CommandLineRun, TheArchiverEndsWithAKilledProgram)
+{
+    useFakeArchiver();
+    extraEnvironment["FAKE_ARCHIVER_PAUSE_MS"] = "60000"; // minutes of work
+    QProcess process;
+    start(process, "!" + script());
+    const auto archiver = archiverWriting(process, 1);
+    ASSERT_TRUE(archiver) << "the archiver did not get going";
+    process.kill();
+    process.waitForFinished();
+    bool ended = false;
+    for (int i = 0; i < 300 && !ended; ++i) {
+        ended = hasEnded(*archiver);
+        if (!ended)
+            ::usleep(100000);
+    }
+    EXPECT_TRUE(ended) << "the archiver outlived the program";
+    if (!ended)
+        ::kill(*archiver, SIGKILL);
+}

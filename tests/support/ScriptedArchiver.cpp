@@ -1,17 +1,29 @@
 #include "ScriptedArchiver.h"
 
+#include <csignal>
+
 #include "platform/TextFile.h"
 
 namespace zarvo {
 
-ExecResult ScriptedArchiver::execCmd(const std::string& cmdline)
+ExecResult ScriptedArchiver::execCmd(const std::string& cmdline, const ExecOptions& runOptions)
 {
     lines.push_back(cmdline);
+    options = runOptions;
+    const std::string program = splitCommandLine(cmdline).at(0);
+    if (!started)
+        return ExecResult{false, -1, program};
     if (whileRunning)
         whileRunning();
     if (action)
         action(cmdline);
-    return ExecResult{started, 0, splitCommandLine(cmdline).at(0)};
+    if (options.whileWaiting)
+        options.whileWaiting();
+    if (options.stopRequested && options.stopRequested())
+        return ExecResult{true, 128 + SIGTERM, program, true};
+    if (!options.errorFile.empty())
+        writeBytes(options.errorFile, errorOutput);
+    return ExecResult{true, exitCode, program};
 }
 
 void ScriptedArchiver::writes(std::vector<std::string> names)

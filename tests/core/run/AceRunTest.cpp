@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "Fakes.h"
 #include "SourceTree.h"
 #include "TempDir.h"
@@ -88,4 +90,82 @@ TEST(AceRun, ZipsHoldTheVolumesInTheOrderAceWroteThem)
     EXPECT_EQ(readBytes(out / "game/sub/b.bin"), readBytes(source / "sub/b.bin"));
     EXPECT_FALSE(fs::exists(out / "game/skipped"));
     EXPECT_FALSE(fs::exists(out / "game/sub/skipped.bin"));
+}
+
+namespace {
+
+// The shipped ace in a run of its own, on a source the test fills.
+class AceRunEnding : public testing::Test {
+protected:
+    AceRunEnding() : processes(ZARVO_PROGRAM_DIR)
+    {
+        places.programDir = dir.folder("prog");
+        places.homeDir = dir.folder("home");
+        job.setSourcePath(source.string());
+        job.setDizPath(dir.file("user/file_id.diz", "Demo release\r\n").string());
+        job.setNfoPath(dir.file("user/demo.nfo", "nfo\r\n").string());
+        job.setZipFolder(dir.folder("zips").string());
+        job.setArchiveName("demo");
+        job.setArchiver(Archiver::Ace);
+        job.setWorkDrive(dir.folder("drive").string());
+        view.sourcePanel = job.sourcePath();
+    }
+
+    RunResult run() { return RunPackaging(context, ports); }
+
+    TempDir dir;
+    fs::path source = dir.folder("src/demo");
+    ProgramPlaces places;
+    PackagingJob job;
+    JobState state;
+    RecordingRunView view;
+    RunContext context{job, state, places, view};
+    ScriptedDialogs dialogs;
+    RecordingLauncher launcher;
+    PosixProcessRunner processes;
+    LibZipWriter writer;
+    FixedClock clock{2026, 12, 21};
+    RecordingSound sound;
+    RunPorts ports{dialogs, launcher, processes, writer, clock, sound};
+};
+
+} // namespace
+
+// A file too large for the format: ace refuses in its own words, which end
+// the run, unattended with status 2.
+TEST_F(AceRunEnding, ARefusalIsTheReason)
+{
+    const fs::path big = source / "big.iso";
+    { std::ofstream create(big); }
+    fs::resize_file(big, 0x100000000ull); // 4 GiB, sparse
+    job.setVolumeSize(0);
+    state.launchMode = LaunchMode::Unattended;
+    const RunResult r = run();
+    EXPECT_EQ(r.end, (EndDecision{EndDecision::Kind::EndNow, kExitRunFailed,
+                                  "ace ended with status 1: the file is too large for an ACE archive (4 GiB or "
+                                  "more): " + big.string()}));
+    EXPECT_TRUE(FileNamesIn(dir.path() / "zips").empty());
+    EXPECT_TRUE(FileNamesIn(dir.path() / "drive").empty());
+}
+
+// Abort while ace writes: nothing half-written is left and no zip is made.
+TEST_F(AceRunEnding, AbortWhileAceWritesLeavesNoPartialVolume)
+{
+    writeNoiseFile(source / "a.bin", 20'000'000, 1);
+    state.sourceSizeMB = 20.0f;
+    view.onProcessEvents = [&] {
+        if (view.minimized && !state.abortRequested && fs::exists(dir.path() / "drive/Zarvo001") &&
+            !FileNamesIn(dir.path() / "drive/Zarvo001").empty())
+            AbortRun(view, state, writer, "SIGTERM");
+    };
+    const RunResult r = run();
+    EXPECT_EQ(view.fileLabel, "Aborted");
+    EXPECT_EQ(r.end, EndDecision{});
+    EXPECT_TRUE(FileNamesIn(dir.path() / "zips").empty());
+    const fs::path work = dir.path() / "drive/Zarvo001";
+    // ace removes what it wrote when it is stopped; whatever stays is whole.
+    if (fs::exists(work)) {
+        for (const auto& name : FileNamesIn(work))
+            EXPECT_NE(fs::path(name).extension(), ".partial") << name;
+    }
 }

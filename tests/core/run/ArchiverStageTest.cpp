@@ -27,6 +27,7 @@ protected:
             minimizedDuringRun = view.minimized;
             panelDuringRun = view.sourcePanel;
             progressDuringRun = view.progressVisible;
+            listBarDuringRun = view.listBarEnabled;
         };
     }
 
@@ -44,6 +45,7 @@ protected:
     bool minimizedDuringRun = false;
     std::string panelDuringRun;
     bool progressDuringRun = false;
+    bool listBarDuringRun = true;
 };
 
 TEST_F(ArchiverStageTest, RarLineQuotesTheSourceAndNamesTheSkipFile)
@@ -207,6 +209,22 @@ TEST_F(ArchiverStageTest, ARelativeSourceOrWorkDriveNeverReachesTheArchiver)
     EXPECT_NE(r.reason.find("not absolute"), std::string::npos) << r.reason;
     expectUntouched(view, runner, source);
     EXPECT_FALSE(fs::exists("-drive"));
+}
+
+// The window handles its events while the archiver runs; the job must not
+// change under it.
+TEST_F(ArchiverStageTest, TheListBarIsOffWhileTheArchiverRunsAndTheWindowKeepsItsEvents)
+{
+    int eventsHandled = 0;
+    view.onProcessEvents = [&] { ++eventsHandled; };
+    runner.writes({"demo.part1.rar"});
+    run();
+    EXPECT_FALSE(listBarDuringRun);
+    EXPECT_TRUE(view.listBarEnabled);
+    ASSERT_TRUE(runner.options.whileWaiting);
+    const int before = eventsHandled;
+    runner.options.whileWaiting();
+    EXPECT_EQ(eventsHandled, before + 1);
 }
 
 } // namespace
