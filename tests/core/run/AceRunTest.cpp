@@ -155,7 +155,7 @@ TEST_F(AceRunEnding, AbortWhileAceWritesLeavesNoPartialVolume)
     state.sourceSizeMB = 20.0f;
     view.onProcessEvents = [&] {
         if (view.minimized && !state.abortRequested && fs::exists(dir.path() / "drive/Zarvo001") &&
-            !FileNamesIn(dir.path() / "drive/Zarvo001").empty())
+            FileNamesIn(dir.path() / "drive/Zarvo001").size() >= 2)
             AbortRun(view, state, writer, "SIGTERM");
     };
     const RunResult r = run();
@@ -163,9 +163,11 @@ TEST_F(AceRunEnding, AbortWhileAceWritesLeavesNoPartialVolume)
     EXPECT_EQ(r.end, EndDecision{});
     EXPECT_TRUE(FileNamesIn(dir.path() / "zips").empty());
     const fs::path work = dir.path() / "drive/Zarvo001";
-    // ace removes what it wrote when it is stopped; whatever stays is whole.
-    if (fs::exists(work)) {
-        for (const auto& name : FileNamesIn(work))
-            EXPECT_NE(fs::path(name).extension(), ".partial") << name;
-    }
+    // Stopped, ace keeps the volumes it finished and removes the one it was writing.
+    ASSERT_TRUE(fs::exists(work));
+    const auto left = FileNamesIn(work);
+    ASSERT_FALSE(left.empty());
+    EXPECT_EQ(left.front(), "demo.ace");
+    for (const auto& name : left)
+        EXPECT_NE(fs::path(name).extension(), ".partial") << name;
 }
