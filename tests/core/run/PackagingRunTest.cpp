@@ -113,21 +113,39 @@ TEST_F(PackagingRunTest, UnattendedRunClosesTheWindowWithoutSound)
     EXPECT_TRUE(sound.played.empty());
 }
 
-TEST_F(PackagingRunTest, AZipFolderThatCannotBeListedIsARunFailure)
+// Found by the checks, before the archiver: nothing is written anywhere.
+TEST_F(PackagingRunTest, AZipFolderOrCommentNoZipCouldTakeStopsBeforeTheArchiver)
 {
-    job.setZipFolder((dir.file("plain", "x") / "zips").string());
-    view.listBarEnabled = false;
-    const RunResult r = start();
-    EXPECT_FALSE(r.stoppedByCheck);
-    EXPECT_EQ(r.end, EndDecision{});
-    EXPECT_TRUE(view.listBarEnabled);
-    EXPECT_TRUE(archiver.lines.empty());
-
-    // Unattended runs do not look: the zips fail and the program ends.
-    state.launchMode = LaunchMode::Unattended;
-    const RunResult unattended = start();
-    EXPECT_EQ(unattended.end.kind, EndDecision::Kind::EndNow);
-    EXPECT_EQ(FileNamesIn(workFolder).size(), 3u);
+    const struct {
+        const char* what;
+        std::function<void()> setup;
+    } cases[] = {
+        {"zip folder below a plain file", [&] { job.setZipFolder((dir.file("plain", "x") / "zips").string()); }},
+        {"comment copy missing", [&] { state.zipCommentPath = (places.tempFolder() / "gone.txt").string(); }},
+        {"comment too large", [&] { state.zipCommentPath = dir.file("prog/temp/big.txt", std::string(32001, 'x')).string(); }},
+        {"comment with the end signature",
+         [&] { state.zipCommentPath = dir.file("prog/temp/pk.txt", std::string("PK\x05\x06", 4)).string(); }},
+    };
+    for (const auto& c : cases) {
+        for (LaunchMode mode : {LaunchMode::Interactive, LaunchMode::Unattended}) {
+            SCOPED_TRACE(std::string(c.what) + (mode == LaunchMode::Interactive ? " attended" : " unattended"));
+            job.setZipFolder(zips.string());
+            state.zipCommentOn = true;
+            state.zipCommentPath = dir.file("prog/temp/fine.txt", "fine").string();
+            state.launchMode = mode;
+            c.setup();
+            const RunResult r = start();
+            ASSERT_TRUE(r.stoppedByCheck);
+            if (mode == LaunchMode::Interactive)
+                EXPECT_TRUE(r.validation.outcome.message);
+            else
+                EXPECT_TRUE(r.validation.outcome.endProgram);
+            EXPECT_TRUE(archiver.lines.empty());
+            EXPECT_TRUE(FileNamesIn(dir.path() / "drive").empty());
+            EXPECT_TRUE(FileNamesIn(zips).empty());
+            EXPECT_FALSE(fs::exists(places.skipFile()));
+        }
+    }
 }
 
 TEST_F(PackagingRunTest, AStopByACheckWritesNothing)
