@@ -122,7 +122,7 @@ ZipStageResult RunZipStage(RunContext& run, const fs::path& workFolder, const st
             return runFailure("cannot delete the volume " + volume.string());
         run.view.setProgressValue(0);
     }
-    return {};
+    return {ZipStageEnd::Complete, {}, dateStamp};
 }
 
 } // namespace zarvo

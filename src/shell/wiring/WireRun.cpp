@@ -4,6 +4,8 @@
 
 #include <QPushButton>
 
+#include <cstdio>
+
 #include "platform/LibZipWriter.h"
 #include "platform/PosixProcessRunner.h"
 #include "platform/StdClock.h"
@@ -86,6 +88,10 @@ void Form1::startRun()
     case EndDecision::Kind::Stay:
         break;
     case EndDecision::Kind::CloseWindow:
+        if (!result.end.output.empty()) {
+            std::fprintf(stdout, "%s\n", result.end.output.c_str());
+            std::fflush(stdout);
+        }
         close();
         if (result.end.exitStatus != kExitOk)
             endProgramNow(result.end.exitStatus, result.end.reason);

@@ -113,6 +113,48 @@ TEST_F(PackagingRunTest, UnattendedRunClosesTheWindowWithoutSound)
     EXPECT_TRUE(sound.played.empty());
 }
 
+// An earlier set of twelve, the last with a three-digit name: this run of
+// three names what remains, on the hint line and, unattended, as the line
+// the program prints.
+TEST_F(PackagingRunTest, TheCompletionNamesTheZipsOfALongerEarlierSetThatRemain)
+{
+    const std::string emptyZip = std::string("PK\x05\x06", 4) + std::string(18, '\0');
+    for (int k = 1; k <= 11; ++k)
+        dir.file("zips/demo" + std::string(k < 10 ? "0" : "") + std::to_string(k) + ".zip", emptyZip);
+    dir.file("zips/demo012.zip", emptyZip);
+    const std::string notice = "Older zips remain in the zip folder: demo04.zip to demo11.zip, demo012.zip";
+    for (LaunchMode mode : {LaunchMode::Interactive, LaunchMode::Unattended}) {
+        SCOPED_TRACE(mode == LaunchMode::Interactive ? "attended" : "unattended");
+        state.launchMode = mode;
+        if (mode == LaunchMode::Interactive)
+            dialogs.answerMessage(Button::Ok);  // "Overwrite?"
+        const RunResult r = start();
+        ASSERT_FALSE(r.stoppedByCheck);
+        EXPECT_EQ(view.fileLabel, "Ripping complete");
+        EXPECT_EQ(view.hintLine, notice);
+        if (mode == LaunchMode::Interactive)
+            EXPECT_EQ(r.end, EndDecision{});
+        else
+            EXPECT_EQ(r.end, (EndDecision{EndDecision::Kind::CloseWindow, kExitOk, "", notice}));
+        for (const char* written : {"demo01.zip", "demo02.zip", "demo03.zip"})
+            EXPECT_EQ(ReadZip(zips / written)->names(),
+                      (std::vector<std::string>{"demo.part" + std::string(1, written[5]) + ".rar", "file_id.diz",
+                                                "demo.nfo"}));
+        EXPECT_EQ(FileNamesIn(zips).size(), 12u) << "the older zips are left alone";
+        EXPECT_EQ(readBytes(zips / "demo04.zip"), emptyZip);
+    }
+}
+
+TEST_F(PackagingRunTest, ACompletedRunWithoutOlderZipsHasNothingToTell)
+{
+    state.launchMode = LaunchMode::Unattended;
+    dir.file("zips/demo03.zip.old", "kept by the user");
+    dir.file("zips/other04.zip", "another release");
+    const RunResult r = start();
+    EXPECT_EQ(r.end, (EndDecision{EndDecision::Kind::CloseWindow, kExitOk, "", ""}));
+    EXPECT_EQ(view.hintLine, "");
+}
+
 // Found by the checks, before the archiver: nothing is written anywhere.
 TEST_F(PackagingRunTest, AZipFolderOrCommentNoZipCouldTakeStopsBeforeTheArchiver)
 {
