@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "ReadOnlyMount.h"
 #include "TempDir.h"
 #include "ZipContents.h"
 #include "platform/TextFile.h"
@@ -123,6 +124,7 @@ protected:
         bool finished = false;
         int status = -1;
         std::string errors;
+        std::string output;
     };
 
     // Starts the program of a program folder (the copy's by default).
@@ -152,6 +154,7 @@ protected:
         }
         e.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
         e.errors = process.readAllStandardError().toStdString();
+        e.output = process.readAllStandardOutput().toStdString();
         return e;
     }
 
@@ -217,6 +220,7 @@ TEST_F(CommandLineRun, BangWithACompleteScriptMakesTheReleaseAndCleansUp)
     ASSERT_TRUE(e.finished);
     EXPECT_EQ(e.status, 0) << e.errors;
     EXPECT_EQ(e.errors, "") << "a completed run says nothing on standard error";
+    EXPECT_EQ(e.output.find("Older zips"), std::string::npos) << "no older zips remain";
     EXPECT_EQ(zips(), (std::vector<std::string>{"demo01.zip", "demo02.zip", "demo03.zip"}));
     for (const char* work : {"skip.txt", "size.txt", "file_id.diz", "rel.nfo"})
         EXPECT_FALSE(inProgram(work)) << work;
@@ -464,3 +468,76 @@ TEST_F(CommandLineRun, ADeviceOrAPipeAsTheScriptEndsAtOnce)
     }
 }
 
+
+// A longer set made earlier (its first zips replaced by this run): the one
+// line on standard output names the zips that remain.
+TEST_F(CommandLineRun, AnUnattendedRunPrintsTheOlderZipsThatRemain)
+{
+    const std::string emptyZip = std::string("PK\x05\x06", 4) + std::string(18, '\0');
+    for (const char* older : {"demo01.zip", "demo02.zip", "demo03.zip", "demo04.zip", "demo05.zip", "demo001.zip"})
+        dir.file(std::string("zips/") + older, emptyZip);
+    const Ended e = run("!" + script());
+    ASSERT_TRUE(e.finished);
+    EXPECT_EQ(e.status, 0) << e.errors;
+    EXPECT_EQ(e.errors, "");
+    // The archiver's own report may come before it: the program's line is the last.
+    const std::string line = "Older zips remain in the zip folder: demo04.zip, demo05.zip, demo001.zip\n";
+    ASSERT_GE(e.output.size(), line.size()) << e.output;
+    EXPECT_EQ(e.output.substr(e.output.size() - line.size()), line);
+    EXPECT_TRUE(e.output.size() == line.size() || e.output[e.output.size() - line.size() - 1] == '\n');
+    EXPECT_EQ(e.output.find("Older zips"), e.output.size() - line.size()) << "printed once";
+    EXPECT_EQ(zips().size(), 6u);
+    EXPECT_EQ(readBytes(p("zips/demo05.zip")), emptyZip) << "left alone";
+}
+
+// Found by the run's checks: status 1 and the reason, before the archiver
+// has made a work folder or written anything.
+class RefusedByTheChecks : public CommandLineRun {
+protected:
+    void expectRefused(const char* why)
+    {
+        const Ended e = run("!" + script(), {}, 30000);
+        ASSERT_TRUE(e.finished);
+        EXPECT_EQ(e.status, 1);
+        EXPECT_EQ(lineCount(e.errors), 1u) << e.errors;
+        EXPECT_NE(e.errors.find(why), std::string::npos) << e.errors;
+        EXPECT_EQ(e.output, "") << "the archiver never ran";
+        EXPECT_TRUE(workFolders().empty());
+        EXPECT_TRUE(zips().empty());
+        EXPECT_FALSE(inProgram("skip.txt"));
+    }
+};
+
+TEST_F(RefusedByTheChecks, ACommentTooLargeOrHoldingTheZipEndSignature)
+{
+    const fs::path comment = program / "temp" / "header.txt";
+    fs::create_directories(comment.parent_path());
+    const struct {
+        std::string bytes;
+        const char* why;
+    } cases[] = {
+        {std::string(32001, 'x'), "more than 32000 bytes"},
+        {"art\r\n" + std::string("PK\x05\x06", 4) + "\r\n", "zip end signature"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        ASSERT_TRUE(writeBytes(comment, c.bytes));
+        ASSERT_TRUE(writeLines(program / "Zarvo32.ini", {"Vers=v3.15", "", "", comment.string()}));
+        expectRefused(c.why);
+    }
+}
+
+TEST_F(RefusedByTheChecks, AZipFolderThatCannotBeWritten)
+{
+    const fs::path folder = dir.path() / "zips";
+    ReadOnlyMount readOnly(folder);
+    if (!readOnly.mounted()) {
+        if (::geteuid() == 0)
+            GTEST_SKIP() << "no read-only file system can be mounted here (" << readOnly.error()
+                         << ") and root may write into any folder";
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    expectRefused("the zip folder cannot be written");
+    if (!readOnly.mounted())
+        fs::permissions(folder, fs::perms::owner_all);
+}

@@ -4,10 +4,10 @@
 
 #include <functional>
 
-#include <sys/mount.h>
 #include <unistd.h>
 
 #include "Fakes.h"
+#include "ReadOnlyMount.h"
 #include "TempDir.h"
 #include "ZipContents.h"
 #include "extras/SettingsFile.h"
@@ -280,29 +280,6 @@ TEST_F(RunValidationTest, AZipFolderThatCannotBeWrittenStopsWithTheSystemsReason
     state.launchMode = LaunchMode::Unattended;
     EXPECT_EQ(validate().outcome.reason, "the zip folder cannot be written: " + below.string() + ": Not a directory");
 }
-
-// A read-only tmpfs mounted on the zip folder for the test's time.
-class ReadOnlyMount {
-public:
-    explicit ReadOnlyMount(const fs::path& folder) : folder_(folder)
-    {
-        mounted_ = ::mount("tmpfs", folder.c_str(), "tmpfs", MS_RDONLY, "size=64k") == 0;
-        if (!mounted_)
-            error_ = std::generic_category().message(errno);
-    }
-    ~ReadOnlyMount()
-    {
-        if (mounted_)
-            ::umount2(folder_.c_str(), MNT_DETACH);
-    }
-    bool mounted() const { return mounted_; }
-    const std::string& error() const { return error_; }
-
-private:
-    fs::path folder_;
-    bool mounted_ = false;
-    std::string error_;
-};
 
 // Root writes into a folder of any mode; a read-only file system refuses
 // everyone. Without root a folder without write permission does.
