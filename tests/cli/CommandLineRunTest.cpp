@@ -387,6 +387,49 @@ TEST_F(CommandLineRun, AnUnattendedRunOverTheVolumeLimitEndsWithStatus1)
     EXPECT_TRUE(zips().empty());
 }
 
+// rar packs what a link points to: a link to a large file outside the
+// source is measured, and the limit ends the run before the archiver.
+TEST_F(CommandLineRun, ALinkToALargeFileOutsideTheSourceCountsTowardsTheVolumeLimit)
+{
+    fs::resize_file(dir.file("elsewhere/big.iso"), 600000000); // sparse
+    fs::create_symlink(dir.path() / "elsewhere/big.iso", dir.path() / "src/big.iso");
+    const Ended e = run("!" + script(), {}, 60000);
+    ASSERT_TRUE(e.finished);
+    EXPECT_EQ(e.status, 1);
+    EXPECT_NE(e.errors.find("more than 999 files"), std::string::npos) << e.errors;
+    EXPECT_TRUE(workFolders().empty()) << "the archiver stage never began";
+    EXPECT_TRUE(zips().empty());
+}
+
+// Files saved by a Linux editor: LF lines in the diz and the nfo.
+TEST_F(CommandLineRun, LfDizIsNumberedAndTheLfNfoTaggedInEveryZip)
+{
+    dir.file("file_id.diz", "  Demo release\n  Disk ?\?/?? of the set\n  by nobody\n");
+    dir.file("rel.nfo", "The release\nby nobody\n");
+    auto lines = jobLines();
+    lines[5] = "AutoN: True";
+    lines[6] = "Col: 8";
+    lines[7] = "Lin: 2";
+    ASSERT_TRUE(writeLines(p("lf.rip"), lines));
+
+    const Ended e = run("!" + p("lf.rip"));
+    ASSERT_TRUE(e.finished);
+    EXPECT_EQ(e.status, 0) << e.errors;
+    const auto names = zips();
+    ASSERT_EQ(names, (std::vector<std::string>{"demo01.zip", "demo02.zip", "demo03.zip"}));
+    const std::string tag = std::string(28, ' ') + "Packaged with Zarvo32";
+    for (size_t k = 0; k < names.size(); ++k) {
+        SCOPED_TRACE(names[k]);
+        const auto zip = ReadZip(dir.path() / "zips" / names[k]);
+        ASSERT_TRUE(zip);
+        const ZipEntryInfo* diz = zip->find("file_id.diz");
+        const ZipEntryInfo* nfo = zip->find("rel.nfo");
+        ASSERT_TRUE(diz && nfo);
+        EXPECT_EQ(diz->bytes, "  Demo release\n  Disk 0" + std::to_string(k + 1) + "/03 of the set\n  by nobody\n");
+        EXPECT_EQ(nfo->bytes, "The release\nby nobody\n\n" + tag + "\n");
+    }
+}
+
 // A relative source is taken from the folder the program was started in:
 // "-df" is that folder's sub-folder, never rar's switch that deletes what it
 // packs.
@@ -416,11 +459,10 @@ TEST_F(CommandLineRun, ARelativeSourceThatLooksLikeASwitchIsPackedAsAFolder)
     rar.start("rar", {"lb", QString::fromStdString(copy.string())});
     ASSERT_TRUE(rar.waitForFinished(60000));
     const QStringList names = QString::fromLocal8Bit(rar.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    // rar keeps the path of an absolute source without its leading "/".
-    const QString source = QString::fromStdString((dir.path().relative_path() / "-df").string());
-    EXPECT_TRUE(names.contains(source + "/inner.txt")) << names.join(' ').toStdString();
+    // The release holds the source under its own name.
+    EXPECT_TRUE(names.contains("-df/inner.txt")) << names.join(' ').toStdString();
     for (const QString& name : names)
-        EXPECT_TRUE(name.startsWith(source)) << "only the source is packed: " << name.toStdString();
+        EXPECT_TRUE(name == "-df" || name.startsWith("-df/")) << "only the source is packed: " << name.toStdString();
 }
 
 TEST_F(CommandLineRun, ANameThatIsAPathIsRefusedBeforeAnythingIsWritten)

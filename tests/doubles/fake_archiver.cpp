@@ -1,5 +1,5 @@
 // A stand-in for rar and ace in tests. Installed under either name, it takes
-//   rar: a -r [-vNNNb|-vN] -mN -y ARCHIVE SOURCE... [-x@LIST]
+//   rar: a -r -ep1 [-vNNNb|-vN] -mN -y ARCHIVE SOURCE... [-x@LIST]
 //   ace: a -r -y [-vN] -mN ARCHIVE SOURCE... [-x@LIST]
 // writes its arguments to $FAKE_ARCHIVER_LOG (one a line, its own name
 // first), and cuts the source tree, minus the entries of LIST ("DIR/*.*"
@@ -56,6 +56,8 @@ bool parse(const std::vector<std::string>& args, Request& r, std::string& error)
         const std::string& a = args[i];
         if (a == "-r") {
             recursive = true;
+        } else if (a == "-ep1") {
+            // names below the source's folder: the stream keeps whole paths
         } else if (a == "-y") {
             yes = true;
         } else if (a.rfind("-m", 0) == 0 && a.size() == 3 && a[2] >= '0' && a[2] <= '5') {

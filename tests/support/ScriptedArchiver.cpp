@@ -25,7 +25,12 @@ void ScriptedArchiver::writes(std::vector<std::string> names)
 
 std::filesystem::path ArchiveFolderOf(const std::string& cmdline)
 {
-    return std::filesystem::path(splitCommandLine(cmdline).at(6)).parent_path();
+    // The archive is the first word after the command "a" that is no switch.
+    const auto words = splitCommandLine(cmdline);
+    for (size_t i = 2; i < words.size(); ++i)
+        if (!words[i].empty() && words[i][0] != '-')
+            return std::filesystem::path(words[i]).parent_path();
+    return {};
 }
 
 } // namespace zarvo

@@ -1,5 +1,6 @@
 // A whole run with the ace program that ships in the program folder: every
-// volume it writes lands in its own zip, in the order it wrote them.
+// volume it writes lands in its own zip, in the order it wrote them, and the
+// release unpacks to the source's own name without the skipped entries.
 
 #include <gtest/gtest.h>
 
@@ -26,13 +27,16 @@ TEST(AceRun, ZipsHoldTheVolumesInTheOrderAceWroteThem)
     ProgramPlaces places;
     places.programDir = dir.folder("prog");
     places.homeDir = dir.folder("home");
-    const fs::path source = dir.folder("src/demo");
+    const fs::path source = dir.folder("some/deep/path/game");
     writeNoiseFile(source / "a.bin", 2'500'000, 1);
     writeNoiseFile(source / "sub/b.bin", 1'700'000, 2);
+    writeNoiseFile(source / "skipped/c.bin", 10'000, 3);
+    writeNoiseFile(source / "sub/skipped.bin", 10'000, 4);
 
     PackagingJob job;
     JobState state;
     job.setSourcePath(source.string());
+    job.setSkipList(source.string() + "/skipped/*.*\r\n" + source.string() + "/sub/skipped.bin");
     job.setDizPath(dir.file("user/file_id.diz", "Demo release\r\n").string());
     job.setNfoPath(dir.file("user/demo.nfo", "nfo\r\n").string());
     job.setZipFolder(dir.folder("zips").string());
@@ -79,8 +83,13 @@ TEST(AceRun, ZipsHoldTheVolumesInTheOrderAceWroteThem)
     }
     const std::string cmd = "cd '" + out.string() + "' && unace x -y demo.ace >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
-    EXPECT_EQ(readBytes(out / "a.bin"), readBytes(source / "a.bin"));
-    EXPECT_EQ(readBytes(out / "sub" / "b.bin"), readBytes(source / "sub" / "b.bin"));
+    for (const auto& v : volumes)
+        fs::remove(out / v);
+    EXPECT_EQ(FileNamesIn(out), std::vector<std::string>{"game"}) << "the source's own name, not its path";
+    EXPECT_EQ(readBytes(out / "game/a.bin"), readBytes(source / "a.bin"));
+    EXPECT_EQ(readBytes(out / "game/sub/b.bin"), readBytes(source / "sub/b.bin"));
+    EXPECT_FALSE(fs::exists(out / "game/skipped"));
+    EXPECT_FALSE(fs::exists(out / "game/sub/skipped.bin"));
 }
 
 // More than 101 volumes: after demo.c99 ace goes on with demo.100. The run's

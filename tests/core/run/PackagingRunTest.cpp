@@ -9,8 +9,10 @@
 #include "SourceTree.h"
 #include "TempDir.h"
 #include "ZipContents.h"
+#include "analysis/SourceMeasure.h"
 #include "platform/LibZipWriter.h"
 #include "platform/TextFile.h"
+#include "run/RunValidation.h"
 
 using namespace zarvo;
 namespace fs = std::filesystem;
@@ -111,6 +113,28 @@ TEST_F(PackagingRunTest, UnattendedRunClosesTheWindowWithoutSound)
     EXPECT_EQ(r.end, (EndDecision{EndDecision::Kind::CloseWindow, kExitOk, ""}));
     EXPECT_EQ(FileNamesIn(zips), std::vector<std::string>{"demo09598.zip"});
     EXPECT_TRUE(sound.played.empty());
+}
+
+// The archiver packs what a link points to, so the measurement counts a
+// link to a large file outside the source, and the volume limit holds.
+TEST_F(PackagingRunTest, ALinkedFileOutsideTheSourceCountsTowardsTheVolumeLimit)
+{
+    const fs::path image = dir.file("elsewhere/disc.bin");
+    fs::resize_file(image, 600'000'000); // sparse: no room taken
+    dir.file("src/demo/readme.txt", "x");
+    fs::create_symlink(image, fs::path(job.sourcePath()) / "disc.bin");
+    job.setVolumeSize(1);
+
+    RemeasureSource(job, state, places);
+    EXPECT_EQ(state.sourceSizeText, "600,000,001 bytes in 2 files");
+    EXPECT_FLOAT_EQ(state.sourceSizeMB, 600.000001f);
+
+    const RunResult r = start();
+    ASSERT_TRUE(r.stoppedByCheck);
+    ASSERT_TRUE(r.validation.outcome.message);
+    EXPECT_EQ(r.validation.outcome.message->text, kTooManyVolumes);
+    EXPECT_TRUE(archiver.lines.empty()) << "the archiver never started";
+    EXPECT_TRUE(FileNamesIn(dir.path() / "drive").empty());
 }
 
 // An earlier set of twelve, the last with a three-digit name: this run of
