@@ -174,7 +174,7 @@ ZipStageResult RunZipStage(RunContext& run, const fs::path& workFolder, const st
             return *unfinished;
         run.view.setProgressValue(0);
     }
-    return {};
+    return {ZipStageEnd::Complete, {}, dateStamp};
 }
 
 } // namespace zarvo

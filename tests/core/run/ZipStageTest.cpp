@@ -232,7 +232,9 @@ TEST_F(ZipStageTest, ZipNames)
         state.threeDigitNumbers = c.three;
         state.launchMode = c.mode;
         volumes(c.count);
-        ASSERT_EQ(runStage(), ZipStageResult{});
+        const ZipStageResult result = runStage();
+        ASSERT_EQ(result.end, ZipStageEnd::Complete) << result.reason;
+        EXPECT_EQ(result.dateStamp, c.mode == LaunchMode::UnattendedDated ? "09598" : "");
         EXPECT_EQ(FileNamesIn(zips), c.zipNames);
         EXPECT_EQ(view.zipNameLabel, c.zipNames.back());
         EXPECT_EQ(view.zipCountLabel, " " + std::to_string(c.count) + " of " + std::to_string(c.count));
