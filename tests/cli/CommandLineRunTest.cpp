@@ -725,3 +725,58 @@ TEST_F(RefusedByTheChecks, AZipFolderThatCannotBeWritten)
     if (!readOnly.mounted())
         fs::permissions(folder, fs::perms::owner_all);
 }
+
+namespace {
+
+// Every file and folder below a folder, with its size: what a start wrote.
+std::map<std::string, uintmax_t> filesBelow(const fs::path& folder)
+{
+    std::map<std::string, uintmax_t> files;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        files[fs::relative(e.path(), folder).string()] = e.is_regular_file() ? e.file_size() : 0;
+    return files;
+}
+
+} // namespace
+
+// The two questions of the platform's convention are answered on standard
+// output before anything starts: no window, no settings file, no one-copy
+// socket, no work file.
+TEST_F(CommandLineRun, HelpAndVersionPrintTheirTextAndEndAtOnce)
+{
+    fs::remove(program / "Zarvo32.ini");
+    const auto before = filesBelow(program);
+    const std::string folder = fs::canonical(program).string();
+    const struct {
+        const char* argument;
+        std::vector<std::string> pieces;
+    } cases[] = {
+        {"--help", {"Usage: zarvo32 ", "'!SCRIPT'", "'$SCRIPT'", "Exit status:", "\n  3  another copy",
+                    "Zarvo32.ini", "\n  " + folder + "\n"}},
+        {"--version", {"Zarvo32 v3.15\n"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argument);
+        const Ended e = run(c.argument, {}, 30000);
+        ASSERT_TRUE(e.finished) << "no window stays open";
+        EXPECT_EQ(e.status, 0);
+        EXPECT_EQ(e.errors, "");
+        for (const auto& piece : c.pieces)
+            EXPECT_NE(e.output.find(piece), std::string::npos) << piece << " in:\n" << e.output;
+        EXPECT_EQ(filesBelow(program), before) << "nothing is written to the program folder";
+        EXPECT_TRUE(socketsIn(dir.path() / "tmp").empty());
+    }
+    EXPECT_EQ(run("--version").output, "Zarvo32 v3.15\n");
+}
+
+// Only the option alone is the question: a script of that name is still a
+// script when its path says so.
+TEST_F(CommandLineRun, AScriptNamedLikeTheHelpOptionRunsByItsPath)
+{
+    ASSERT_TRUE(writeLines(p("--help"), jobLines()));
+    const Ended e = run("!./--help");
+    ASSERT_TRUE(e.finished);
+    EXPECT_EQ(e.status, 0) << e.errors;
+    EXPECT_EQ(e.output, "") << "no usage text";
+    EXPECT_EQ(zips(), (std::vector<std::string>{"demo01.zip", "demo02.zip", "demo03.zip"}));
+}
