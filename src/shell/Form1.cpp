@@ -245,7 +245,8 @@ void Form1::restoreWindow()
 
 std::string Form1::sourcePanelText() const
 {
-    return control<SSPanel>("SSPanel8")->text().toStdString();
+    // The panel shows SourcePath; its bytes are the field's.
+    return job_.sourcePath();
 }
 
 void Form1::setSourcePanelText(const std::string& text)

@@ -780,3 +780,58 @@ TEST_F(CommandLineRun, AScriptNamedLikeTheHelpOptionRunsByItsPath)
     EXPECT_EQ(e.output, "") << "no usage text";
     EXPECT_EQ(zips(), (std::vector<std::string>{"demo01.zip", "demo02.zip", "demo03.zip"}));
 }
+
+// Linux names are bytes: a source, a zip folder, a skip entry and the diz,
+// nfo and extra in a folder whose names are no valid UTF-8 are packed as
+// any other, and the release unpacks to the source's own bytes.
+TEST_F(CommandLineRun, NamesThatAreNotUtf8AreTakenAsTheirBytes)
+{
+    if (!PosixProcessRunner(program).findProgram("rar"))
+        GTEST_SKIP() << "rar is not installed";
+    const std::string source = "src\xff";
+    const std::string zipFolder = "zips\xfe";
+    const std::string notes = "notes\xfd";
+    fs::rename(dir.path() / "src", dir.path() / source);
+    dir.folder(zipFolder);
+    fs::rename(dir.path() / "file_id.diz", dir.file(notes + "/file_id.diz"));
+    fs::rename(dir.path() / "rel.nfo", dir.file(notes + "/rel.nfo"));
+    dir.file(notes + "/extra.txt", "an extra\r\n");
+
+    auto lines = jobLines(notes + "/rel.nfo", source, zipFolder);
+    lines[4] = "Diz: " + p(notes + "/file_id.diz");
+    lines[10] = " File:True";
+    lines[11] = " Extra:" + p(notes + "/extra.txt");
+    lines.insert(lines.begin() + 3, p(source + "/docs") + "/*.*");
+    ASSERT_TRUE(writeLines(p("bytes.rip"), lines));
+
+    const Ended e = run("!" + p("bytes.rip"));
+    ASSERT_TRUE(e.finished);
+    ASSERT_EQ(e.status, 0) << e.errors;
+    EXPECT_EQ(e.errors, "");
+    const auto names = zips(zipFolder);
+    ASSERT_EQ(names, (std::vector<std::string>{"demo01.zip", "demo02.zip", "demo03.zip"}));
+
+    const fs::path unpack = dir.folder("tmp/unpack");
+    for (const auto& name : names) {
+        SCOPED_TRACE(name);
+        const auto zip = ReadZip(dir.path() / zipFolder / name);
+        ASSERT_TRUE(zip);
+        ASSERT_TRUE(zip->find("file_id.diz") && zip->find("rel.nfo") && zip->find("extra.txt"))
+            << ::testing::PrintToString(zip->names());
+        EXPECT_EQ(zip->find("extra.txt")->bytes, "an extra\r\n");
+        for (const auto& entry : zip->entries) {
+            if (entry.name.rfind("demo.part", 0) == 0) {
+                ASSERT_TRUE(writeBytes(unpack / entry.name, entry.bytes));
+            }
+        }
+    }
+    QProcess rar;
+    rar.setWorkingDirectory(QString::fromStdString(unpack.string()));
+    rar.start("rar", {"x", "-y", "demo.part1.rar"});
+    ASSERT_TRUE(rar.waitForFinished(60000));
+    ASSERT_EQ(rar.exitCode(), 0);
+    const auto data = readBytes(unpack / source / "data.bin");
+    ASSERT_TRUE(data) << "the release holds the source under its own bytes";
+    EXPECT_EQ(*data, pseudoRandom(1300000));
+    EXPECT_FALSE(fs::exists(unpack / source / "docs/readme.txt")) << "the skip entry left it out";
+}
