@@ -204,8 +204,9 @@ void Form1::endProgramNow(int status, const std::string& reason)
         endProgramHook_(status, reason);
         return;
     }
+    // One line, also when a name in it holds a line break.
     if (!reason.empty())
-        std::fprintf(stderr, "%s\n", reason.c_str());
+        std::fprintf(stderr, "%s\n", OneLine(reason).c_str());
     std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(status);

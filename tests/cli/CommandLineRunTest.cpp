@@ -835,3 +835,21 @@ TEST_F(CommandLineRun, NamesThatAreNotUtf8AreTakenAsTheirBytes)
     EXPECT_EQ(*data, pseudoRandom(1300000));
     EXPECT_FALSE(fs::exists(unpack / source / "docs/readme.txt")) << "the skip entry left it out";
 }
+
+// The archiver's list holds one entry a line: an entry holding a lone LF
+// (a script line ends at CR LF only) is refused before anything is written,
+// and the reason still takes one line.
+TEST_F(CommandLineRun, ASkipEntryHoldingALineBreakEndsTheRunWithStatus1)
+{
+    dir.file("src/docs/read\nme.txt", "x");
+    auto lines = jobLines();
+    lines.insert(lines.begin() + 3, p("src/docs/read\nme.txt"));
+    ASSERT_TRUE(writeLines(p("lf-skip.rip"), lines));
+    const Ended e = run("!" + p("lf-skip.rip"), {}, 30000);
+    ASSERT_TRUE(e.finished);
+    EXPECT_EQ(e.status, 1);
+    EXPECT_EQ(e.errors, "the skip entry \"" + p("src/docs/read me.txt") + "\" holds a line break\n");
+    EXPECT_TRUE(workFolders().empty());
+    EXPECT_TRUE(zips().empty());
+    EXPECT_FALSE(inProgram("skip.txt"));
+}
