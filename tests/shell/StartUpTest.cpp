@@ -23,10 +23,9 @@ namespace {
 class AbortRecordingZipWriter : public ZipWriter {
 public:
     void setCompressionLevel(int) override {}
-    int add(const std::string&, const std::string&, const ZipEvents&) override { return 0; }
-    int setComment(const std::string&, const std::string&) override { return 0; }
+    ZipWriteResult write(const ZipRequest&, const ZipEvents&) override { return {}; }
+    void removeUnfinished(const std::string&, const std::function<bool(const std::string&)>&) override {}
     void requestAbort() override { ++aborts; }
-    bool holdsCopyOf(const std::string&, const std::string&) override { return false; }
     int aborts = 0;
 };
 

@@ -4,7 +4,7 @@
 
 #include <QPushButton>
 
-#include "platform/LibZipWriter.h"
+#include "platform/ParallelZipWriter.h"
 #include "platform/PosixProcessRunner.h"
 #include "platform/StdClock.h"
 #include "run/PackagingRun.h"
@@ -26,7 +26,7 @@ public:
         setObjectName(kRunStateName);
     }
     PosixProcessRunner processes;
-    LibZipWriter writer;
+    ParallelZipWriter writer;
     StdClock clock;
     bool running = false;
 };

@@ -7,7 +7,7 @@
 #include "SourceTree.h"
 #include "TempDir.h"
 #include "ZipContents.h"
-#include "platform/LibZipWriter.h"
+#include "platform/ParallelZipWriter.h"
 #include "platform/PosixProcessRunner.h"
 #include "platform/TextFile.h"
 #include "run/PackagingRun.h"
@@ -45,7 +45,7 @@ TEST(AceRun, ZipsHoldTheVolumesInTheOrderAceWroteThem)
     ScriptedDialogs dialogs;
     RecordingLauncher launcher;
     PosixProcessRunner processes(programFolder);
-    LibZipWriter writer;
+    ParallelZipWriter writer;
     FixedClock clock{2026, 12, 21};
     RecordingSound sound;
     RunPorts ports{dialogs, launcher, processes, writer, clock, sound};

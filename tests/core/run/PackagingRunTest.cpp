@@ -9,7 +9,7 @@
 #include "SourceTree.h"
 #include "TempDir.h"
 #include "ZipContents.h"
-#include "platform/LibZipWriter.h"
+#include "platform/ParallelZipWriter.h"
 #include "platform/TextFile.h"
 
 using namespace zarvo;
@@ -55,7 +55,7 @@ protected:
     ScriptedArchiver archiver;
     int volumes = 3;
     fs::path workFolder;
-    LibZipWriter writer;
+    ParallelZipWriter writer;
     FixedClock clock{1998, 9, 5};
     RecordingSound sound;
     RunPorts ports{dialogs, launcher, archiver, writer, clock, sound};
@@ -177,11 +177,11 @@ TEST_F(PackagingRunTest, AMissingArchiverIsNamedUnderAborted)
 
 TEST_F(PackagingRunTest, AZipErrorLeavesTheListBarForAbort)
 {
-    // A file of the first zip's name that is no zip: it is not overwritten.
-    dir.file("zips/demo01.zip", "not a zip");
+    // A folder of the first zip's name: the zip cannot take its name.
+    dir.folder("zips/demo01.zip");
     dialogs.answerMessage(Button::Ok);
     const RunResult r = start();
-    EXPECT_EQ(readBytes(zips / "demo01.zip"), "not a zip");
+    EXPECT_TRUE(fs::is_directory(zips / "demo01.zip"));
     EXPECT_EQ(r.end, EndDecision{});
     EXPECT_FALSE(view.listBarEnabled);
     EXPECT_TRUE(view.busy);

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <csignal>
+#include <cstdlib>
+
 #include "Fakes.h"
 #include "SourceTree.h"
 #include "TempDir.h"
 #include "ZipContents.h"
 #include "extras/Nfo.h"
-#include "platform/LibZipWriter.h"
+#include "platform/ParallelZipWriter.h"
 #include "platform/TextFile.h"
 #include "run/PackagingRun.h"
 #include "run/ZipNames.h"
@@ -50,17 +53,15 @@ TEST(ZipNames, FolderBaseAndZipPath)
     EXPECT_EQ(ZipCountLabel(3, 12), " 3 of 12");
 }
 
-TEST(ZipNames, ExtraFilesToProcess)
+TEST(ZipNames, ZipsOfAnArchiveName)
 {
-    PackagingJob job;
-    job.setExtraPath("/x/extras/");
-    job.setExtraKind(ExtraKind::Directory);
-    EXPECT_EQ(ExtraFilesToProcess(job), "/x/extras/*.*");
-    job.setExtraPath("/x/extras");
-    EXPECT_EQ(ExtraFilesToProcess(job), "/x/extras/*.*");
-    job.setExtraKind(ExtraKind::File);
-    job.setExtraPath("/x/read.me");
-    EXPECT_EQ(ExtraFilesToProcess(job), "/x/read.me");
+    struct Row { const char* zip; bool ours; } rows[] = {
+        {"demo.zip", true},       {"demo01.zip", true},  {"demo0959801.zip", true}, {"demo150.zip", true},
+        {"demox01.zip", false},   {"dem01.zip", false},  {"demo01.zip.zip", false}, {"demo01.rar", false},
+        {"Demo01.zip", false},    {"demo 1.zip", false}, {".zip", false},           {"demo", false},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(IsZipOfArchive(r.zip, "demo"), r.ours) << r.zip;
 }
 
 // Remembers every value the bar was given.
@@ -125,7 +126,7 @@ protected:
     JobState state;
     BarRecordingView view;
     RunContext run{job, state, places, view};
-    LibZipWriter writer;
+    ParallelZipWriter writer;
     FixedClock clock{1998, 9, 5};
     std::vector<std::string> names;
 };
@@ -179,19 +180,50 @@ TEST_F(ZipStageTest, ExtraFileIsAddedByItself)
     EXPECT_EQ(zip("demo.zip").names(), (std::vector<std::string>{names[0], "file_id.diz", "demo.nfo", "READ.ME"}));
 }
 
-TEST_F(ZipStageTest, LevelNineWithZipExtraAndTheCommentOnEveryZip)
+TEST_F(ZipStageTest, LevelNineWithZipExtraAndTheCommentsBytesOnEveryZip)
 {
     writer.setCompressionLevel(9);
+    // Block art in code page 437 with colour escapes, as comment files hold.
+    const std::string comment = "\xDB\xDB\xB2\xB1\xB0 \x1B[1;33mZarvo\x1B[0m \xB0\xB1\xB2\xDB\xDB\r\n\xC8\xCD\xBC\x80\xFF\r\n";
     state.zipCommentOn = true;
-    state.zipCommentPath = dir.file("user/comment.txt", "Zarvo release\r\n").string();
-    volumes(2);
+    state.zipCommentPath = dir.file("user/comment.txt", comment).string();
+    volumes(3);
     ASSERT_EQ(runStage(), ZipStageResult{});
-    for (const char* name : {"demo01.zip", "demo02.zip"}) {
+    for (const char* name : {"demo01.zip", "demo02.zip", "demo03.zip"}) {
         const auto z = zip(name);
-        EXPECT_EQ(z.comment, "Zarvo release\r\n") << name;
+        EXPECT_EQ(z.comment, comment) << name;
         for (const auto& e : z.entries)
             EXPECT_EQ(e.levelFlags, 2) << name << " " << e.name;
+        const std::string test = "unzip -tqq '" + (zips / name).string() + "' > /dev/null";
+        EXPECT_EQ(std::system(test.c_str()), 0) << name;
     }
+}
+
+TEST_F(ZipStageTest, ACommentThatCannotBeWrittenFailsBeforeAnyZip)
+{
+    state.zipCommentOn = true;
+    const struct {
+        const char* what;
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {"missing", (dir.path() / "user/gone.txt").string(), "No such file or directory"},
+        {"a folder", dir.folder("user/folder.txt").string(), "Is a directory"},
+        {"over the limit", dir.file("user/long.txt", std::string(32001, 'c')).string(), "32000"},
+    };
+    volumes(2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        state.zipCommentPath = c.path;
+        const auto result = runStage();
+        EXPECT_EQ(result.end, ZipStageEnd::ZipFailure);
+        EXPECT_NE(result.reason.find(c.reason), std::string::npos) << result.reason;
+        EXPECT_TRUE(FileNamesIn(zips).empty());
+        EXPECT_EQ(FileNamesIn(work), names);
+    }
+    state.zipCommentPath = dir.file("user/limit.txt", std::string(32000, '\xB0')).string();
+    ASSERT_EQ(runStage(), ZipStageResult{});
+    EXPECT_EQ(zip("demo02.zip").comment, std::string(32000, '\xB0'));
 }
 
 TEST_F(ZipStageTest, ZipNames)
@@ -211,6 +243,8 @@ TEST_F(ZipStageTest, ZipNames)
         {"dated single", 3, 1, false, LaunchMode::UnattendedDated, {"demo09598.zip"}},
         {"volume size 0", 0, 2, false, LaunchMode::Interactive, {"demo.zip"}},
     };
+    const int lastZipIndex[] = {3, 2, 1, 2, 1, 1};
+    size_t row = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(zips);
@@ -222,19 +256,34 @@ TEST_F(ZipStageTest, ZipNames)
         ASSERT_EQ(runStage(), ZipStageResult{});
         EXPECT_EQ(FileNamesIn(zips), c.zipNames);
         EXPECT_EQ(view.zipNameLabel, c.zipNames.back());
-        EXPECT_EQ(view.zipCountLabel, " " + std::to_string(c.count) + " of " + std::to_string(c.count));
+        EXPECT_EQ(view.zipCountLabel, " " + std::to_string(lastZipIndex[row++]) + " of " + std::to_string(c.count));
+        EXPECT_TRUE(FileNamesIn(work).empty());
     }
-    // Size 0: every file the archiver wrote went into the one zip.
+    // Size 0: every file the archiver wrote went into the one zip, written once.
     EXPECT_EQ(zip("demo.zip").names(), (std::vector<std::string>{names[0], "file_id.diz", "demo.nfo", names[1]}));
+    EXPECT_EQ(zip("demo.zip").entries[3].bytes, noiseBytes(20000, 2));
 }
 
-TEST_F(ZipStageTest, AnExistingZipOfTheSameNameKeepsItsEntries)
+TEST_F(ZipStageTest, AZipOfTheSameNameIsReplacedWhole)
 {
-    writeBytes(dir.path() / "old.txt", "old entry");
-    ASSERT_EQ(writer.add((zips / "demo").string(), (dir.path() / "old.txt").string(), {}), 0);
+    const auto old = dir.file("old/demo.part1.rar", "the volume of an earlier set");
+    ASSERT_TRUE(writer.write({(zips / "demo01.zip").string(), {{old.string(), "demo.part01.rar"}}, {}}, {}).written());
+    volumes(2);
+    ASSERT_EQ(runStage(), ZipStageResult{});
+    EXPECT_EQ(zip("demo01.zip").names(), (std::vector<std::string>{names[0], "file_id.diz", "demo.nfo"}));
+}
+
+TEST_F(ZipStageTest, AnExtraOfAnItemsNameTakesThatItemsPlace)
+{
+    dir.file("user/extras/file_id.diz", "the extra's diz");
+    dir.file("user/extras/a.txt", "a");
+    job.setExtraKind(ExtraKind::Directory);
+    job.setExtraPath((dir.path() / "user/extras").string());
     volumes(1);
     ASSERT_EQ(runStage(), ZipStageResult{});
-    EXPECT_EQ(zip("demo.zip").names(), (std::vector<std::string>{"old.txt", names[0], "file_id.diz", "demo.nfo"}));
+    const auto z = zip("demo.zip");
+    EXPECT_EQ(z.names(), (std::vector<std::string>{names[0], "file_id.diz", "demo.nfo", "a.txt"}));
+    EXPECT_EQ(z.find("file_id.diz")->bytes, "the extra's diz");
 }
 
 TEST_F(ZipStageTest, AbortDuringZipTwoOfFiveKeepsZipOneAndTheRemainingVolumes)
@@ -287,7 +336,7 @@ TEST_F(ZipStageTest, UnwritableZipFolderKeepsTheVolumeAndLeavesNoTemporaryFile)
     const EndDecision end = ZipFailureExit(run, result.reason);
     EXPECT_EQ(end.kind, EndDecision::Kind::EndNow);
     EXPECT_EQ(end.exitStatus, kExitRunFailed);
-    EXPECT_NE(end.reason.find("demo01.zip"), std::string::npos);
+    EXPECT_NE(end.reason.find("demo01.zip: Not a directory"), std::string::npos) << end.reason;
 }
 
 TEST_F(ZipStageTest, AWorkingFileThatCannotBeMadeIsARunFailure)
@@ -321,6 +370,47 @@ TEST_F(ZipStageTest, ProgressShowsTheFileInLowerCaseAndMovesTheBarOnlyOnChange)
     EXPECT_EQ(view.barValues.back(), 0);
     for (size_t i = 1; i < view.barValues.size(); ++i)
         EXPECT_NE(view.barValues[i], view.barValues[i - 1]) << "set again to the same value at " << i;
+}
+
+// The program killed in the middle of zip 2: no zip of that name, only
+// the writer's unfinished file, which the next run removes before its first
+// zip, and nothing else.
+TEST_F(ZipStageTest, AKillDuringAZipLeavesNoZipOfThatNameAndTheNextRunCleansUp)
+{
+    volumes(3, 600000);
+    for (const char* other : {"demox01.zip.partial", "notes.partial", "demo01.zip.txt"})
+        dir.file("zips/" + std::string(other), "not ours");
+
+    // A writer of the child's own: the test's writer has no threads yet.
+    EXPECT_EXIT(
+        {
+            ParallelZipWriter killed;
+            killed.setWriteObserver([&](uint64_t written) {
+                if (state.zipIndex == 2 && written >= 300000)
+                    std::raise(SIGKILL);
+            });
+            RunZipStage(run, work, names, killed, clock);
+            std::exit(0);
+        },
+        testing::KilledBySignal(SIGKILL), "");
+
+    EXPECT_EQ(FileNamesIn(zips), (std::vector<std::string>{"demo01.zip", "demo01.zip.txt", "demo02.zip.partial",
+                                                           "demox01.zip.partial", "notes.partial"}));
+    EXPECT_EQ(zip("demo01.zip").names(), (std::vector<std::string>{names[0], "file_id.diz", "demo.nfo"}));
+    EXPECT_EQ(FileNamesIn(work), (std::vector<std::string>{names[1], names[2]}));
+
+    // The next run: the archiver wrote the set again.
+    volumes(3, 600000);
+    bool leftoverAtFirstWrite = true;
+    writer.setWriteObserver([&](uint64_t) {
+        if (state.zipIndex == 1)
+            leftoverAtFirstWrite = fs::exists(zips / "demo02.zip.partial");
+    });
+    ASSERT_EQ(runStage(), ZipStageResult{});
+    EXPECT_FALSE(leftoverAtFirstWrite);
+    EXPECT_EQ(FileNamesIn(zips), (std::vector<std::string>{"demo01.zip", "demo01.zip.txt", "demo02.zip", "demo03.zip",
+                                                           "demox01.zip.partial", "notes.partial"}));
+    EXPECT_EQ(zip("demo02.zip").entries[0].bytes, noiseBytes(600000, 2));
 }
 
 } // namespace

@@ -1,0 +1,329 @@
+#include "platform/ParallelZipWriter.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "platform/ParallelDeflate.h"
+#include "platform/ReadOnlyFile.h"
+#include "platform/ZipCheck.h"
+#include "platform/ZipFormat.h"
+
+namespace zarvo {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr auto kPumpInterval = std::chrono::milliseconds(25);
+
+std::string systemText(int error) { return std::generic_category().message(error); }
+
+std::string readFailure(const std::string& path, int error)
+{
+    return "cannot read " + path + ": " +
+           (error == ReadOnlyFile::kEndedEarly ? std::string("it got shorter while it was read") : systemText(error));
+}
+
+// The zip while it is written: removed unless it was renamed to its name.
+class UnfinishedZip {
+public:
+    UnfinishedZip(std::string path, const std::function<void(uint64_t)>& observer)
+        : path_(std::move(path)), observer_(observer)
+    {
+    }
+    ~UnfinishedZip()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        if (created_ && !renamed_)
+            ::unlink(path_.c_str());
+    }
+    UnfinishedZip(const UnfinishedZip&) = delete;
+    UnfinishedZip& operator=(const UnfinishedZip&) = delete;
+
+    // 0 or the errno. A file of this name is what an earlier write left.
+    int create()
+    {
+        ::unlink(path_.c_str());
+        fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ < 0)
+            return errno;
+        created_ = true;
+        return 0;
+    }
+
+    int fd() const { return fd_; }
+    uint64_t size() const { return size_; }
+
+    int append(const void* data, size_t len)
+    {
+        if (const int e = writeAt(size_, data, len))
+            return e;
+        size_ += len;
+        if (observer_)
+            observer_(size_);
+        return 0;
+    }
+    int append(const std::string& bytes) { return append(bytes.data(), bytes.size()); }
+
+    int writeAt(uint64_t offset, const void* data, size_t len)
+    {
+        const auto* p = static_cast<const unsigned char*>(data);
+        while (len > 0) {
+            const ssize_t n = ::pwrite(fd_, p, len, static_cast<off_t>(offset));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return n < 0 ? errno : ENOSPC;
+            p += n;
+            offset += static_cast<uint64_t>(n);
+            len -= static_cast<size_t>(n);
+        }
+        return 0;
+    }
+
+    // Closes the file and gives it its name, replacing any file of that name.
+    int finishAs(const std::string& zipPath)
+    {
+        const int closed = ::close(fd_);
+        fd_ = -1;
+        if (closed != 0)
+            return errno;
+        if (::rename(path_.c_str(), zipPath.c_str()) != 0)
+            return errno;
+        renamed_ = true;
+        return 0;
+    }
+
+private:
+    std::string path_;
+    const std::function<void(uint64_t)>& observer_;
+    int fd_ = -1;
+    uint64_t size_ = 0;
+    bool created_ = false;
+    bool renamed_ = false;
+};
+
+// Status when the completion of the item changes; the window's events at
+// least every kPumpInterval.
+class Pump {
+public:
+    Pump(const ZipEvents& events, const std::atomic<bool>& abortRequested)
+        : events_(events), abortRequested_(abortRequested)
+    {
+    }
+
+    void beginItem(uint64_t size)
+    {
+        size_ = size;
+        completion_ = -1;
+        tick(0);
+    }
+
+    // False when an abort was asked for.
+    bool tick(uint64_t done)
+    {
+        const int now = size_ == 0 ? 100 : static_cast<int>(done * 100 / size_);
+        const auto clock = std::chrono::steady_clock::now();
+        const bool changed = now != completion_;
+        if (changed) {
+            completion_ = now;
+            if (events_.status)
+                events_.status(now);
+        }
+        if (changed || clock - lastPump_ >= kPumpInterval) {
+            lastPump_ = clock;
+            if (events_.pumpEvents)
+                events_.pumpEvents();
+        }
+        return !abortRequested_;
+    }
+
+private:
+    const ZipEvents& events_;
+    const std::atomic<bool>& abortRequested_;
+    uint64_t size_ = 0;
+    int completion_ = -1;
+    std::chrono::steady_clock::time_point lastPump_ = std::chrono::steady_clock::now();
+};
+
+// One zip from its first byte to its rename.
+class OneZipWrite {
+public:
+    OneZipWrite(const ZipRequest& request, const ZipEvents& events, WorkerPool& pool, int level,
+                const std::atomic<bool>& abortRequested, const std::function<void(uint64_t)>& observer)
+        : request_(request), events_(events), pool_(pool), level_(level),
+          out_(request.zipPath + kUnfinishedZipSuffix, observer), pump_(events, abortRequested)
+    {
+    }
+
+    ZipWriteResult run()
+    {
+        if (request_.comment.size() > kMaxZipCommentLength)
+            return failed("the zip comment has " + std::to_string(request_.comment.size()) +
+                          " bytes, more than a zip can hold");
+        if (const int e = out_.create())
+            return writeFailure(e);
+        ZipCheck check(pool_, out_.fd());
+        check_ = &check;
+        for (const ZipItem& item : request_.items) {
+            ZipWriteResult r = addItem(item);
+            if (!r.written())
+                return r;
+        }
+        if (auto r = writeDirectory(); !r.written())
+            return r;
+        while (!check.waitFor(kPumpInterval))
+            if (!pump_.tick(0))
+                return aborted();
+        if (const std::string fault = check.finish(); !fault.empty())
+            return failed(request_.zipPath + " " + fault);
+        if (const int e = out_.finishAs(request_.zipPath))
+            return failed("cannot name the finished zip " + request_.zipPath + ": " + systemText(e));
+        return {};
+    }
+
+private:
+    ZipWriteResult addItem(const ZipItem& item)
+    {
+        if (events_.adding)
+            events_.adding(item.path);
+        auto source = std::make_shared<const ReadOnlyFile>(item.path);
+        if (!source->isOpen())
+            return failed(readFailure(item.path, source->error()));
+
+        ZipEntryRecord r;
+        r.name = item.entryName;
+        r.flags = ZipEntryFlags(level_, r.name);
+        SetDosTime(r, source->modified());
+        r.zip64 = NeedsZip64Sizes(source->size());
+        r.localHeaderOffset = out_.size();
+        if (const int e = out_.append(LocalHeader(r)))
+            return writeFailure(e);
+        const uint64_t dataOffset = out_.size();
+
+        check_->beginEntry(source, item.path);
+        ParallelDeflate deflate(pool_, level_);
+        deflate.start(source);
+        pump_.beginItem(source->size());
+        r.crc = static_cast<uint32_t>(crc32(0L, Z_NULL, 0));
+        while (!deflate.allTaken()) {
+            if (const auto block = deflate.next(kPumpInterval)) {
+                if (block->failed)
+                    return failed(block->readError != 0 ? readFailure(item.path, block->readError)
+                                                        : "cannot deflate " + item.path);
+                const uint64_t at = out_.size();
+                if (const int e = out_.append(block->output.data(), block->output.size()))
+                    return writeFailure(e);
+                check_->checkBlock(at, block->output.size(), block->inputOffset, block->inputSize, block->last);
+                r.crc = static_cast<uint32_t>(
+                    crc32_combine(r.crc, block->crc, static_cast<z_off_t>(block->inputSize)));
+                r.size += block->inputSize;
+            }
+            if (!pump_.tick(r.size))
+                return aborted();
+        }
+        r.compressedSize = out_.size() - dataOffset;
+        if (!r.zip64 && r.compressedSize >= kZip32Limit)
+            return failed(item.path + " grew too large for its zip entry");
+
+        const std::string header = LocalHeader(r);
+        if (const int e = out_.writeAt(r.localHeaderOffset, header.data(), header.size()))
+            return writeFailure(e);
+        check_->expectBytes(r.localHeaderOffset, header);
+        check_->endEntry(r.crc, r.size);
+        records_.push_back(std::move(r));
+        return {};
+    }
+
+    ZipWriteResult writeDirectory()
+    {
+        const uint64_t centralOffset = out_.size();
+        std::string tail;
+        for (const auto& r : records_)
+            tail += CentralHeader(r);
+        const uint64_t centralSize = tail.size();
+        tail += EndRecords(records_.size(), centralOffset, centralSize, request_.comment);
+        if (const int e = out_.append(tail))
+            return writeFailure(e);
+        check_->expectBytes(centralOffset, std::move(tail));
+        return {};
+    }
+
+    static ZipWriteResult failed(std::string reason) { return {ZipWriteResult::Status::Failed, std::move(reason)}; }
+    ZipWriteResult writeFailure(int error) const
+    {
+        return failed("cannot write " + request_.zipPath + ": " + systemText(error));
+    }
+    ZipWriteResult aborted() const
+    {
+        return {ZipWriteResult::Status::Aborted, "writing " + request_.zipPath + " was aborted"};
+    }
+
+    const ZipRequest& request_;
+    const ZipEvents& events_;
+    WorkerPool& pool_;
+    int level_;
+    UnfinishedZip out_;
+    Pump pump_;
+    ZipCheck* check_ = nullptr;
+    std::vector<ZipEntryRecord> records_;
+};
+
+} // namespace
+
+ParallelZipWriter::ParallelZipWriter() = default;
+ParallelZipWriter::~ParallelZipWriter() = default;
+
+WorkerPool& ParallelZipWriter::pool()
+{
+    if (!pool_)
+        pool_ = std::make_unique<WorkerPool>();
+    return *pool_;
+}
+
+ZipWriteResult ParallelZipWriter::write(const ZipRequest& request, const ZipEvents& events)
+{
+    struct Busy {
+        ParallelZipWriter& w;
+        explicit Busy(ParallelZipWriter& writer) : w(writer) { w.writing_ = true; }
+        ~Busy()
+        {
+            w.writing_ = false;
+            w.abortRequested_ = false;
+        }
+    } busy(*this);
+    return OneZipWrite(request, events, pool(), level_, abortRequested_, observer_).run();
+}
+
+void ParallelZipWriter::removeUnfinished(const std::string& folder,
+                                         const std::function<bool(const std::string& zipName)>& isOurs)
+{
+    const std::string suffix = kUnfinishedZipSuffix;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        std::error_code typeError;
+        if (it->symlink_status(typeError).type() == fs::file_type::regular &&
+            isOurs(name.substr(0, name.size() - suffix.size())))
+            fs::remove(it->path(), typeError);
+    }
+}
+
+void ParallelZipWriter::requestAbort()
+{
+    // A request with no write running would stop the next run at once.
+    if (writing_)
+        abortRequested_ = true;
+}
+
+} // namespace zarvo
