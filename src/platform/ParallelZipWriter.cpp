@@ -111,8 +111,9 @@ private:
     bool renamed_ = false;
 };
 
-// Status when the completion of the item changes; the window's events at
-// least every kPumpInterval.
+// Status when the completion of the item changes; the window's events
+// (which repaint it) at most every kPumpInterval, the first at once: often
+// enough for the bar and the Abort button, and not once per small item.
 class Pump {
 public:
     Pump(const ZipEvents& events, const std::atomic<bool>& abortRequested)
@@ -124,21 +125,25 @@ public:
     {
         size_ = size;
         completion_ = -1;
-        tick(0);
     }
 
     // False when an abort was asked for.
-    bool tick(uint64_t done)
+    bool progress(uint64_t done)
     {
         const int now = size_ == 0 ? 100 : static_cast<int>(done * 100 / size_);
-        const auto clock = std::chrono::steady_clock::now();
-        const bool changed = now != completion_;
-        if (changed) {
+        if (now != completion_) {
             completion_ = now;
             if (events_.status)
                 events_.status(now);
         }
-        if (changed || clock - lastPump_ >= kPumpInterval) {
+        return pump();
+    }
+
+    bool pump()
+    {
+        const auto clock = std::chrono::steady_clock::now();
+        if (!pumped_ || clock - lastPump_ >= kPumpInterval) {
+            pumped_ = true;
             lastPump_ = clock;
             if (events_.pumpEvents)
                 events_.pumpEvents();
@@ -151,7 +156,8 @@ private:
     const std::atomic<bool>& abortRequested_;
     uint64_t size_ = 0;
     int completion_ = -1;
-    std::chrono::steady_clock::time_point lastPump_ = std::chrono::steady_clock::now();
+    bool pumped_ = false;
+    std::chrono::steady_clock::time_point lastPump_;
 };
 
 // One zip from its first byte to its rename.
@@ -181,7 +187,7 @@ public:
         if (auto r = writeDirectory(); !r.written())
             return r;
         while (!check.waitFor(kPumpInterval))
-            if (!pump_.tick(0))
+            if (!pump_.pump())
                 return aborted();
         if (const std::string fault = check.finish(); !fault.empty())
             return failed(request_.zipPath + " " + fault);
@@ -213,6 +219,8 @@ private:
         ParallelDeflate deflate(pool_, level_);
         deflate.start(source);
         pump_.beginItem(source->size());
+        if (!pump_.progress(0))
+            return aborted();
         r.crc = static_cast<uint32_t>(crc32(0L, Z_NULL, 0));
         while (!deflate.allTaken()) {
             if (const auto block = deflate.next(kPumpInterval)) {
@@ -227,7 +235,7 @@ private:
                     crc32_combine(r.crc, block->crc, static_cast<z_off_t>(block->inputSize)));
                 r.size += block->inputSize;
             }
-            if (!pump_.tick(r.size))
+            if (!pump_.progress(r.size))
                 return aborted();
         }
         r.compressedSize = out_.size() - dataOffset;

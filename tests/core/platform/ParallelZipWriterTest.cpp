@@ -197,15 +197,20 @@ TEST_F(ParallelZipWriterTest, RaisesAddingAndStatusForEachItemOnTheCallersThread
     std::vector<std::vector<int>> status;
     int pumps = 0;
     bool elsewhere = false;
+    const auto onCaller = [&] { elsewhere |= std::this_thread::get_id() != caller; };
     ZipEvents events{[&](const std::string& f) {
                          added.push_back(f);
                          status.emplace_back();
+                         onCaller();
                      },
                      [&](int c) {
                          status.back().push_back(c);
-                         elsewhere |= std::this_thread::get_id() != caller;
+                         onCaller();
                      },
-                     [&] { ++pumps; }};
+                     [&] {
+                         ++pumps;
+                         onCaller();
+                     }};
     ASSERT_TRUE(writer.write({zipPath(), {item(vol), item(diz)}, {}}, events).written());
 
     EXPECT_EQ(added, (std::vector<std::string>{vol.string(), diz.string()}));
@@ -216,7 +221,7 @@ TEST_F(ParallelZipWriterTest, RaisesAddingAndStatusForEachItemOnTheCallersThread
     EXPECT_TRUE(std::is_sorted(status[0].begin(), status[0].end()));
     EXPECT_GT(status[0].size(), 10u);
     EXPECT_EQ(status[1].back(), 100);
-    EXPECT_GE(pumps, static_cast<int>(status[0].size()));
+    EXPECT_GE(pumps, 1);
 }
 
 TEST_F(ParallelZipWriterTest, AbortStopsTheWriteLeavesTheOlderZipAndIsForgotten)

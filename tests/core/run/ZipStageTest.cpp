@@ -64,14 +64,20 @@ TEST(ZipNames, ZipsOfAnArchiveName)
         EXPECT_EQ(IsZipOfArchive(r.zip, "demo"), r.ours) << r.zip;
 }
 
-// Remembers every value the bar was given.
+// Remembers every value the bar and the file label were given.
 struct BarRecordingView : RecordingRunView {
     void setProgressValue(int v) override
     {
         barValues.push_back(v);
         RecordingRunView::setProgressValue(v);
     }
+    void setFileLabel(const std::string& t) override
+    {
+        fileLabels.push_back(t);
+        RecordingRunView::setFileLabel(t);
+    }
     std::vector<int> barValues;
+    std::vector<std::string> fileLabels;
 };
 
 class ZipStageTest : public testing::Test {
@@ -289,9 +295,10 @@ TEST_F(ZipStageTest, AnExtraOfAnItemsNameTakesThatItemsPlace)
 TEST_F(ZipStageTest, AbortDuringZipTwoOfFiveKeepsZipOneAndTheRemainingVolumes)
 {
     volumes(5, 3000000);
-    // The window handles the click while the writer pumps its events.
+    // The window handles the click while the writer pumps its events
+    // (the first time as zip 2 begins).
     view.onProcessEvents = [&] {
-        if (state.zipIndex == 2 && view.progress >= 20)
+        if (state.zipIndex == 2)
             AbortRun(view, state, writer);
     };
     const auto result = runStage();
@@ -357,15 +364,11 @@ TEST_F(ZipStageTest, ProgressShowsTheFileInLowerCaseAndMovesTheBarOnlyOnChange)
     names = {"DEMO.PART1.RAR"};
     writeNoiseFile(work / names[0], 2000000, 3);
     state.zipCount = 1;
-    std::vector<std::string> labels;
-    view.onProcessEvents = [&] {
-        if (!view.fileLabel.empty() && (labels.empty() || labels.back() != view.fileLabel))
-            labels.push_back(view.fileLabel);
-    };
+    int pumps = 0;
+    view.onProcessEvents = [&] { ++pumps; };
     ASSERT_EQ(runStage(), ZipStageResult{});
-    ASSERT_GE(labels.size(), 3u);
-    EXPECT_EQ(labels[0], "demo.part1.rar");
-    EXPECT_NE(std::find(labels.begin(), labels.end(), "file_id.diz"), labels.end());
+    EXPECT_EQ(view.fileLabels, (std::vector<std::string>{"demo.part1.rar", "file_id.diz", "demo.nfo"}));
+    EXPECT_GE(pumps, 2) << "the window's events are handled while the zip is written";
     ASSERT_GT(view.barValues.size(), 10u);
     EXPECT_EQ(view.barValues.back(), 0);
     for (size_t i = 1; i < view.barValues.size(); ++i)
