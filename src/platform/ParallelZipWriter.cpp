@@ -164,9 +164,10 @@ private:
 class OneZipWrite {
 public:
     OneZipWrite(const ZipRequest& request, const ZipEvents& events, WorkerPool& pool, int level,
-                const std::atomic<bool>& abortRequested, const std::function<void(uint64_t)>& observer)
+                const std::atomic<bool>& abortRequested, const std::function<void(uint64_t)>& observer,
+                std::unique_ptr<ParallelZipWriter::StartedAhead>& ahead)
         : request_(request), events_(events), pool_(pool), level_(level),
-          out_(request.zipPath + kUnfinishedZipSuffix, observer), pump_(events, abortRequested)
+          out_(request.zipPath + kUnfinishedZipSuffix, observer), pump_(events, abortRequested), ahead_(ahead)
     {
     }
 
@@ -184,6 +185,7 @@ public:
             if (!r.written())
                 return r;
         }
+        startNext();
         if (auto r = writeDirectory(); !r.written())
             return r;
         while (!check.waitFor(kPumpInterval))
@@ -201,9 +203,19 @@ private:
     {
         if (events_.adding)
             events_.adding(item.path);
-        auto source = std::make_shared<const ReadOnlyFile>(item.path);
-        if (!source->isOpen())
-            return failed(readFailure(item.path, source->error()));
+        std::shared_ptr<const ReadOnlyFile> source;
+        std::unique_ptr<ParallelDeflate> deflate;
+        if (ahead_ && ahead_->path == item.path && ahead_->level == level_) {
+            source = std::move(ahead_->file);
+            deflate = std::move(ahead_->deflate);
+        } else {
+            source = std::make_shared<const ReadOnlyFile>(item.path);
+            if (!source->isOpen())
+                return failed(readFailure(item.path, source->error()));
+            deflate = std::make_unique<ParallelDeflate>(pool_, level_);
+            deflate->start(source);
+        }
+        ahead_.reset();
 
         ZipEntryRecord r;
         r.name = item.entryName;
@@ -216,14 +228,12 @@ private:
         const uint64_t dataOffset = out_.size();
 
         check_->beginEntry(source, item.path);
-        ParallelDeflate deflate(pool_, level_);
-        deflate.start(source);
         pump_.beginItem(source->size());
         if (!pump_.progress(0))
             return aborted();
         r.crc = static_cast<uint32_t>(crc32(0L, Z_NULL, 0));
-        while (!deflate.allTaken()) {
-            if (const auto block = deflate.next(kPumpInterval)) {
+        while (!deflate->allTaken()) {
+            if (const auto block = deflate->next(kPumpInterval)) {
                 if (block->failed)
                     return failed(block->readError != 0 ? readFailure(item.path, block->readError)
                                                         : "cannot deflate " + item.path);
@@ -249,6 +259,23 @@ private:
         check_->endEntry(r.crc, r.size);
         records_.push_back(std::move(r));
         return {};
+    }
+
+    // The next zip's first file is deflated while this zip is finished.
+    void startNext()
+    {
+        if (request_.followedBy.empty())
+            return;
+        auto file = std::make_shared<const ReadOnlyFile>(request_.followedBy);
+        if (!file->isOpen())
+            return; // its own write says why
+        auto next = std::make_unique<ParallelZipWriter::StartedAhead>();
+        next->path = request_.followedBy;
+        next->level = level_;
+        next->file = file;
+        next->deflate = std::make_unique<ParallelDeflate>(pool_, level_);
+        next->deflate->start(file);
+        ahead_ = std::move(next);
     }
 
     ZipWriteResult writeDirectory()
@@ -281,6 +308,7 @@ private:
     int level_;
     UnfinishedZip out_;
     Pump pump_;
+    std::unique_ptr<ParallelZipWriter::StartedAhead>& ahead_;
     ZipCheck* check_ = nullptr;
     std::vector<ZipEntryRecord> records_;
 };
@@ -308,12 +336,16 @@ ZipWriteResult ParallelZipWriter::write(const ZipRequest& request, const ZipEven
             w.abortRequested_ = false;
         }
     } busy(*this);
-    return OneZipWrite(request, events, pool(), level_, abortRequested_, observer_).run();
+    ZipWriteResult result = OneZipWrite(request, events, pool(), level_, abortRequested_, observer_, ahead_).run();
+    if (!result.written())
+        ahead_.reset();
+    return result;
 }
 
 void ParallelZipWriter::removeUnfinished(const std::string& folder,
                                          const std::function<bool(const std::string& zipName)>& isOurs)
 {
+    ahead_.reset();
     const std::string suffix = kUnfinishedZipSuffix;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {

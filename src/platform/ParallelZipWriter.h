@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/ParallelDeflate.h"
+#include "platform/ReadOnlyFile.h"
 #include "platform/WorkerPool.h"
 #include "platform/ZipWriter.h"
 
@@ -31,6 +33,15 @@ public:
                           const std::function<bool(const std::string& zipName)>& isOurs) override;
     void requestAbort() override;
 
+    // A file whose deflate began before its zip did (a request's
+    // followedBy), so that the workers never wait between zips.
+    struct StartedAhead {
+        std::string path;
+        int level = 0;
+        std::shared_ptr<const ReadOnlyFile> file;
+        std::unique_ptr<ParallelDeflate> deflate;
+    };
+
     // For tests: called after each write into the temporary file with the
     // number of bytes it holds, so that a test can stop the program there.
     void setWriteObserver(std::function<void(uint64_t bytesWritten)> observer) { observer_ = std::move(observer); }
@@ -43,6 +54,7 @@ private:
     std::atomic<bool> abortRequested_{false};
     std::function<void(uint64_t)> observer_;
     std::unique_ptr<WorkerPool> pool_;
+    std::unique_ptr<StartedAhead> ahead_; // after pool_: its tasks end first
 };
 
 } // namespace zarvo

@@ -147,7 +147,8 @@ ZipStageResult RunZipStage(RunContext& run, const fs::path& workFolder, const st
         for (size_t j = k + 1; j < end; ++j)
             addFile(items, workFolder / volumes[j]);
 
-        const ZipRequest request{ZipBasePath(run.job.zipFolder(), baseName) + ".zip", items, comment};
+        const std::string next = end < volumes.size() ? (workFolder / volumes[end]).string() : std::string();
+        const ZipRequest request{ZipBasePath(run.job.zipFolder(), baseName) + ".zip", items, comment, next};
         const ZipWriteResult written = writer.write(request, events);
         if (!written.written())
             return zipFailure(written.reason);
