@@ -205,7 +205,7 @@ private:
             events_.adding(item.path);
         std::shared_ptr<const ReadOnlyFile> source;
         std::unique_ptr<ParallelDeflate> deflate;
-        if (ahead_ && ahead_->path == item.path && ahead_->level == level_) {
+        if (ahead_ && ahead_->path == item.path && ahead_->level == level_ && ahead_->file->isStillAt(item.path)) {
             source = std::move(ahead_->file);
             deflate = std::move(ahead_->deflate);
         } else {

@@ -23,6 +23,8 @@ ReadOnlyFile::ReadOnlyFile(const std::filesystem::path& path)
     } else {
         size_ = static_cast<uint64_t>(st.st_size);
         modified_ = st.st_mtime;
+        device_ = st.st_dev;
+        inode_ = st.st_ino;
         return;
     }
     ::close(fd_);
@@ -58,6 +60,13 @@ uint64_t ReadOnlyFile::currentSize() const
 {
     struct stat st {};
     return ::fstat(fd_, &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
+}
+
+bool ReadOnlyFile::isStillAt(const std::filesystem::path& path) const
+{
+    struct stat st {};
+    return fd_ >= 0 && ::stat(path.c_str(), &st) == 0 && st.st_dev == device_ && st.st_ino == inode_ &&
+           static_cast<uint64_t>(st.st_size) == size_ && st.st_mtime == modified_;
 }
 
 } // namespace zarvo

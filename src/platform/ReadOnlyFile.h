@@ -26,6 +26,8 @@ public:
     int readAt(uint64_t offset, void* out, size_t len) const;
     // The size the file has now.
     uint64_t currentSize() const;
+    // Whether the path still names this file (not one put in its place).
+    bool isStillAt(const std::filesystem::path& path) const;
 
     static constexpr int kEndedEarly = -1;
 
@@ -34,6 +36,8 @@ private:
     int error_ = 0;
     uint64_t size_ = 0;
     std::time_t modified_ = 0;
+    uint64_t device_ = 0;
+    uint64_t inode_ = 0;
 };
 
 } // namespace zarvo

@@ -246,6 +246,25 @@ TEST_F(ParallelZipWriterTest, AbortStopsTheWriteLeavesTheOlderZipAndIsForgotten)
     EXPECT_EQ(read().names(), std::vector<std::string>{"demo.r01"});
 }
 
+// The next zip's volume is deflated ahead; a file put in its place
+// meanwhile is what that zip gets, and a missing one is that zip's failure.
+TEST_F(ParallelZipWriterTest, TheNextVolumeStartedAheadIsTheOneItsZipHolds)
+{
+    const auto vol1 = tmp.file("work/demo.part1.rar", noiseBytes(1000000, 1));
+    const auto vol2 = tmp.file("work/demo.part2.rar", noiseBytes(1000000, 2));
+    const auto vol3 = tmp.path() / "work/demo.part3.rar";
+    ASSERT_TRUE(writer.write({zipPath("demo01.zip"), {item(vol1)}, {}, vol2.string()}, quiet).written());
+    ASSERT_TRUE(writer.write({zipPath("demo02.zip"), {item(vol2)}, {}, vol3.string()}, quiet).written());
+    EXPECT_EQ(read("demo02.zip").entries[0].bytes, noiseBytes(1000000, 2));
+    EXPECT_EQ(writer.write({zipPath("demo03.zip"), {item(vol3)}, {}}, quiet).status, ZipWriteResult::Status::Failed);
+
+    ASSERT_TRUE(writer.write({zipPath("demo01.zip"), {item(vol1)}, {}, vol2.string()}, quiet).written());
+    const auto replacement = tmp.file("work/new.rar", noiseBytes(1000000, 7));
+    fs::rename(replacement, vol2);
+    ASSERT_TRUE(writer.write({zipPath("demo02.zip"), {item(vol2)}, {}}, quiet).written());
+    EXPECT_EQ(read("demo02.zip").entries[0].bytes, noiseBytes(1000000, 7));
+}
+
 // The check reads the zip back: a byte changed in the block just written,
 // or in the part of the volume that block was deflated from, keeps the zip
 // from its name. (The observer runs before that block is checked.)
