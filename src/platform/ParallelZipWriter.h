@@ -26,7 +26,6 @@ public:
     ~ParallelZipWriter() override;
 
     void setCompressionLevel(int level) override { level_ = level; }
-    int compressionLevel() const { return level_; }
 
     ZipWriteResult write(const ZipRequest& request, const ZipEvents& events) override;
     void removeUnfinished(const std::string& folder,

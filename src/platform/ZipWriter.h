@@ -21,8 +21,6 @@ struct ZipEvents {
 struct ZipItem {
     std::string path;      // the file to store
     std::string entryName; // its name in the zip
-
-    bool operator==(const ZipItem&) const = default;
 };
 
 struct ZipRequest {
