@@ -25,11 +25,12 @@ constexpr auto kPumpInterval = std::chrono::milliseconds(25);
 
 std::string systemText(int error) { return std::generic_category().message(error); }
 
-std::string readFailure(const std::string& path, int error)
+std::string readText(int error)
 {
-    return "cannot read " + path + ": " +
-           (error == ReadOnlyFile::kEndedEarly ? std::string("it got shorter while it was read") : systemText(error));
+    return error == ReadOnlyFile::kEndedEarly ? std::string("it got shorter while it was read") : systemText(error);
 }
+
+std::string bareName(const std::string& path) { return fs::path(path).filename().string(); }
 
 // The zip while it is written: removed unless it was renamed to its name.
 class UnfinishedZip {
@@ -139,6 +140,8 @@ public:
         return pump();
     }
 
+    bool stillWanted() const { return !abortRequested_; }
+
     bool pump()
     {
         const auto clock = std::chrono::steady_clock::now();
@@ -177,7 +180,7 @@ public:
             return failed("the zip comment has " + std::to_string(request_.comment.size()) +
                           " bytes, more than a zip can hold");
         if (const int e = out_.create())
-            return writeFailure(e);
+            return zipFailure(e);
         ZipCheck check(pool_, out_.fd());
         check_ = &check;
         for (const ZipItem& item : request_.items) {
@@ -192,9 +195,11 @@ public:
             if (!pump_.pump())
                 return aborted();
         if (const std::string fault = check.finish(); !fault.empty())
-            return failed(request_.zipPath + " " + fault);
+            return failed(zipName() + " " + fault);
+        if (!pump_.stillWanted())
+            return aborted();
         if (const int e = out_.finishAs(request_.zipPath))
-            return failed("cannot name the finished zip " + request_.zipPath + ": " + systemText(e));
+            return failed("cannot name the finished zip " + zipName() + ": " + systemText(e));
         return {};
     }
 
@@ -211,7 +216,7 @@ private:
         } else {
             source = std::make_shared<const ReadOnlyFile>(item.path);
             if (!source->isOpen())
-                return failed(readFailure(item.path, source->error()));
+                return itemFailure(item, readText(source->error()));
             deflate = std::make_unique<ParallelDeflate>(pool_, level_);
             deflate->start(source);
         }
@@ -224,10 +229,10 @@ private:
         r.zip64 = NeedsZip64Sizes(source->size());
         r.localHeaderOffset = out_.size();
         if (const int e = out_.append(LocalHeader(r)))
-            return writeFailure(e);
+            return itemFailure(item, systemText(e));
         const uint64_t dataOffset = out_.size();
 
-        check_->beginEntry(source, item.path);
+        check_->beginEntry(source, bareName(item.path));
         pump_.beginItem(source->size());
         if (!pump_.progress(0))
             return aborted();
@@ -235,11 +240,11 @@ private:
         while (!deflate->allTaken()) {
             if (const auto block = deflate->next(kPumpInterval)) {
                 if (block->failed)
-                    return failed(block->readError != 0 ? readFailure(item.path, block->readError)
-                                                        : "cannot deflate " + item.path);
+                    return itemFailure(item, block->readError != 0 ? readText(block->readError)
+                                                                   : std::string("deflate failed"));
                 const uint64_t at = out_.size();
                 if (const int e = out_.append(block->output.data(), block->output.size()))
-                    return writeFailure(e);
+                    return itemFailure(item, systemText(e));
                 check_->checkBlock(at, block->output.size(), block->inputOffset, block->inputSize, block->last);
                 r.crc = static_cast<uint32_t>(
                     crc32_combine(r.crc, block->crc, static_cast<z_off_t>(block->inputSize)));
@@ -250,11 +255,11 @@ private:
         }
         r.compressedSize = out_.size() - dataOffset;
         if (!r.zip64 && r.compressedSize >= kZip32Limit)
-            return failed(item.path + " grew too large for its zip entry");
+            return itemFailure(item, "it grew too large for its entry");
 
         const std::string header = LocalHeader(r);
         if (const int e = out_.writeAt(r.localHeaderOffset, header.data(), header.size()))
-            return writeFailure(e);
+            return itemFailure(item, systemText(e));
         check_->expectBytes(r.localHeaderOffset, header);
         check_->endEntry(r.crc, r.size);
         records_.push_back(std::move(r));
@@ -287,19 +292,25 @@ private:
         const uint64_t centralSize = tail.size();
         tail += EndRecords(records_.size(), centralOffset, centralSize, request_.comment);
         if (const int e = out_.append(tail))
-            return writeFailure(e);
+            return zipFailure(e);
         check_->expectBytes(centralOffset, std::move(tail));
         return {};
     }
 
+    std::string zipName() const { return bareName(request_.zipPath); }
     static ZipWriteResult failed(std::string reason) { return {ZipWriteResult::Status::Failed, std::move(reason)}; }
-    ZipWriteResult writeFailure(int error) const
+    // "cannot add demo.part2.rar to demo02.zip: No space left on device"
+    ZipWriteResult itemFailure(const ZipItem& item, const std::string& why) const
     {
-        return failed("cannot write " + request_.zipPath + ": " + systemText(error));
+        return failed("cannot add " + bareName(item.path) + " to " + zipName() + ": " + why);
+    }
+    ZipWriteResult zipFailure(int error) const
+    {
+        return failed("cannot write " + zipName() + ": " + systemText(error));
     }
     ZipWriteResult aborted() const
     {
-        return {ZipWriteResult::Status::Aborted, "writing " + request_.zipPath + " was aborted"};
+        return {ZipWriteResult::Status::Aborted, "writing " + zipName() + " was aborted"};
     }
 
     const ZipRequest& request_;

@@ -12,6 +12,9 @@ ProgramPlaces ProgramPlaces::forExecutable(const std::filesystem::path& executab
     p.programDir = (ec ? executable : abs).parent_path();
     const char* home = std::getenv("HOME");
     p.homeDir = home && *home ? std::filesystem::path(home) : std::filesystem::path("/");
+    const auto current = std::filesystem::current_path(ec);
+    if (!ec)
+        p.startFolder = current;
     return p;
 }
 

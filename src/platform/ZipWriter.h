@@ -54,7 +54,8 @@ public:
     // for the zip names that isOurs accepts; no other file.
     virtual void removeUnfinished(const std::string& folder,
                                   const std::function<bool(const std::string& zipName)>& isOurs) = 0;
-    // Stops the write in progress; forgotten once that write has returned.
+    // Stops the write in progress; forgotten once that write has returned (the
+    // run keeps its own request for the steps between zips).
     virtual void requestAbort() = 0;
 };
 

@@ -38,6 +38,8 @@ struct EndDecision {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitJobIncomplete = 1;
 inline constexpr int kExitRunFailed = 2;
+// Another copy is open on the same writable folder.
+inline constexpr int kExitAnotherCopy = 3;
 
 // The steps shared by the completion and "Aborted": bar to 0, zip label
 // emptied, an empty work folder removed, the source panel restored, the
@@ -50,7 +52,14 @@ EndDecision EndAborted(RunContext& run, const std::filesystem::path& workFolder,
 // Any run-time failure inside the run.
 EndDecision RunFailureExit(RunContext& run, const std::string& reason);
 
-// An add operation of the zip stage failed or was aborted.
+// The archiver stage could not go on (the archiver ended with a non-zero
+// status, a work file could not be made): the failure exit, an empty work
+// folder removed, the volumes kept; attended, the reason on the hint line.
+EndDecision ArchiverFailureExit(RunContext& run, const std::filesystem::path& workFolder, const std::string& reason);
+
+// An add operation of the zip stage failed or was aborted. Attended, a
+// failure's reason goes on the hint line and the window is given back as
+// after Abort.
 EndDecision ZipFailureExit(RunContext& run, const std::string& reason);
 
 // Every volume is zipped (or, without zips, the archiver is done).

@@ -1,9 +1,11 @@
 #include "run/RunValidation.h"
 
+#include <cmath>
 #include <filesystem>
 #include <system_error>
 
 #include "extras/DizNumbering.h"
+#include "job/ArchiveNameRule.h"
 #include "run/ArchiverCommand.h"
 
 namespace zarvo {
@@ -56,14 +58,23 @@ std::optional<RunValidation> checkZipInputs(const PackagingJob& job, const JobSt
     return std::nullopt;
 }
 
-// Checks 7 and 8.
+// Checks 7 and 8: a name that is a path or holds a control character is
+// refused where a space is.
 std::optional<RunValidation> checkArchiveName(const PackagingJob& job, const JobState& state)
 {
     if (job.archiveName().empty())
         return missing(state, Page::Zip, Focus::ArchiveName, "the archive name is empty");
-    if (job.archiveName().find(' ') != std::string::npos)
+    switch (ArchiveNameFault(job.archiveName())) {
+    case NameFault::None:
+        break;
+    case NameFault::Space:
         return missing(state, Page::Zip, Focus::ArchiveName, "the archive name holds a space: " + job.archiveName(),
                        errorMessage(kSpacesInName, Icon::Exclamation));
+    case NameFault::Path:
+        // The name itself may hold control characters: it is not repeated.
+        return missing(state, Page::Zip, Focus::ArchiveName, "the archive name is not a plain file name",
+                       errorMessage(kPathsInName, Icon::Exclamation));
+    }
     return std::nullopt;
 }
 
@@ -103,15 +114,22 @@ std::optional<RunValidation> checkDizNumbering(const PackagingJob& job, JobState
     return stopped(std::move(test), why);
 }
 
-// Check 11, shown in every mode; the program stays open.
+// Check 11: attended, its box and the program stays open; unattended,
+// nobody would answer the box, so the run ends.
 std::optional<RunValidation> checkVolumeLimit(const PackagingJob& job, JobState& state)
 {
     DecideArchiveExtension(job, state);
-    if (job.volumeSize() == 0 || EstimatedVolumes(state.sourceSizeMB, job.volumeSize()) <= kMaxVolumes)
+    const float volumes = EstimatedVolumes(state.sourceSizeMB, job.volumeSize());
+    if (job.volumeSize() == 0 || volumes <= kMaxVolumes)
         return std::nullopt;
+    const std::string why = "Can't have more than 999 files in the set (about " +
+                            std::to_string(static_cast<long long>(std::ceil(volumes))) +
+                            " estimated): raise the archive size, or choose a source with a smaller size";
+    if (isUnattended(state.launchMode))
+        return stopped(Outcome::end(why), why);
     Outcome limit;
     limit.message = Message{kLimitTitle, kTooManyVolumes, Icon::Stop, Buttons::Ok};
-    return stopped(std::move(limit), "more than 999 volumes estimated");
+    return stopped(std::move(limit), why);
 }
 
 } // namespace

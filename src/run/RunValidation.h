@@ -1,8 +1,8 @@
 #pragma once
 // The checks a run passes before anything is written to disk, in their
 // fixed order. The first that fails stops the run: an attended run is taken
-// to the page of the missing value, an unattended one ends (except for the
-// volume-count limit, whose message every run shows).
+// to the page of the missing value (or shown the volume-count limit), an
+// unattended one ends.
 
 #include <string>
 

@@ -8,6 +8,7 @@
 #include "extras/Nfo.h"
 #include "extras/SettingsFile.h"
 #include "platform/TextFile.h"
+#include "run/RunAbort.h"
 #include "run/RunProgress.h"
 #include "run/ZipNames.h"
 
@@ -19,6 +20,14 @@ namespace {
 
 ZipStageResult zipFailure(std::string reason) { return {ZipStageEnd::ZipFailure, std::move(reason)}; }
 ZipStageResult runFailure(std::string reason) { return {ZipStageEnd::RunFailure, std::move(reason)}; }
+
+// An abort stops the stage before its next step, whichever it is.
+std::optional<ZipStageResult> stopIfAborted(const JobState& state)
+{
+    if (!state.abortRequested)
+        return std::nullopt;
+    return zipFailure(AbortReason(state));
+}
 
 // An item whose name the zip already holds takes the earlier one's place,
 // as adding it to the zip did.
@@ -109,6 +118,8 @@ ZipStageResult RunZipStage(RunContext& run, const fs::path& workFolder, const st
     run.view.setListBarEnabled(false);
     run.view.setBusyPointer(true);
 
+    if (auto aborted = stopIfAborted(run.state))
+        return *aborted;
     std::string comment;
     if (auto failed = readComment(run.state, comment))
         return *failed;
@@ -129,6 +140,8 @@ ZipStageResult RunZipStage(RunContext& run, const fs::path& workFolder, const st
     };
 
     for (size_t k = 0; k < volumes.size();) {
+        if (auto aborted = stopIfAborted(run.state))
+            return *aborted;
         run.state.zipIndex = static_cast<int16_t>(k + 1);
         const std::string baseName = baseNameOf(k);
         // A set made as one archive has one zip name for every file the
@@ -150,6 +163,10 @@ ZipStageResult RunZipStage(RunContext& run, const fs::path& workFolder, const st
         const std::string next = end < volumes.size() ? (workFolder / volumes[end]).string() : std::string();
         const ZipRequest request{ZipBasePath(run.job.zipFolder(), baseName) + ".zip", items, comment, next};
         const ZipWriteResult written = writer.write(request, events);
+        // An abort during the write, or after its last step: a zip written
+        // whole stays, and so do its volumes.
+        if (auto aborted = stopIfAborted(run.state))
+            return *aborted;
         if (!written.written())
             return zipFailure(written.reason);
 

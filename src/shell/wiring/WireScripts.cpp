@@ -78,24 +78,44 @@ void Form1::saveScriptClick()
 
 void Form1::openScriptClick()
 {
-    state_.jobComplete = false;
-    job_.setSkipList("");
-    job_.setSourceIsIso(false);
+    clearBeforeOpen();
     if (!ports_.dialogs)
         return;
     const auto chosen = ports_.dialogs->showOpen(scriptDialog(places_, "Open script"));
     if (!chosen || chosen->empty())
         return;
-    state_.scriptPath = *chosen;
+    openScript(*chosen);
+}
+
+// These stand even when no script is chosen in the end.
+void Form1::clearBeforeOpen()
+{
+    state_.jobComplete = false;
+    job_.setSkipList("");
+    job_.setSourceIsIso(false);
+}
+
+void Form1::openScript(const std::string& path)
+{
+    state_.scriptPath = path;
     loadScript();
     showZipFolderSpace();
     showScriptCaption();
 }
 
+// A later start handed its script over: the window comes up and opens it
+// as if it had been chosen in the Open script dialog.
+void Form1::openScriptFromAnotherStart(const std::string& path)
+{
+    bringToFront();
+    clearBeforeOpen();
+    openScript(path);
+}
+
 // Read, check and measure, each whatever the one before gave.
 void Form1::loadScript()
 {
-    const ScriptReadResult read = ReadScript(job_, state_);
+    const ScriptReadResult read = ReadScript(job_, state_, places_.startFolder);
     applyOutcome(read.outcome);
     applyOutcome(checkLoadedJob());
     remeasureSource();

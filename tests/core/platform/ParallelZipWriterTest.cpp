@@ -289,8 +289,7 @@ TEST_F(ParallelZipWriterTest, TheCheckFindsAZipThatDoesNotHoldItsVolume)
         const auto r = write({item(vol)});
         ASSERT_TRUE(changed);
         EXPECT_EQ(r.status, ZipWriteResult::Status::Failed);
-        EXPECT_NE(r.reason.find("demo.zip does not hold a true copy of " + vol.string()), std::string::npos)
-            << r.reason;
+        EXPECT_EQ(r.reason, "demo.zip does not hold a true copy of demo.rar");
         EXPECT_TRUE(FileNamesIn(zips).empty());
         writeBytes(vol, volBytes);
     }

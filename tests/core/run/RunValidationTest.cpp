@@ -81,6 +81,17 @@ const Row kRows[] = {
      R::Stopped, Page::Zip, Focus::ArchiveName, ""},
     {"space in the name", [](PackagingJob& j, auto&, auto&) { j.setArchiveName("de mo"); }, R::Stopped, Page::Zip,
      Focus::ArchiveName, kSpacesInName},
+    {"a slash in the name", [](PackagingJob& j, auto&, auto&) { j.setArchiveName("../up"); }, R::Stopped, Page::Zip,
+     Focus::ArchiveName, kPathsInName},
+    {"the name ..", [](PackagingJob& j, auto&, auto&) { j.setArchiveName(".."); }, R::Stopped, Page::Zip,
+     Focus::ArchiveName, kPathsInName},
+    {"a NUL in the name", [](PackagingJob& j, auto&, auto&) { j.setArchiveName(std::string("de\0mo", 5)); },
+     R::Stopped, Page::Zip, Focus::ArchiveName, kPathsInName},
+    {"a line feed in the name without zips",
+     [](PackagingJob& j, auto&, auto&) { j.setWrapInZips(false); j.setArchiveName("de\nmo"); }, R::Stopped,
+     Page::Zip, Focus::ArchiveName, kPathsInName},
+    {"two dots inside the name", [](PackagingJob& j, auto&, auto&) { j.setArchiveName("de..v2"); }, R::Passed,
+     Page::None, Focus::None, ""},
     {"numbering line beyond the diz",
      [](PackagingJob& j, auto&, auto&) { j.setDizAutoNumber(true); j.setDizLine("9"); j.setDizColumn("1"); },
      R::Stopped, Page::Diz, Focus::DizLine, "Line number too high"},
@@ -106,10 +117,9 @@ TEST_F(RunValidationTest, ChecksInTheirOrderAttendedAndUnattended)
             const RunValidation v = fresh.validate();
 
             EXPECT_EQ(v.result, row.attended);
-            const bool limit = std::string(row.message) == kTooManyVolumes;
             if (row.attended == R::Passed) {
                 EXPECT_TRUE(v.outcome.isNone());
-            } else if (mode == LaunchMode::Interactive || limit) {
+            } else if (mode == LaunchMode::Interactive) {
                 EXPECT_FALSE(v.outcome.endProgram);
                 EXPECT_EQ(v.outcome.page, row.page);
                 EXPECT_EQ(v.outcome.focus, row.focus);
@@ -143,6 +153,16 @@ TEST_F(RunValidationTest, SpaceMessageAndLimitMessageAreTheFixedBoxes)
     EXPECT_TRUE(state.threeDigitNumbers);
     EXPECT_EQ(EstimatedVolumes(600, 1), 1200.0f);
     EXPECT_EQ(state.volumeBytes, 500000.0f);
+
+    // Nobody would answer the box in an unattended run: it ends with the reason.
+    state.launchMode = LaunchMode::UnattendedDated;
+    const auto unattended = validate();
+    EXPECT_EQ(unattended.result, R::Stopped);
+    EXPECT_TRUE(unattended.outcome.endProgram);
+    EXPECT_FALSE(unattended.outcome.message.has_value());
+    EXPECT_EQ(unattended.outcome.reason, "Can't have more than 999 files in the set (about 1200 estimated): raise the "
+                                         "archive size, or choose a source with a smaller size");
+    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(RunValidationTest, AnyFileTheNameBeginsAsksTheDuplicateQuestion)

@@ -1,0 +1,38 @@
+#pragma once
+// The real zip writer with a gap before and after each zip: the window's
+// events are handled there, as the real writer handles them when it begins
+// a zip and as the stage's next step follows it, so a test can click at
+// every point between two zips. Records every operation it is asked for.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ZipWriter.h"
+
+namespace zarvo {
+
+class GapWriter : public ZipWriter {
+public:
+    explicit GapWriter(ZipWriter& real) : real_(real) {}
+
+    void setCompressionLevel(int level) override { real_.setCompressionLevel(level); }
+    ZipWriteResult write(const ZipRequest& request, const ZipEvents& events) override;
+    void removeUnfinished(const std::string& folder,
+                          const std::function<bool(const std::string& zipName)>& isOurs) override;
+    void requestAbort() override;
+
+    // Called in every gap, after the window's events.
+    std::function<void()> inGap;
+    // "clean", "write demo01.zip".
+    std::vector<std::string> operations;
+
+private:
+    void gap(const ZipEvents& events);
+
+    ZipWriter& real_;
+    bool writing_ = false;
+    bool abortedInWrite_ = false;
+};
+
+} // namespace zarvo
