@@ -66,7 +66,9 @@ cron. Settings and work files are kept in ~/.local/share/zarvo32.
 .
 rar is in Debian's non-free section; without it, choose the ace archiver.]=])
 
-set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${ZARVO_PACKAGE_SOURCES}/postinst ${ZARVO_PACKAGE_SOURCES}/postrm)
-set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# No maintainer scripts: the MIME, desktop and icon databases are brought up
+# to date by the dpkg triggers of shared-mime-info, desktop-file-utils and
+# hicolor-icon-theme whenever files come into or leave their folders, and a
+# postrm would keep a removed package listed ("rc") until it is purged.
 
 include(CPack)

@@ -4,7 +4,8 @@
 # unattended job from there as an ordinary user with a home of its own:
 #   1. the package: /opt/zarvo32 with its marker, /usr/bin/zarvo32, the
 #      desktop entry, icon and script type; Depends from the build plus the
-#      Qt packages loaded at run time; Recommends rar and unace;
+#      Qt packages loaded at run time; Recommends rar and unace; no
+#      maintainer scripts;
 #   2. the program folder read-only, run by an unprivileged user (uid 65534
 #      when the test runs as root): the release is made, the settings file
 #      is in the user's data folder and a second start reads it back there,
@@ -43,8 +44,11 @@ deb=${debs[0]}
 
 field() { dpkg-deb -f "$deb" "$1"; }
 depends=$(field Depends)
+# (grep -q ends early; with pipefail the writer's broken pipe would count.)
 has_relation() { # field text, package
-  tr ',' '\n' <<<"$1" | sed -E 's/^ +//; s/ .*//' | grep -qxF "$2"
+  local names
+  names=$(tr ',' '\n' <<<"$1" | sed -E 's/^ +//; s/ .*//')
+  grep -qxF "$2" <<<"$names"
 }
 for p in libc6 libqt6core6 libqt6widgets6 libqt6gui6 libqt6multimedia6 libzip4; do
   has_relation "$depends" "$p" || fail "Depends lacks $p: $depends"
@@ -53,7 +57,7 @@ done
 grep -qE 'libqt6widgets6 \(>= [0-9]' <<<"$depends" || fail "Depends is not from the build: $depends"
 [ "$(field Recommends)" = "rar, unace" ] || fail "Recommends: $(field Recommends)"
 [ "$(field Package)" = zarvo32 ] || fail "Package: $(field Package)"
-field Description | grep -q 'disk-sized' || fail "the description does not say what Zarvo32 does"
+grep -q 'disk-sized' <<<"$(field Description)" || fail "the description does not say what Zarvo32 does"
 
 dpkg-deb -c "$deb" | awk '{ print $6 ($7 == "->" ? " -> " $8 : "") }' | sed 's|^\./|/|' | LC_ALL=C sort > "$work/contents.txt"
 for f in /opt/zarvo32/zarvo32 /opt/zarvo32/ace /opt/zarvo32/packaged /opt/zarvo32/zarvo32.html \
@@ -67,11 +71,11 @@ unexpected=$(grep -vE '^/(opt|opt/zarvo32|usr|usr/bin|usr/share|usr/share/applic
   | grep -vE '^/opt/zarvo32/[^/]+$|^/usr/bin/zarvo32 -> |^/usr/share/(applications/zarvo32\.desktop|icons/hicolor/scalable/apps/zarvo32\.svg|mime/packages/zarvo32-script\.xml)$' || true)
 [ -z "$unexpected" ] || fail "the package also holds: $unexpected"
 
+# The desktop databases follow through dpkg's triggers; a maintainer script
+# would only add to that (a postrm keeps a removed package listed).
 dpkg-deb -e "$deb" "$work/control"
-for s in postinst postrm; do
-  [ -x "$work/control/$s" ] || fail "no executable $s"
-  sh -n "$work/control/$s" || fail "$s is no valid shell script"
-done
+scripts=$(cd "$work/control" && ls | grep -vxE 'control|md5sums' || true)
+[ -z "$scripts" ] || fail "the package runs scripts: $scripts"
 
 # --- the user, the job ---------------------------------------------------------
 if [ "$(id -u)" -eq 0 ]; then
@@ -139,11 +143,11 @@ release_from() { # as, name, root
   [ "$made" = "demo01.zip demo02.zip demo03.zip " ] || fail "$name: the release is $made"
   for z in "$zips"/*.zip; do
     unzip -tq "$z" >/dev/null || fail "$name: $z is broken"
-    unzip -Z1 "$z" | grep -qxF file_id.diz || fail "$name: $z holds no file_id.diz"
+    grep -qxF file_id.diz <<<"$(unzip -Z1 "$z")" || fail "$name: $z holds no file_id.diz"
   done
   local data=$home/.local/share/zarvo32
   [ -f "$data/Zarvo32.ini" ] || fail "$name: no settings file in $data"
-  head -n 1 "$data/Zarvo32.ini" | grep -qxF $'Vers=v3.15\r' || fail "$name: settings file: $(cat -A "$data/Zarvo32.ini")"
+  [ "$(head -n 1 "$data/Zarvo32.ini")" = $'Vers=v3.15\r' ] || fail "$name: settings file: $(cat -A "$data/Zarvo32.ini")"
   [ "$(stat -c %a "$data")" = 700 ] || fail "$name: the data folder is open to others"
   # The clean-up at the end of the run took the work files.
   for f in skip.txt size.txt file_id.diz rel.nfo '~zarvo.diz'; do
@@ -156,6 +160,11 @@ release_from() { # as, name, root
 root=$work/root
 unpack "$root"
 chmod -R a-w "$root/opt/zarvo32"
+entry=$root/usr/share/applications/zarvo32.desktop
+grep -qxF 'Exec=zarvo32 %f' "$entry" || fail "the desktop entry runs $(grep ^Exec= "$entry")"
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$entry" || fail "desktop-file-validate rejects the package's entry"
+fi
 fingerprint "$root/opt/zarvo32" > "$work/before.txt"
 release_from ordinary user "$root"
 
@@ -173,7 +182,7 @@ write_script "$work/user/job2.rip" "$work/job/src" "$zips2"
 run_program ordinary "$work/user/home" "$root" "!$work/user/job2.rip"
 for z in "$zips2"/demo0{1,2,3}.zip; do
   [ -f "$z" ] || fail "the second start made no $z"
-  unzip -z "$z" | grep -qF 'Greetings from the release' || fail "$z lacks the comment kept in the data folder"
+  grep -qF 'Greetings from the release' <<<"$(unzip -z "$z")" || fail "$z lacks the comment kept in the data folder"
 done
 cmp -s "$work/settings.before" "$data/Zarvo32.ini" || fail "the second start changed its settings file"
 
