@@ -149,10 +149,11 @@ release_from() { # as, name, root
   [ -f "$data/Zarvo32.ini" ] || fail "$name: no settings file in $data"
   [ "$(head -n 1 "$data/Zarvo32.ini")" = $'Vers=v3.15\r' ] || fail "$name: settings file: $(cat -A "$data/Zarvo32.ini")"
   [ "$(stat -c %a "$data")" = 700 ] || fail "$name: the data folder is open to others"
-  # The clean-up at the end of the run took the work files.
-  for f in skip.txt size.txt file_id.diz rel.nfo '~zarvo.diz'; do
-    [ ! -e "$data/$f" ] || fail "$name: $f was left in the data folder"
-  done
+  # The clean-up at the end of the run took the work files (skip.txt,
+  # size.txt, file_id.diz, the nfo copy) and the one-copy socket.
+  local left
+  left=$(ls -A "$data" | tr '\n' ' ')
+  [ "$left" = "Zarvo32.ini " ] || fail "$name: the data folder holds $left"
   [ ! -e "$root/opt/zarvo32/Zarvo32.ini" ] || fail "$name: a settings file in the program folder"
 }
 
