@@ -29,6 +29,9 @@ struct ProgramPlaces {
     std::filesystem::path skipFile() const { return writableDir() / "skip.txt"; }
     std::filesystem::path sizeReport() const { return writableDir() / "size.txt"; }
     std::filesystem::path dizTestCopy() const { return writableDir() / "~zarvo.diz"; }
+    // What the archiver wrote on its standard output and standard error.
+    std::filesystem::path archiverOutput() const { return writableDir() / "archiver.txt"; }
+    std::filesystem::path archiverErrors() const { return writableDir() / "archiver-errors.txt"; }
     std::filesystem::path workingDiz() const { return writableDir() / "file_id.diz"; }
     std::filesystem::path workingNfo(const std::string& nfoFileName) const { return writableDir() / nfoFileName; }
     std::filesystem::path tempFolder() const { return writableDir() / "temp"; }

@@ -1,7 +1,8 @@
 #pragma once
 // Text files as the program knows them: 8-bit bytes, every line written
 // ends with CR LF, a line read ends at CR or at CR LF (a lone LF does not
-// end a line). Scripts, diz, nfo and the settings file all use this.
+// end a line). Scripts, the settings file and the size report use this;
+// the user's diz and nfo are read by their own rule (UserTextFile.h).
 
 #include <cstdint>
 #include <cstdio>

@@ -1,6 +1,7 @@
 #include "run/PackagingRun.h"
 
 #include "run/ArchiverStage.h"
+#include "run/RunAbort.h"
 #include "run/ZipStage.h"
 
 namespace zarvo {
@@ -28,6 +29,7 @@ EndDecision afterVolumes(RunContext& run, RunPorts& ports, const ArchiverStageRe
 RunResult RunPackaging(RunContext& run, RunPorts& ports)
 {
     RunResult result;
+    ForgetAbort(run.state);
     if (!isUnattended(run.state.launchMode))
         run.view.showProgressPage();
     run.view.setHintLine({});
@@ -50,7 +52,7 @@ RunResult RunPackaging(RunContext& run, RunPorts& ports)
 
     switch (archived.end) {
     case ArchiverStageEnd::Failure:
-        result.end = RunFailureExit(run, archived.reason);
+        result.end = ArchiverFailureExit(run, archived.workFolder, archived.reason);
         break;
     case ArchiverStageEnd::Aborted:
         result.end = EndAborted(run, archived.workFolder, archived.hint.empty() ? archived.reason : archived.hint);
@@ -63,8 +65,9 @@ RunResult RunPackaging(RunContext& run, RunPorts& ports)
     return result;
 }
 
-void AbortRun(RunView& view, const JobState& state, ZipWriter& writer)
+void AbortRun(RunView& view, JobState& state, ZipWriter& writer, const std::string& cause)
 {
+    RequestAbort(state, cause);
     writer.requestAbort();
     view.setListBarEnabled(true);
     view.setBusyPointer(false);

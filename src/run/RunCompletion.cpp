@@ -45,10 +45,15 @@ EndDecision ZipFailureExit(RunContext& run, const std::string& reason)
     run.state.dizTestPassed = false;
     run.state.dizTestShowsResult = false;
     run.view.setSourcePanelText(run.state.savedSourcePath);
-    // After a zip error the list bar and the pointer stay as they are until
-    // the user clicks Abort or Exit.
-    if (!isUnattended(run.state.launchMode))
+    if (!isUnattended(run.state.launchMode)) {
+        // Abort gave the window back already; after a zip error it says
+        // why and does the same.
+        if (!run.state.abortRequested)
+            run.view.setHintLine(reason);
+        run.view.setListBarEnabled(true);
+        run.view.setBusyPointer(false);
         return {};
+    }
     return EndDecision{EndDecision::Kind::EndNow, kExitRunFailed, reason};
 }
 

@@ -52,7 +52,14 @@ EndDecision EndAborted(RunContext& run, const std::filesystem::path& workFolder,
 // Any run-time failure inside the run.
 EndDecision RunFailureExit(RunContext& run, const std::string& reason);
 
-// An add operation of the zip stage failed or was aborted.
+// The archiver stage could not go on (the archiver ended with a non-zero
+// status, a work file could not be made): the failure exit, an empty work
+// folder removed, the volumes kept; attended, the reason on the hint line.
+EndDecision ArchiverFailureExit(RunContext& run, const std::filesystem::path& workFolder, const std::string& reason);
+
+// An add operation of the zip stage failed or was aborted. Attended, a
+// failure's reason goes on the hint line and the window is given back as
+// after Abort.
 EndDecision ZipFailureExit(RunContext& run, const std::string& reason);
 
 // Every volume is zipped (or, without zips, the archiver is done).

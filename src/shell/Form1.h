@@ -65,6 +65,10 @@ public:
 
     // Starts a run ("Zarvo!", the pop-up's `zarvo`).
     void startRun();
+    // SIGTERM or SIGINT arrived: acts as Exit. A run going on stops as
+    // after Abort; then the window closes (unattended: the program ends
+    // with the failure status).
+    void stopBySignal(const std::string& signalName);
 
     // Start-up of the window, with the command line (StartUp.cpp). The copy
     // that found another one running (instance) hands over to it; the copy
@@ -174,6 +178,10 @@ private:
     void placeWindow();
     void showWorkDrive();
     void startWithCommandLine(const std::string& commandLine);
+    // Ends the program as a signal asked, once no run is going on.
+    void endAfterSignal();
+    // However the window closes, nothing of a run goes on after it.
+    void abortRunGoingOn();
 
     ProgramPlaces places_;
     ShellPorts ports_;
@@ -193,6 +201,7 @@ private:
     bool programInRoot_ = false;
     bool startedUp_ = false;
     bool ended_ = false;
+    std::string stopSignal_; // the signal that asked the program to end
 };
 
 } // namespace zarvo

@@ -6,16 +6,20 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <regex>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "SmallDrive.h"
 #include "TempDir.h"
 #include "ZipContents.h"
+#include "platform/PosixProcessRunner.h"
 #include "platform/TextFile.h"
 
 namespace fs = std::filesystem;
@@ -107,6 +111,9 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", QString::fromStdString(p("home")));
         env.insert("TMPDIR", QString::fromStdString(p("tmp")));
+        // Nothing but the run writes to the home folder, the work drive.
+        for (const char* xdg : {"XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+            env.insert(xdg, QString::fromStdString(p("tmp")));
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.remove("DISPLAY");
         env.remove("WAYLAND_DISPLAY");
@@ -123,6 +130,7 @@ protected:
         bool finished = false;
         int status = -1;
         std::string errors;
+        std::string output;
     };
 
     // Starts the program of a program folder (the copy's by default).
@@ -152,7 +160,39 @@ protected:
         }
         e.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
         e.errors = process.readAllStandardError().toStdString();
+        e.output = process.readAllStandardOutput().toStdString();
         return e;
+    }
+
+    // The stand-in archiver takes rar's place in the program folder, where
+    // the program looks first.
+    void useFakeArchiver()
+    {
+        fs::create_symlink(fs::path(ZARVO_TEST_DOUBLES_DIR) / "fake_archiver", program / "rar");
+        extraEnvironment["FAKE_ARCHIVER_PID_FILE"] = QString::fromStdString(p("archiver.pid"));
+    }
+
+    // Waits until the archiver is writing its volume number `volumes`.
+    std::optional<pid_t> archiverWriting(QProcess& process, size_t volumes) const
+    {
+        const fs::path work = dir.path() / "home/Zarvo001";
+        for (int i = 0; i < 600 && process.state() == QProcess::Running; ++i) {
+            const auto pid = readBytes(p("archiver.pid"));
+            if (pid && !pid->empty() && fs::exists(work) && FileNamesIn(work).size() >= volumes)
+                return static_cast<pid_t>(std::stol(*pid));
+            process.waitForFinished(50);
+        }
+        return std::nullopt;
+    }
+
+    // A process that has ended (a zombie nobody reaps counts as ended).
+    static bool hasEnded(pid_t pid)
+    {
+        const auto stat = readBytes("/proc/" + std::to_string(pid) + "/stat");
+        if (!stat)
+            return true;
+        const auto close = stat->rfind(')');
+        return close != std::string::npos && close + 2 < stat->size() && (*stat)[close + 2] == 'Z';
     }
 
     std::vector<std::string> zips(const std::string& folder = "zips") const
@@ -217,6 +257,7 @@ TEST_F(CommandLineRun, BangWithACompleteScriptMakesTheReleaseAndCleansUp)
     ASSERT_TRUE(e.finished);
     EXPECT_EQ(e.status, 0) << e.errors;
     EXPECT_EQ(e.errors, "") << "a completed run says nothing on standard error";
+    EXPECT_EQ(e.output, "") << "nor on standard output: the archiver's output is not passed through";
     EXPECT_EQ(zips(), (std::vector<std::string>{"demo01.zip", "demo02.zip", "demo03.zip"}));
     for (const char* work : {"skip.txt", "size.txt", "file_id.diz", "rel.nfo"})
         EXPECT_FALSE(inProgram(work)) << work;
@@ -354,11 +395,12 @@ TEST_F(CommandLineRun, CopiesFromTwoProgramFoldersRunSideBySide)
     EXPECT_EQ(b.errors, "");
     EXPECT_EQ(zips("zipsB"), (std::vector<std::string>{"demo01.zip", "demo02.zip", "demo03.zip"}));
 
-    // A start in A's folder is turned away, though A is too busy to answer.
+    // A start in A's folder is turned away while A's archiver runs.
     const Ended third = run("!" + jobA, {}, 30000);
     EXPECT_TRUE(third.finished);
     EXPECT_EQ(third.status, 3);
-    EXPECT_EQ(third.errors, anotherCopy(a, program));
+    EXPECT_EQ(third.errors, "another Zarvo32 (pid " + std::to_string(a.processId()) + ") is running a job in " +
+                                fs::canonical(program).string() + "\n");
 
     dir.file("rar-go");
     const Ended endA = finish(a);
@@ -381,6 +423,49 @@ TEST_F(CommandLineRun, AnUnattendedRunOverTheVolumeLimitEndsWithStatus1)
     EXPECT_NE(e.errors.find("more than 999 files"), std::string::npos) << e.errors;
     EXPECT_TRUE(workFolders().empty());
     EXPECT_TRUE(zips().empty());
+}
+
+// rar packs what a link points to: a link to a large file outside the
+// source is measured, and the limit ends the run before the archiver.
+TEST_F(CommandLineRun, ALinkToALargeFileOutsideTheSourceCountsTowardsTheVolumeLimit)
+{
+    fs::resize_file(dir.file("elsewhere/big.iso"), 600000000); // sparse
+    fs::create_symlink(dir.path() / "elsewhere/big.iso", dir.path() / "src/big.iso");
+    const Ended e = run("!" + script(), {}, 60000);
+    ASSERT_TRUE(e.finished);
+    EXPECT_EQ(e.status, 1);
+    EXPECT_NE(e.errors.find("more than 999 files"), std::string::npos) << e.errors;
+    EXPECT_TRUE(workFolders().empty()) << "the archiver stage never began";
+    EXPECT_TRUE(zips().empty());
+}
+
+// Files saved by a Linux editor: LF lines in the diz and the nfo.
+TEST_F(CommandLineRun, LfDizIsNumberedAndTheLfNfoTaggedInEveryZip)
+{
+    dir.file("file_id.diz", "  Demo release\n  Disk ?\?/?? of the set\n  by nobody\n");
+    dir.file("rel.nfo", "The release\nby nobody\n");
+    auto lines = jobLines();
+    lines[5] = "AutoN: True";
+    lines[6] = "Col: 8";
+    lines[7] = "Lin: 2";
+    ASSERT_TRUE(writeLines(p("lf.rip"), lines));
+
+    const Ended e = run("!" + p("lf.rip"));
+    ASSERT_TRUE(e.finished);
+    EXPECT_EQ(e.status, 0) << e.errors;
+    const auto names = zips();
+    ASSERT_EQ(names, (std::vector<std::string>{"demo01.zip", "demo02.zip", "demo03.zip"}));
+    const std::string tag = std::string(28, ' ') + "Packaged with Zarvo32";
+    for (size_t k = 0; k < names.size(); ++k) {
+        SCOPED_TRACE(names[k]);
+        const auto zip = ReadZip(dir.path() / "zips" / names[k]);
+        ASSERT_TRUE(zip);
+        const ZipEntryInfo* diz = zip->find("file_id.diz");
+        const ZipEntryInfo* nfo = zip->find("rel.nfo");
+        ASSERT_TRUE(diz && nfo);
+        EXPECT_EQ(diz->bytes, "  Demo release\n  Disk 0" + std::to_string(k + 1) + "/03 of the set\n  by nobody\n");
+        EXPECT_EQ(nfo->bytes, "The release\nby nobody\n\n" + tag + "\n");
+    }
 }
 
 // A relative source is taken from the folder the program was started in:
@@ -412,11 +497,10 @@ TEST_F(CommandLineRun, ARelativeSourceThatLooksLikeASwitchIsPackedAsAFolder)
     rar.start("rar", {"lb", QString::fromStdString(copy.string())});
     ASSERT_TRUE(rar.waitForFinished(60000));
     const QStringList names = QString::fromLocal8Bit(rar.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    // rar keeps the path of an absolute source without its leading "/".
-    const QString source = QString::fromStdString((dir.path().relative_path() / "-df").string());
-    EXPECT_TRUE(names.contains(source + "/inner.txt")) << names.join(' ').toStdString();
+    // The release holds the source under its own name.
+    EXPECT_TRUE(names.contains("-df/inner.txt")) << names.join(' ').toStdString();
     for (const QString& name : names)
-        EXPECT_TRUE(name.startsWith(source)) << "only the source is packed: " << name.toStdString();
+        EXPECT_TRUE(name == "-df" || name.startsWith("-df/")) << "only the source is packed: " << name.toStdString();
 }
 
 TEST_F(CommandLineRun, ANameThatIsAPathIsRefusedBeforeAnythingIsWritten)
@@ -464,3 +548,111 @@ TEST_F(CommandLineRun, ADeviceOrAPipeAsTheScriptEndsAtOnce)
     }
 }
 
+// The archiver stops part way: no zip, the volumes it wrote stay, status 2
+// and exactly one line on standard error.
+TEST_F(CommandLineRun, AnArchiverThatStopsPartWayEndsWithStatusTwoAndItsReason)
+{
+    useFakeArchiver();
+    const std::string job = script();
+    const fs::path work = dir.path() / "home/Zarvo001";
+    const struct {
+        const char* fail;
+        std::vector<std::string> left;
+        std::string line;
+    } cases[] = {
+        {"5:2", {"demo.part1.rar", "demo.part2.rar"},
+         "rar ended with status 5: Write error in the file " + (work / "demo.part3.rar").string() + "\n"},
+        {"6:0", {}, "rar ended with status 6: Write error in the file " + (work / "demo.part1.rar").string() + "\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fail);
+        extraEnvironment["FAKE_ARCHIVER_FAIL"] = c.fail;
+        const Ended e = run("!" + job, {}, 30000);
+        ASSERT_TRUE(e.finished);
+        EXPECT_EQ(e.status, 2);
+        EXPECT_EQ(e.errors, c.line);
+        EXPECT_EQ(e.output, "");
+        EXPECT_TRUE(zips().empty());
+        if (c.left.empty())
+            EXPECT_FALSE(fs::exists(work)) << "an empty work folder is removed";
+        else
+            EXPECT_EQ(FileNamesIn(work), c.left);
+        fs::remove_all(work);
+    }
+}
+
+// The real rar on a work drive too small for the set.
+TEST_F(CommandLineRun, RarOnAWorkDriveThatFillsUpEndsWithItsWriteError)
+{
+    if (!PosixProcessRunner(program).findProgram("rar"))
+        GTEST_SKIP() << "rar is not installed";
+    // The home folder is the work drive: room for two of the three volumes.
+    const SmallDrive home(dir.path() / "home", 1100000);
+    if (!home.mounted())
+        GTEST_SKIP() << home.why();
+    const Ended e = run("!" + script(), {}, 60000);
+    ASSERT_TRUE(e.finished);
+    EXPECT_EQ(e.status, 2);
+    EXPECT_EQ(lineCount(e.errors), 1u) << e.errors;
+    const fs::path work = dir.path() / "home/Zarvo001";
+    EXPECT_EQ(e.errors, "rar ended with status 5: Write error in the file " + (work / "demo.part3.rar").string() + "\n");
+    EXPECT_EQ(e.output, "");
+    EXPECT_TRUE(zips().empty());
+    EXPECT_EQ(FileNamesIn(work), (std::vector<std::string>{"demo.part1.rar", "demo.part2.rar"}));
+    for (const char* volume : {"demo.part1.rar", "demo.part2.rar"})
+        EXPECT_EQ(fs::file_size(work / volume), 500000u) << volume;
+}
+
+// SIGTERM (a cron timeout) and SIGINT (Ctrl-C) while the archiver writes:
+// it is stopped, the volumes it finished stay, nothing half-written is left,
+// and the run ends with status 2 and one line.
+TEST_F(CommandLineRun, ASignalDuringTheArchiverEndsTheRunWithStatusTwoAndNoPartialFile)
+{
+    useFakeArchiver();
+    extraEnvironment["FAKE_ARCHIVER_PAUSE_MS"] = "1000";
+    const std::string job = script();
+    const fs::path work = dir.path() / "home/Zarvo001";
+    for (const auto& [sig, name] : {std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGINT, "SIGINT"}}) {
+        SCOPED_TRACE(name);
+        fs::remove(p("archiver.pid"));
+        QProcess process;
+        start(process, "!" + job);
+        const auto archiver = archiverWriting(process, 2);
+        ASSERT_TRUE(archiver) << "the archiver did not get going";
+        ::kill(static_cast<pid_t>(process.processId()), sig);
+        const Ended e = finish(process, 30000);
+        ASSERT_TRUE(e.finished);
+        EXPECT_EQ(e.status, 2);
+        EXPECT_EQ(e.errors, std::string("the run was aborted by ") + name + "\n");
+        EXPECT_EQ(e.output, "");
+        EXPECT_TRUE(hasEnded(*archiver));
+        EXPECT_TRUE(zips().empty());
+        const auto left = FileNamesIn(work);
+        ASSERT_FALSE(left.empty()) << "the finished volume stays";
+        for (const auto& volume : left)
+            EXPECT_EQ(fs::file_size(work / volume), 500000u) << volume << " is half-written";
+        fs::remove_all(work);
+    }
+}
+
+// Killed outright, the program takes the archiver with it.
+TEST_F(CommandLineRun, TheArchiverEndsWithAKilledProgram)
+{
+    useFakeArchiver();
+    extraEnvironment["FAKE_ARCHIVER_PAUSE_MS"] = "60000"; // minutes of work
+    QProcess process;
+    start(process, "!" + script());
+    const auto archiver = archiverWriting(process, 1);
+    ASSERT_TRUE(archiver) << "the archiver did not get going";
+    process.kill();
+    process.waitForFinished();
+    bool ended = false;
+    for (int i = 0; i < 300 && !ended; ++i) {
+        ended = hasEnded(*archiver);
+        if (!ended)
+            ::usleep(100000);
+    }
+    EXPECT_TRUE(ended) << "the archiver outlived the program";
+    if (!ended)
+        ::kill(*archiver, SIGKILL);
+}

@@ -150,7 +150,8 @@ release_from() { # as, name, root
   [ "$(head -n 1 "$data/Zarvo32.ini")" = $'Vers=v3.15\r' ] || fail "$name: settings file: $(cat -A "$data/Zarvo32.ini")"
   [ "$(stat -c %a "$data")" = 700 ] || fail "$name: the data folder is open to others"
   # The clean-up at the end of the run took the work files (skip.txt,
-  # size.txt, file_id.diz, the nfo copy) and the one-copy socket.
+  # size.txt, file_id.diz, the nfo copy, the archiver's output) and the
+  # one-copy socket.
   local left
   left=$(ls -A "$data" | tr '\n' ' ')
   [ "$left" = "Zarvo32.ini " ] || fail "$name: the data folder holds $left"

@@ -153,13 +153,15 @@ TEST_F(ReadOnlyProgramFolder, CreateAndTheZipCommentKeepTheirFilesInTheDataFolde
 TEST_F(ReadOnlyProgramFolder, ClosingTheWindowCleansTheDataFolder)
 {
     click(Page::Diz, "Command4");
-    for (const char* name : {"skip.txt", "size.txt", "file_id.diz", "~zarvo.diz", "rel.nfo", "keep.txt"})
+    for (const char* name : {"skip.txt", "size.txt", "file_id.diz", "~zarvo.diz", "rel.nfo", "archiver.txt",
+                             "archiver-errors.txt", "keep.txt"})
         dir.file("share/zarvo32/" + std::string(name), "x");
     window->state().nfoFileName = "rel.nfo";
 
     window->close();
     EXPECT_TRUE(window->hasEnded());
-    for (const char* name : {"skip.txt", "size.txt", "file_id.diz", "~zarvo.diz", "rel.nfo"})
+    for (const char* name :
+         {"skip.txt", "size.txt", "file_id.diz", "~zarvo.diz", "rel.nfo", "archiver.txt", "archiver-errors.txt"})
         EXPECT_FALSE(inData(name)) << name;
     for (const char* name : {"keep.txt", "Zarvo32.ini", "temp/file_id.diz"})
         EXPECT_TRUE(inData(name)) << name;

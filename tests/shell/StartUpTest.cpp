@@ -31,6 +31,7 @@ public:
     int add(const std::string&, const std::string&, const ZipEvents&) override { return 0; }
     int setComment(const std::string&, const std::string&) override { return 0; }
     void requestAbort() override { ++aborts; }
+    std::string failureText() const override { return {}; }
     // Every add is taken as made, so that a run can complete.
     bool holdsCopyOf(const std::string&, const std::string&) override { return true; }
     int aborts = 0;
@@ -94,7 +95,8 @@ protected:
 
     void makeWorkFiles()
     {
-        for (const char* name : {"skip.txt", "size.txt", "file_id.diz", "~zarvo.diz", "rel.nfo", "keep.txt"})
+        for (const char* name : {"skip.txt", "size.txt", "file_id.diz", "~zarvo.diz", "rel.nfo", "archiver.txt",
+                                 "archiver-errors.txt", "keep.txt"})
             dir.file(std::string("program/") + name, "x");
         window->state().nfoFileName = "rel.nfo";
     }
@@ -229,7 +231,8 @@ TEST_F(StartUp, ShutDownDeletesTheWorkFilesInTheProgramFolder)
     makeWorkFiles();
     window->close();
     EXPECT_TRUE(window->hasEnded());
-    for (const char* name : {"skip.txt", "size.txt", "file_id.diz", "~zarvo.diz", "rel.nfo"})
+    for (const char* name :
+         {"skip.txt", "size.txt", "file_id.diz", "~zarvo.diz", "rel.nfo", "archiver.txt", "archiver-errors.txt"})
         EXPECT_FALSE(inProgram(name)) << name;
     EXPECT_TRUE(inProgram("keep.txt"));
     EXPECT_TRUE(inProgram("Zarvo32.ini"));

@@ -66,7 +66,8 @@ TEST_F(ProgramPlacesTest, APackagedProgramFolderIsNeverWrittenEvenWhenItCouldBe)
         {p.settingsFile(), data / "Zarvo32.ini"},     {p.tempFolder(), data / "temp"},
         {p.skipFile(), data / "skip.txt"},            {p.sizeReport(), data / "size.txt"},
         {p.dizTestCopy(), data / "~zarvo.diz"},       {p.workingDiz(), data / "file_id.diz"},
-        {p.workingNfo("rel.nfo"), data / "rel.nfo"},
+        {p.workingNfo("rel.nfo"), data / "rel.nfo"},  {p.archiverOutput(), data / "archiver.txt"},
+        {p.archiverErrors(), data / "archiver-errors.txt"},
         // What ships is still read from the program folder.
         {p.sound("rip.wav"), p.programDir / "rip.wav"}, {p.helpFile(), p.programDir / "zarvo32.html"},
     };

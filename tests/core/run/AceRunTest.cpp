@@ -1,7 +1,10 @@
 // A whole run with the ace program that ships in the program folder: every
-// volume it writes lands in its own zip, in the order it wrote them.
+// volume it writes lands in its own zip, in the order it wrote them, and the
+// release unpacks to the source's own name without the skipped entries.
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include "Fakes.h"
 #include "SourceTree.h"
@@ -24,13 +27,16 @@ TEST(AceRun, ZipsHoldTheVolumesInTheOrderAceWroteThem)
     ProgramPlaces places;
     places.programDir = dir.folder("prog");
     places.homeDir = dir.folder("home");
-    const fs::path source = dir.folder("src/demo");
+    const fs::path source = dir.folder("some/deep/path/game");
     writeNoiseFile(source / "a.bin", 2'500'000, 1);
     writeNoiseFile(source / "sub/b.bin", 1'700'000, 2);
+    writeNoiseFile(source / "skipped/c.bin", 10'000, 3);
+    writeNoiseFile(source / "sub/skipped.bin", 10'000, 4);
 
     PackagingJob job;
     JobState state;
     job.setSourcePath(source.string());
+    job.setSkipList(source.string() + "/skipped/*.*\r\n" + source.string() + "/sub/skipped.bin");
     job.setDizPath(dir.file("user/file_id.diz", "Demo release\r\n").string());
     job.setNfoPath(dir.file("user/demo.nfo", "nfo\r\n").string());
     job.setZipFolder(dir.folder("zips").string());
@@ -77,6 +83,91 @@ TEST(AceRun, ZipsHoldTheVolumesInTheOrderAceWroteThem)
     }
     const std::string cmd = "cd '" + out.string() + "' && unace x -y demo.ace >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
-    EXPECT_EQ(readBytes(out / "a.bin"), readBytes(source / "a.bin"));
-    EXPECT_EQ(readBytes(out / "sub" / "b.bin"), readBytes(source / "sub" / "b.bin"));
+    for (const auto& v : volumes)
+        fs::remove(out / v);
+    EXPECT_EQ(FileNamesIn(out), std::vector<std::string>{"game"}) << "the source's own name, not its path";
+    EXPECT_EQ(readBytes(out / "game/a.bin"), readBytes(source / "a.bin"));
+    EXPECT_EQ(readBytes(out / "game/sub/b.bin"), readBytes(source / "sub/b.bin"));
+    EXPECT_FALSE(fs::exists(out / "game/skipped"));
+    EXPECT_FALSE(fs::exists(out / "game/sub/skipped.bin"));
+}
+
+namespace {
+
+// The shipped ace in a run of its own, on a source the test fills.
+class AceRunEnding : public testing::Test {
+protected:
+    AceRunEnding() : processes(ZARVO_PROGRAM_DIR)
+    {
+        places.programDir = dir.folder("prog");
+        places.homeDir = dir.folder("home");
+        job.setSourcePath(source.string());
+        job.setDizPath(dir.file("user/file_id.diz", "Demo release\r\n").string());
+        job.setNfoPath(dir.file("user/demo.nfo", "nfo\r\n").string());
+        job.setZipFolder(dir.folder("zips").string());
+        job.setArchiveName("demo");
+        job.setArchiver(Archiver::Ace);
+        job.setWorkDrive(dir.folder("drive").string());
+        view.sourcePanel = job.sourcePath();
+    }
+
+    RunResult run() { return RunPackaging(context, ports); }
+
+    TempDir dir;
+    fs::path source = dir.folder("src/demo");
+    ProgramPlaces places;
+    PackagingJob job;
+    JobState state;
+    RecordingRunView view;
+    RunContext context{job, state, places, view};
+    ScriptedDialogs dialogs;
+    RecordingLauncher launcher;
+    PosixProcessRunner processes;
+    LibZipWriter writer;
+    FixedClock clock{2026, 12, 21};
+    RecordingSound sound;
+    RunPorts ports{dialogs, launcher, processes, writer, clock, sound};
+};
+
+} // namespace
+
+// A file too large for the format: ace refuses in its own words, which end
+// the run, unattended with status 2.
+TEST_F(AceRunEnding, ARefusalIsTheReason)
+{
+    const fs::path big = source / "big.iso";
+    { std::ofstream create(big); }
+    fs::resize_file(big, 0x100000000ull); // 4 GiB, sparse
+    job.setVolumeSize(0);
+    state.launchMode = LaunchMode::Unattended;
+    const RunResult r = run();
+    EXPECT_EQ(r.end, (EndDecision{EndDecision::Kind::EndNow, kExitRunFailed,
+                                  "ace ended with status 1: the file is too large for an ACE archive (4 GiB or "
+                                  "more): " + big.string()}));
+    EXPECT_TRUE(FileNamesIn(dir.path() / "zips").empty());
+    EXPECT_TRUE(FileNamesIn(dir.path() / "drive").empty());
+}
+
+// Abort while ace writes: nothing half-written is left and no zip is made.
+TEST_F(AceRunEnding, AbortWhileAceWritesLeavesNoPartialVolume)
+{
+    writeNoiseFile(source / "a.bin", 20'000'000, 1);
+    state.sourceSizeMB = 20.0f;
+    view.onProcessEvents = [&] {
+        if (view.minimized && !state.abortRequested && fs::exists(dir.path() / "drive/Zarvo001") &&
+            FileNamesIn(dir.path() / "drive/Zarvo001").size() >= 2)
+            AbortRun(view, state, writer, "SIGTERM");
+    };
+    const RunResult r = run();
+    EXPECT_EQ(view.fileLabel, "Aborted");
+    EXPECT_EQ(r.end, EndDecision{});
+    EXPECT_TRUE(FileNamesIn(dir.path() / "zips").empty());
+    const fs::path work = dir.path() / "drive/Zarvo001";
+    // Stopped, ace keeps the volumes it finished and removes the one it was writing.
+    ASSERT_TRUE(fs::exists(work));
+    const auto left = FileNamesIn(work);
+    ASSERT_FALSE(left.empty());
+    EXPECT_EQ(left.front(), "demo.ace");
+    for (const auto& name : left)
+        EXPECT_NE(fs::path(name).extension(), ".partial") << name;
 }
