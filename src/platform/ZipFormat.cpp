@@ -151,9 +151,4 @@ std::string EndRecords(uint64_t entries, uint64_t centralOffset, uint64_t centra
     return b.take();
 }
 
-bool HoldsEndRecordSignature(std::string_view bytes)
-{
-    return bytes.find(std::string_view("PK\x05\x06", 4)) != std::string_view::npos;
-}
-
 } // namespace zarvo

@@ -47,8 +47,4 @@ std::string CentralHeader(const ZipEntryRecord& record);
 // with the comment. The comment is at most kMaxZipCommentLength bytes.
 std::string EndRecords(uint64_t entries, uint64_t centralOffset, uint64_t centralSize, std::string_view comment);
 
-// Whether the bytes hold the end record's signature (PK 05 06), which old
-// unzip tools searching backwards for it would take for the end record.
-bool HoldsEndRecordSignature(std::string_view bytes);
-
 } // namespace zarvo

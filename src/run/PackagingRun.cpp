@@ -2,6 +2,7 @@
 
 #include "run/ArchiverStage.h"
 #include "run/RunAbort.h"
+#include "run/OlderZips.h"
 #include "run/ZipStage.h"
 
 namespace zarvo {
@@ -15,7 +16,9 @@ EndDecision afterVolumes(RunContext& run, RunPorts& ports, const ArchiverStageRe
     const ZipStageResult zipped = RunZipStage(run, archived.workFolder, archived.volumes, ports.zipWriter, ports.clock);
     switch (zipped.end) {
     case ZipStageEnd::Complete:
-        return CompleteRun(run, archived.workFolder, ports.sound);
+        // Named before the ending clears the zip count.
+        return CompleteRun(run, archived.workFolder, ports.sound,
+                           OlderZipsNoticeAfterRun(run.job, run.state, zipped.dateStamp));
     case ZipStageEnd::ZipFailure:
         return ZipFailureExit(run, zipped.reason);
     case ZipStageEnd::RunFailure:

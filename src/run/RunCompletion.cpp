@@ -13,7 +13,8 @@ std::string volumeWord(Archiver archiver) { return archiver == Archiver::Rar ? "
 
 } // namespace
 
-EndDecision CompleteRun(RunContext& run, const std::filesystem::path& workFolder, Sound& sound)
+EndDecision CompleteRun(RunContext& run, const std::filesystem::path& workFolder, Sound& sound,
+                        const std::string& olderZips)
 {
     const bool zipped = run.job.wrapInZips();
     if (!zipped)
@@ -30,11 +31,13 @@ EndDecision CompleteRun(RunContext& run, const std::filesystem::path& workFolder
                                  : std::string(kRippingComplete) + "\r\r" + volumeWord(run.job.archiver()) +
                                        " are in " + workFolder.string());
 
+    run.view.setHintLine(olderZips);
+
     RunEndingSteps(run, workFolder);
 
     if (attended)
         return {};
-    return EndDecision{EndDecision::Kind::CloseWindow, kExitOk, {}};
+    return EndDecision{EndDecision::Kind::CloseWindow, kExitOk, {}, olderZips};
 }
 
 EndDecision ZipFailureExit(RunContext& run, const std::string& reason)

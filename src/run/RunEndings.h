@@ -30,6 +30,7 @@ struct EndDecision {
     Kind kind = Kind::Stay;
     int exitStatus = 0;  // the process's status when the program ends
     std::string reason;  // one line for standard error when it ends badly
+    std::string output;  // one line for standard output when a completed run ends the program
 
     bool operator==(const EndDecision&) const = default;
 };
@@ -63,6 +64,9 @@ EndDecision ArchiverFailureExit(RunContext& run, const std::filesystem::path& wo
 EndDecision ZipFailureExit(RunContext& run, const std::string& reason);
 
 // Every volume is zipped (or, without zips, the archiver is done).
-EndDecision CompleteRun(RunContext& run, const std::filesystem::path& workFolder, Sound& sound);
+// olderZips, when not empty, tells which zips of an earlier set remain: on
+// the hint line, and as the one line an unattended run prints.
+EndDecision CompleteRun(RunContext& run, const std::filesystem::path& workFolder, Sound& sound,
+                        const std::string& olderZips = {});
 
 } // namespace zarvo

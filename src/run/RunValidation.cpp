@@ -5,7 +5,10 @@
 #include <system_error>
 
 #include "extras/DizNumbering.h"
+#include "extras/SettingsFile.h"
+#include "extras/ZipCommentFile.h"
 #include "job/ArchiveNameRule.h"
+#include "platform/FolderAccess.h"
 #include "run/ArchiverCommand.h"
 
 namespace zarvo {
@@ -76,6 +79,48 @@ std::optional<RunValidation> checkArchiveName(const PackagingJob& job, const Job
                        errorMessage(kPathsInName, Icon::Exclamation));
     }
     return std::nullopt;
+}
+
+// The zips go into the zip folder: one that cannot take a file ends the
+// run here, not after the whole archiver stage.
+std::optional<RunValidation> checkZipFolderWritable(const PackagingJob& job, const JobState& state)
+{
+    const auto problem = FolderWriteProblem(job.zipFolder());
+    if (!problem)
+        return std::nullopt;
+    return missing(state, Page::Zip, Focus::None,
+                   "the zip folder cannot be written: " + job.zipFolder() + ": " + *problem,
+                   errorMessage(std::string(kZipFolderUnwritable) + " (" + *problem + ")", Icon::Stop));
+}
+
+std::string commentFaultReason(const ZipCommentCheck& check, const std::string& path)
+{
+    switch (check.fault) {
+    case ZipCommentFault::None:
+        break;
+    case ZipCommentFault::Missing:
+        return "the zip comment file is missing: " + path;
+    case ZipCommentFault::TooLarge:
+        return "the zip comment file has more than " + std::to_string(kMaxZipCommentBytes) + " bytes: " + path +
+               " (" + std::to_string(check.size) + " bytes)";
+    case ZipCommentFault::HoldsEndSignature:
+        return "the zip comment file holds the zip end signature PK 05 06: " + path;
+    }
+    return {};
+}
+
+// Every zip carries the comment: one that no zip could carry ends the run
+// before the first is written. It is chosen from the File menu, so no page
+// opens.
+std::optional<RunValidation> checkZipComment(const JobState& state)
+{
+    if (!state.zipCommentOn)
+        return std::nullopt;
+    const ZipCommentCheck check = CheckZipCommentFile(state.zipCommentPath);
+    if (check.fault == ZipCommentFault::None)
+        return std::nullopt;
+    return missing(state, Page::None, Focus::None, commentFaultReason(check, state.zipCommentPath),
+                   ZipCommentFaultMessage(check.fault));
 }
 
 // Check 9: attended runs that make zips ask before writing into zips of
@@ -164,6 +209,12 @@ RunValidation ValidateRun(const PackagingJob& job, JobState& state, const Progra
             return *stop;
     if (auto stop = checkArchiveName(job, state))
         return *stop;
+    if (job.wrapInZips()) {
+        if (auto stop = checkZipFolderWritable(job, state))
+            return *stop;
+        if (auto stop = checkZipComment(state))
+            return *stop;
+    }
     if (auto stop = checkDuplicateName(job, state, dialogs))
         return *stop;
     if (auto stop = checkDizNumbering(job, state, places, launcher))

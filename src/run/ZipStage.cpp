@@ -7,6 +7,7 @@
 #include "extras/DizNumbering.h"
 #include "extras/Nfo.h"
 #include "extras/SettingsFile.h"
+#include "extras/ZipCommentFile.h"
 #include "platform/TextFile.h"
 #include "run/RunAbort.h"
 #include "run/RunProgress.h"
@@ -104,6 +105,9 @@ std::optional<ZipStageResult> readComment(const JobState& state, std::string& co
     if (bytes->size() > kMaxZipCommentBytes)
         return zipFailure("the zip comment " + state.zipCommentPath + " is longer than " +
                           std::to_string(kMaxZipCommentBytes) + " bytes");
+    // Changed since the run's checks: the same rule for what goes in.
+    if (HoldsZipEndSignature(*bytes))
+        return zipFailure("the zip comment " + state.zipCommentPath + " holds the zip end signature PK 05 06");
     comment = *bytes;
     return std::nullopt;
 }
@@ -179,7 +183,7 @@ ZipStageResult RunZipStage(RunContext& run, const fs::path& workFolder, const st
         run.view.setProgressValue(0);
         k = end;
     }
-    return {};
+    return {ZipStageEnd::Complete, {}, dateStamp};
 }
 
 } // namespace zarvo

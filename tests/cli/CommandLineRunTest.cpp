@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "SmallDrive.h"
+#include "ReadOnlyMount.h"
 #include "TempDir.h"
 #include "ZipContents.h"
 #include "platform/PosixProcessRunner.h"
@@ -723,4 +724,72 @@ TEST_F(CommandLineRun, AZipFolderWithRoomForOneZipKeepsZipOneWholeAndTheOtherVol
         left.push_back(v.path().filename().string());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"demo.part2.rar", "demo.part3.rar"}));
+}
+
+// A longer set made earlier (its first zips replaced by this run): the one
+// line on standard output names the zips that remain.
+TEST_F(CommandLineRun, AnUnattendedRunPrintsTheOlderZipsThatRemain)
+{
+    const std::string emptyZip = std::string("PK\x05\x06", 4) + std::string(18, '\0');
+    for (const char* older : {"demo01.zip", "demo02.zip", "demo03.zip", "demo04.zip", "demo05.zip", "demo001.zip"})
+        dir.file(std::string("zips/") + older, emptyZip);
+    const Ended e = run("!" + script());
+    ASSERT_TRUE(e.finished);
+    EXPECT_EQ(e.status, 0) << e.errors;
+    EXPECT_EQ(e.errors, "");
+    EXPECT_EQ(e.output, "Older zips remain in the zip folder: demo04.zip, demo05.zip, demo001.zip\n");
+    EXPECT_EQ(zips().size(), 6u);
+    EXPECT_EQ(readBytes(p("zips/demo05.zip")), emptyZip) << "left alone";
+}
+
+// Found by the run's checks: status 1 and the reason, before the archiver
+// has made a work folder or written anything.
+class RefusedByTheChecks : public CommandLineRun {
+protected:
+    void expectRefused(const char* why)
+    {
+        const Ended e = run("!" + script(), {}, 30000);
+        ASSERT_TRUE(e.finished);
+        EXPECT_EQ(e.status, 1);
+        EXPECT_EQ(lineCount(e.errors), 1u) << e.errors;
+        EXPECT_NE(e.errors.find(why), std::string::npos) << e.errors;
+        EXPECT_EQ(e.output, "") << "the archiver never ran";
+        EXPECT_TRUE(workFolders().empty());
+        EXPECT_TRUE(zips().empty());
+        EXPECT_FALSE(inProgram("skip.txt"));
+    }
+};
+
+TEST_F(RefusedByTheChecks, ACommentTooLargeOrHoldingTheZipEndSignature)
+{
+    const fs::path comment = program / "temp" / "header.txt";
+    fs::create_directories(comment.parent_path());
+    const struct {
+        std::string bytes;
+        const char* why;
+    } cases[] = {
+        {std::string(32001, 'x'), "more than 32000 bytes"},
+        {"art\r\n" + std::string("PK\x05\x06", 4) + "\r\n", "zip end signature"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        ASSERT_TRUE(writeBytes(comment, c.bytes));
+        ASSERT_TRUE(writeLines(program / "Zarvo32.ini", {"Vers=v3.15", "", "", comment.string()}));
+        expectRefused(c.why);
+    }
+}
+
+TEST_F(RefusedByTheChecks, AZipFolderThatCannotBeWritten)
+{
+    const fs::path folder = dir.path() / "zips";
+    ReadOnlyMount readOnly(folder);
+    if (!readOnly.mounted()) {
+        if (::geteuid() == 0)
+            GTEST_SKIP() << "no read-only file system can be mounted here (" << readOnly.error()
+                         << ") and root may write into any folder";
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    expectRefused("the zip folder cannot be written");
+    if (!readOnly.mounted())
+        fs::permissions(folder, fs::perms::owner_all);
 }

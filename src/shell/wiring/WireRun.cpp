@@ -5,6 +5,8 @@
 
 #include <QPushButton>
 
+#include <cstdio>
+
 #include "platform/ParallelZipWriter.h"
 #include "platform/PosixProcessRunner.h"
 #include "platform/StdClock.h"
@@ -119,6 +121,10 @@ void Form1::startRun()
             endAfterSignal();
         break;
     case EndDecision::Kind::CloseWindow:
+        if (!result.end.output.empty()) {
+            std::fprintf(stdout, "%s\n", result.end.output.c_str());
+            std::fflush(stdout);
+        }
         close();
         if (result.end.exitStatus != kExitOk)
             endProgramNow(result.end.exitStatus, result.end.reason);

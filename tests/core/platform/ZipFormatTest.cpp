@@ -117,13 +117,5 @@ TEST(ZipFormat, DosTimeOfTheFilesLocalTime)
     EXPECT_EQ(r.dosDate, (0 << 9) | (1 << 5) | 1) << "1980 at the earliest";
 }
 
-TEST(ZipFormat, EndRecordSignatureInAComment)
-{
-    EXPECT_TRUE(HoldsEndRecordSignature(std::string("art PK\x05\x06 art", 12)));
-    EXPECT_TRUE(HoldsEndRecordSignature(std::string("PK\x05\x06", 4)));
-    EXPECT_FALSE(HoldsEndRecordSignature(std::string("PK\x05\x05 PK\x03\x04 pk\x05\x06", 14)));
-    EXPECT_FALSE(HoldsEndRecordSignature(""));
-}
-
 } // namespace
 } // namespace zarvo

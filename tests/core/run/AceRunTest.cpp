@@ -7,12 +7,14 @@
 #include <fstream>
 
 #include "Fakes.h"
+#include "ScriptedArchiver.h"
 #include "SourceTree.h"
 #include "TempDir.h"
 #include "ZipContents.h"
 #include "platform/ParallelZipWriter.h"
 #include "platform/PosixProcessRunner.h"
 #include "platform/TextFile.h"
+#include "job/Notation.h"
 #include "run/PackagingRun.h"
 
 using namespace zarvo;
@@ -170,4 +172,81 @@ TEST_F(AceRunEnding, AbortWhileAceWritesLeavesNoPartialVolume)
     EXPECT_EQ(left.front(), "demo.ace");
     for (const auto& name : left)
         EXPECT_NE(fs::path(name).extension(), ".partial") << name;
+}
+
+// More than 101 volumes: after demo.c99 ace goes on with demo.100. The run's
+// own ace command line, with volumes of 1000 bytes so that the set is small.
+TEST(AceRun, ZipKHoldsVolumeKInASetOfMoreThan101Volumes)
+{
+    const fs::path programFolder = ZARVO_PROGRAM_DIR;
+    ASSERT_TRUE(fs::exists(programFolder / "ace"));
+
+    TempDir dir;
+    ProgramPlaces places;
+    places.programDir = dir.folder("prog");
+    places.homeDir = dir.folder("home");
+    const fs::path source = dir.folder("src/demo");
+    writeNoiseFile(source / "a.bin", 140000, 3);
+
+    PackagingJob job;
+    JobState state;
+    job.setSourcePath(source.string());
+    job.setDizPath(dir.file("user/file_id.diz", "Demo release\r\nDisk [          ]\r\n").string());
+    job.setDizAutoNumber(true);
+    job.setDizLine("2");
+    job.setDizColumn("7");
+    job.setNfoPath(dir.file("user/demo.nfo", "nfo\r\n").string());
+    job.setZipFolder(dir.folder("zips").string());
+    job.setArchiveName("demo");
+    job.setArchiver(Archiver::Ace);
+    job.setVolumeSize(1);
+    job.setWorkDrive(dir.folder("drive").string());
+    state.sourceSizeMB = 76;  // an estimate above 99 volumes: three-digit numbers
+
+    PosixProcessRunner realAce(programFolder);
+    ScriptedArchiver archiver;
+    archiver.action = [&](const std::string& cmdline) {
+        std::string small = cmdline;
+        const size_t at = small.find(" -v500 ");
+        ASSERT_NE(at, std::string::npos) << cmdline;
+        small.replace(at, 7, " -v1 ");
+        ASSERT_EQ(realAce.execCmd(small, {}).exitCode, 0) << small;
+    };
+
+    RecordingRunView view;
+    view.sourcePanel = job.sourcePath();
+    RunContext run{job, state, places, view};
+    ScriptedDialogs dialogs;
+    RecordingLauncher launcher;
+    ParallelZipWriter writer;
+    FixedClock clock{2026, 12, 21};
+    RecordingSound sound;
+    RunPorts ports{dialogs, launcher, archiver, writer, clock, sound};
+
+    const RunResult result = RunPackaging(run, ports);
+    ASSERT_FALSE(result.stoppedByCheck);
+    EXPECT_EQ(view.fileLabel, "Ripping complete");
+
+    const auto zips = FileNamesIn(dir.path() / "zips");
+    const size_t count = zips.size();
+    ASSERT_GT(count, 101u);
+    ASSERT_LT(count, 256u) << "the volume number in the ace header has 8 bits";
+    for (size_t k = 1; k <= count; ++k) {
+        SCOPED_TRACE("zip " + std::to_string(k));
+        const std::string zipName = "demo" + zeroPadded(static_cast<int>(k), 3) + ".zip";
+        ASSERT_EQ(zips[k - 1], zipName);
+        const auto zip = ReadZip(dir.path() / "zips" / zipName);
+        ASSERT_TRUE(zip);
+        ASSERT_GE(zip->entries.size(), 2u);
+        const ZipEntryInfo& volume = zip->entries[0];
+        const std::string expectedName =
+            k == 1 ? "demo.ace" : (k <= 101 ? "demo.c" + zeroPadded(static_cast<int>(k) - 2, 2)
+                                            : "demo." + std::to_string(k - 2));
+        EXPECT_EQ(volume.name, expectedName);
+        // The main header's volume number: which volume ace wrote k-th.
+        ASSERT_GT(volume.bytes.size(), 17u);
+        EXPECT_EQ(static_cast<unsigned char>(volume.bytes[17]), k - 1);
+        EXPECT_EQ(zip->entries[1].bytes, "Demo release\r\nDisk [" + zeroPadded(static_cast<int>(k), 3) + "/" +
+                                             zeroPadded(static_cast<int>(count), 3) + "   ]\r\n");
+    }
 }

@@ -137,21 +137,81 @@ TEST_F(PackagingRunTest, ALinkedFileOutsideTheSourceCountsTowardsTheVolumeLimit)
     EXPECT_TRUE(FileNamesIn(dir.path() / "drive").empty());
 }
 
-TEST_F(PackagingRunTest, AZipFolderThatCannotBeListedIsARunFailure)
+// An earlier set of twelve, the last with a three-digit name: this run of
+// three names what remains, on the hint line and, unattended, as the line
+// the program prints.
+TEST_F(PackagingRunTest, TheCompletionNamesTheZipsOfALongerEarlierSetThatRemain)
 {
-    job.setZipFolder((dir.file("plain", "x") / "zips").string());
-    view.listBarEnabled = false;
-    const RunResult r = start();
-    EXPECT_FALSE(r.stoppedByCheck);
-    EXPECT_EQ(r.end, EndDecision{});
-    EXPECT_TRUE(view.listBarEnabled);
-    EXPECT_TRUE(archiver.lines.empty());
+    const std::string emptyZip = std::string("PK\x05\x06", 4) + std::string(18, '\0');
+    for (int k = 1; k <= 11; ++k)
+        dir.file("zips/demo" + std::string(k < 10 ? "0" : "") + std::to_string(k) + ".zip", emptyZip);
+    dir.file("zips/demo012.zip", emptyZip);
+    const std::string notice = "Older zips remain in the zip folder: demo04.zip to demo11.zip, demo012.zip";
+    for (LaunchMode mode : {LaunchMode::Interactive, LaunchMode::Unattended}) {
+        SCOPED_TRACE(mode == LaunchMode::Interactive ? "attended" : "unattended");
+        state.launchMode = mode;
+        if (mode == LaunchMode::Interactive)
+            dialogs.answerMessage(Button::Ok);  // "Overwrite?"
+        const RunResult r = start();
+        ASSERT_FALSE(r.stoppedByCheck);
+        EXPECT_EQ(view.fileLabel, "Ripping complete");
+        EXPECT_EQ(view.hintLine, notice);
+        if (mode == LaunchMode::Interactive)
+            EXPECT_EQ(r.end, EndDecision{});
+        else
+            EXPECT_EQ(r.end, (EndDecision{EndDecision::Kind::CloseWindow, kExitOk, "", notice}));
+        for (const char* written : {"demo01.zip", "demo02.zip", "demo03.zip"})
+            EXPECT_EQ(ReadZip(zips / written)->names(),
+                      (std::vector<std::string>{"demo.part" + std::string(1, written[5]) + ".rar", "file_id.diz",
+                                                "demo.nfo"}));
+        EXPECT_EQ(FileNamesIn(zips).size(), 12u) << "the older zips are left alone";
+        EXPECT_EQ(readBytes(zips / "demo04.zip"), emptyZip);
+    }
+}
 
-    // Unattended runs do not look: the zips fail and the program ends.
+TEST_F(PackagingRunTest, ACompletedRunWithoutOlderZipsHasNothingToTell)
+{
     state.launchMode = LaunchMode::Unattended;
-    const RunResult unattended = start();
-    EXPECT_EQ(unattended.end.kind, EndDecision::Kind::EndNow);
-    EXPECT_EQ(FileNamesIn(workFolder).size(), 3u);
+    dir.file("zips/demo03.zip.old", "kept by the user");
+    dir.file("zips/other04.zip", "another release");
+    const RunResult r = start();
+    EXPECT_EQ(r.end, (EndDecision{EndDecision::Kind::CloseWindow, kExitOk, "", ""}));
+    EXPECT_EQ(view.hintLine, "");
+}
+
+// Found by the checks, before the archiver: nothing is written anywhere.
+TEST_F(PackagingRunTest, AZipFolderOrCommentNoZipCouldTakeStopsBeforeTheArchiver)
+{
+    const struct {
+        const char* what;
+        std::function<void()> setup;
+    } cases[] = {
+        {"zip folder below a plain file", [&] { job.setZipFolder((dir.file("plain", "x") / "zips").string()); }},
+        {"comment copy missing", [&] { state.zipCommentPath = (places.tempFolder() / "gone.txt").string(); }},
+        {"comment too large", [&] { state.zipCommentPath = dir.file("prog/temp/big.txt", std::string(32001, 'x')).string(); }},
+        {"comment with the end signature",
+         [&] { state.zipCommentPath = dir.file("prog/temp/pk.txt", std::string("PK\x05\x06", 4)).string(); }},
+    };
+    for (const auto& c : cases) {
+        for (LaunchMode mode : {LaunchMode::Interactive, LaunchMode::Unattended}) {
+            SCOPED_TRACE(std::string(c.what) + (mode == LaunchMode::Interactive ? " attended" : " unattended"));
+            job.setZipFolder(zips.string());
+            state.zipCommentOn = true;
+            state.zipCommentPath = dir.file("prog/temp/fine.txt", "fine").string();
+            state.launchMode = mode;
+            c.setup();
+            const RunResult r = start();
+            ASSERT_TRUE(r.stoppedByCheck);
+            if (mode == LaunchMode::Interactive)
+                EXPECT_TRUE(r.validation.outcome.message);
+            else
+                EXPECT_TRUE(r.validation.outcome.endProgram);
+            EXPECT_TRUE(archiver.lines.empty());
+            EXPECT_TRUE(FileNamesIn(dir.path() / "drive").empty());
+            EXPECT_TRUE(FileNamesIn(zips).empty());
+            EXPECT_FALSE(fs::exists(places.skipFile()));
+        }
+    }
 }
 
 TEST_F(PackagingRunTest, AStopByACheckWritesNothing)

@@ -10,6 +10,7 @@
 #include "platform/PosixProcessRunner.h"
 #include "platform/TextFile.h"
 #include "run/ArchiverStage.h"
+#include "run/VolumeOrder.h"
 
 using namespace zarvo;
 namespace fs = std::filesystem;
@@ -134,6 +135,75 @@ TEST(RarIntegration, AnImageIsStoredByItsOwnName)
     const fs::path out = t.unpack(r.workFolder / "demo.rar");
     EXPECT_EQ(FileNamesIn(out), std::vector<std::string>{"disc.iso"});
     EXPECT_EQ(readBytes(out / "disc.iso"), readBytes(image));
+}
+
+// A RAR 5 volume's number from its main header (0 for the first): the
+// order in which rar wrote it, whatever its name.
+std::optional<uint64_t> rarVolumeNumber(const std::string& bytes)
+{
+    size_t at = 8 + 4;  // signature, header CRC
+    const auto vint = [&]() -> std::optional<uint64_t> {
+        uint64_t value = 0;
+        for (int shift = 0; at < bytes.size() && shift < 64; shift += 7) {
+            const auto b = static_cast<unsigned char>(bytes[at++]);
+            value |= static_cast<uint64_t>(b & 0x7f) << shift;
+            if (!(b & 0x80))
+                return value;
+        }
+        return std::nullopt;
+    };
+    if (bytes.compare(0, 8, std::string("Rar!\x1a\x07\x01\x00", 8)) != 0)
+        return std::nullopt;
+    const auto size = vint(), type = vint(), flags = vint();
+    if (!size || !type || *type != 1 || !flags)
+        return std::nullopt;
+    if (*flags & 0x0001 && !vint())  // extra area size
+        return std::nullopt;
+    const auto archiveFlags = vint();
+    if (!archiveFlags)
+        return std::nullopt;
+    if (!(*archiveFlags & 0x0002))
+        return 0;
+    return vint();
+}
+
+// rar pads the part numbers to the width the whole set needs: part001 in
+// a set of more than 99, part0001 beyond 999. Sorted, the listing is the
+// order rar wrote the volumes in.
+TEST(RarIntegration, SetsOfMoreThan99And999PartsListInTheOrderRarWroteThem)
+{
+    TempDir dir;
+    PosixProcessRunner runner(dir.folder("prog"));
+    const auto rar = runner.findProgram("rar");
+    if (!rar)
+        GTEST_SKIP() << "rar is not installed";
+    const struct {
+        const char* archive;
+        size_t bytes;
+        const char* firstName;
+    } cases[] = {
+        {"demo.rar", 130000, "demo.part001.rar"},
+        {"demo.001", 130000, "demo.001.part001.rar"},
+        {"demo.001", 1100000, "demo.001.part0001.rar"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.archive) + ", " + std::to_string(c.bytes) + " bytes");
+        const fs::path work = dir.folder(std::string("work-") + c.archive + std::to_string(c.bytes));
+        writeNoiseFile(work.parent_path() / "src.bin", c.bytes, 5);
+        const auto made = capture("cd " + singleQuoted(work.parent_path()) + " && " + singleQuoted(rar->string()) +
+                                  " a -v1000b -m0 -y -idq " + singleQuoted(work / c.archive) + " src.bin");
+        ASSERT_EQ(made.status, 0) << made.output;
+
+        const auto volumes = ListVolumes(work, c.archive);
+        ASSERT_TRUE(volumes);
+        ASSERT_GT(volumes->size(), c.bytes / 1000) << "at least one part per 1000 bytes";
+        EXPECT_EQ(volumes->front(), c.firstName);
+        for (size_t k = 0; k < volumes->size(); ++k) {
+            const auto bytes = readBytes(work / (*volumes)[k]);
+            ASSERT_TRUE(bytes);
+            ASSERT_EQ(rarVolumeNumber(*bytes), std::optional<uint64_t>(k)) << (*volumes)[k];
+        }
+    }
 }
 
 } // namespace

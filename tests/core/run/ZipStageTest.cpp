@@ -218,7 +218,7 @@ TEST_F(ZipStageTest, LevelNineWithZipExtraAndTheCommentsBytesOnEveryZip)
     }
 }
 
-TEST_F(ZipStageTest, ACommentThatCannotBeWrittenFailsBeforeAnyZip)
+TEST_F(ZipStageTest, ACommentThatCannotBeWrittenAsItIsFailsBeforeAnyZip)
 {
     state.zipCommentOn = true;
     const struct {
@@ -229,6 +229,7 @@ TEST_F(ZipStageTest, ACommentThatCannotBeWrittenFailsBeforeAnyZip)
         {"missing", (dir.path() / "user/gone.txt").string(), "No such file or directory"},
         {"a folder", dir.folder("user/folder.txt").string(), "Is a directory"},
         {"over the limit", dir.file("user/long.txt", std::string(32001, 'c')).string(), "32000"},
+        {"the end signature", dir.file("user/sig.txt", std::string("art PK\x05\x06 art", 12)).string(), "PK 05 06"},
     };
     volumes(2);
     for (const auto& c : cases) {
@@ -272,7 +273,9 @@ TEST_F(ZipStageTest, ZipNames)
         state.threeDigitNumbers = c.three;
         state.launchMode = c.mode;
         volumes(c.count);
-        ASSERT_EQ(runStage(), ZipStageResult{});
+        const ZipStageResult result = runStage();
+        ASSERT_EQ(result.end, ZipStageEnd::Complete) << result.reason;
+        EXPECT_EQ(result.dateStamp, c.mode == LaunchMode::UnattendedDated ? "09598" : "");
         EXPECT_EQ(FileNamesIn(zips), c.zipNames);
         EXPECT_EQ(view.zipNameLabel, c.zipNames.back());
         EXPECT_EQ(view.zipCountLabel, " " + std::to_string(lastZipIndex[row++]) + " of " + std::to_string(c.count));
