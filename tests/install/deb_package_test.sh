@@ -50,7 +50,7 @@ has_relation() { # field text, package
   names=$(tr ',' '\n' <<<"$1" | sed -E 's/^ +//; s/ .*//')
   grep -qxF "$2" <<<"$names"
 }
-for p in libc6 libqt6core6 libqt6widgets6 libqt6gui6 libqt6multimedia6 libzip4; do
+for p in libc6 libqt6core6 libqt6widgets6 libqt6gui6 libqt6multimedia6 zlib1g; do
   has_relation "$depends" "$p" || fail "Depends lacks $p: $depends"
 done
 # Taken from the build: versioned as dpkg-shlibdeps versions them.
