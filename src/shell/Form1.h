@@ -64,6 +64,8 @@ public:
 
     // Starts a run ("Zarvo!", the pop-up's `zarvo`).
     void startRun();
+    // From the run's first check to its ending.
+    bool runGoingOn() const;
 
     // Start-up of the window, with the command line (StartUp.cpp). The copy
     // that found another one running (instance) hands over to it; the
@@ -103,6 +105,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // The shut-down clean-up (ShutDown.cpp).
     void closeEvent(QCloseEvent* event) override;
+    // A folder or a script dropped on the window (WireDrops.cpp).
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // Building the window (Form1Layout.cpp).
@@ -146,13 +152,21 @@ private:
     void wireRun();
     void wireScripts();
     void wireHelp();
+    void wireDrops();
     // Runs a measurement of the source with the size label saying so, the
     // browse button and the list bar off and the hourglass (WireSourcePage.cpp).
     void whileMeasuring(const std::function<void()>& measure);
+    // Browse of the source through these dialogs; a dropped folder takes
+    // the same steps with the folder as the dialog's answer.
+    void chooseSource(Dialogs& dialogs);
+    void takeDroppedSource(const std::string& folder);
 
     // Scripts (WireScripts.cpp).
     void saveScriptClick();
     void openScriptClick();
+    // Opens a script as File > Open script... does with this file chosen:
+    // read, checked, measured and named in the caption.
+    void openScriptFile(const std::string& path);
     void loadScript();
     Outcome checkLoadedJob();
     void showScriptCaption();

@@ -56,6 +56,11 @@ void Form1::wireRun()
     });
 }
 
+bool Form1::runGoingOn() const
+{
+    return runStateOf(this)->running;
+}
+
 void Form1::startRun()
 {
     RunState* run = runStateOf(this);

@@ -76,6 +76,7 @@ void Form1::saveScriptClick()
         showScriptCaption();
 }
 
+// The first steps stand even when no file is then chosen.
 void Form1::openScriptClick()
 {
     state_.jobComplete = false;
@@ -86,7 +87,15 @@ void Form1::openScriptClick()
     const auto chosen = ports_.dialogs->showOpen(scriptDialog(places_, "Open script"));
     if (!chosen || chosen->empty())
         return;
-    state_.scriptPath = *chosen;
+    openScriptFile(*chosen);
+}
+
+void Form1::openScriptFile(const std::string& path)
+{
+    state_.jobComplete = false;
+    job_.setSkipList("");
+    job_.setSourceIsIso(false);
+    state_.scriptPath = path;
     loadScript();
     showZipFolderSpace();
     showScriptCaption();
