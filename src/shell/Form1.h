@@ -132,6 +132,7 @@ private:
     void onListBarItem(const QString& text);
     void onListBarGroup(int group, int previous);
     bool openPopupOn(QWidget* target, QMouseEvent* event);
+    void openPopupAtFocus();
     void wirePathTooltips();
 
     void showSourcePage();

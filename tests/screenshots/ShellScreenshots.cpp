@@ -1,13 +1,15 @@
-// Writes a PNG of the main window for each page, and of the folder dialog
-// with and without a start folder, into the folder given as the first
-// argument.
+// Writes a PNG of the main window for each page, of the keyboard's focus
+// in the list bar and on the volume-size bar, and of the folder dialog with
+// and without a start folder, into the folder given as the first argument.
 
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <vector>
 
 #include <cstdio>
@@ -15,6 +17,7 @@
 #include "Fakes.h"
 #include "shell/FolderDialog.h"
 #include "shell/Form1.h"
+#include "shell/ListBar.h"
 #include "shell/Marquee.h"
 
 using namespace zarvo;
@@ -29,6 +32,22 @@ bool save(const QPixmap& picture, const QString& file)
     }
     std::printf("%s\n", qPrintable(file));
     return true;
+}
+
+// A key pressed and let go where the focus is.
+void pressKey(Qt::Key key)
+{
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus) {
+        std::fprintf(stderr, "no focus for the key\n");
+        return;
+    }
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, key, Qt::NoModifier);
+        QApplication::sendEvent(focus, &event);
+    }
 }
 
 // The folder dialog on a made-up home folder and drive, opened at
@@ -112,6 +131,29 @@ int main(int argc, char** argv)
         ++failures;
     if (!save(folderDialogPicture(&window, tree.path(), QString()), QDir(outDir).filePath("folder-dialog-top.png")))
         ++failures;
+    // The keyboard's focus in the list bar, three times the size, and on
+    // the volume-size bar.
+    window.showPage(Page::Source);
+    window.activateWindow();
+    window.listBar()->tabStop()->setFocus(Qt::TabFocusReason);
+    pressKey(Qt::Key_Down);
+    pressKey(Qt::Key_Down);
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+    const QPixmap bar = window.grab(window.listBar()->geometry().translated(window.centralWidget()->pos()));
+    if (!save(bar.scaled(bar.size() * 3), QDir(outDir).filePath("listbar-focus.png")))
+        ++failures;
+    window.showPage(Page::Zip);
+    window.control<QWidget>("Command10")->setFocus(Qt::TabFocusReason);
+    pressKey(Qt::Key_Tab);
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+    QWidget* sizeBar = window.control<QWidget>("VScroll1");
+    const QRect around(sizeBar->mapTo(&window, QPoint(-8, -8)), sizeBar->size() + QSize(90, 16));
+    const QPixmap size = window.grab(around);
+    if (!save(size.scaled(size.size() * 3), QDir(outDir).filePath("zip-size-focus.png")))
+        ++failures;
+
     // All pages side by side at twice the size, for a look by eye.
     const QSize one = shots.front().size();
     QPixmap sheet(one.width() * 4 * 2, one.height() * 2 * 2);
