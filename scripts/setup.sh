@@ -11,6 +11,7 @@ packages=(
   xvfb xauth
   zip unzip unar unace
   desktop-file-utils shared-mime-info libxml2-utils
+  dpkg-dev file
   rar
 )
 

@@ -16,6 +16,7 @@
 #include "shell/Form1.h"
 #include "shell/Form3.h"
 #include "shell/QtDialogs.h"
+#include "shell/StopSignals.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ int main(int argc, char** argv)
     const zarvo::ProgramPlaces places =
         zarvo::ProgramPlaces::forExecutable(QCoreApplication::applicationFilePath().toStdString());
 
-    zarvo::SingleInstance instance;
+    zarvo::SingleInstance instance(places.writableDir());
     zarvo::QtDialogs dialogs;
     zarvo::QtSound sound([] { QApplication::beep(); });
     zarvo::QtLauncher launcher;
@@ -73,19 +74,19 @@ int main(int argc, char** argv)
 
     zarvo::Form3 splash(places, &sound);
     std::unique_ptr<zarvo::Form1> window;
+    std::unique_ptr<zarvo::StopSignals> stopSignals;
     splash.start([&](const zarvo::JobState& settings) -> QWidget* {
         window = std::make_unique<zarvo::Form1>(places, ports);
+        // From here on SIGTERM and SIGINT act as Exit, also in an unattended run.
+        stopSignals = std::make_unique<zarvo::StopSignals>();
+        QObject::connect(stopSignals.get(), &zarvo::StopSignals::stopRequested, window.get(),
+                         [&window](const QString& name) { window->stopBySignal(name.toStdString()); });
         dialogs.setOwner(window.get());
         window->state().settings = settings.settings;
         window->state().zipCommentPath = settings.zipCommentPath;
         window->setSingleInstance(&instance);
         window->setCloseSplash([&splash] { splash.hide(); });
         splash.followAboutRequests(*window);
-        instance.setRaiseHandler([&] {
-            window->showNormal();
-            window->raise();
-            window->activateWindow();
-        });
         window->startUp(commandLine);
         return window->hasEnded() ? nullptr : window.get();
     });

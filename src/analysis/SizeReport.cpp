@@ -41,13 +41,19 @@ ReportReading totalAfter(const std::filesystem::path& report, Match matches)
 
 std::string TotalsLine(const TreeTotals& totals)
 {
-    return thousands(totals.bytes) + " bytes in " + thousands(totals.files) + (totals.files == 1 ? " file" : " files");
+    std::string line =
+        thousands(totals.bytes) + " bytes in " + thousands(totals.files) + (totals.files == 1 ? " file" : " files");
+    // Said after the byte count, which is read back up to the first space.
+    if (totals.unreadable > 0)
+        line += ", " + thousands(totals.unreadable) +
+                (totals.unreadable == 1 ? " folder unreadable" : " folders unreadable");
+    return line;
 }
 
 bool WriteSizeReport(const std::filesystem::path& report, const std::string& folder, const TreeTotals& totals)
 {
     const std::string total = "     " + TotalsLine(totals);
-    std::vector<std::string> lines{
+    const std::vector<std::string> lines{
         "Zarvo32 size report",
         "",
         "  " + upperAscii(folder),
@@ -56,9 +62,6 @@ bool WriteSizeReport(const std::filesystem::path& report, const std::string& fol
         kTotalMarker,
         total,
     };
-    if (totals.unreadable > 0)
-        lines.push_back("  " + thousands(totals.unreadable) +
-                        (totals.unreadable == 1 ? " folder could not be read" : " folders could not be read"));
     return writeLines(report, lines);
 }
 

@@ -5,7 +5,6 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -31,6 +30,7 @@ struct LinuxDirent64 {
 constexpr unsigned char kTypeUnknown = 0;
 constexpr unsigned char kTypeDir = 4;
 constexpr unsigned char kTypeReg = 8;
+constexpr unsigned char kTypeLink = 10;
 constexpr unsigned kMaxWorkers = 8;
 
 bool isDotName(const char* name)
@@ -38,13 +38,30 @@ bool isDotName(const char* name)
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
+// The folders from the root down to one folder of the walk, by identity.
+struct FolderPath {
+    std::shared_ptr<const FolderPath> up;
+    dev_t dev;
+    ino_t ino;
+};
+
+bool isOnPath(const FolderPath* path, const struct stat& st)
+{
+    for (; path; path = path->up.get())
+        if (path->dev == st.st_dev && path->ino == st.st_ino)
+            return true;
+    return false;
+}
+
 // An open folder; stays open while sub-folders of it wait to be opened.
+// Its path outlives it: no descriptors are held for the folders above.
 struct OpenFolder {
-    explicit OpenFolder(int descriptor) : fd(descriptor) {}
+    OpenFolder(int descriptor, std::shared_ptr<const FolderPath> folders) : fd(descriptor), path(std::move(folders)) {}
     ~OpenFolder() { close(fd); }
     OpenFolder(const OpenFolder&) = delete;
     OpenFolder& operator=(const OpenFolder&) = delete;
     int fd;
+    std::shared_ptr<const FolderPath> path;
 };
 
 struct PendingFolder {
@@ -86,19 +103,10 @@ public:
         return f;
     }
 
-    // A folder met again (a bind mount of a folder above it) is not walked
-    // twice: true the first time only.
-    bool firstVisit(dev_t dev, ino_t ino)
-    {
-        std::lock_guard lock(mutex_);
-        return visited_.insert({dev, ino}).second;
-    }
-
 private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::vector<PendingFolder> stack_;
-    std::set<std::pair<dev_t, ino_t>> visited_;
     int busy_ = 0;
 };
 
@@ -138,11 +146,12 @@ private:
             subfolders.push_back({folder, name});
             return;
         }
-        if (type != kTypeReg && type != kTypeUnknown)
-            return; // links, devices, pipes, sockets
+        if (type != kTypeReg && type != kTypeLink && type != kTypeUnknown)
+            return; // devices, pipes, sockets
+        // The archiver packs what a link points to, as often as it is linked.
         struct stat st;
-        if (fstatat(folder->fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-            return; // gone since the listing
+        if (fstatat(folder->fd, name, &st, type == kTypeReg ? AT_SYMLINK_NOFOLLOW : 0) != 0)
+            return; // gone since the listing, or a link to nothing
         if (S_ISREG(st.st_mode)) {
             totals.bytes += static_cast<uint64_t>(st.st_size);
             ++totals.files;
@@ -154,21 +163,28 @@ private:
     std::vector<char> buffer_;
 };
 
-// Opens and reads one folder of the tree.
+// Opens and reads one folder of the tree, also through a link.
 void walkFolder(PendingFolder pending, WorkStack& work, FolderReader& reader, std::vector<PendingFolder>& found)
 {
-    // O_NOFOLLOW: a link swapped in since the listing is no folder of the tree.
-    const int fd = openat(pending.parent->fd, pending.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = openat(pending.parent->fd, pending.name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int openError = errno;
+    std::shared_ptr<const FolderPath> above = pending.parent->path;
     pending.parent.reset();
     if (fd < 0) {
-        if (errno != ELOOP && errno != ENOTDIR && errno != ENOENT)
+        // Gone since the listing, a link to nothing or a loop of links.
+        if (openError != ELOOP && openError != ENOTDIR && openError != ENOENT)
             ++reader.totals.unreadable; // no right to it, or no descriptor left
         return;
     }
-    auto folder = std::make_shared<OpenFolder>(fd);
     struct stat st;
-    if (fstat(fd, &st) != 0 || !work.firstVisit(st.st_dev, st.st_ino))
+    // A folder already on its own path (a link or bind mount to a folder
+    // above it) would never end: it is not entered again.
+    if (fstat(fd, &st) != 0 || isOnPath(above.get(), st)) {
+        close(fd);
         return;
+    }
+    auto here = std::make_shared<const FolderPath>(FolderPath{std::move(above), st.st_dev, st.st_ino});
+    auto folder = std::make_shared<OpenFolder>(fd, std::move(here));
     if (!reader.read(folder, found))
         ++reader.totals.unreadable; // what was listed before the break counts
     else
@@ -192,13 +208,15 @@ std::optional<TreeTotals> MeasureTree(const std::string& root)
     const int fd = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
-    auto top = std::make_shared<OpenFolder>(fd);
     struct stat st;
-    if (fstat(fd, &st) != 0)
+    if (fstat(fd, &st) != 0) {
+        close(fd);
         return std::nullopt;
+    }
+    auto rootPath = std::make_shared<const FolderPath>(FolderPath{nullptr, st.st_dev, st.st_ino});
+    auto top = std::make_shared<OpenFolder>(fd, std::move(rootPath));
 
     WorkStack work;
-    work.firstVisit(st.st_dev, st.st_ino);
     FolderReader first;
     std::vector<PendingFolder> found;
     if (!first.read(top, found))

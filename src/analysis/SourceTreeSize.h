@@ -8,17 +8,19 @@
 namespace zarvo {
 
 struct TreeTotals {
-    uint64_t bytes = 0;        // sum of the regular files' lengths
-    uint64_t files = 0;        // regular files
+    uint64_t bytes = 0;        // sum of the files' lengths
+    uint64_t files = 0;        // regular files, each path to one counted
     uint64_t folders = 0;      // folders read, the root included
     uint64_t unreadable = 0;   // folders that could not be opened or read
 };
 
-// Counts every regular file below root. Symbolic links are not followed
-// (and not counted), folders that cannot be read are skipped and counted as
-// unreadable, a folder met again below itself (a bind mount) is not entered
-// again. Names are bytes: any encoding is fine. Nothing when the root
-// itself cannot be read as a folder.
+// Counts every regular file below root as the archiver packs the tree:
+// links to files and folders are followed, and each path counts, so a file
+// linked twice counts twice. A folder already on its own path (a link or
+// bind mount to a folder above it) is not entered again, so loops end.
+// Folders that cannot be read are skipped and counted as unreadable. Names
+// are bytes: any encoding is fine. Nothing when the root itself cannot be
+// read as a folder.
 std::optional<TreeTotals> MeasureTree(const std::string& root);
 
 } // namespace zarvo

@@ -6,6 +6,7 @@
 #include "extras/WorkFiles.h"
 #include "job/Notation.h"
 #include "platform/TextFile.h"
+#include "platform/UserTextFile.h"
 
 namespace zarvo {
 
@@ -104,7 +105,7 @@ Outcome TestDizNumbering(const PackagingJob& job, JobState& state, const Program
     std::error_code ec;
     if (!fs::is_regular_file(diz, ec) || isSameFile(diz, copy))
         return failed(state, Focus::None, kDizUnreadable);
-    LineReader reader(diz);
+    UserTextReader reader(diz);
     if (!reader.isOpen())
         return failed(state, Focus::None, kDizUnreadable);
     LineWriter writer(copy);
@@ -112,14 +113,14 @@ Outcome TestDizNumbering(const PackagingJob& job, JobState& state, const Program
         return failed(state, Focus::None, kDizTestCopyUnwritable);
 
     double n = 1;
-    std::string line;
+    TextLine line;
     while (reader.next(line)) {
         if (n == at.line) {
-            if (!hasRoom(line, at.column))
+            if (!hasRoom(line.text, at.column))
                 return failed(state, Focus::DizColumn, kColumnTooHigh);
-            overwriteAt(line, at.column, sample);
+            overwriteAt(line.text, at.column, sample);
         }
-        if (!writer.writeLine(line))
+        if (!writer.write(line.text + line.end))
             return failed(state, Focus::None, kDizTestCopyUnwritable);
         n += 1;
     }
@@ -149,7 +150,7 @@ bool WriteNumberedDiz(const PackagingJob& job, const JobState& state, const Prog
     std::error_code ec;
     if (!fs::is_regular_file(diz, ec) || isSameFile(diz, places.workingDiz()))
         return false;
-    LineReader reader(diz);
+    UserTextReader reader(diz);
     if (!reader.isOpen())
         return false;
     LineWriter writer(places.workingDiz());
@@ -158,15 +159,15 @@ bool WriteNumberedDiz(const PackagingJob& job, const JobState& state, const Prog
 
     const std::string number = NumberText(state.zipIndex, state.zipCount, state.threeDigitNumbers);
     double n = 1;
-    std::string line;
+    TextLine line;
     while (reader.next(line)) {
         if (n == at->line) {
-            if (hasRoom(line, at->column))
-                overwriteAt(line, at->column, number);
+            if (hasRoom(line.text, at->column))
+                overwriteAt(line.text, at->column, number);
             else
-                line += number;
+                line.text += number;
         }
-        if (!writer.writeLine(line))
+        if (!writer.write(line.text + line.end))
             return false;
         n += 1;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The zip's number in its file_id.diz: the test of the chosen line and
-// column, and the numbered copy each zip receives.
+// column, and the numbered copy each zip receives. Lines end at LF, CR LF
+// or CR; the copies keep every byte but the number's.
 
 #include <string>
 

@@ -2,6 +2,7 @@
 
 #include "extras/WorkFiles.h"
 #include "platform/TextFile.h"
+#include "platform/UserTextFile.h"
 
 namespace zarvo {
 
@@ -29,22 +30,29 @@ bool PrepareNfo(const PackagingJob& job, JobState& state, const ProgramPlaces& p
     // Opening the working copy for writing would empty the nfo being read.
     if (state.nfoFileName.empty() || !fs::is_regular_file(nfo, ec) || isSameFile(nfo, working))
         return false;
-    LineReader reader(nfo);
+    UserTextReader reader(nfo);
     if (!reader.isOpen())
         return false;
     LineWriter writer(working);
     if (!writer.isOpen())
         return false;
 
-    std::string line;
+    TextLine line;
+    bool lastLineOpen = false;
     while (reader.next(line)) {
-        if (!writer.writeLine(line))
+        if (!writer.write(line.text + line.end))
             return false;
+        lastLineOpen = line.end.empty();
         // An nfo already tagged is copied up to its tag line.
-        if (isTagMarker(line))
+        if (isTagMarker(line.text))
             return writer.close();
     }
-    return writer.writeLine("") && writer.writeLine(kNfoTagLine) && writer.close();
+    // The added lines end as the nfo's own lines do; an open last line is
+    // ended first.
+    const std::string end = reader.ownLineEnd();
+    if (lastLineOpen && !writer.write(end))
+        return false;
+    return writer.write(end + kNfoTagLine + end) && writer.close();
 }
 
 } // namespace zarvo

@@ -1,5 +1,6 @@
 #pragma once
-// The nfo copy each zip receives: the user's nfo ended by the tag line.
+// The nfo copy each zip receives: the user's nfo ended by the tag line,
+// which ends as the nfo's own lines do (LF, CR LF or CR).
 
 #include <string>
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "extras/WorkFiles.h"
+#include "extras/ZipCommentFile.h"
 #include "job/ProgramVersion.h"
 #include "platform/ProcessRunner.h"
 #include "platform/TextFile.h"
@@ -68,13 +69,12 @@ Outcome turnOn(const ProgramPlaces& places, JobState& state, Dialogs& dialogs)
     if (!chosen || chosen->empty())
         return Outcome::none();
 
-    std::error_code ec;
-    const auto size = fs::file_size(*chosen, ec);
-    if (ec)
+    const ZipCommentCheck check = CheckZipCommentFile(*chosen);
+    if (check.fault == ZipCommentFault::Missing)
         return Outcome::none();
-    if (size > kMaxZipCommentBytes) {
+    if (check.fault != ZipCommentFault::None) {
         Outcome out;
-        out.message = errorMessage(kZipHeaderTooLarge, Icon::Exclamation);
+        out.message = ZipCommentFaultMessage(check.fault);
         return out;
     }
     const std::string name = nameAfterLastSlash(*chosen).value_or(*chosen);

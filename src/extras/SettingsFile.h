@@ -26,7 +26,8 @@ void SetZipCommentOnAtStart(JobState& state);
 
 // The zip comment menu item: turns the comment off, or asks for a text file
 // and turns it on. Afterwards state.zipCommentOn is the check mark; the
-// outcome carries the message for a file that is too large.
+// outcome carries the message for a file that is too large or holds the
+// zip end signature.
 Outcome ZipCommentClick(const ProgramPlaces& places, JobState& state, Dialogs& dialogs);
 
 } // namespace zarvo

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "extras/DizNumbering.h"
+#include "job/ArchiveNameRule.h"
 #include "platform/TextFile.h"
 
 namespace fs = std::filesystem;
@@ -12,10 +13,18 @@ namespace zarvo {
 
 namespace {
 
+// Exists and is no folder: a skip entry only needs to name something.
 bool isFile(const std::string& path)
 {
     std::error_code ec;
     return !path.empty() && fs::exists(path, ec) && !fs::is_directory(path, ec);
+}
+
+// What the zip stage reads as a file: a device or a pipe counts as missing.
+bool isRegularFile(const std::string& path)
+{
+    std::error_code ec;
+    return !path.empty() && fs::is_regular_file(path, ec);
 }
 
 bool isFolder(const std::string& path)
@@ -24,10 +33,9 @@ bool isFolder(const std::string& path)
     return !path.empty() && fs::is_directory(path, ec);
 }
 
-bool existsAtAll(const std::string& path)
+bool isFolderOrRegularFile(const std::string& path)
 {
-    std::error_code ec;
-    return !path.empty() && fs::exists(path, ec);
+    return isFolder(path) || isRegularFile(path);
 }
 
 // '*' any run, '?' one character; a pattern ending in ".*" also matches a
@@ -77,6 +85,14 @@ std::vector<std::string> skipEntries(const std::string& skipList)
     return entries;
 }
 
+// "the diz "x" does not exist", or that it cannot be read as a file.
+std::string notThere(const std::string& what, const std::string& path)
+{
+    std::error_code ec;
+    return "the " + what + " \"" + path + "\"" +
+           (fs::exists(path, ec) ? " is not a regular file" : " does not exist");
+}
+
 Outcome finding(Page page, const std::string& reason, Focus focus = Focus::None)
 {
     Outcome out = Outcome::showPage(page, focus);
@@ -110,10 +126,10 @@ Outcome CheckLoadedJob(PackagingJob& job, JobState& state, const ProgramPlaces& 
     state.jobComplete = false;
     const bool unattended = isUnattended(state.launchMode);
 
-    if (!existsAtAll(job.sourcePath())) {
+    if (!isFolderOrRegularFile(job.sourcePath())) {
         const std::string reason = job.sourcePath().empty()
                                        ? "the job has no source"
-                                       : "the source \"" + job.sourcePath() + "\" does not exist";
+                                       : notThere("source", job.sourcePath());
         if (!job.sourcePath().empty())
             job.setSourcePath("");
         job.setSkipList("");
@@ -129,8 +145,8 @@ Outcome CheckLoadedJob(PackagingJob& job, JobState& state, const ProgramPlaces& 
 
         if (job.dizPath().empty())
             return finding(Page::Diz, "the job has no diz");
-        if (!isFile(job.dizPath())) {
-            const std::string reason = "the diz \"" + job.dizPath() + "\" does not exist";
+        if (!isRegularFile(job.dizPath())) {
+            const std::string reason = notThere("diz", job.dizPath());
             job.setDizPath("");
             return finding(Page::Diz, reason);
         }
@@ -141,13 +157,13 @@ Outcome CheckLoadedJob(PackagingJob& job, JobState& state, const ProgramPlaces& 
             return unattended ? Outcome::end("the diz numbering has no line")
                               : finding(Page::Diz, "the diz numbering has no line", Focus::DizLine);
 
-        if (!isFile(job.nfoPath()))
+        if (!isRegularFile(job.nfoPath()))
             return finding(Page::Nfo, job.nfoPath().empty() ? "the job has no nfo"
-                                                            : "the nfo \"" + job.nfoPath() + "\" does not exist");
-        const bool extraMissing = (job.extraKind() == ExtraKind::File && !isFile(job.extraPath())) ||
-                                  (job.extraKind() == ExtraKind::Directory && !existsAtAll(job.extraPath()));
+                                                            : notThere("nfo", job.nfoPath()));
+        const bool extraMissing = (job.extraKind() == ExtraKind::File && !isRegularFile(job.extraPath())) ||
+                                  (job.extraKind() == ExtraKind::Directory && !isFolderOrRegularFile(job.extraPath()));
         if (!job.extraPath().empty() && extraMissing) {
-            const std::string reason = "the extra \"" + job.extraPath() + "\" does not exist";
+            const std::string reason = notThere("extra", job.extraPath());
             job.setExtraPath("");
             return finding(Page::Nfo, reason);
         }
@@ -163,12 +179,13 @@ Outcome CheckLoadedJob(PackagingJob& job, JobState& state, const ProgramPlaces& 
 
     if (job.archiveName().empty())
         return finding(Page::Zip, "the job has no archive name", Focus::ArchiveName);
-    if (job.archiveName().find(' ') != std::string::npos) {
+    if (const NameFault fault = ArchiveNameFault(job.archiveName()); fault != NameFault::None) {
+        const bool space = fault == NameFault::Space;
         Outcome out;
-        out.reason = "the archive name holds a space";
+        out.reason = space ? "the archive name holds a space" : "the archive name is not a plain file name";
         if (unattended)
             return out;
-        out.message = errorMessage(kSpacesInName, Icon::Exclamation);
+        out.message = errorMessage(space ? kSpacesInName : kPathsInName, Icon::Exclamation);
         job.setArchiveName("");
         out.page = Page::Zip;
         out.focus = Focus::ArchiveName;

@@ -12,6 +12,7 @@
 namespace zarvo {
 
 inline const char* const kSpacesInName = "Spaces aren't allowed in filename";
+inline const char* const kPathsInName = "Paths aren't allowed in filename";
 
 // The outcome shows the earliest page with a problem (none when the job is
 // complete). In the unattended modes it shows no message, and an empty

@@ -38,6 +38,12 @@ struct JobState {
     int16_t zipIndex = 0;
     int16_t zipCount = 0;
 
+    // Abort or Exit was asked for (by a click or a signal): it holds until
+    // the run it was made in has ended and is forgotten when the next run
+    // starts. abortCause names a signal ("SIGTERM"), empty for a click.
+    bool abortRequested = false;
+    std::string abortCause;
+
     bool zipCommentOn = false;
     std::string zipCommentPath;
     SettingsAtStart settings;

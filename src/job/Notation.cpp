@@ -22,22 +22,23 @@ std::optional<bool> textToBool(const std::string& text)
         return true;
     if (text == "False")
         return false;
-    // A number of any form converts; nothing may follow it but blanks.
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
     size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+    while (i < text.size() && blank(text[i]))
         ++i;
-    if (i == text.size())
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    bool digits = false;
+    bool nonZero = false;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
+        digits = true;
+        nonZero = nonZero || text[i] != '0';
+    }
+    while (i < text.size() && blank(text[i]))
+        ++i;
+    if (!digits || i != text.size())
         return std::nullopt;
-    const char* begin = text.c_str() + i;
-    char* end = nullptr;
-    const double v = std::strtod(begin, &end);
-    if (end == begin)
-        return std::nullopt;
-    while (*end == ' ' || *end == '\t')
-        ++end;
-    if (*end != '\0')
-        return std::nullopt;
-    return v != 0.0;
+    return nonZero;
 }
 
 double leadingNumber(const std::string& text)

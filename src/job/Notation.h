@@ -14,8 +14,9 @@ std::string numberText(long long n);
 // "True" / "False".
 std::string boolText(bool b);
 
-// "True" and "False" give themselves; a number gives true unless it is 0;
-// anything else gives nothing.
+// "True" and "False" give themselves; a whole number (optional sign, digits,
+// blanks around it) gives true unless it is 0; anything else gives nothing
+// ("1.5", "1e3", "0x10", "nan" and "inf" included).
 std::optional<bool> textToBool(const std::string& text);
 
 // The text's leading number: blanks skipped, then an optional sign, digits,

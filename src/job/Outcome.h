@@ -29,6 +29,21 @@ struct Message {
 
 inline const char* const kErrorTitle = "Zarvo32 error";
 
+// A message's text as one line, for standard error: each run of line
+// breaks between words becomes one space.
+inline std::string OneLine(const std::string& text)
+{
+    std::string line;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool breaks = text[i] == '\r' || text[i] == '\n';
+        if (!breaks)
+            line += text[i];
+        else if (i + 1 < text.size() && text[i + 1] != '\r' && text[i + 1] != '\n')
+            line += ' ';
+    }
+    return line;
+}
+
 inline Message errorMessage(std::string text, Icon icon = Icon::Stop)
 {
     return Message{kErrorTitle, std::move(text), icon, Buttons::Ok};

@@ -12,6 +12,7 @@ namespace zarvo {
 namespace {
 
 constexpr int kNameLimitWhileLoading = 20;
+constexpr const char* kTooLarge = "the script is larger than 16 MiB";
 
 std::string twoDigits(int n)
 {
@@ -42,39 +43,77 @@ std::optional<long long> wholeNumber(const std::string& text)
     return roundHalfEven(v);
 }
 
+std::string openFailure(ReadRefusal refusal)
+{
+    switch (refusal) {
+    case ReadRefusal::NotARegularFile: return "the script is not a regular file";
+    case ReadRefusal::TooLarge: return kTooLarge;
+    case ReadRefusal::None:
+    case ReadRefusal::CannotOpen: break;
+    }
+    return "the script can't be opened";
+}
+
 // Lines of the script with their numbers, for the failure report.
 class ScriptLinesIn {
 public:
-    explicit ScriptLinesIn(const std::filesystem::path& path) : reader_(path) {}
+    explicit ScriptLinesIn(const std::filesystem::path& path) : reader_(path, RegularFileOnly{kMaxScriptBytes}) {}
     bool isOpen() const { return reader_.isOpen(); }
+    // False at the end of the file and at a line no script holds; problem()
+    // tells the second from the first.
     bool next(std::string& line)
     {
         ++number_;
-        return reader_.next(line);
+        if (!reader_.next(line)) {
+            if (reader_.refusal() == ReadRefusal::TooLarge)
+                problem_ = kTooLarge;
+            return false;
+        }
+        // A NUL would cut a path short where it is handed on.
+        if (line.find('\0') != std::string::npos) {
+            problem_ = "the line holds a NUL byte";
+            return false;
+        }
+        return true;
     }
+    const std::string& problem() const { return problem_; }
+    ReadRefusal openRefusal() const { return reader_.refusal(); }
     int number() const { return number_; }
     void close() { reader_.close(); }
 
 private:
     LineReader reader_;
     int number_ = 0;
+    std::string problem_;
 };
+
+// Relative to the folder the program was started in; an empty text stays
+// empty (no path given).
+std::string fromStartFolder(const std::string& path, const std::filesystem::path& startFolder)
+{
+    if (path.empty() || startFolder.empty() || std::filesystem::path(path).is_absolute())
+        return path;
+    return (startFolder / path).string();
+}
 
 class ScriptReader {
 public:
-    ScriptReader(PackagingJob& job, const std::filesystem::path& path) : job_(job), in_(path) {}
+    ScriptReader(PackagingJob& job, const std::filesystem::path& path, const std::filesystem::path& startFolder)
+        : job_(job), in_(path), startFolder_(startFolder)
+    {
+    }
 
     // False at the first failure; reason_ tells which.
     bool read()
     {
         if (!in_.isOpen())
-            return fail("the script can't be opened");
+            return fail(openFailure(in_.openRefusal()));
         std::string line;
         if (!take(line))
             return false; // header: anything
         if (!take(line))
             return false;
-        job_.setSourcePath(from(line, 9));
+        job_.setSourcePath(fromStart(from(line, 9)));
         if (!take(line))
             return false; // "Skip: "
         if (!readSkipBlock())
@@ -82,13 +121,13 @@ public:
 
         if (!take(line))
             return false;
-        job_.setDizPath(from(line, 6));
+        job_.setDizPath(fromStart(from(line, 6)));
 
         if (!take(line))
             return false;
         const auto autoNumber = textToBool(from(line, 8));
         if (!autoNumber)
-            return fail("the numbering value is neither True, False nor a number");
+            return fail("the numbering value is neither True, False nor a whole number");
         job_.setDizAutoNumber(*autoNumber);
 
         if (!take(line))
@@ -99,7 +138,7 @@ public:
         job_.setDizLine(from(line, 6));
         if (!take(line))
             return false;
-        job_.setNfoPath(from(line, 6));
+        job_.setNfoPath(fromStart(from(line, 6)));
 
         if (!take(line))
             return false;
@@ -110,14 +149,14 @@ public:
         if (!take(line))
             return false;
         if (!readExtraKind(from(line, 7)))
-            return fail("the extra's kind is neither True, False nor a number");
+            return fail("the extra's kind is neither True, False nor a whole number");
 
         if (!take(line))
             return false;
-        job_.setExtraPath(from(line, 8));
+        job_.setExtraPath(fromStart(from(line, 8)));
         if (!take(line))
             return false;
-        job_.setZipFolder(from(line, 6));
+        job_.setZipFolder(fromStart(from(line, 6)));
 
         job_.setArchiveNameLimit(kNameLimitWhileLoading);
         if (!take(line))
@@ -159,8 +198,10 @@ private:
     {
         if (in_.next(line))
             return true;
-        return fail("the script ends early");
+        return fail(in_.problem().empty() ? "the script ends early" : in_.problem());
     }
+
+    std::string fromStart(const std::string& text) const { return fromStartFolder(text, startFolder_); }
 
     bool fail(const std::string& why)
     {
@@ -180,11 +221,11 @@ private:
         for (;;) {
             if (!in_.next(line)) {
                 job_.setSkipList(skip);
-                return fail("the script ends inside the skip block");
+                return fail(in_.problem().empty() ? "the script ends inside the skip block" : in_.problem());
             }
             if (line.empty())
                 break;
-            skip += line;
+            skip += fromStart(line);
             skip += kCrLf;
         }
         job_.setSkipList(skip);
@@ -211,6 +252,7 @@ private:
 
     PackagingJob& job_;
     ScriptLinesIn in_;
+    std::filesystem::path startFolder_;
     int failedLine_ = 0;
     std::string reason_;
 };
@@ -251,9 +293,9 @@ bool WriteScript(const PackagingJob& job, const std::filesystem::path& path, Clo
     return writer.close();
 }
 
-ScriptReadResult ReadScript(PackagingJob& job, const JobState& state)
+ScriptReadResult ReadScript(PackagingJob& job, const JobState& state, const std::filesystem::path& startFolder)
 {
-    ScriptReader reader(job, state.scriptPath);
+    ScriptReader reader(job, state.scriptPath, startFolder);
     ScriptReadResult result;
     result.ok = reader.read();
     if (result.ok)

@@ -3,6 +3,7 @@
 // fixed keys. The reader takes every value from a fixed character position
 // and never compares a key.
 
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -17,6 +18,8 @@ namespace zarvo {
 
 inline const char* const kScriptError = "Error in Zarvo script";
 inline const char* const kScriptHeader = "Zarvo32 script - ";
+// A script is a short text; anything larger is not one.
+inline constexpr std::uintmax_t kMaxScriptBytes = 16u * 1024u * 1024u;
 
 // The lines of the script as written, each without its CR LF. The skip
 // block is one element: the skip list as it stands, whose own line ends
@@ -42,6 +45,11 @@ struct ScriptReadResult {
 // as soon as its line is read, through the job's setters, so the window's
 // reactions run as for a user's edit. On a failure the fields set before the
 // failing line keep their new values and the later ones their old values.
-ScriptReadResult ReadScript(PackagingJob& job, const JobState& state);
+// Only a regular file of at most kMaxScriptBytes is read, and a line holding
+// a NUL byte is a failure. A relative path in the script (source, skip
+// entries, diz, nfo, extra, zip folder) is taken relative to startFolder,
+// the folder the program was started in; with no start folder it stays as
+// it is.
+ScriptReadResult ReadScript(PackagingJob& job, const JobState& state, const std::filesystem::path& startFolder);
 
 } // namespace zarvo

@@ -8,8 +8,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -244,12 +246,24 @@ int cancelRequested(zip_t*, void* writer)
     return static_cast<const LibZipWriter*>(writer)->abortRequested() ? 1 : 0;
 }
 
+std::string errorText(zip_t* zip) { return zip_error_strerror(zip_get_error(zip)); }
+
+std::string openErrorText(int code)
+{
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    std::string text = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    return text;
+}
+
 // Closes the zip; a failed close is discarded, which leaves the zip on disk
-// as it was before the open.
-bool closeOrDiscard(zip_t* zip, const TempFileSweep& sweep)
+// as it was before the open. why gets libzip's text for the failure.
+bool closeOrDiscard(zip_t* zip, const TempFileSweep& sweep, std::string& why)
 {
     if (zip_close(zip) == 0)
         return true;
+    why = errorText(zip);
     zip_discard(zip);
     sweep.removeNewOnes();
     return false;
@@ -281,16 +295,21 @@ int LibZipWriter::add(const std::string& zipBase, const std::string& filesToProc
         explicit Busy(LibZipWriter& writer) : w(writer) { w.adding_ = true; }
         ~Busy() { w.adding_ = false; w.abortRequested_ = false; }
     } busy(*this);
+    failure_.clear();
 
     const std::vector<fs::path> files = filesNamedBy(filesToProcess);
-    if (files.empty())
+    if (files.empty()) {
+        failure_ = "nothing to add";
         return kZipNothingToAdd;
+    }
 
     std::vector<std::unique_ptr<FileFeed>> feeds;
     for (const auto& file : files) {
         struct stat st {};
-        if (::stat(file.c_str(), &st) != 0)
+        if (::stat(file.c_str(), &st) != 0) {
+            failure_ = std::strerror(errno);
             return kZipNothingToAdd;
+        }
         auto feed = std::make_unique<FileFeed>();
         feed->path = file;
         feed->size = static_cast<uint64_t>(st.st_size);
@@ -304,38 +323,47 @@ int LibZipWriter::add(const std::string& zipBase, const std::string& filesToProc
     const std::string zipPath = zipPathOf(zipBase);
     int error = 0;
     zip_t* zip = zip_open(zipPath.c_str(), ZIP_CREATE, &error);
-    if (!zip)
+    if (!zip) {
+        failure_ = openErrorText(error);
         return kZipFailed;
+    }
     zip_register_cancel_callback_with_state(zip, &cancelRequested, nullptr, this);
 
     for (auto& feed : feeds) {
         if (!addFeed(zip, *feed, level_)) {
+            failure_ = errorText(zip);
             zip_discard(zip);
             return kZipFailed;
         }
     }
     const TempFileSweep sweep{fs::path(zipPath)};
-    if (!closeOrDiscard(zip, sweep))
+    if (!closeOrDiscard(zip, sweep, failure_))
         return abortRequested_ ? kZipAborted : kZipFailed;
     return 0;
 }
 
 int LibZipWriter::setComment(const std::string& zipBase, const std::string& commentFile)
 {
+    failure_.clear();
     const auto comment = readBytes(commentFile);
-    if (!comment || comment->size() > 0xFFFF)
+    if (!comment || comment->size() > 0xFFFF) {
+        failure_ = "cannot read the comment " + commentFile;
         return kZipFailed;
+    }
     const std::string zipPath = zipPathOf(zipBase);
     int error = 0;
     zip_t* zip = zip_open(zipPath.c_str(), 0, &error);
-    if (!zip)
+    if (!zip) {
+        failure_ = openErrorText(error);
         return kZipFailed;
+    }
     if (zip_set_archive_comment(zip, comment->data(), static_cast<zip_uint16_t>(comment->size())) != 0) {
+        failure_ = errorText(zip);
         zip_discard(zip);
         return kZipFailed;
     }
     const TempFileSweep sweep{fs::path(zipPath)};
-    return closeOrDiscard(zip, sweep) ? 0 : kZipFailed;
+    return closeOrDiscard(zip, sweep, failure_) ? 0 : kZipFailed;
 }
 
 void LibZipWriter::requestAbort()

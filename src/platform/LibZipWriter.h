@@ -23,6 +23,7 @@ public:
     int add(const std::string& zipBase, const std::string& filesToProcess, const ZipEvents& events) override;
     int setComment(const std::string& zipBase, const std::string& commentFile) override;
     void requestAbort() override;
+    std::string failureText() const override { return failure_; }
     bool holdsCopyOf(const std::string& zipBase, const std::string& file) override;
 
     // Whether an abort was requested for the add in progress (the feed
@@ -33,6 +34,7 @@ private:
     int level_ = 6;
     bool adding_ = false;
     bool abortRequested_ = false;
+    std::string failure_;
 };
 
 } // namespace zarvo

@@ -1,46 +1,170 @@
 #include "platform/SingleInstance.h"
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
 
+#include <cstdlib>
+#include <optional>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zarvo {
 
+namespace fs = std::filesystem;
+
 namespace {
 
-constexpr int kWaitMs = 2000;
-const QByteArray kRaiseRequest = "raise\n";
+constexpr int kConnectWaitMs = 2000;
+// A copy inside a blocking step answers late or not at all; the pid is
+// known without its answer.
+constexpr int kAnswerWaitMs = 5000;
+
+const QByteArray kQuery = "query";
+const QByteArray kRaise = "raise";
+const QByteArray kOpen = "open";
+const QByteArray kDone = "done";
+const QByteArray kRefused = "refused";
+
+fs::path canonicalFolder(const fs::path& folder)
+{
+    std::error_code ec;
+    const fs::path canonical = fs::canonical(folder, ec);
+    if (!ec)
+        return canonical;
+    const fs::path absolute = fs::absolute(folder, ec);
+    return (ec ? folder : absolute).lexically_normal();
+}
+
+// Set, absolute, a folder of this user that nobody else may enter.
+bool isPrivateFolder(const char* folder)
+{
+    if (!folder || folder[0] != '/')
+        return false;
+    struct stat st {};
+    return ::stat(folder, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0 &&
+           ::access(folder, W_OK | X_OK) == 0;
+}
+
+bool isSocketFile(const fs::path& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
+long long peerPid(qintptr descriptor)
+{
+    struct ucred credentials {};
+    socklen_t length = sizeof credentials;
+    if (descriptor < 0 ||
+        ::getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
+        return 0;
+    return credentials.pid;
+}
+
+QString socketName(const fs::path& path) { return QString::fromStdString(path.string()); }
+
+// A path may hold any byte but NUL; encoded, it fits on one line.
+QByteArray requestLine(const HandOver& handOver)
+{
+    switch (handOver.request) {
+    case HandOver::Request::Query: return kQuery + '\n';
+    case HandOver::Request::Raise: return kRaise + '\n';
+    case HandOver::Request::Open:
+        return kOpen + ' ' + QByteArray::fromStdString(handOver.scriptPath).toPercentEncoding() + '\n';
+    }
+    return kQuery + '\n';
+}
+
+std::optional<HandOver> requestOf(const QByteArray& line)
+{
+    const QByteArray text = line.trimmed();
+    if (text == kQuery)
+        return HandOver{HandOver::Request::Query, {}};
+    if (text == kRaise)
+        return HandOver{HandOver::Request::Raise, {}};
+    if (text.startsWith(kOpen + ' ')) {
+        const QByteArray path = QByteArray::fromPercentEncoding(text.mid(kOpen.size() + 1));
+        if (!path.isEmpty() && !path.contains('\0'))
+            return HandOver{HandOver::Request::Open, path.toStdString()};
+    }
+    return std::nullopt;
+}
+
+QByteArray answerLine(CopyActivity activity, bool done)
+{
+    return QByteArray::number(QCoreApplication::applicationPid()) + ' ' + ActivityWord(activity) + ' ' +
+           (done ? kDone : kRefused) + '\n';
+}
+
+void readAnswer(const QByteArray& line, OpenCopyAnswer& answer)
+{
+    const QList<QByteArray> words = line.trimmed().split(' ');
+    if (words.size() != 3)
+        return;
+    bool number = false;
+    const long long pid = words[0].toLongLong(&number);
+    const auto activity = ActivityOfWord(words[1].toStdString());
+    if (!number || pid <= 0 || !activity)
+        return;
+    answer.pid = pid;
+    answer.activity = activity;
+    answer.done = words[2] == kDone;
+}
 
 } // namespace
 
-SingleInstance::SingleInstance(QObject* parent)
+SingleInstance::SingleInstance(const fs::path& writableFolder, QObject* parent)
     : QObject(parent)
+    , folder_(canonicalFolder(writableFolder).string())
+    , socketPath_(socketPathFor(writableFolder))
 {
+    // Two copies starting at the same moment must not both find nobody and
+    // both listen.
+    QLockFile lock(socketName(socketPath_) + ".lock");
+    const bool locked = lock.tryLock(kConnectWaitMs);
     QLocalSocket probe;
-    probe.connectToServer(serverName());
-    anotherWasRunning_ = probe.waitForConnected(kWaitMs);
+    probe.connectToServer(socketName(socketPath_));
+    anotherWasRunning_ = probe.waitForConnected(kConnectWaitMs);
     probe.abort();
     if (!anotherWasRunning_)
         listen();
+    if (locked)
+        lock.unlock();
 }
 
 SingleInstance::~SingleInstance() = default;
 
-QString SingleInstance::serverName()
+fs::path SingleInstance::socketPathFor(const fs::path& writableFolder)
 {
-    return QStringLiteral("zarvo32-%1").arg(static_cast<qulonglong>(::getuid()));
+    const fs::path folder = canonicalFolder(writableFolder);
+    const QByteArray hash =
+        QCryptographicHash::hash(QByteArray::fromStdString(folder.string()), QCryptographicHash::Sha256).toHex().left(16);
+    const std::string name = ".zarvo32-" + std::to_string(::getuid()) + "-" + hash.toStdString() + ".socket";
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (isPrivateFolder(runtime))
+        return fs::path(runtime) / name;
+    return folder / name;
+}
+
+bool SingleInstance::listening() const
+{
+    return server_ && server_->isListening();
 }
 
 void SingleInstance::listen()
 {
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
-    // Nobody answered, so a socket file left by a copy that ended at once
-    // is stale.
-    if (!server_->listen(serverName())) {
-        QLocalServer::removeServer(serverName());
-        server_->listen(serverName());
+    // Nobody answered, so a socket left by a copy that was killed is stale.
+    if (!server_->listen(socketName(socketPath_)) && isSocketFile(socketPath_)) {
+        QLocalServer::removeServer(socketName(socketPath_));
+        server_->listen(socketName(socketPath_));
     }
     connect(server_, &QLocalServer::newConnection, this, &SingleInstance::onNewConnection);
 }
@@ -49,25 +173,51 @@ void SingleInstance::onNewConnection()
 {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (socket->readAll().contains(kRaiseRequest.trimmed()) && raiseHandler_)
-                raiseHandler_();
-        });
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { answer(socket); });
+        answer(socket);
     }
 }
 
-bool SingleInstance::askRunningCopyToRaise()
+// The answer goes out first: a request is carried out only while its
+// sender still waits, and opening a script may show a box that waits.
+void SingleInstance::answer(QLocalSocket* socket)
 {
+    if (!socket->canReadLine())
+        return;
+    const std::optional<HandOver> request = requestOf(socket->readLine());
+    const CopyActivity now = activity_ ? activity_() : CopyActivity::Busy;
+    std::function<void()> carryOut;
+    if (request && OpenCopyTakes(request->request, now)) {
+        if (request->request == HandOver::Request::Raise && raiseHandler_)
+            carryOut = raiseHandler_;
+        if (request->request == HandOver::Request::Open && openHandler_)
+            carryOut = [open = openHandler_, path = request->scriptPath] { open(path); };
+    }
+    disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
+    socket->write(answerLine(now, static_cast<bool>(carryOut)));
+    const bool told = socket->waitForBytesWritten(kConnectWaitMs);
+    socket->disconnectFromServer();
+    if (carryOut && told)
+        carryOut();
+}
+
+OpenCopyAnswer SingleInstance::ask(const HandOver& handOver) const
+{
+    OpenCopyAnswer answer;
     QLocalSocket socket;
-    socket.connectToServer(serverName());
-    if (!socket.waitForConnected(kWaitMs))
-        return false;
-    socket.write(kRaiseRequest);
-    const bool sent = socket.waitForBytesWritten(kWaitMs);
-    socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState)
-        socket.waitForDisconnected(kWaitMs);
-    return sent;
+    socket.connectToServer(socketName(socketPath_));
+    if (!socket.waitForConnected(kConnectWaitMs))
+        return answer;
+    answer.pid = peerPid(socket.socketDescriptor());
+    socket.write(requestLine(handOver));
+    socket.waitForBytesWritten(kConnectWaitMs);
+    const QDeadlineTimer deadline(kAnswerWaitMs);
+    while (!socket.canReadLine() && socket.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
+    }
+    if (socket.canReadLine())
+        readAnswer(socket.readLine(), answer);
+    socket.abort();
+    return answer;
 }
 
 } // namespace zarvo

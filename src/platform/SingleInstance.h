@@ -1,44 +1,63 @@
 #pragma once
-// One copy of the program per user: the first copy listens on a local
-// socket of a per-user name; a later copy finds it there and asks it to
-// bring its window to the front.
+// One copy of the program per user and writable folder: the first copy
+// listens on a local socket named after both; a later copy finds it there
+// and sends it one request line ("query", "raise" or "open PATH"), which it
+// answers with one line: its pid, what it is doing, and whether it did it.
+// Copies of other folders use other sockets and run side by side.
 
 #include <QObject>
-#include <QString>
+#include <filesystem>
 #include <functional>
+#include <string>
+
+#include "job/SecondStart.h"
 
 class QLocalServer;
+class QLocalSocket;
 
 namespace zarvo {
 
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
-    // Probes for a running copy at once; when there is none, this copy
-    // becomes the one that listens.
-    explicit SingleInstance(QObject* parent = nullptr);
+    // Probes for an open copy of this folder at once; when there is none,
+    // this copy becomes the one that listens.
+    explicit SingleInstance(const std::filesystem::path& writableFolder, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // Another copy was running when this one started.
+    // Another copy of this folder was open when this one started.
     bool anotherWasRunning() const { return anotherWasRunning_; }
+    // The shared folder as the copies name it.
+    const std::string& folder() const { return folder_; }
+    // This copy listens (nothing listens where the socket cannot be made).
+    bool listening() const;
 
-    // Asks the running copy to restore and raise its window; true when the
-    // request was delivered.
-    bool askRunningCopyToRaise();
+    // Sends the request to the open copy and waits a short time for its
+    // answer; the pid is known as soon as the connection is made.
+    OpenCopyAnswer ask(const HandOver& handOver) const;
 
-    // Called in the running copy when a later copy asks for its window.
+    // The open copy's side: what it is doing, and the requests it carries
+    // out (after its answer is sent). Without an activity it answers busy.
+    void setActivity(std::function<CopyActivity()> activity) { activity_ = std::move(activity); }
     void setRaiseHandler(std::function<void()> handler) { raiseHandler_ = std::move(handler); }
+    void setOpenHandler(std::function<void(const std::string&)> handler) { openHandler_ = std::move(handler); }
 
-    // The socket name of this user.
-    static QString serverName();
+    // The socket of a writable folder for this user: in $XDG_RUNTIME_DIR
+    // when it is set and private to the user, else in the folder itself.
+    static std::filesystem::path socketPathFor(const std::filesystem::path& writableFolder);
 
 private:
     void listen();
     void onNewConnection();
+    void answer(QLocalSocket* socket);
 
+    std::string folder_;
+    std::filesystem::path socketPath_;
     bool anotherWasRunning_ = false;
     QLocalServer* server_ = nullptr;
+    std::function<CopyActivity()> activity_;
     std::function<void()> raiseHandler_;
+    std::function<void(const std::string&)> openHandler_;
 };
 
 } // namespace zarvo

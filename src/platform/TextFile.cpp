@@ -1,10 +1,80 @@
 #include "platform/TextFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace zarvo {
+
+namespace {
+
+// Opened without blocking, so that a pipe swapped in after the first look
+// cannot hold the program; the open file is looked at again.
+std::FILE* openRegularFile(const std::filesystem::path& path, std::uintmax_t maxBytes, ReadRefusal& refusal)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        refusal = ReadRefusal::CannotOpen;
+        return nullptr;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        refusal = ReadRefusal::NotARegularFile;
+        return nullptr;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        refusal = ReadRefusal::CannotOpen;
+        return nullptr;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        refusal = ReadRefusal::NotARegularFile;
+        return nullptr;
+    }
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+        ::close(fd);
+        refusal = ReadRefusal::TooLarge;
+        return nullptr;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (!file) {
+        ::close(fd);
+        refusal = ReadRefusal::CannotOpen;
+    }
+    return file;
+}
+
+} // namespace
 
 LineReader::LineReader(const std::filesystem::path& path)
     : file_(std::fopen(path.c_str(), "rb"))
 {
+    if (!file_)
+        refusal_ = ReadRefusal::CannotOpen;
+}
+
+LineReader::LineReader(const std::filesystem::path& path, RegularFileOnly limit)
+    : maxBytes_(limit.maxBytes)
+{
+    file_ = openRegularFile(path, limit.maxBytes, refusal_);
+}
+
+// A file that grows while it is read stops at the limit too.
+int LineReader::nextByte()
+{
+    if (bytesRead_ >= maxBytes_) {
+        const int c = std::fgetc(file_);
+        if (c != EOF)
+            refusal_ = ReadRefusal::TooLarge;
+        return EOF;
+    }
+    const int c = std::fgetc(file_);
+    if (c != EOF)
+        ++bytesRead_;
+    return c;
 }
 
 LineReader::~LineReader()
@@ -14,34 +84,37 @@ LineReader::~LineReader()
 
 bool LineReader::atEnd()
 {
-    if (!file_)
+    if (!file_ || refusal_ != ReadRefusal::None)
         return true;
-    const int c = std::fgetc(file_);
+    const int c = nextByte();
     if (c == EOF)
         return true;
     std::ungetc(c, file_);
+    --bytesRead_;
     return false;
 }
 
 bool LineReader::next(std::string& line)
 {
     line.clear();
-    if (!file_)
+    if (!file_ || refusal_ != ReadRefusal::None)
         return false;
-    int c = std::fgetc(file_);
+    int c = nextByte();
     if (c == EOF)
         return false;
     while (c != EOF) {
         if (c == '\r') {
-            const int n = std::fgetc(file_);
-            if (n != '\n' && n != EOF)
+            const int n = nextByte();
+            if (n != '\n' && n != EOF) {
                 std::ungetc(n, file_);
-            return true;
+                --bytesRead_;
+            }
+            return refusal_ == ReadRefusal::None;
         }
         line += static_cast<char>(c);
-        c = std::fgetc(file_);
+        c = nextByte();
     }
-    return true;
+    return refusal_ == ReadRefusal::None;
 }
 
 void LineReader::close()

@@ -1,8 +1,10 @@
 #pragma once
 // Text files as the program knows them: 8-bit bytes, every line written
 // ends with CR LF, a line read ends at CR or at CR LF (a lone LF does not
-// end a line). Scripts, diz, nfo and the settings file all use this.
+// end a line). Scripts, the settings file and the size report use this;
+// the user's diz and nfo are read by their own rule (UserTextFile.h).
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -13,9 +15,23 @@ namespace zarvo {
 
 inline constexpr const char* kCrLf = "\r\n";
 
+// A reader that takes only what can be read as a file: a regular file of
+// at most maxBytes. A device would never end and a pipe would block.
+struct RegularFileOnly {
+    std::uintmax_t maxBytes;
+};
+
+enum class ReadRefusal {
+    None,
+    CannotOpen,
+    NotARegularFile,
+    TooLarge,
+};
+
 class LineReader {
 public:
     explicit LineReader(const std::filesystem::path& path);
+    LineReader(const std::filesystem::path& path, RegularFileOnly limit);
     ~LineReader();
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
@@ -26,9 +42,16 @@ public:
     // Reads the next line without its end; false at the end of the file.
     bool next(std::string& line);
     void close();
+    // Why the file was not opened, or why reading stopped early.
+    ReadRefusal refusal() const { return refusal_; }
 
 private:
+    int nextByte();
+
     std::FILE* file_ = nullptr;
+    ReadRefusal refusal_ = ReadRefusal::None;
+    std::uintmax_t maxBytes_ = UINTMAX_MAX;
+    std::uintmax_t bytesRead_ = 0;
 };
 
 class LineWriter {

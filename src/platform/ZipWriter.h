@@ -27,8 +27,12 @@ public:
     virtual int add(const std::string& zipBase, const std::string& filesToProcess, const ZipEvents& events) = 0;
     // Replaces the zip's comment with the bytes of the file; 0 on success.
     virtual int setComment(const std::string& zipBase, const std::string& commentFile) = 0;
-    // Stops the add in progress; forgotten once that add has returned.
+    // Stops the add in progress; forgotten once that add has returned (the
+    // run keeps its own request for the steps between adds).
     virtual void requestAbort() = 0;
+    // Why the last add or setComment failed, in the system's words
+    // ("Write error: No space left on device"); empty after a success.
+    virtual std::string failureText() const = 0;
     // True when the zip holds an entry of the file's bare name whose data
     // is exactly the file's (size, CRC and bytes). A volume is only deleted
     // once this holds.

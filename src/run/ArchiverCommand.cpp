@@ -89,7 +89,7 @@ std::string QuotedSource(const std::string& source)
 std::string RarCommandLine(const std::string& switches, const std::string& archiveFile,
                            const std::string& sourceText, const std::string& skipSwitch)
 {
-    return std::string(kRarProgram) + " a -r " + switches + " -y" + " " + KeptAsOneWord(archiveFile) + " " +
+    return std::string(kRarProgram) + " a -r -ep1 " + switches + " -y" + " " + KeptAsOneWord(archiveFile) + " " +
            sourceText + " " + skipSwitch;
 }
 
@@ -103,6 +103,11 @@ std::string AceCommandLine(const std::string& switches, const std::string& archi
 bool HoldsDoubleQuote(const std::string& text)
 {
     return text.find('"') != std::string::npos;
+}
+
+bool IsAbsolutePath(const std::string& path)
+{
+    return !path.empty() && path.front() == '/';
 }
 
 } // namespace zarvo

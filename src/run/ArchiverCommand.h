@@ -74,4 +74,8 @@ std::string AceCommandLine(const std::string& switches, const std::string& archi
 // one cannot be handed on safely.
 bool HoldsDoubleQuote(const std::string& text);
 
+// Only an absolute path goes on the command line: a relative one could
+// begin with "-" and be read as a switch.
+bool IsAbsolutePath(const std::string& path);
+
 } // namespace zarvo

@@ -4,6 +4,9 @@
 #include <cstdint>
 
 #include "run/ArchiverCommand.h"
+#include "run/ArchiverOutcome.h"
+#include "run/HalfWrittenVolume.h"
+#include "run/RunAbort.h"
 #include "run/SkipFile.h"
 #include "run/VolumeOrder.h"
 #include "run/WorkFolder.h"
@@ -23,9 +26,14 @@ ArchiverStageResult failure(std::string reason, std::filesystem::path workFolder
 
 // Words that go on the command line must not hold a double quote: it would
 // regroup the words after it and could hand the archiver switches of its
-// own. Names on this platform may hold one; the run refuses them.
+// own. Names on this platform may hold one; the run refuses them. Paths are
+// absolute, so none can begin with "-".
 std::string unsafeCommandText(const PackagingJob& job, const std::string& sourceText, const ProgramPlaces& places)
 {
+    if (!IsAbsolutePath(sourceText))
+        return "the source path is not absolute: " + sourceText;
+    if (!IsAbsolutePath(job.workDrive()))
+        return "the work drive is not absolute: " + job.workDrive();
     if (HoldsDoubleQuote(sourceText))
         return "the source path holds a double quote: " + sourceText;
     if (HoldsDoubleQuote(job.archiveName()))
@@ -35,6 +43,40 @@ std::string unsafeCommandText(const PackagingJob& job, const std::string& source
     if (!job.skipList().empty() && HoldsDoubleQuote(places.skipFile().string()))
         return "the skip file's path holds a double quote: " + places.skipFile().string();
     return {};
+}
+
+// The archiver's output goes to files; the window handles its events while
+// it runs, and Abort or Exit stops it.
+ExecOptions watchedBy(const ProgramPlaces& places, JobState& state, RunView& view)
+{
+    ExecOptions options;
+    options.outputFile = places.archiverOutput();
+    options.errorFile = places.archiverErrors();
+    options.whileWaiting = [&view] { view.processEvents(); };
+    options.stopRequested = [&state] { return state.abortRequested; };
+    return options;
+}
+
+// A stopped archiver leaves the volumes it finished, without the one it was
+// writing; one that ended with a non-zero status leaves a set that cannot
+// be unpacked. Either way no zip is made.
+bool stoppedOrFailed(ArchiverStageResult& result, const PackagingJob& job, const JobState& state,
+                     const ProgramPlaces& places, const std::string& archiveFileName)
+{
+    if (state.abortRequested) {
+        RemoveHalfWrittenVolume(job.archiver(), job.volumeSize(), result.workFolder, archiveFileName);
+        result.end = ArchiverStageEnd::Aborted;
+        result.reason = AbortReason(state);
+        return true;
+    }
+    if (result.exec.started && result.exec.exitCode != 0) {
+        const std::string program = ArchiverProgram(job.archiver());
+        result.end = ArchiverStageEnd::Failure;
+        result.reason = ArchiverFailureReason(program, result.exec.exitCode,
+                                              LastErrorLine(FileTail(places.archiverErrors()), program));
+        return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -78,11 +120,20 @@ ArchiverStageResult RunArchiverStage(const PackagingJob& job, JobState& state, c
 
     ArchiverStageResult result;
     result.workFolder = work.path;
-    result.exec = processes.execCmd(cmdline);
+    // A click while the window was minimised already stops the run.
+    if (!state.abortRequested) {
+        // The job must not change under the running archiver.
+        view.setListBarEnabled(false);
+        result.exec = processes.execCmd(cmdline, watchedBy(places, state, view));
+        view.setListBarEnabled(true);
+    }
 
     if (isUnattended(state.launchMode))
         view.showProgressPage();
     view.restoreWindow();
+
+    if (stoppedOrFailed(result, job, state, places, archiveFileName))
+        return result;
 
     auto volumes = ListVolumes(work.path, archiveFileName);
     if (!volumes) {

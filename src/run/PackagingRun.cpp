@@ -1,6 +1,8 @@
 #include "run/PackagingRun.h"
 
 #include "run/ArchiverStage.h"
+#include "run/RunAbort.h"
+#include "run/OlderZips.h"
 #include "run/ZipStage.h"
 
 namespace zarvo {
@@ -14,7 +16,9 @@ EndDecision afterVolumes(RunContext& run, RunPorts& ports, const ArchiverStageRe
     const ZipStageResult zipped = RunZipStage(run, archived.workFolder, archived.volumes, ports.zipWriter, ports.clock);
     switch (zipped.end) {
     case ZipStageEnd::Complete:
-        return CompleteRun(run, archived.workFolder, ports.sound);
+        // Named before the ending clears the zip count.
+        return CompleteRun(run, archived.workFolder, ports.sound,
+                           OlderZipsNoticeAfterRun(run.job, run.state, zipped.dateStamp));
     case ZipStageEnd::ZipFailure:
         return ZipFailureExit(run, zipped.reason);
     case ZipStageEnd::RunFailure:
@@ -28,6 +32,7 @@ EndDecision afterVolumes(RunContext& run, RunPorts& ports, const ArchiverStageRe
 RunResult RunPackaging(RunContext& run, RunPorts& ports)
 {
     RunResult result;
+    ForgetAbort(run.state);
     if (!isUnattended(run.state.launchMode))
         run.view.showProgressPage();
     run.view.setHintLine({});
@@ -50,7 +55,7 @@ RunResult RunPackaging(RunContext& run, RunPorts& ports)
 
     switch (archived.end) {
     case ArchiverStageEnd::Failure:
-        result.end = RunFailureExit(run, archived.reason);
+        result.end = ArchiverFailureExit(run, archived.workFolder, archived.reason);
         break;
     case ArchiverStageEnd::Aborted:
         result.end = EndAborted(run, archived.workFolder, archived.hint.empty() ? archived.reason : archived.hint);
@@ -63,8 +68,9 @@ RunResult RunPackaging(RunContext& run, RunPorts& ports)
     return result;
 }
 
-void AbortRun(RunView& view, const JobState& state, ZipWriter& writer)
+void AbortRun(RunView& view, JobState& state, ZipWriter& writer, const std::string& cause)
 {
+    RequestAbort(state, cause);
     writer.requestAbort();
     view.setListBarEnabled(true);
     view.setBusyPointer(false);

@@ -35,8 +35,10 @@ struct RunResult {
 // completion, and exactly one ending.
 RunResult RunPackaging(RunContext& run, RunPorts& ports);
 
-// Command12 "Abort" (and the first steps of Command13 "Exit"): stops the add
-// in progress and gives the window back to the user.
-void AbortRun(RunView& view, const JobState& state, ZipWriter& writer);
+// Command12 "Abort" (and the first steps of Command13 "Exit", and a signal
+// that ends the program, named by cause): stops the run going on, whichever
+// step it is at (the archiver, an add), and gives the window back to the
+// user.
+void AbortRun(RunView& view, JobState& state, ZipWriter& writer, const std::string& cause = {});
 
 } // namespace zarvo

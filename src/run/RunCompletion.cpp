@@ -13,7 +13,8 @@ std::string volumeWord(Archiver archiver) { return archiver == Archiver::Rar ? "
 
 } // namespace
 
-EndDecision CompleteRun(RunContext& run, const std::filesystem::path& workFolder, Sound& sound)
+EndDecision CompleteRun(RunContext& run, const std::filesystem::path& workFolder, Sound& sound,
+                        const std::string& olderZips)
 {
     const bool zipped = run.job.wrapInZips();
     if (!zipped)
@@ -30,11 +31,13 @@ EndDecision CompleteRun(RunContext& run, const std::filesystem::path& workFolder
                                  : std::string(kRippingComplete) + "\r\r" + volumeWord(run.job.archiver()) +
                                        " are in " + workFolder.string());
 
+    run.view.setHintLine(olderZips);
+
     RunEndingSteps(run, workFolder);
 
     if (attended)
         return {};
-    return EndDecision{EndDecision::Kind::CloseWindow, kExitOk, {}};
+    return EndDecision{EndDecision::Kind::CloseWindow, kExitOk, {}, olderZips};
 }
 
 EndDecision ZipFailureExit(RunContext& run, const std::string& reason)
@@ -45,10 +48,15 @@ EndDecision ZipFailureExit(RunContext& run, const std::string& reason)
     run.state.dizTestPassed = false;
     run.state.dizTestShowsResult = false;
     run.view.setSourcePanelText(run.state.savedSourcePath);
-    // After a zip error the list bar and the pointer stay as they are until
-    // the user clicks Abort or Exit.
-    if (!isUnattended(run.state.launchMode))
+    if (!isUnattended(run.state.launchMode)) {
+        // Abort gave the window back already; after a zip error it says
+        // why and does the same.
+        if (!run.state.abortRequested)
+            run.view.setHintLine(reason);
+        run.view.setListBarEnabled(true);
+        run.view.setBusyPointer(false);
         return {};
+    }
     return EndDecision{EndDecision::Kind::EndNow, kExitRunFailed, reason};
 }
 

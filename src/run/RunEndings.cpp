@@ -86,4 +86,13 @@ EndDecision RunFailureExit(RunContext& run, const std::string& reason)
     return endOfRun(run.state, EndDecision::Kind::EndNow, reason);
 }
 
+EndDecision ArchiverFailureExit(RunContext& run, const std::filesystem::path& workFolder, const std::string& reason)
+{
+    const EndDecision end = RunFailureExit(run, reason);
+    removeEmptyWorkFolder(workFolder, run.places);
+    if (!isUnattended(run.state.launchMode))
+        run.view.setHintLine(reason);
+    return end;
+}
+
 } // namespace zarvo

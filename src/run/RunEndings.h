@@ -30,6 +30,7 @@ struct EndDecision {
     Kind kind = Kind::Stay;
     int exitStatus = 0;  // the process's status when the program ends
     std::string reason;  // one line for standard error when it ends badly
+    std::string output;  // one line for standard output when a completed run ends the program
 
     bool operator==(const EndDecision&) const = default;
 };
@@ -38,6 +39,8 @@ struct EndDecision {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitJobIncomplete = 1;
 inline constexpr int kExitRunFailed = 2;
+// Another copy is open on the same writable folder.
+inline constexpr int kExitAnotherCopy = 3;
 
 // The steps shared by the completion and "Aborted": bar to 0, zip label
 // emptied, an empty work folder removed, the source panel restored, the
@@ -50,10 +53,20 @@ EndDecision EndAborted(RunContext& run, const std::filesystem::path& workFolder,
 // Any run-time failure inside the run.
 EndDecision RunFailureExit(RunContext& run, const std::string& reason);
 
-// An add operation of the zip stage failed or was aborted.
+// The archiver stage could not go on (the archiver ended with a non-zero
+// status, a work file could not be made): the failure exit, an empty work
+// folder removed, the volumes kept; attended, the reason on the hint line.
+EndDecision ArchiverFailureExit(RunContext& run, const std::filesystem::path& workFolder, const std::string& reason);
+
+// An add operation of the zip stage failed or was aborted. Attended, a
+// failure's reason goes on the hint line and the window is given back as
+// after Abort.
 EndDecision ZipFailureExit(RunContext& run, const std::string& reason);
 
 // Every volume is zipped (or, without zips, the archiver is done).
-EndDecision CompleteRun(RunContext& run, const std::filesystem::path& workFolder, Sound& sound);
+// olderZips, when not empty, tells which zips of an earlier set remain: on
+// the hint line, and as the one line an unattended run prints.
+EndDecision CompleteRun(RunContext& run, const std::filesystem::path& workFolder, Sound& sound,
+                        const std::string& olderZips = {});
 
 } // namespace zarvo

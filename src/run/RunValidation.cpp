@@ -1,9 +1,14 @@
 #include "run/RunValidation.h"
 
+#include <cmath>
 #include <filesystem>
 #include <system_error>
 
 #include "extras/DizNumbering.h"
+#include "extras/SettingsFile.h"
+#include "extras/ZipCommentFile.h"
+#include "job/ArchiveNameRule.h"
+#include "platform/FolderAccess.h"
 #include "run/ArchiverCommand.h"
 
 namespace zarvo {
@@ -56,15 +61,66 @@ std::optional<RunValidation> checkZipInputs(const PackagingJob& job, const JobSt
     return std::nullopt;
 }
 
-// Checks 7 and 8.
+// Checks 7 and 8: a name that is a path or holds a control character is
+// refused where a space is.
 std::optional<RunValidation> checkArchiveName(const PackagingJob& job, const JobState& state)
 {
     if (job.archiveName().empty())
         return missing(state, Page::Zip, Focus::ArchiveName, "the archive name is empty");
-    if (job.archiveName().find(' ') != std::string::npos)
+    switch (ArchiveNameFault(job.archiveName())) {
+    case NameFault::None:
+        break;
+    case NameFault::Space:
         return missing(state, Page::Zip, Focus::ArchiveName, "the archive name holds a space: " + job.archiveName(),
                        errorMessage(kSpacesInName, Icon::Exclamation));
+    case NameFault::Path:
+        // The name itself may hold control characters: it is not repeated.
+        return missing(state, Page::Zip, Focus::ArchiveName, "the archive name is not a plain file name",
+                       errorMessage(kPathsInName, Icon::Exclamation));
+    }
     return std::nullopt;
+}
+
+// The zips go into the zip folder: one that cannot take a file ends the
+// run here, not after the whole archiver stage.
+std::optional<RunValidation> checkZipFolderWritable(const PackagingJob& job, const JobState& state)
+{
+    const auto problem = FolderWriteProblem(job.zipFolder());
+    if (!problem)
+        return std::nullopt;
+    return missing(state, Page::Zip, Focus::None,
+                   "the zip folder cannot be written: " + job.zipFolder() + ": " + *problem,
+                   errorMessage(std::string(kZipFolderUnwritable) + " (" + *problem + ")", Icon::Stop));
+}
+
+std::string commentFaultReason(const ZipCommentCheck& check, const std::string& path)
+{
+    switch (check.fault) {
+    case ZipCommentFault::None:
+        break;
+    case ZipCommentFault::Missing:
+        return "the zip comment file is missing: " + path;
+    case ZipCommentFault::TooLarge:
+        return "the zip comment file has more than " + std::to_string(kMaxZipCommentBytes) + " bytes: " + path +
+               " (" + std::to_string(check.size) + " bytes)";
+    case ZipCommentFault::HoldsEndSignature:
+        return "the zip comment file holds the zip end signature PK 05 06: " + path;
+    }
+    return {};
+}
+
+// Every zip carries the comment: one that no zip could carry ends the run
+// before the first is written. It is chosen from the File menu, so no page
+// opens.
+std::optional<RunValidation> checkZipComment(const JobState& state)
+{
+    if (!state.zipCommentOn)
+        return std::nullopt;
+    const ZipCommentCheck check = CheckZipCommentFile(state.zipCommentPath);
+    if (check.fault == ZipCommentFault::None)
+        return std::nullopt;
+    return missing(state, Page::None, Focus::None, commentFaultReason(check, state.zipCommentPath),
+                   ZipCommentFaultMessage(check.fault));
 }
 
 // Check 9: attended runs that make zips ask before writing into zips of
@@ -103,15 +159,22 @@ std::optional<RunValidation> checkDizNumbering(const PackagingJob& job, JobState
     return stopped(std::move(test), why);
 }
 
-// Check 11, shown in every mode; the program stays open.
+// Check 11: attended, its box and the program stays open; unattended,
+// nobody would answer the box, so the run ends.
 std::optional<RunValidation> checkVolumeLimit(const PackagingJob& job, JobState& state)
 {
     DecideArchiveExtension(job, state);
-    if (job.volumeSize() == 0 || EstimatedVolumes(state.sourceSizeMB, job.volumeSize()) <= kMaxVolumes)
+    const float volumes = EstimatedVolumes(state.sourceSizeMB, job.volumeSize());
+    if (job.volumeSize() == 0 || volumes <= kMaxVolumes)
         return std::nullopt;
+    const std::string why = "Can't have more than 999 files in the set (about " +
+                            std::to_string(static_cast<long long>(std::ceil(volumes))) +
+                            " estimated): raise the archive size, or choose a source with a smaller size";
+    if (isUnattended(state.launchMode))
+        return stopped(Outcome::end(why), why);
     Outcome limit;
     limit.message = Message{kLimitTitle, kTooManyVolumes, Icon::Stop, Buttons::Ok};
-    return stopped(std::move(limit), "more than 999 volumes estimated");
+    return stopped(std::move(limit), why);
 }
 
 } // namespace
@@ -146,6 +209,12 @@ RunValidation ValidateRun(const PackagingJob& job, JobState& state, const Progra
             return *stop;
     if (auto stop = checkArchiveName(job, state))
         return *stop;
+    if (job.wrapInZips()) {
+        if (auto stop = checkZipFolderWritable(job, state))
+            return *stop;
+        if (auto stop = checkZipComment(state))
+            return *stop;
+    }
     if (auto stop = checkDuplicateName(job, state, dialogs))
         return *stop;
     if (auto stop = checkDizNumbering(job, state, places, launcher))

@@ -1,8 +1,10 @@
 #pragma once
 // The checks a run passes before anything is written to disk, in their
 // fixed order. The first that fails stops the run: an attended run is taken
-// to the page of the missing value, an unattended one ends (except for the
-// volume-count limit, whose message every run shows).
+// to the page of the missing value (or shown the volume-count limit), an
+// unattended one ends. Before the duplicate-name question, a run that
+// makes zips also needs a zip folder it can write into and, with the zip
+// comment on, a comment file every zip can carry.
 
 #include <string>
 
@@ -20,6 +22,8 @@ inline const char* const kDuplicateZipName = "Duplicate zip name in zip director
 inline const char* const kTooManyVolumes =
     "Can't have more than 999 files in the set\rRaise the achive size, or choose a source with a smaller size";
 inline const char* const kLimitTitle = "Zarvo error";
+// Followed by the system's reason in brackets.
+inline const char* const kZipFolderUnwritable = "Zip directory can't be written";
 inline constexpr float kMaxVolumes = 999.0f;
 
 struct RunValidation {

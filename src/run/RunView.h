@@ -26,8 +26,9 @@ public:
     virtual void setBusyPointer(bool busy) = 0;
 
     virtual void setFileLabel(const std::string& text) = 0;     // Label1
-    // A line of its own under Label1 that says what the user can do about
-    // an ending (the archiver that was not found); empty hides it.
+    // A line of its own under Label1 that says why a run ended as it did
+    // (the archiver's error, a zip that cannot be written) or what the user
+    // can do about it (the archiver that was not found); empty hides it.
     virtual void setHintLine(const std::string& text) = 0;
     virtual void setZipNameLabel(const std::string& text) = 0;  // Label10
     virtual void setZipCountLabel(const std::string& text) = 0; // Label11

@@ -35,6 +35,26 @@ int compareDigitRuns(const std::string& a, size_t& i, const std::string& b, size
     return result;
 }
 
+bool endsWith(const std::string& s, const std::string& tail)
+{
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// What a name is sorted by. In an ace set demo.100 is the volume after
+// demo.c99, so it sorts as demo.c100; every other name as itself.
+std::string orderKey(const std::string& name, const std::string& archiveFileName)
+{
+    if (!endsWith(archiveFileName, ".ace"))
+        return name;
+    const std::string stem = archiveFileName.substr(0, archiveFileName.size() - 3);  // "demo."
+    if (name.size() != stem.size() + 3 || name.compare(0, stem.size(), stem) != 0)
+        return name;
+    const std::string digits = name.substr(stem.size());
+    if (!isDigit(digits[0]) || !isDigit(digits[1]) || !isDigit(digits[2]) || digits[0] == '0')
+        return name;
+    return stem + "c" + digits;
+}
+
 } // namespace
 
 bool NaturalLess(const std::string& a, const std::string& b)
@@ -64,7 +84,10 @@ std::vector<std::string> SortVolumes(std::vector<std::string> names, const std::
         const bool aFirst = a == archiveFileName, bFirst = b == archiveFileName;
         if (aFirst != bFirst)
             return aFirst;
-        return NaturalLess(a, b);
+        const std::string keyA = orderKey(a, archiveFileName), keyB = orderKey(b, archiveFileName);
+        if (keyA != keyB)
+            return NaturalLess(keyA, keyB);
+        return a < b;
     });
     return names;
 }

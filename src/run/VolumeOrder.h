@@ -2,7 +2,9 @@
 // The volumes in the order the archiver wrote them. A directory listing
 // has no such order here, so it is sorted: the archive file's own name
 // first (old naming: demo.rar before demo.r00), the rest in natural order
-// (demo.part2.rar before demo.part10.rar, demo.r99 before demo.s00).
+// (demo.part2.rar before demo.part10.rar, demo.r99 before demo.s00). The
+// ace program goes on from demo.c99 with demo.100, demo.101 ...: in a set
+// whose archive file ends in ".ace" those follow demo.c99.
 
 #include <filesystem>
 #include <optional>

@@ -22,6 +22,7 @@ enum class ZipStageEnd {
 struct ZipStageResult {
     ZipStageEnd end = ZipStageEnd::Complete;
     std::string reason;  // which step, when it did not complete
+    std::string dateStamp;  // the date every zip name of the run carries
 
     bool operator==(const ZipStageResult&) const = default;
 };

@@ -188,6 +188,11 @@ void Form1::applyOutcome(const Outcome& outcome)
     }
     if (focusBox)
         control<QLineEdit>(focusBox)->setFocus(Qt::OtherFocusReason);
+    // Unattended, nobody would answer a box: what it says ends the program.
+    if (outcome.message && isUnattended(state_.launchMode)) {
+        endProgramNow(kExitJobIncomplete, outcome.reason.empty() ? OneLine(outcome.message->text) : outcome.reason);
+        return;
+    }
     if (outcome.message && ports_.dialogs)
         ports_.dialogs->message(*outcome.message);
     if (outcome.endProgram)

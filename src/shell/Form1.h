@@ -11,6 +11,7 @@
 #include "job/JobState.h"
 #include "job/Outcome.h"
 #include "job/PackagingJob.h"
+#include "job/SecondStart.h"
 #include "platform/ProgramPlaces.h"
 #include "run/RunView.h"
 #include "shell/ShellPorts.h"
@@ -64,17 +65,22 @@ public:
 
     // Starts a run ("Zarvo!", the pop-up's `zarvo`).
     void startRun();
-    // From the run's first check to its ending.
-    bool runGoingOn() const;
+    // SIGTERM or SIGINT arrived: acts as Exit. A run going on stops as
+    // after Abort; then the window closes (unattended: the program ends
+    // with the failure status).
+    void stopBySignal(const std::string& signalName);
 
     // Start-up of the window, with the command line (StartUp.cpp). The copy
-    // that found another one running (instance) hands over to it; the
-    // splash window is closed through closeSplash before a script loads.
-    void setSingleInstance(SingleInstance* instance) { instance_ = instance; }
+    // that found another one running (instance) hands over to it; the copy
+    // that listens answers later starts through it. The splash window is
+    // closed through closeSplash before a script loads.
+    void setSingleInstance(SingleInstance* instance);
     void setCloseSplash(std::function<void()> closeSplash) { closeSplash_ = std::move(closeSplash); }
     void startUp(const std::string& commandLine);
     // The window was closed (or refused to start) and the program ends.
     bool hasEnded() const { return ended_; }
+    // What this window is doing, for a later start that asks.
+    CopyActivity activity() const;
 
     // Plays a wave file of the program's folder without waiting.
     void playProgramSound(const char* fileName);
@@ -154,6 +160,8 @@ private:
     void wireScripts();
     void wireHelp();
     void wireDrops();
+    // A run started here has not ended yet (WireRun.cpp).
+    bool runGoingOn() const;
     // Runs a measurement of the source with the size label saying so, the
     // browse button and the list bar off and the hourglass (WireSourcePage.cpp).
     void whileMeasuring(const std::function<void()>& measure);
@@ -165,20 +173,25 @@ private:
     // Scripts (WireScripts.cpp).
     void saveScriptClick();
     void openScriptClick();
-    // Opens a script as File > Open script... does with this file chosen:
-    // read, checked, measured and named in the caption.
-    void openScriptFile(const std::string& path);
+    void clearBeforeOpen();
+    void openScript(const std::string& path);
+    void openScriptFromAnotherStart(const std::string& path);
     void loadScript();
     Outcome checkLoadedJob();
     void showScriptCaption();
     void showZipFolderSpace();
     void remeasureSource();
     // Start-up steps (StartUp.cpp).
-    bool refuseRootFolder();
-    bool handOverToRunningCopy();
+    bool refuseRootFolder(const std::string& commandLine);
+    bool handOverToRunningCopy(const std::string& commandLine);
+    void bringToFront();
     void placeWindow();
     void showWorkDrive();
     void startWithCommandLine(const std::string& commandLine);
+    // Ends the program as a signal asked, once no run is going on.
+    void endAfterSignal();
+    // However the window closes, nothing of a run goes on after it.
+    void abortRunGoingOn();
 
     ProgramPlaces places_;
     ShellPorts ports_;
@@ -196,7 +209,9 @@ private:
     std::function<void()> closeSplash_;
     bool anotherInstance_ = false;
     bool programInRoot_ = false;
+    bool startedUp_ = false;
     bool ended_ = false;
+    std::string stopSignal_; // the signal that asked the program to end
 };
 
 } // namespace zarvo

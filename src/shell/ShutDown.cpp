@@ -22,6 +22,7 @@ void removeIfThere(const std::filesystem::path& file)
 
 void Form1::closeEvent(QCloseEvent* event)
 {
+    abortRunGoingOn();
     if (!programInRoot_ && !anotherInstance_) {
         removeIfThere(places_.skipFile());
         if (!state_.nfoFileName.empty())
@@ -30,6 +31,9 @@ void Form1::closeEvent(QCloseEvent* event)
         removeIfThere(places_.sizeReport());
         // The numbering test's copy kept for the editor.
         removeIfThere(places_.dizTestCopy());
+        // What the archiver wrote, kept for reading until now.
+        removeIfThere(places_.archiverOutput());
+        removeIfThere(places_.archiverErrors());
     }
     ended_ = true;
     event->accept();

@@ -3,18 +3,24 @@
 // comment, and the command line with its script.
 
 #include <QAction>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QScreen>
+
+#include <filesystem>
 
 #include "analysis/DriveSpace.h"
 #include "extras/SettingsFile.h"
 #include "job/CommandLine.h"
 #include "job/ScriptFile.h"
+#include "job/SecondStart.h"
 #include "platform/SingleInstance.h"
 #include "run/RunEndings.h"
 #include "shell/Form1.h"
 #include "shell/Form3.h"
+#include "shell/ListBar.h"
 #include "shell/Marquee.h"
 #include "shell/Twips.h"
 
@@ -32,7 +38,7 @@ void Form1::startUp(const std::string& commandLine)
 {
     HideAllPages();
     showPage(Page::Source);
-    if (refuseRootFolder() || handOverToRunningCopy())
+    if (refuseRootFolder(commandLine) || handOverToRunningCopy(commandLine))
         return;
     placeWindow();
     control<Marquee>("PVMarquee1")->setText(QString::fromStdString("Zarvo32 " + ProgramVersion() + "   <IMG 1>"));
@@ -47,31 +53,79 @@ void Form1::startUp(const std::string& commandLine)
         return;
     show();
     repaint();
+    startedUp_ = true;
 }
 
-bool Form1::refuseRootFolder()
+// Unattended, nobody would answer the box: its text ends the program.
+bool Form1::refuseRootFolder(const std::string& commandLine)
 {
     const std::string folder = places_.programDir.string();
     programInRoot_ = !folder.empty() && folder.back() == '/';
     if (!programInRoot_)
         return false;
-    if (ports_.dialogs)
+    const bool unattended = isUnattended(ParseCommandLine(commandLine).mode);
+    if (!unattended && ports_.dialogs)
         ports_.dialogs->message(errorMessage(kRootFolderRefusal, Icon::Stop));
     close();
+    if (unattended)
+        endProgramNow(kExitJobIncomplete, OneLine(kRootFolderRefusal));
     return true;
 }
 
-// The running copy comes to the front restored; this one ends without
-// touching the work files they share.
-bool Form1::handOverToRunningCopy()
+// The open copy brings its window up or opens the script; this one ends
+// without touching the work files they share, quietly when the open copy
+// did what was asked, else with the reason.
+bool Form1::handOverToRunningCopy(const std::string& commandLine)
 {
     anotherInstance_ = instance_ && instance_->anotherWasRunning();
     if (!anotherInstance_)
         return false;
     setWindowTitle("... duplicate instance.");
-    instance_->askRunningCopyToRaise();
+    const CommandLine parsed = ParseCommandLine(commandLine);
+    std::error_code ec;
+    const HandOver handOver = HandOverFor(parsed, std::filesystem::current_path(ec));
+    const SecondStartEnd end = EndOfSecondStart(parsed, handOver, instance_->ask(handOver), instance_->folder());
     close();
+    if (!end.handedOver)
+        endProgramNow(kExitAnotherCopy, end.reason);
     return true;
+}
+
+void Form1::setSingleInstance(SingleInstance* instance)
+{
+    instance_ = instance;
+    if (!instance)
+        return;
+    // The instance may outlive the window.
+    QPointer<Form1> self(this);
+    instance->setActivity([self] { return self ? self->activity() : CopyActivity::Busy; });
+    instance->setRaiseHandler([self] {
+        if (self)
+            self->bringToFront();
+    });
+    instance->setOpenHandler([self](const std::string& path) {
+        if (self)
+            self->openScriptFromAnotherStart(path);
+    });
+}
+
+CopyActivity Form1::activity() const
+{
+    if (isUnattended(state_.launchMode))
+        return CopyActivity::Unattended;
+    if (runGoingOn())
+        return CopyActivity::Running;
+    // Still starting, measuring (the list bar is off) or waiting in a dialog.
+    if (!startedUp_ || ended_ || !listBar_->isEnabled() || QApplication::activeModalWidget())
+        return CopyActivity::Busy;
+    return CopyActivity::Idle;
+}
+
+void Form1::bringToFront()
+{
+    showNormal();
+    raise();
+    activateWindow();
 }
 
 void Form1::placeWindow()
@@ -108,7 +162,7 @@ void Form1::startWithCommandLine(const std::string& commandLine)
     show();
     repaint();
 
-    const ScriptReadResult read = ReadScript(job_, state_);
+    const ScriptReadResult read = ReadScript(job_, state_, places_.startFolder);
     // An unattended run never goes on with half a script.
     if (unattended && !read.ok) {
         endProgramNow(kExitJobIncomplete, read.reason);

@@ -32,15 +32,20 @@ enum class Extractor { Unace, Unar };
 std::string extractorName(Extractor e) { return e == Extractor::Unace ? "unace" : "unar"; }
 void PrintTo(Extractor e, std::ostream* os) { *os << extractorName(e); }
 
+// The source lies deep below the packager's folders; the archive holds only its
+// own name and what is below it.
 class Workspace {
 public:
-    fs::path source() const { return dir_.path() / "src"; }
+    static constexpr const char* kSourceBelowRoot = "some/deep/path/game";
+    fs::path source() const { return dir_.path() / kSourceBelowRoot; }
     fs::path out() const { return dir_.path() / "out"; }
     fs::path archive() const { return out() / "demo.ace"; }
     fs::path root() const { return dir_.path(); }
 
-    void file(const std::string& rel, const std::string& bytes) const { dir_.file("src/" + rel, bytes); }
-    void folder(const std::string& rel) const { dir_.folder("src/" + rel); }
+    void file(const std::string& rel, const std::string& bytes) const {
+        dir_.file(std::string(kSourceBelowRoot) + "/" + rel, bytes);
+    }
+    void folder(const std::string& rel) const { dir_.folder(std::string(kSourceBelowRoot) + "/" + rel); }
 
     Workspace() { fs::create_directories(out()); }
 
@@ -70,6 +75,15 @@ public:
                                 : runProgram({"unar", "-q", "-D", "-f", "-o", dest.string(), archive().string()}, root());
         EXPECT_EQ(result.exitCode, 0) << result.output;
         return dest;
+    }
+
+    // Extracts and expects one top entry, `top`; gives its path.
+    fs::path extractUnder(Extractor extractor, const std::string& top = "game") const {
+        const fs::path dest = extract(extractor);
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dest)) names.push_back(e.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{top}) << "the archive holds the source's own name only";
+        return dest / top;
     }
 
 private:
@@ -180,7 +194,7 @@ TEST_P(AceLayoutTest, ExtractsToTheSourceByteForByte) {
         }
     }
 
-    EXPECT_EQ(treeDifference(ws.source(), ws.extract(extractor)), "");
+    EXPECT_EQ(treeDifference(ws.source(), ws.extractUnder(extractor)), "");
 }
 
 std::string layoutTestName(const ::testing::TestParamInfo<AceLayoutTest::ParamType>& info) {
@@ -210,7 +224,7 @@ TEST_P(AceStageInputTest, LeavesOutTheFoldersAndFilesTheListNames) {
     const auto result = ws.ace({"-v1440", "-m3"}, {ws.source().string()}, "-x@" + list.string());
     ASSERT_EQ(result.exitCode, 0) << result.output;
 
-    EXPECT_EQ(treeDifference(ws.source(), ws.extract(GetParam()), {"skip", "keep/drop.txt"}), "");
+    EXPECT_EQ(treeDifference(ws.source(), ws.extractUnder(GetParam()), {"skip", "keep/drop.txt"}), "");
 }
 
 TEST_P(AceStageInputTest, TakesASourceWithSpacesGivenAsSeveralWords) {
@@ -225,7 +239,49 @@ TEST_P(AceStageInputTest, TakesASourceWithSpacesGivenAsSeveralWords) {
     const auto result = ws.ace({"-v1440", "-m3"}, {(ws.root() / "my").string(), "old", "games"}, "-x@" + list.string());
     ASSERT_EQ(result.exitCode, 0) << result.output;
 
-    EXPECT_EQ(treeDifference(spaced, ws.extract(GetParam())), "");
+    EXPECT_EQ(treeDifference(spaced, ws.extractUnder(GetParam(), "my old games")), "");
+}
+
+TEST_P(AceStageInputTest, AnImageIsStoredByItsOwnName) {
+    SKIP_WITHOUT(GetParam());
+    Workspace ws;
+    ws.file("disc.iso", noise(40'000, 12));
+
+    const auto result = ws.ace({"-v10", "-m0"}, {(ws.source() / "disc.iso").string()});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+
+    const fs::path disc = ws.extractUnder(GetParam(), "disc.iso");
+    std::ifstream in(disc, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, noise(40'000, 12));
+}
+
+// Links are packed as what they point to, files and folders alike, each path once
+// more; a link back to a folder above it is not followed round again.
+TEST_P(AceStageInputTest, StoresWhatLinksPointTo) {
+    SKIP_WITHOUT(GetParam());
+    Workspace ws;
+    ws.file("own.txt", "own");
+    const fs::path outside = ws.root() / "outside";
+    fs::create_directories(outside / "inner");
+    std::ofstream(outside / "big.bin", std::ios::binary) << noise(20'000, 13);
+    std::ofstream(outside / "inner" / "x.txt", std::ios::binary) << "inner";
+    fs::create_symlink(outside / "big.bin", ws.source() / "big.bin");
+    fs::create_symlink(outside / "big.bin", ws.source() / "big again.bin");
+    fs::create_directory_symlink(outside, ws.source() / "linked folder");
+    fs::create_directory_symlink("..", ws.source() / "linked folder" / "inner" / "back");
+    fs::create_directory_symlink(ws.source(), ws.source() / "loop");
+
+    const auto result = ws.ace({"-m0"}, {ws.source().string()});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("loop"), std::string::npos) << "the loop is named in a warning";
+
+    const fs::path game = ws.extractUnder(GetParam());
+    // The extracted tree is the source as it reads through its links, but
+    // without the loop back to itself and without back inside the linked folder.
+    EXPECT_EQ(treeDifference(ws.source(), game, {"loop", "linked folder/inner/back"}), "");
+    EXPECT_TRUE(fs::is_regular_file(game / "big again.bin"));
+    EXPECT_EQ(fs::file_size(game / "linked folder" / "big.bin"), 20'000u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Extractors, AceStageInputTest, ::testing::Values(Extractor::Unace, Extractor::Unar),

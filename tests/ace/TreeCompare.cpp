@@ -12,8 +12,10 @@ namespace {
 // relative path -> file content, or a marker for a folder
 std::map<std::string, std::string> snapshot(const fs::path& root, const std::set<std::string>& leftOut) {
     std::map<std::string, std::string> tree;
-    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
-        const std::string rel = fs::relative(it->path(), root).generic_string();
+    // Read through links, as the archiver packs them; leftOut stops a loop.
+    for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::follow_directory_symlink);
+         it != fs::recursive_directory_iterator(); ++it) {
+        const std::string rel = it->path().lexically_relative(root).generic_string();
         if (leftOut.count(rel)) {
             if (it->is_directory()) it.disable_recursion_pending();
             continue;

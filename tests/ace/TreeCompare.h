@@ -1,4 +1,5 @@
 // Compares two folder trees: the same folders, the same files, every byte equal.
+// Links are read as what they point to.
 #pragma once
 
 #include <filesystem>

@@ -3,15 +3,24 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <optional>
 #include <regex>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "SmallDrive.h"
+#include "ReadOnlyMount.h"
 #include "TempDir.h"
+#include "ZipContents.h"
+#include "platform/PosixProcessRunner.h"
 #include "platform/TextFile.h"
 
 namespace fs = std::filesystem;
@@ -55,16 +64,47 @@ protected:
     std::string p(const std::string& relative) const { return (dir.path() / relative).string(); }
 
     // A complete job: volumes of 500,000 bytes, so the source gives three.
-    std::string script(const std::string& nfo = "rel.nfo")
+    std::vector<std::string> jobLines(const std::string& nfo = "rel.nfo", const std::string& source = "src",
+                                      const std::string& zipFolder = "zips") const
     {
-        const std::vector<std::string> lines = {
-            "Zarvo32 script - 09-05-1998  07:08:09", "Source: " + p("src"), "Skip: ", "",
+        return {
+            "Zarvo32 script - 09-05-1998  07:08:09", "Source: " + p(source), "Skip: ", "",
             "Diz: " + p("file_id.diz"), "AutoN: False", "Col: ", "Lin: ", "Nfo: " + p(nfo), " 1st: 0",
-            " File:False", " Extra:", "Zip: " + p("zips"), " name:demo", " Size: 1", " Solid: 3", " Extra: 0",
+            " File:False", " Extra:", "Zip: " + p(zipFolder), " name:demo", " Size: 1", " Solid: 3", " Extra: 0",
         };
-        const std::string path = p("job.rip");
+    }
+
+    std::string script(const std::string& nfo = "rel.nfo", const std::string& source = "src",
+                       const std::string& zipFolder = "zips", const std::string& name = "job.rip")
+    {
+        const std::string path = p(name);
+        EXPECT_TRUE(writeLines(path, jobLines(nfo, source, zipFolder)));
+        return path;
+    }
+
+    // The complete job with one line changed, written to its own file.
+    std::string scriptWith(size_t index, const std::string& line, const std::string& file)
+    {
+        auto lines = jobLines();
+        lines[index] = line;
+        const std::string path = p(file);
         EXPECT_TRUE(writeLines(path, lines));
         return path;
+    }
+
+    // Every file below the folder the program is started in, but the
+    // folders the runs write to, with its size.
+    std::map<std::string, uintmax_t> startFolderFiles() const
+    {
+        std::map<std::string, uintmax_t> files;
+        for (const auto& e : fs::recursive_directory_iterator(dir.path())) {
+            const std::string relative = fs::relative(e.path(), dir.path()).string();
+            const std::string top = relative.substr(0, relative.find('/'));
+            if (top == "zips" || top == "home" || top == "tmp" || top == "program")
+                continue;
+            files[relative] = e.is_regular_file() ? e.file_size() : 0;
+        }
+        return files;
     }
 
     QProcessEnvironment environment(const QString& today = {}) const
@@ -72,10 +112,14 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", QString::fromStdString(p("home")));
         env.insert("TMPDIR", QString::fromStdString(p("tmp")));
+        // Nothing but the run writes to the home folder, the work drive.
+        for (const char* xdg : {"XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+            env.insert(xdg, QString::fromStdString(p("tmp")));
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.remove("DISPLAY");
         env.remove("WAYLAND_DISPLAY");
         env.remove("ZARVO32_TODAY");
+        env.remove("XDG_RUNTIME_DIR");
         if (!today.isEmpty())
             env.insert("ZARVO32_TODAY", today);
         for (const auto& [name, value] : extraEnvironment)
@@ -87,16 +131,28 @@ protected:
         bool finished = false;
         int status = -1;
         std::string errors;
+        std::string output;
     };
 
-    Ended run(const std::string& argument, const QString& today = {}, int waitMs = 120000)
+    // Starts the program of a program folder (the copy's by default).
+    void start(QProcess& process, const std::string& argument, const QString& today = {}, fs::path folder = {})
     {
-        QProcess process;
         process.setProcessEnvironment(environment(today));
         process.setWorkingDirectory(QString::fromStdString(dir.path().string()));
-        process.start(QString::fromStdString((program / "zarvo32").string()),
+        process.start(QString::fromStdString(((folder.empty() ? program : folder) / "zarvo32").string()),
                       argument.empty() ? QStringList{} : QStringList{QString::fromStdString(argument)});
         EXPECT_TRUE(process.waitForStarted());
+    }
+
+    Ended run(const std::string& argument, const QString& today = {}, int waitMs = 120000, const fs::path& folder = {})
+    {
+        QProcess process;
+        start(process, argument, today, folder);
+        return finish(process, waitMs);
+    }
+
+    static Ended finish(QProcess& process, int waitMs = 120000)
+    {
         Ended e;
         e.finished = process.waitForFinished(waitMs);
         if (!e.finished) {
@@ -105,19 +161,77 @@ protected:
         }
         e.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
         e.errors = process.readAllStandardError().toStdString();
+        e.output = process.readAllStandardOutput().toStdString();
         return e;
     }
 
-    std::vector<std::string> zips() const
+    // The stand-in archiver takes rar's place in the program folder, where
+    // the program looks first.
+    void useFakeArchiver()
+    {
+        fs::create_symlink(fs::path(ZARVO_TEST_DOUBLES_DIR) / "fake_archiver", program / "rar");
+        extraEnvironment["FAKE_ARCHIVER_PID_FILE"] = QString::fromStdString(p("archiver.pid"));
+    }
+
+    // Waits until the archiver is writing its volume number `volumes`.
+    std::optional<pid_t> archiverWriting(QProcess& process, size_t volumes) const
+    {
+        const fs::path work = dir.path() / "home/Zarvo001";
+        for (int i = 0; i < 600 && process.state() == QProcess::Running; ++i) {
+            const auto pid = readBytes(p("archiver.pid"));
+            if (pid && !pid->empty() && fs::exists(work) && FileNamesIn(work).size() >= volumes)
+                return static_cast<pid_t>(std::stol(*pid));
+            process.waitForFinished(50);
+        }
+        return std::nullopt;
+    }
+
+    // A process that has ended (a zombie nobody reaps counts as ended).
+    static bool hasEnded(pid_t pid)
+    {
+        const auto stat = readBytes("/proc/" + std::to_string(pid) + "/stat");
+        if (!stat)
+            return true;
+        const auto close = stat->rfind(')');
+        return close != std::string::npos && close + 2 < stat->size() && (*stat)[close + 2] == 'Z';
+    }
+
+    std::vector<std::string> zips(const std::string& folder = "zips") const
     {
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir.path() / "zips"))
+        for (const auto& e : fs::directory_iterator(dir.path() / folder))
             names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
 
     bool inProgram(const char* name) const { return fs::exists(program / name); }
+
+    // The one-copy sockets in a folder.
+    static std::vector<fs::path> socketsIn(const fs::path& folder)
+    {
+        std::vector<fs::path> found;
+        for (const auto& e : fs::directory_iterator(folder))
+            if (e.is_socket())
+                found.push_back(e.path());
+        return found;
+    }
+
+    // Waits while the process runs until the condition holds; false when
+    // it never did.
+    static bool waitWhileRunning(QProcess& process, const std::function<bool()>& condition)
+    {
+        for (int i = 0; i < 1200 && !condition(); ++i)
+            if (process.waitForFinished(50))
+                break;
+        return condition();
+    }
+
+    static std::string anotherCopy(const QProcess& process, const fs::path& folder)
+    {
+        return "another Zarvo32 (pid " + std::to_string(process.processId()) + ") is using " +
+               fs::canonical(folder).string() + "\n";
+    }
 
     static size_t lineCount(const std::string& text) { return std::count(text.begin(), text.end(), '\n'); }
 
@@ -144,6 +258,7 @@ TEST_F(CommandLineRun, BangWithACompleteScriptMakesTheReleaseAndCleansUp)
     ASSERT_TRUE(e.finished);
     EXPECT_EQ(e.status, 0) << e.errors;
     EXPECT_EQ(e.errors, "") << "a completed run says nothing on standard error";
+    EXPECT_EQ(e.output, "") << "nor on standard output: the archiver's output is not passed through";
     EXPECT_EQ(zips(), (std::vector<std::string>{"demo01.zip", "demo02.zip", "demo03.zip"}));
     for (const char* work : {"skip.txt", "size.txt", "file_id.diz", "rel.nfo"})
         EXPECT_FALSE(inProgram(work)) << work;
@@ -222,24 +337,391 @@ TEST_F(CommandLineRun, APlainPathLoadsTheJobAndRunsNothing)
     EXPECT_TRUE(zips().empty());
 }
 
-TEST_F(CommandLineRun, ASecondCopyHandsOverAndEndsWithoutRunning)
+// The open copy listens in the user's runtime folder when there is a private
+// one, else in its program folder; never in the shared temporary folder.
+TEST_F(CommandLineRun, ASecondUnattendedCopyOfTheSameFolderEndsWithStatus3AndTheReason)
 {
-    QProcess first;
-    first.setProcessEnvironment(environment());
-    first.start(QString::fromStdString((program / "zarvo32").string()), QStringList{});
-    ASSERT_TRUE(first.waitForStarted());
-    const fs::path socket = dir.path() / "tmp" / ("zarvo32-" + std::to_string(::getuid()));
-    for (int i = 0; i < 100 && !fs::exists(socket); ++i)
-        first.waitForFinished(50);
-    ASSERT_TRUE(fs::exists(socket)) << "the first copy listens";
-    dir.file("program/skip.txt", "the first copy's\r\n");
+    const fs::path runtime = dir.folder("run");
+    fs::permissions(runtime, fs::perms::owner_all);
+    const std::string job = script();
+    for (const bool withRuntime : {true, false}) {
+        SCOPED_TRACE(withRuntime ? "runtime folder" : "program folder");
+        extraEnvironment.clear();
+        if (withRuntime)
+            extraEnvironment["XDG_RUNTIME_DIR"] = QString::fromStdString(runtime.string());
+        QProcess first;
+        start(first, "");
+        const fs::path socketFolder = withRuntime ? runtime : program;
+        ASSERT_TRUE(waitWhileRunning(first, [&] { return socketsIn(socketFolder).size() == 1; }))
+            << "the first copy listens";
+        EXPECT_TRUE(socketsIn(dir.path() / "tmp").empty());
+        dir.file("program/skip.txt", "the first copy's\r\n");
 
-    const Ended second = run("!" + script(), {}, 30000);
-    EXPECT_TRUE(second.finished);
-    EXPECT_EQ(second.status, 0);
+        const Ended second = run("!" + job, {}, 30000);
+        EXPECT_TRUE(second.finished);
+        EXPECT_EQ(second.status, 3);
+        EXPECT_EQ(second.errors, anotherCopy(first, program));
+        EXPECT_TRUE(zips().empty());
+        EXPECT_TRUE(inProgram("skip.txt"));
+        EXPECT_EQ(first.state(), QProcess::Running);
+        first.kill();
+        first.waitForFinished();
+    }
+}
+
+// Copy A's archiver waits until the test lets it go, so that B's whole run
+// happens while A is in the middle of its own.
+TEST_F(CommandLineRun, CopiesFromTwoProgramFoldersRunSideBySide)
+{
+    const QString rar = QStandardPaths::findExecutable("rar");
+    if (rar.isEmpty())
+        GTEST_SKIP() << "rar is not installed";
+    const fs::path programB = dir.path() / "programB";
+    fs::copy(program, programB, fs::copy_options::recursive);
+    const fs::path waitingRar = dir.file("program/rar", "#!/bin/sh\n: > '" + p("rar-waiting") + "'\nwhile [ ! -e '" +
+                                                            p("rar-go") + "' ]; do sleep 0.05; done\nexec '" +
+                                                            rar.toStdString() + "' \"$@\"\n");
+    fs::permissions(waitingRar, fs::perms::owner_all);
+    dir.folder("zipsB");
+    const std::string jobA = script("rel.nfo", "src", "zips", "a.rip");
+    const std::string jobB = script("rel.nfo", "src", "zipsB", "b.rip");
+
+    QProcess a;
+    start(a, "!" + jobA);
+    ASSERT_TRUE(waitWhileRunning(a, [&] { return fs::exists(p("rar-waiting")); })) << "copy A reaches its archiver";
+
+    const Ended b = run("!" + jobB, {}, 120000, programB);
+    ASSERT_TRUE(b.finished);
+    EXPECT_EQ(b.status, 0) << b.errors;
+    EXPECT_EQ(b.errors, "");
+    EXPECT_EQ(zips("zipsB"), (std::vector<std::string>{"demo01.zip", "demo02.zip", "demo03.zip"}));
+
+    // A start in A's folder is turned away while A's archiver runs.
+    const Ended third = run("!" + jobA, {}, 30000);
+    EXPECT_TRUE(third.finished);
+    EXPECT_EQ(third.status, 3);
+    EXPECT_EQ(third.errors, "another Zarvo32 (pid " + std::to_string(a.processId()) + ") is running a job in " +
+                                fs::canonical(program).string() + "\n");
+
+    dir.file("rar-go");
+    const Ended endA = finish(a);
+    ASSERT_TRUE(endA.finished);
+    EXPECT_EQ(endA.status, 0) << endA.errors;
+    EXPECT_EQ(endA.errors, "");
+    EXPECT_EQ(zips(), (std::vector<std::string>{"demo01.zip", "demo02.zip", "demo03.zip"}));
+}
+
+// Nobody is there to answer the limit's box: the run ends by itself,
+// before the archiver.
+TEST_F(CommandLineRun, AnUnattendedRunOverTheVolumeLimitEndsWithStatus1)
+{
+    // Sparse: 1,200 volumes of 500,000 bytes.
+    fs::resize_file(dir.file("big.iso"), 600000000);
+    const Ended e = run("!" + script("rel.nfo", "big.iso"), {}, 60000);
+    ASSERT_TRUE(e.finished) << "the run must not wait for anyone";
+    EXPECT_EQ(e.status, 1);
+    EXPECT_EQ(lineCount(e.errors), 1u) << e.errors;
+    EXPECT_NE(e.errors.find("more than 999 files"), std::string::npos) << e.errors;
+    EXPECT_TRUE(workFolders().empty());
     EXPECT_TRUE(zips().empty());
-    EXPECT_TRUE(inProgram("skip.txt"));
-    EXPECT_EQ(first.state(), QProcess::Running);
-    first.kill();
-    first.waitForFinished();
+}
+
+// rar packs what a link points to: a link to a large file outside the
+// source is measured, and the limit ends the run before the archiver.
+TEST_F(CommandLineRun, ALinkToALargeFileOutsideTheSourceCountsTowardsTheVolumeLimit)
+{
+    fs::resize_file(dir.file("elsewhere/big.iso"), 600000000); // sparse
+    fs::create_symlink(dir.path() / "elsewhere/big.iso", dir.path() / "src/big.iso");
+    const Ended e = run("!" + script(), {}, 60000);
+    ASSERT_TRUE(e.finished);
+    EXPECT_EQ(e.status, 1);
+    EXPECT_NE(e.errors.find("more than 999 files"), std::string::npos) << e.errors;
+    EXPECT_TRUE(workFolders().empty()) << "the archiver stage never began";
+    EXPECT_TRUE(zips().empty());
+}
+
+// Files saved by a Linux editor: LF lines in the diz and the nfo.
+TEST_F(CommandLineRun, LfDizIsNumberedAndTheLfNfoTaggedInEveryZip)
+{
+    dir.file("file_id.diz", "  Demo release\n  Disk ?\?/?? of the set\n  by nobody\n");
+    dir.file("rel.nfo", "The release\nby nobody\n");
+    auto lines = jobLines();
+    lines[5] = "AutoN: True";
+    lines[6] = "Col: 8";
+    lines[7] = "Lin: 2";
+    ASSERT_TRUE(writeLines(p("lf.rip"), lines));
+
+    const Ended e = run("!" + p("lf.rip"));
+    ASSERT_TRUE(e.finished);
+    EXPECT_EQ(e.status, 0) << e.errors;
+    const auto names = zips();
+    ASSERT_EQ(names, (std::vector<std::string>{"demo01.zip", "demo02.zip", "demo03.zip"}));
+    const std::string tag = std::string(28, ' ') + "Packaged with Zarvo32";
+    for (size_t k = 0; k < names.size(); ++k) {
+        SCOPED_TRACE(names[k]);
+        const auto zip = ReadZip(dir.path() / "zips" / names[k]);
+        ASSERT_TRUE(zip);
+        const ZipEntryInfo* diz = zip->find("file_id.diz");
+        const ZipEntryInfo* nfo = zip->find("rel.nfo");
+        ASSERT_TRUE(diz && nfo);
+        EXPECT_EQ(diz->bytes, "  Demo release\n  Disk 0" + std::to_string(k + 1) + "/03 of the set\n  by nobody\n");
+        EXPECT_EQ(nfo->bytes, "The release\nby nobody\n\n" + tag + "\n");
+    }
+}
+
+// A relative source is taken from the folder the program was started in:
+// "-df" is that folder's sub-folder, never rar's switch that deletes what it
+// packs.
+TEST_F(CommandLineRun, ARelativeSourceThatLooksLikeASwitchIsPackedAsAFolder)
+{
+    dir.file("-df/inner.txt", "inside the folder called -df\r\n");
+    const std::string relative = "rel.rip";
+    scriptWith(1, "Source: -df", relative);
+    const auto before = startFolderFiles();
+
+    const Ended e = run("!" + relative);
+    ASSERT_TRUE(e.finished);
+    ASSERT_EQ(e.status, 0) << e.errors;
+    EXPECT_EQ(startFolderFiles(), before) << "the start folder is untouched";
+
+    ASSERT_EQ(zips(), (std::vector<std::string>{"demo.zip"})) << "one small folder, one volume";
+    const auto zip = ReadZip(dir.path() / "zips" / "demo.zip");
+    ASSERT_TRUE(zip);
+    const ZipEntryInfo* volume = nullptr;
+    for (const auto& entry : zip->entries)
+        if (entry.name.size() > 4 && entry.name.compare(entry.name.size() - 4, 4, ".rar") == 0)
+            volume = &entry;
+    ASSERT_NE(volume, nullptr);
+    const auto copy = dir.file("tmp/" + volume->name, volume->bytes);
+
+    QProcess rar;
+    rar.start("rar", {"lb", QString::fromStdString(copy.string())});
+    ASSERT_TRUE(rar.waitForFinished(60000));
+    const QStringList names = QString::fromLocal8Bit(rar.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    // The release holds the source under its own name.
+    EXPECT_TRUE(names.contains("-df/inner.txt")) << names.join(' ').toStdString();
+    for (const QString& name : names)
+        EXPECT_TRUE(name == "-df" || name.startsWith("-df/")) << "only the source is packed: " << name.toStdString();
+}
+
+TEST_F(CommandLineRun, ANameThatIsAPathIsRefusedBeforeAnythingIsWritten)
+{
+    const struct {
+        std::string line;
+        const char* why;
+    } cases[] = {
+        {" name:../up", "not a plain file name"},
+        {" name:a/b", "not a plain file name"},
+        {" name:..", "not a plain file name"},
+        {std::string(" name:de\0mo", 11), "NUL"},
+    };
+    const auto before = startFolderFiles();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string path = scriptWith(13, c.line, "name.rip");
+        const Ended e = run("!" + path, {}, 30000);
+        ASSERT_TRUE(e.finished);
+        EXPECT_EQ(e.status, 1);
+        EXPECT_EQ(lineCount(e.errors), 1u) << e.errors;
+        EXPECT_NE(e.errors.find(c.why), std::string::npos) << e.errors;
+        EXPECT_TRUE(zips().empty());
+        EXPECT_TRUE(workFolders().empty());
+        EXPECT_FALSE(inProgram("skip.txt"));
+        auto now = startFolderFiles();
+        now.erase("name.rip");
+        EXPECT_EQ(now, before);
+    }
+}
+
+// A device never ends and a pipe never gives its end: neither is read.
+TEST_F(CommandLineRun, ADeviceOrAPipeAsTheScriptEndsAtOnce)
+{
+    const std::string pipe = p("pipe.rip");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& path : {std::string("/dev/zero"), pipe}) {
+        SCOPED_TRACE(path);
+        const Ended e = run("!" + path, {}, 30000);
+        ASSERT_TRUE(e.finished) << "the program must end by itself";
+        EXPECT_EQ(e.status, 1);
+        EXPECT_EQ(lineCount(e.errors), 1u) << e.errors;
+        EXPECT_NE(e.errors.find("not a regular file"), std::string::npos) << e.errors;
+        EXPECT_TRUE(workFolders().empty());
+    }
+}
+
+// The archiver stops part way: no zip, the volumes it wrote stay, status 2
+// and exactly one line on standard error.
+TEST_F(CommandLineRun, AnArchiverThatStopsPartWayEndsWithStatusTwoAndItsReason)
+{
+    useFakeArchiver();
+    const std::string job = script();
+    const fs::path work = dir.path() / "home/Zarvo001";
+    const struct {
+        const char* fail;
+        std::vector<std::string> left;
+        std::string line;
+    } cases[] = {
+        {"5:2", {"demo.part1.rar", "demo.part2.rar"},
+         "rar ended with status 5: Write error in the file " + (work / "demo.part3.rar").string() + "\n"},
+        {"6:0", {}, "rar ended with status 6: Write error in the file " + (work / "demo.part1.rar").string() + "\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fail);
+        extraEnvironment["FAKE_ARCHIVER_FAIL"] = c.fail;
+        const Ended e = run("!" + job, {}, 30000);
+        ASSERT_TRUE(e.finished);
+        EXPECT_EQ(e.status, 2);
+        EXPECT_EQ(e.errors, c.line);
+        EXPECT_EQ(e.output, "");
+        EXPECT_TRUE(zips().empty());
+        if (c.left.empty())
+            EXPECT_FALSE(fs::exists(work)) << "an empty work folder is removed";
+        else
+            EXPECT_EQ(FileNamesIn(work), c.left);
+        fs::remove_all(work);
+    }
+}
+
+// The real rar on a work drive too small for the set.
+TEST_F(CommandLineRun, RarOnAWorkDriveThatFillsUpEndsWithItsWriteError)
+{
+    if (!PosixProcessRunner(program).findProgram("rar"))
+        GTEST_SKIP() << "rar is not installed";
+    // The home folder is the work drive: room for two of the three volumes.
+    const SmallDrive home(dir.path() / "home", 1100000);
+    if (!home.mounted())
+        GTEST_SKIP() << home.why();
+    const Ended e = run("!" + script(), {}, 60000);
+    ASSERT_TRUE(e.finished);
+    EXPECT_EQ(e.status, 2);
+    EXPECT_EQ(lineCount(e.errors), 1u) << e.errors;
+    const fs::path work = dir.path() / "home/Zarvo001";
+    EXPECT_EQ(e.errors, "rar ended with status 5: Write error in the file " + (work / "demo.part3.rar").string() + "\n");
+    EXPECT_EQ(e.output, "");
+    EXPECT_TRUE(zips().empty());
+    EXPECT_EQ(FileNamesIn(work), (std::vector<std::string>{"demo.part1.rar", "demo.part2.rar"}));
+    for (const char* volume : {"demo.part1.rar", "demo.part2.rar"})
+        EXPECT_EQ(fs::file_size(work / volume), 500000u) << volume;
+}
+
+// SIGTERM (a cron timeout) and SIGINT (Ctrl-C) while the archiver writes:
+// it is stopped, the volumes it finished stay, nothing half-written is left,
+// and the run ends with status 2 and one line.
+TEST_F(CommandLineRun, ASignalDuringTheArchiverEndsTheRunWithStatusTwoAndNoPartialFile)
+{
+    useFakeArchiver();
+    extraEnvironment["FAKE_ARCHIVER_PAUSE_MS"] = "1000";
+    const std::string job = script();
+    const fs::path work = dir.path() / "home/Zarvo001";
+    for (const auto& [sig, name] : {std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGINT, "SIGINT"}}) {
+        SCOPED_TRACE(name);
+        fs::remove(p("archiver.pid"));
+        QProcess process;
+        start(process, "!" + job);
+        const auto archiver = archiverWriting(process, 2);
+        ASSERT_TRUE(archiver) << "the archiver did not get going";
+        ::kill(static_cast<pid_t>(process.processId()), sig);
+        const Ended e = finish(process, 30000);
+        ASSERT_TRUE(e.finished);
+        EXPECT_EQ(e.status, 2);
+        EXPECT_EQ(e.errors, std::string("the run was aborted by ") + name + "\n");
+        EXPECT_EQ(e.output, "");
+        EXPECT_TRUE(hasEnded(*archiver));
+        EXPECT_TRUE(zips().empty());
+        const auto left = FileNamesIn(work);
+        ASSERT_FALSE(left.empty()) << "the finished volume stays";
+        for (const auto& volume : left)
+            EXPECT_EQ(fs::file_size(work / volume), 500000u) << volume << " is half-written";
+        fs::remove_all(work);
+    }
+}
+
+// Killed outright, the program takes the archiver with it.
+TEST_F(CommandLineRun, TheArchiverEndsWithAKilledProgram)
+{
+    useFakeArchiver();
+    extraEnvironment["FAKE_ARCHIVER_PAUSE_MS"] = "60000"; // minutes of work
+    QProcess process;
+    start(process, "!" + script());
+    const auto archiver = archiverWriting(process, 1);
+    ASSERT_TRUE(archiver) << "the archiver did not get going";
+    process.kill();
+    process.waitForFinished();
+    bool ended = false;
+    for (int i = 0; i < 300 && !ended; ++i) {
+        ended = hasEnded(*archiver);
+        if (!ended)
+            ::usleep(100000);
+    }
+    EXPECT_TRUE(ended) << "the archiver outlived the program";
+    if (!ended)
+        ::kill(*archiver, SIGKILL);
+}
+
+// A longer set made earlier (its first zips replaced by this run): the one
+// line on standard output names the zips that remain.
+TEST_F(CommandLineRun, AnUnattendedRunPrintsTheOlderZipsThatRemain)
+{
+    const std::string emptyZip = std::string("PK\x05\x06", 4) + std::string(18, '\0');
+    for (const char* older : {"demo01.zip", "demo02.zip", "demo03.zip", "demo04.zip", "demo05.zip", "demo001.zip"})
+        dir.file(std::string("zips/") + older, emptyZip);
+    const Ended e = run("!" + script());
+    ASSERT_TRUE(e.finished);
+    EXPECT_EQ(e.status, 0) << e.errors;
+    EXPECT_EQ(e.errors, "");
+    EXPECT_EQ(e.output, "Older zips remain in the zip folder: demo04.zip, demo05.zip, demo001.zip\n");
+    EXPECT_EQ(zips().size(), 6u);
+    EXPECT_EQ(readBytes(p("zips/demo05.zip")), emptyZip) << "left alone";
+}
+
+// Found by the run's checks: status 1 and the reason, before the archiver
+// has made a work folder or written anything.
+class RefusedByTheChecks : public CommandLineRun {
+protected:
+    void expectRefused(const char* why)
+    {
+        const Ended e = run("!" + script(), {}, 30000);
+        ASSERT_TRUE(e.finished);
+        EXPECT_EQ(e.status, 1);
+        EXPECT_EQ(lineCount(e.errors), 1u) << e.errors;
+        EXPECT_NE(e.errors.find(why), std::string::npos) << e.errors;
+        EXPECT_EQ(e.output, "") << "the archiver never ran";
+        EXPECT_TRUE(workFolders().empty());
+        EXPECT_TRUE(zips().empty());
+        EXPECT_FALSE(inProgram("skip.txt"));
+    }
+};
+
+TEST_F(RefusedByTheChecks, ACommentTooLargeOrHoldingTheZipEndSignature)
+{
+    const fs::path comment = program / "temp" / "header.txt";
+    fs::create_directories(comment.parent_path());
+    const struct {
+        std::string bytes;
+        const char* why;
+    } cases[] = {
+        {std::string(32001, 'x'), "more than 32000 bytes"},
+        {"art\r\n" + std::string("PK\x05\x06", 4) + "\r\n", "zip end signature"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        ASSERT_TRUE(writeBytes(comment, c.bytes));
+        ASSERT_TRUE(writeLines(program / "Zarvo32.ini", {"Vers=v3.15", "", "", comment.string()}));
+        expectRefused(c.why);
+    }
+}
+
+TEST_F(RefusedByTheChecks, AZipFolderThatCannotBeWritten)
+{
+    const fs::path folder = dir.path() / "zips";
+    ReadOnlyMount readOnly(folder);
+    if (!readOnly.mounted()) {
+        if (::geteuid() == 0)
+            GTEST_SKIP() << "no read-only file system can be mounted here (" << readOnly.error()
+                         << ") and root may write into any folder";
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    expectRefused("the zip folder cannot be written");
+    if (!readOnly.mounted())
+        fs::permissions(folder, fs::perms::owner_all);
 }

@@ -22,15 +22,20 @@ TEST(Notation, LeadingNumberReadsTheNumericPrefix)
         EXPECT_DOUBLE_EQ(leadingNumber(c.text), c.value) << c.text;
 }
 
-TEST(Notation, TextToBoolTakesWordsAndNumbersOnly)
+TEST(Notation, TextToBoolTakesTheTwoWordsAndWholeNumbersOnly)
 {
-    EXPECT_EQ(textToBool("True"), true);
-    EXPECT_EQ(textToBool("False"), false);
-    EXPECT_EQ(textToBool("0"), false);
-    EXPECT_EQ(textToBool("-1"), true);
-    EXPECT_EQ(textToBool("true"), std::nullopt);
-    EXPECT_EQ(textToBool("Yes"), std::nullopt);
-    EXPECT_EQ(textToBool(""), std::nullopt);
+    const struct {
+        const char* text;
+        std::optional<bool> value;
+    } cases[] = {
+        {"True", true},   {"False", false}, {"0", false},     {"-1", true},     {"+2", true},
+        {" 1", true},     {" 0 ", false},   {"007", true},    {"-0", false},    {"99999999999999999999", true},
+        {"nan", {}},      {"inf", {}},      {"-inf", {}},     {"0x10", {}},     {"1.5", {}},
+        {"1e3", {}},      {"1.", {}},       {"", {}},         {" ", {}},        {"-", {}},
+        {"true", {}},     {"Yes", {}},      {"1 2", {}},      {"True ", {}},    {"1x", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(textToBool(c.text), c.value) << '"' << c.text << '"';
 }
 
 TEST(Notation, RoundsHalvesToEven)

@@ -1,5 +1,5 @@
 // A stand-in for rar and ace in tests. Installed under either name, it takes
-//   rar: a -r [-vNNNb|-vN] -mN -y ARCHIVE SOURCE... [-x@LIST]
+//   rar: a -r -ep1 [-vNNNb|-vN] -mN -y ARCHIVE SOURCE... [-x@LIST]
 //   ace: a -r -y [-vN] -mN ARCHIVE SOURCE... [-x@LIST]
 // writes its arguments to $FAKE_ARCHIVER_LOG (one a line, its own name
 // first), and cuts the source tree, minus the entries of LIST ("DIR/*.*"
@@ -9,10 +9,18 @@
 //   rar: demo.rar alone, or demo.part1.rar, demo.part2.rar ...
 //   ace: demo.ace, demo.c00, demo.c01 ...
 // $FAKE_ARCHIVER_WRITE_NOTHING set: ends at once without writing a volume.
+// $FAKE_ARCHIVER_FAIL=STATUS:N: writes N volumes, then says on standard
+// error, as rar does in two lines, that the next cannot be written, and
+// ends with STATUS.
+// $FAKE_ARCHIVER_PAUSE_MS=n: pauses n ms half way through each volume, so
+// that a stop finds one half-written.
+// $FAKE_ARCHIVER_PID_FILE: gets its process id.
+// Says "Creating archive NAME" on standard output for each volume.
 // Ends with 0 when it wrote volumes, 10 when there was nothing to pack,
 // 2 on a command line it does not take.
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +28,8 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -56,6 +66,8 @@ bool parse(const std::vector<std::string>& args, Request& r, std::string& error)
         const std::string& a = args[i];
         if (a == "-r") {
             recursive = true;
+        } else if (a == "-ep1") {
+            // names below the source's folder: the stream keeps whole paths
         } else if (a == "-y") {
             yes = true;
         } else if (a.rfind("-m", 0) == 0 && a.size() == 3 && a[2] >= '0' && a[2] <= '5') {
@@ -190,6 +202,53 @@ void writeLog(const std::string& self, const std::vector<std::string>& args)
         out << a << "\n";
 }
 
+struct Failure {
+    int status = 0;      // 0: no failure asked for
+    size_t volumes = 0;  // written before it
+};
+
+Failure failureAsked()
+{
+    const char* fail = std::getenv("FAKE_ARCHIVER_FAIL");
+    Failure f;
+    if (!fail || !*fail)
+        return f;
+    const std::string text = fail;
+    const auto colon = text.find(':');
+    f.status = std::stoi(text.substr(0, colon));
+    f.volumes = colon == std::string::npos ? 0 : std::stoul(text.substr(colon + 1));
+    return f;
+}
+
+int pauseMs()
+{
+    const char* pause = std::getenv("FAKE_ARCHIVER_PAUSE_MS");
+    return pause && *pause ? std::stoi(pause) : 0;
+}
+
+void writePid()
+{
+    const char* file = std::getenv("FAKE_ARCHIVER_PID_FILE");
+    if (!file || !*file)
+        return;
+    std::ofstream out(file, std::ios::trunc);
+    out << ::getpid() << "\n";
+}
+
+bool writeVolume(const fs::path& name, const char* data, size_t size, int pause)
+{
+    std::cout << "Creating archive " << name.string() << std::endl;
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    const size_t half = size / 2;
+    out.write(data, static_cast<std::streamsize>(half));
+    if (pause > 0) {
+        out.flush();
+        std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+    }
+    out.write(data + half, static_cast<std::streamsize>(size - half));
+    return static_cast<bool>(out);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -197,6 +256,7 @@ int main(int argc, char** argv)
     const std::string self = fs::path(argv[0]).filename().string();
     const std::vector<std::string> args(argv + 1, argv + argc);
     writeLog(self, args);
+    writePid();
 
     Request r;
     r.aceNaming = self == "ace";
@@ -212,11 +272,20 @@ int main(int argc, char** argv)
     const size_t size = r.volumeBytes ? r.volumeBytes : stream.size();
     const size_t count = (stream.size() + size - 1) / size;
     const auto names = volumeNames(r, count);
+    const Failure failure = failureAsked();
+    const int pause = pauseMs();
     for (size_t i = 0; i < count; ++i) {
-        std::ofstream out(names[i], std::ios::binary | std::ios::trunc);
-        out.write(stream.data() + i * size, static_cast<std::streamsize>(std::min(size, stream.size() - i * size)));
-        if (!out)
+        if (failure.status != 0 && i == failure.volumes) {
+            std::cerr << "\nWrite error in the file " << names[i].string() << "\nNo space left on device"
+                      << std::endl;
+            return failure.status;
+        }
+        if (!writeVolume(names[i], stream.data() + i * size, std::min(size, stream.size() - i * size), pause))
             return refuse("cannot write " + names[i].string());
+    }
+    if (failure.status != 0) {
+        std::cerr << "fake archiver: asked to fail after the last volume" << std::endl;
+        return failure.status;
     }
     return 0;
 }

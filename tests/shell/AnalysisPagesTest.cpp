@@ -9,7 +9,10 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <filesystem>
+
 #include "Form1Fixture.h"
+#include "WithoutReadOverride.h"
 #include "analysis/DriveSpace.h"
 #include "shell/ListBar.h"
 #include "shell/SSPanel.h"
@@ -58,6 +61,25 @@ TEST_F(AnalysisPages, BrowsedFolderIsMeasuredIntoTheSizeLabel)
     EXPECT_TRUE(control<QPushButton>("Command2")->isEnabled());
     EXPECT_TRUE(window->listBar()->isEnabled());
     EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// A link to a file outside the source is packed, so it is measured; a
+// folder that cannot be read is said after the byte count.
+TEST_F(AnalysisPages, LinkedFilesCountAndUnreadableFoldersShowInTheSizeLabel)
+{
+    namespace fs = std::filesystem;
+    dir.file("src/f", std::string(1000000, 'x'));
+    dir.file("elsewhere/big.bin", std::string(2000000, 'b'));
+    fs::create_symlink(dir.path() / "elsewhere/big.bin", dir.path() / "src/big.bin");
+    dir.file("src/locked/inside", "not counted");
+    fs::permissions(dir.path() / "src/locked", fs::perms::none);
+    dialogs.answerFolder((dir.path() / "src").string());
+    WithoutReadOverride asAUser;
+    ASSERT_TRUE(asAUser.active());
+    click("Command2");
+    EXPECT_EQ(label("Label9"), "3,000,000 bytes in 2 files, 1 folder unreadable");
+    EXPECT_FLOAT_EQ(window->state().sourceSizeMB, 3.0f);
+    EXPECT_EQ(label("Label19"), "2.00 files");
 }
 
 TEST_F(AnalysisPages, UnmeasurableFolderSaysSo)

@@ -12,6 +12,7 @@
 #include "extras/DizNumbering.h"
 #include "extras/DizPage.h"
 #include "extras/SettingsFile.h"
+#include "extras/ZipCommentFile.h"
 #include "platform/TextFile.h"
 #include "shell/SSPanel.h"
 
@@ -188,6 +189,19 @@ TEST_F(ExtrasPages, ZipCommentMenuItemTogglesItsCheckMark)
     item->trigger();
     EXPECT_FALSE(item->isChecked());
     EXPECT_FALSE(fs::exists(copy));
+}
+
+TEST_F(ExtrasPages, AZipCommentHoldingTheZipEndSignatureIsRefusedWhenChosen)
+{
+    QAction* item = window->action("zheader");
+    ASSERT_TRUE(item);
+    dialogs.answerFile(dir.file("user/art.txt", "\xdb\xdb\r\nPK\x05\x06\r\n").string());
+    item->trigger();
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_FALSE(window->state().zipCommentOn);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0], errorMessage(kZipHeaderHoldsEndSignature, Icon::Exclamation));
+    EXPECT_FALSE(fs::exists(places.tempFolder() / "art.txt"));
 }
 
 TEST_F(ExtrasPages, CheckMarkFollowsTheStateSetAtStartUp)

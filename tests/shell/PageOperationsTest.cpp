@@ -101,3 +101,20 @@ TEST_F(Form1Fixture, ApplyOutcomeEndsTheProgramWithItsReason)
     EXPECT_EQ(endStatus, kExitJobIncomplete);
     EXPECT_EQ(endReason, "no archive name");
 }
+
+// Nobody answers a box in an unattended run: what it would say ends it.
+TEST_F(Form1Fixture, UnattendedAnOutcomeWithAMessageEndsTheProgramInsteadOfShowingIt)
+{
+    window->state().launchMode = LaunchMode::Unattended;
+    Outcome o = Outcome::showPage(Page::Zip);
+    o.message = errorMessage("Free space on\r\n/media is low");
+    window->applyOutcome(o);
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(endStatus, kExitJobIncomplete);
+    EXPECT_EQ(endReason, "Free space on /media is low");
+
+    o.reason = "the zip folder is short of room";
+    window->applyOutcome(o);
+    EXPECT_EQ(endReason, "the zip folder is short of room");
+    EXPECT_TRUE(dialogs.messages.empty());
+}

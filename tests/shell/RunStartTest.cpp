@@ -3,6 +3,9 @@
 
 #include "Form1Fixture.h"
 #include "ScriptedArchiver.h"
+#include "ZipContents.h"
+#include "extras/ZipCommentFile.h"
+#include "run/RunValidation.h"
 #include "shell/ListBar.h"
 #include "shell/Twips.h"
 
@@ -29,6 +32,16 @@ protected:
         window->job().setWorkDrive(dir.folder("drive").string());
         // Volumes only: the checks of a zipping run need diz, nfo and folder.
         window->job().setWrapInZips(false);
+    }
+
+    // A job that makes zips, into the folder "zips".
+    void makeZips()
+    {
+        PackagingJob& job = window->job();
+        job.setWrapInZips(true);
+        job.setDizPath(dir.file("user/file_id.diz", "Demo\r\n").string());
+        job.setNfoPath(dir.file("user/demo.nfo", "nfo\r\n").string());
+        job.setZipFolder(dir.folder("zips").string());
     }
 
     ScriptedArchiver runner;
@@ -66,4 +79,61 @@ TEST_F(RunStart, NoVolumeEndsAborted)
     EXPECT_EQ(control<QLabel>("Label1")->text(), "Aborted");
     EXPECT_EQ(window->job().sourcePath(), source);
     EXPECT_EQ(endStatus, -1);
+}
+
+TEST_F(RunStart, AZipFolderThatCannotBeWrittenOpensTheZipPageBeforeTheArchiver)
+{
+    makeZips();
+    window->job().setZipFolder((dir.file("plain", "x") / "zips").string());
+    dialogs.answerMessage(Button::Ok);
+    QTest::mouseClick(window->listBar()->itemButton("Zarvo!"), Qt::LeftButton);
+
+    EXPECT_TRUE(runner.lines.empty());
+    EXPECT_EQ(window->currentPage(), Page::Zip);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0], (Message{"Zarvo32 error", std::string(kZipFolderUnwritable) + " (Not a directory)",
+                                            Icon::Stop, Buttons::Ok}));
+    EXPECT_TRUE(FileNamesIn(dir.path() / "drive").empty());
+    EXPECT_EQ(endStatus, -1);
+}
+
+TEST_F(RunStart, ACommentHoldingTheZipEndSignatureIsToldBeforeTheArchiver)
+{
+    makeZips();
+    window->state().zipCommentOn = true;
+    window->state().zipCommentPath = dir.file("program/temp/art.txt", std::string("PK\x05\x06", 4)).string();
+    dialogs.answerMessage(Button::Ok);
+    QTest::mouseClick(window->listBar()->itemButton("Zarvo!"), Qt::LeftButton);
+
+    EXPECT_TRUE(runner.lines.empty());
+    EXPECT_EQ(window->currentPage(), Page::Progress) << "the comment has no page of its own";
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0], errorMessage(kZipHeaderHoldsEndSignature, Icon::Exclamation));
+    EXPECT_TRUE(FileNamesIn(dir.path() / "zips").empty());
+    EXPECT_TRUE(FileNamesIn(dir.path() / "drive").empty());
+}
+
+TEST_F(RunStart, TheHintLineNamesTheOlderZipsThatRemain)
+{
+    makeZips();
+    const std::string emptyZip = std::string("PK\x05\x06", 4) + std::string(18, '\0');
+    for (const char* older : {"demo01.zip", "demo02.zip", "demo03.zip", "demo04.zip", "demo05.zip"})
+        dir.file(std::string("zips/") + older, emptyZip);
+    runner.writes({"demo.part1.rar", "demo.part2.rar"});
+    dialogs.answerMessage(Button::Ok);  // "Overwrite?"
+    QTest::mouseClick(window->listBar()->itemButton("Zarvo!"), Qt::LeftButton);
+
+    EXPECT_EQ(control<QLabel>("Label1")->text(), "Ripping complete");
+    EXPECT_EQ(control<QLabel>("LabelHint")->text(), "Older zips remain in the zip folder: demo03.zip to demo05.zip");
+    EXPECT_EQ(ReadZip(dir.path() / "zips" / "demo02.zip")->entries.at(0).name, "demo.part2.rar");
+    EXPECT_EQ(endStatus, -1);
+
+    // A run that leaves none clears the line.
+    for (const char* older : {"demo03.zip", "demo04.zip", "demo05.zip"})
+        fs::remove(dir.path() / "zips" / older);
+    window->showPage(Page::Source);  // "Zarvo!" starts no run while the progress page shows
+    dialogs.answerMessage(Button::Ok);
+    QTest::mouseClick(window->listBar()->itemButton("Zarvo!"), Qt::LeftButton);
+    EXPECT_EQ(control<QLabel>("Label1")->text(), "Ripping complete");
+    EXPECT_EQ(control<QLabel>("LabelHint")->text(), "");
 }

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 
 #include "Form1Fixture.h"
+#include "SmallDrive.h"
 #include "SourceTree.h"
 #include "ZipContents.h"
 #include "extras/Nfo.h"
@@ -151,21 +152,23 @@ TEST_F(RunWindow, AbortDuringZipTwoOfFive)
     EXPECT_EQ(endStatus, -1);
 }
 
-TEST_F(RunWindow, UnwritableZipFolderKeepsTheVolumesUntilAbort)
+TEST_F(RunWindow, AZipFolderThatFillsUpSaysWhyAndGivesTheWindowBack)
 {
+    const SmallDrive small(dir.path() / "small", 1000000);
+    if (!small.mounted())
+        GTEST_SKIP() << small.why();
     source(2000000);
-    // The zip folder can be listed but the first zip cannot be written: its
-    // name is taken by a folder (which the duplicate check does not count).
-    fs::create_directories(zips / "demo01.zip");
+    window->job().setZipFolder(small.path().string());
     clickZarvo();
 
     EXPECT_EQ(FileNamesIn(workFolder()), (std::vector<std::string>{"demo.part1.rar", "demo.part2.rar"}));
-    EXPECT_EQ(FileNamesIn(zips), std::vector<std::string>{"demo01.zip"});
-    EXPECT_TRUE(fs::is_directory(zips / "demo01.zip"));
-    EXPECT_FALSE(window->listBar()->isEnabled());
-
-    QTest::mouseClick(control<QPushButton>("Command12"), Qt::LeftButton);
+    EXPECT_TRUE(FileNamesIn(small.path()).empty()) << "no zip, no temporary file";
+    const std::string hint = control<QLabel>("LabelHint")->text().toStdString();
+    EXPECT_EQ(hint.rfind("cannot add demo.part1.rar to demo01.zip: ", 0), 0u) << hint;
+    EXPECT_NE(hint.find("No space left on device"), std::string::npos) << hint;
+    EXPECT_EQ(control<QLabel>("Label10")->text(), "demo01.zip");
     EXPECT_TRUE(window->listBar()->isEnabled());
+    EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
     EXPECT_EQ(window->sourcePanelText(), (dir.path() / "source/demo").string());
 }
 

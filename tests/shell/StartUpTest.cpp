@@ -1,11 +1,16 @@
 #include <QAction>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "CompleteJob.h"
 #include "Fakes.h"
+#include "OtherStart.h"
+#include "ScriptedArchiver.h"
 #include "TempDir.h"
 #include "job/ScriptFile.h"
 #include "platform/SingleInstance.h"
@@ -26,7 +31,9 @@ public:
     int add(const std::string&, const std::string&, const ZipEvents&) override { return 0; }
     int setComment(const std::string&, const std::string&) override { return 0; }
     void requestAbort() override { ++aborts; }
-    bool holdsCopyOf(const std::string&, const std::string&) override { return false; }
+    std::string failureText() const override { return {}; }
+    // Every add is taken as made, so that a run can complete.
+    bool holdsCopyOf(const std::string&, const std::string&) override { return true; }
     int aborts = 0;
 };
 
@@ -36,22 +43,31 @@ class StartUp : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // The single-instance socket lives in this test's own folder.
+        // The single-instance socket lives in this test's program folder,
+        // and nothing of it in the temporary folder.
         qputenv("TMPDIR", dir.folder("tmp").string().c_str());
+        runtimeDir = qgetenv("XDG_RUNTIME_DIR");
+        qunsetenv("XDG_RUNTIME_DIR");
         places.programDir = dir.folder("program");
         places.homeDir = dir.folder("home");
         dir.file("program/Zarvo32.ini", "Vers=v3.15\r\n\r\n\r\n");
         drives.setFree(places.homeDir.string(), 523000000);
     }
 
-    void TearDown() override { qunsetenv("TMPDIR"); }
+    void TearDown() override
+    {
+        qunsetenv("TMPDIR");
+        if (!runtimeDir.isEmpty())
+            qputenv("XDG_RUNTIME_DIR", runtimeDir);
+        EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "tmp"));
+    }
 
     void start(const std::string& commandLine, SingleInstance* instance = nullptr)
     {
         splash = std::make_unique<Form3>(places, &sound);
         splash->start([&](const JobState& settings) -> QWidget* {
             window = std::make_unique<Form1>(
-                places, ShellPorts{&dialogs, &sound, &launcher, &drives, nullptr, &zipWriter, nullptr});
+                places, ShellPorts{&dialogs, &sound, &launcher, &drives, &archiver, &zipWriter, nullptr});
             window->setEndProgramHook([this](int status, std::string reason) {
                 endStatus = status;
                 endReason = std::move(reason);
@@ -79,12 +95,20 @@ protected:
 
     void makeWorkFiles()
     {
-        for (const char* name : {"skip.txt", "size.txt", "file_id.diz", "~zarvo.diz", "rel.nfo", "keep.txt"})
+        for (const char* name : {"skip.txt", "size.txt", "file_id.diz", "~zarvo.diz", "rel.nfo", "archiver.txt",
+                                 "archiver-errors.txt", "keep.txt"})
             dir.file(std::string("program/") + name, "x");
         window->state().nfoFileName = "rel.nfo";
     }
 
     bool inProgram(const char* name) const { return std::filesystem::exists(places.programDir / name); }
+
+    // How a later start names this process and the folder they share.
+    std::string anotherCopy() const
+    {
+        return "another Zarvo32 (pid " + std::to_string(QCoreApplication::applicationPid()) + ")";
+    }
+    std::string sharedFolder() const { return std::filesystem::canonical(places.programDir).string(); }
 
     TempDir dir;
     ProgramPlaces places;
@@ -93,6 +117,8 @@ protected:
     RecordingLauncher launcher;
     FixedDriveInfo drives;
     AbortRecordingZipWriter zipWriter;
+    ScriptedArchiver archiver;
+    QByteArray runtimeDir;
     std::unique_ptr<Form3> splash;
     std::unique_ptr<Form1> window;
     int endStatus = -1;
@@ -205,7 +231,8 @@ TEST_F(StartUp, ShutDownDeletesTheWorkFilesInTheProgramFolder)
     makeWorkFiles();
     window->close();
     EXPECT_TRUE(window->hasEnded());
-    for (const char* name : {"skip.txt", "size.txt", "file_id.diz", "~zarvo.diz", "rel.nfo"})
+    for (const char* name :
+         {"skip.txt", "size.txt", "file_id.diz", "~zarvo.diz", "rel.nfo", "archiver.txt", "archiver-errors.txt"})
         EXPECT_FALSE(inProgram(name)) << name;
     EXPECT_TRUE(inProgram("keep.txt"));
     EXPECT_TRUE(inProgram("Zarvo32.ini"));
@@ -222,30 +249,187 @@ TEST_F(StartUp, ExitStopsAZipOperationFirstThenCloses)
     EXPECT_FALSE(inProgram("skip.txt"));
 }
 
-TEST_F(StartUp, ASecondCopyRaisesTheRunningOneAndTouchesNothing)
+// The open copy runs in a thread of its own here, so that this start can
+// wait for its answer. Whatever happens, this start ends without a script
+// of its own and without touching the files they share.
+TEST_F(StartUp, ASecondStartHandsOverOrSaysWhyItEnds)
 {
-    SingleInstance running;
-    ASSERT_FALSE(running.anotherWasRunning());
-    int raised = 0;
-    running.setRaiseHandler([&] { ++raised; });
+    const std::string script = completeScript();
+    const std::string notOpened = "; " + script + " was not opened";
+    const std::string using_ = anotherCopy() + " is using " + sharedFolder();
+    const std::string running = anotherCopy() + " is running a job in " + sharedFolder();
+    const struct {
+        std::string commandLine;
+        CopyActivity open;
+        int raised;
+        bool opened;
+        int status; // -1: ended quietly after handing over
+        std::string reason;
+    } cases[] = {
+        {"", CopyActivity::Idle, 1, false, -1, ""},
+        {"", CopyActivity::Running, 1, false, -1, ""},
+        {"", CopyActivity::Unattended, 0, false, kExitAnotherCopy, running},
+        {script, CopyActivity::Idle, 0, true, -1, ""},
+        {script, CopyActivity::Running, 0, false, kExitAnotherCopy, running + notOpened},
+        {script, CopyActivity::Busy, 0, false, kExitAnotherCopy, using_ + notOpened},
+        {script, CopyActivity::Unattended, 0, false, kExitAnotherCopy, running + notOpened},
+        {"!" + script, CopyActivity::Idle, 0, false, kExitAnotherCopy, using_},
+        {"$" + script, CopyActivity::Running, 0, false, kExitAnotherCopy, running},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.commandLine + " / " + ActivityWord(c.open));
+        OpenCopyThread open(places.writableDir(), c.open);
+        ASSERT_TRUE(open.startListening());
+        SingleInstance second(places.writableDir());
+        ASSERT_TRUE(second.anotherWasRunning());
+        dir.file("program/skip.txt", "the open copy's");
+        endStatus = -1;
+        endReason.clear();
 
-    SingleInstance second;
-    ASSERT_TRUE(second.anotherWasRunning());
-    dir.file("program/skip.txt", "x");
-    start(completeScript(), &second);
+        start(c.commandLine, &second);
 
-    EXPECT_TRUE(QTest::qWaitFor([&] { return raised == 1; }, 3000));
-    ASSERT_TRUE(window);
-    EXPECT_TRUE(window->hasEnded());
-    EXPECT_FALSE(window->isVisible());
-    EXPECT_TRUE(inProgram("skip.txt"));
-    EXPECT_EQ(window->job().sourcePath(), "") << "no script is loaded";
+        // The open copy carries a request out after its answer.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return open.raised() == c.raised; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return open.opened().size() == (c.opened ? 1u : 0u); }));
+        if (c.opened) {
+            EXPECT_EQ(open.opened().at(0), script);
+        }
+        EXPECT_EQ(endStatus, c.status);
+        EXPECT_EQ(endReason, c.reason);
+        ASSERT_TRUE(window);
+        EXPECT_TRUE(window->hasEnded());
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(window->job().sourcePath(), "") << "no script is loaded here";
+        EXPECT_TRUE(inProgram("skip.txt"));
+        EXPECT_TRUE(archiver.lines.empty());
+    }
+}
+
+TEST_F(StartUp, ARelativeScriptPathIsHandedOverFromTheFolderOfTheStart)
+{
+    const std::string script = completeScript();
+    OpenCopyThread open(places.writableDir(), CopyActivity::Idle);
+    ASSERT_TRUE(open.startListening());
+    SingleInstance second(places.writableDir());
+    const auto before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path() / "work");
+    start("job.rip", &second);
+    std::filesystem::current_path(before);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return open.opened().size() == 1u; }));
+    EXPECT_EQ(open.opened(), std::vector<std::string>{script});
     EXPECT_EQ(endStatus, -1);
+}
+
+// File › Open script... with the handed-over path instead of the dialog's.
+TEST_F(StartUp, AnOpenWindowLoadsTheScriptOfALaterStart)
+{
+    SingleInstance first(places.writableDir());
+    start("", &first);
+    ASSERT_TRUE(first.listening());
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_EQ(window->activity(), CopyActivity::Idle);
+    window->job().setSkipList("left from before\r\n");
+    const std::string script = completeScript();
+
+    SingleInstance later(places.writableDir());
+    ASSERT_TRUE(later.anotherWasRunning());
+    const OpenCopyAnswer answer = AskWhileHandlingEvents(later, {HandOver::Request::Open, script});
+    EXPECT_EQ(answer.pid, QCoreApplication::applicationPid());
+    EXPECT_EQ(answer.activity, CopyActivity::Idle);
+    EXPECT_TRUE(answer.done);
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->state().scriptPath == script; }));
+    EXPECT_EQ(window->windowTitle(), "Zarvo32 - job.rip");
+    EXPECT_EQ(window->job().archiveName(), "demo");
+    EXPECT_EQ(window->job().skipList(), "") << "emptied as an open empties it";
+    EXPECT_TRUE(window->state().jobComplete);
+    EXPECT_EQ(window->control<QLabel>("Label9")->text().toStdString(), window->state().sourceSizeText);
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    // A broken script says so, as an open through the menu does.
+    const std::string broken = dir.file("work/bad.rip", "only a header\r\n").string();
+    EXPECT_TRUE(AskWhileHandlingEvents(later, {HandOver::Request::Open, broken}).done);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialogs.messages.size() == 1u; }));
+    EXPECT_EQ(dialogs.messages.at(0).text, "Error in Zarvo script");
+    EXPECT_EQ(window->windowTitle(), "Zarvo32 - bad.rip");
+    EXPECT_EQ(endStatus, -1);
+}
+
+// The run's archiver stage is where the window waits longest.
+TEST_F(StartUp, AWindowInARunTakesNoScriptButComesToTheFront)
+{
+    SingleInstance first(places.writableDir());
+    start(completeScript(), &first);
+    PackagingJob other = CompleteJobIn(dir);
+    other.setArchiveName("other");
+    FixedClock clock(1998, 9, 5);
+    ASSERT_TRUE(WriteScript(other, w("other.rip"), clock));
+
+    SingleInstance later(places.writableDir());
+    OpenCopyAnswer open, raise;
+    archiver.writes({"demo.part1.rar"});
+    archiver.whileRunning = [&] {
+        open = AskWhileHandlingEvents(later, {HandOver::Request::Open, w("other.rip")});
+        raise = AskWhileHandlingEvents(later, {HandOver::Request::Raise, {}});
+    };
+    window->startRun();
+    ASSERT_EQ(archiver.lines.size(), 1u);
+    EXPECT_EQ(open.activity, CopyActivity::Running);
+    EXPECT_FALSE(open.done);
+    EXPECT_EQ(raise.activity, CopyActivity::Running);
+    EXPECT_TRUE(raise.done);
+    EXPECT_EQ(window->job().archiveName(), "demo");
+    EXPECT_EQ(window->windowTitle(), "Zarvo32 - job.rip");
+    EXPECT_EQ(window->activity(), CopyActivity::Idle) << "the run has ended";
+}
+
+TEST_F(StartUp, AnUnattendedRunIsNeitherBroughtUpNorGivenAScript)
+{
+    SingleInstance first(places.writableDir());
+    SingleInstance later(places.writableDir());
+    ASSERT_TRUE(later.anotherWasRunning());
+    OpenCopyAnswer raise, open;
+    archiver.writes({"demo.part1.rar"});
+    archiver.whileRunning = [&] {
+        raise = AskWhileHandlingEvents(later, {HandOver::Request::Raise, {}});
+        open = AskWhileHandlingEvents(later, {HandOver::Request::Open, w("job.rip")});
+    };
+    start("!" + completeScript(), &first);
+    ASSERT_EQ(archiver.lines.size(), 1u);
+    for (const OpenCopyAnswer& a : {raise, open}) {
+        EXPECT_EQ(a.activity, CopyActivity::Unattended);
+        EXPECT_FALSE(a.done);
+    }
+    const SecondStartEnd plain = EndOfSecondStart(ParseCommandLine(""), {HandOver::Request::Raise, {}}, raise, later.folder());
+    EXPECT_FALSE(plain.handedOver);
+    EXPECT_EQ(plain.reason, anotherCopy() + " is running a job in " + sharedFolder());
+    EXPECT_EQ(endStatus, -1) << "the run itself completed: " << endReason;
+}
+
+// Nobody answers the box of the limit in an unattended run: it ends by
+// itself, before the archiver.
+TEST_F(StartUp, AnUnattendedRunOverTheVolumeLimitEndsByItself)
+{
+    PackagingJob job = CompleteJobIn(dir);
+    const auto image = dir.file("work/big.iso");
+    // Sparse: 1,200 volumes of 500,000 bytes.
+    std::filesystem::resize_file(image, 600000000);
+    job.setSourcePath(image.string());
+    job.setVolumeSize(1);
+    FixedClock clock(1998, 9, 5);
+    ASSERT_TRUE(WriteScript(job, w("big.rip"), clock));
+
+    start("!" + w("big.rip"));
+    EXPECT_EQ(endStatus, kExitJobIncomplete);
+    EXPECT_NE(endReason.find("more than 999 files"), std::string::npos) << endReason;
+    EXPECT_NE(endReason.find("1200"), std::string::npos) << endReason;
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_TRUE(archiver.lines.empty());
 }
 
 TEST_F(StartUp, TheFirstCopyIsNotASecondOne)
 {
-    SingleInstance first;
+    SingleInstance first(places.writableDir());
     EXPECT_FALSE(first.anotherWasRunning());
     start("", &first);
     EXPECT_TRUE(window->isVisible());
@@ -258,12 +442,28 @@ TEST_F(StartUp, AProgramInARootFolderIsRefusedAndDeletesNothing)
 {
     // Made without the splash window, which would write its settings there.
     places.programDir = "/";
-    window = std::make_unique<Form1>(places, ShellPorts{&dialogs, &sound, &launcher, &drives, nullptr, nullptr, nullptr});
-    window->show();
-    window->startUp("");
-    ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0],
-              errorMessage("Zarvo32 can not be run from\r\na root directory, please reinstall.", Icon::Stop));
-    EXPECT_TRUE(window->hasEnded());
-    EXPECT_FALSE(window->isVisible());
+    for (const std::string line : {"", "!job.rip"}) {
+        SCOPED_TRACE(line);
+        dialogs.messages.clear();
+        window = std::make_unique<Form1>(places, ShellPorts{&dialogs, &sound, &launcher, &drives, nullptr, nullptr, nullptr});
+        window->setEndProgramHook([this](int status, std::string reason) {
+            endStatus = status;
+            endReason = std::move(reason);
+        });
+        window->show();
+        window->startUp(line);
+        EXPECT_TRUE(window->hasEnded());
+        EXPECT_FALSE(window->isVisible());
+        if (line.empty()) {
+            ASSERT_EQ(dialogs.messages.size(), 1u);
+            EXPECT_EQ(dialogs.messages[0],
+                      errorMessage("Zarvo32 can not be run from\r\na root directory, please reinstall.", Icon::Stop));
+            EXPECT_EQ(endStatus, -1);
+        } else {
+            // Unattended, nobody would answer the box.
+            EXPECT_TRUE(dialogs.messages.empty());
+            EXPECT_EQ(endStatus, kExitJobIncomplete);
+            EXPECT_EQ(endReason, "Zarvo32 can not be run from a root directory, please reinstall.");
+        }
+    }
 }

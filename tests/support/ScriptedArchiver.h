@@ -1,7 +1,9 @@
 #pragma once
 // Stands in for the archiver process: records each command line, lets the
-// test note what the window showed meanwhile, runs the test's action and
-// reports the archiver as started or missing.
+// test note what the window showed meanwhile, runs the test's action, lets
+// the window handle its events once as the real wait does, and reports the
+// archiver as started or missing, ended with its status and error output,
+// or stopped when the run asked for it.
 
 #include <filesystem>
 #include <functional>
@@ -14,7 +16,7 @@ namespace zarvo {
 
 class ScriptedArchiver : public ProcessRunner {
 public:
-    ExecResult execCmd(const std::string& cmdline) override;
+    ExecResult execCmd(const std::string& cmdline, const ExecOptions& options) override;
 
     // The archiver writes these files, each holding "volume", into the archive's folder.
     void writes(std::vector<std::string> names);
@@ -22,7 +24,10 @@ public:
     std::function<void()> whileRunning;
     std::function<void(const std::string&)> action;
     bool started = true;
+    int exitCode = 0;
+    std::string errorOutput; // written to the error file
     std::vector<std::string> lines;
+    ExecOptions options;     // as the last run gave them
 };
 
 // The folder of the archive named on an archiver command line.

@@ -73,7 +73,8 @@ std::string helpText() {
            "  -x@LIST  leave out what LIST names, one path a line (DIR/*.* for a folder)\n"
            "  -r -y    accepted: the source is always taken recursively, nothing is asked\n"
            "\n"
-           "A SOURCE with spaces may be given unquoted.\n";
+           "A folder SOURCE is stored under its own name (game\\...), a file by its name;\n"
+           "links are followed. A SOURCE with spaces may be given unquoted.\n";
 }
 
 }  // namespace ace

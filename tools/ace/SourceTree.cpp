@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <utility>
+
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -47,9 +50,10 @@ public:
         std::error_code ec;
         const fs::file_status own = fs::symlink_status(path, ec);
         if (ec) throw AceError("cannot read " + path.string() + ": " + ec.message());
+        // A link is stored as what it points to, file or folder.
         const fs::file_status target = fs::is_symlink(own) ? fs::status(path, ec) : own;
-        if (fs::is_symlink(own) && !fs::is_regular_file(target)) {
-            warn_("skipped the link " + path.string() + " (it does not point to a file)");
+        if (fs::is_symlink(own) && (ec || !fs::exists(target))) {
+            warn_("skipped the link " + path.string() + " (it points to nothing)");
             return;
         }
         if (!fs::is_directory(target) && !fs::is_regular_file(target)) {
@@ -58,6 +62,15 @@ public:
         }
         if (archiveName.size() > kMaxNameBytes)
             throw AceError("the path is too long for an ACE archive: " + path.string());
+
+        FolderId folderId{};
+        if (fs::is_directory(target)) {
+            if (!identify(path, folderId)) throw AceError("cannot read the folder " + path.string());
+            if (isOnPath(folderId)) {
+                warn_("skipped " + path.string() + " (it leads back to a folder above it)");
+                return;
+            }
+        }
 
         SourceEntry entry;
         entry.archiveName = archiveName;
@@ -72,17 +85,48 @@ public:
                 throw AceError("the file is too large for an ACE archive (4 GiB or more): " + path.string());
         }
         entries_.push_back(std::move(entry));
-        if (entries_.back().isDirectory) addFolderContents(path, archiveName + "\\");
+        if (entries_.back().isDirectory) {
+            path_.push_back(folderId);
+            addFolderContents(path, archiveName + "\\");
+            path_.pop_back();
+        }
+    }
+
+    // The folders being walked, from the source down.
+    void enter(const fs::path& folder) {
+        FolderId id{};
+        if (!identify(folder, id)) throw AceError("cannot read the folder " + folder.string());
+        path_.push_back(id);
     }
 
     std::vector<SourceEntry> take() { return std::move(entries_); }
 
 private:
+    using FolderId = std::pair<dev_t, ino_t>;
+
+    static bool identify(const fs::path& folder, FolderId& id) {
+        struct stat st;
+        if (::stat(folder.c_str(), &st) != 0) return false;
+        id = {st.st_dev, st.st_ino};
+        return true;
+    }
+
+    // A link (or bind mount) to a folder on its own path would never end.
+    bool isOnPath(const FolderId& id) const { return std::find(path_.begin(), path_.end(), id) != path_.end(); }
+
     const ExclusionList& exclusions_;
     const std::vector<std::string>& skipped_;
     const WarningSink& warn_;
     std::vector<SourceEntry> entries_;
+    std::vector<FolderId> path_;
 };
+
+// The name a folder source is stored under; empty for the root folder.
+std::string ownName(const fs::path& folder) {
+    fs::path p = fs::absolute(folder).lexically_normal();
+    if (p.filename().empty()) p = p.parent_path();
+    return p.filename().string();
+}
 
 }  // namespace
 
@@ -101,7 +145,15 @@ std::vector<SourceEntry> collectSource(const fs::path& source, const ExclusionLi
     if (ec || !fs::exists(status)) throw AceError("the source does not exist: " + source.string());
     TreeWalk walk(exclusions, skipped, warn);
     if (fs::is_directory(status)) {
-        walk.addFolderContents(source, "");
+        // Stored under its own name, as rar -ep1 does: game\..., not the
+        // whole path of the packager's disk.
+        const std::string name = ownName(source);
+        if (name.empty()) {
+            walk.enter(source);
+            walk.addFolderContents(source, "");
+        } else {
+            walk.addPath(source, name);
+        }
     } else {
         fs::path name = fs::absolute(source).lexically_normal().filename();
         walk.addPath(source, name.string());

@@ -1,5 +1,8 @@
 // The entries of the source, in archive order: every folder before what it holds,
-// names sorted within a folder, paths below the source with '\' separators.
+// names sorted within a folder, '\' separators. Names start with the source's own
+// name ("game\\demos\\intro.lmp"), as rar -ep1 stores them. Links are followed to
+// the file or folder they point to; a folder already on its own path is not
+// entered again, so a loop of links ends.
 #pragma once
 
 #include "ExclusionList.h"
@@ -13,7 +16,7 @@
 namespace ace {
 
 struct SourceEntry {
-    std::string archiveName;        // "demos\\intro.lmp"
+    std::string archiveName;        // "game\\demos\\intro.lmp"
     std::filesystem::path diskPath;
     bool isDirectory = false;
     std::uint64_t size = 0;
@@ -22,7 +25,8 @@ struct SourceEntry {
 
 using WarningSink = std::function<void(const std::string&)>;
 
-// A folder source gives what lies below it; a file source gives that one file.
+// A folder source gives itself and what lies below it (the root folder "/" only
+// what lies below it); a file source gives that one file under its own name.
 // `skipped` names paths never to take (the archive's own volumes).
 std::vector<SourceEntry> collectSource(const std::filesystem::path& source, const ExclusionList& exclusions,
                                        const std::vector<std::string>& skipped, const WarningSink& warn);

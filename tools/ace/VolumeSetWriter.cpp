@@ -119,7 +119,10 @@ void VolumeSetWriter::discard() {
         out_ = nullptr;
         fs::remove(partialPath_, ec);
     }
-    for (const auto& volume : finished_) fs::remove(volume, ec);
+    // Stopped from outside, the finished volumes stay as they are, like rar's;
+    // a set that failed is of no use and goes whole.
+    if (!*stopRequested_)
+        for (const auto& volume : finished_) fs::remove(volume, ec);
     finished_.clear();
 }
 

@@ -96,10 +96,12 @@ void Form1::dropEvent(QDropEvent* event)
     QTimer::singleShot(0, this, [this, dropped = *dropped] {
         if (runGoingOn())
             return;
-        if (dropped.kind == DroppedPath::Kind::Folder)
+        if (dropped.kind == DroppedPath::Kind::Folder) {
             takeDroppedSource(dropped.path);
-        else
-            openScriptFile(dropped.path);
+            return;
+        }
+        clearBeforeOpen();
+        openScript(dropped.path);
     });
 }
 

@@ -1,8 +1,11 @@
 // Starting a run from "Zarvo!" and the pop-up's `zarvo`; the progress
-// page's Abort and Exit buttons. The zip writer's events reach Label1 and
-// the bar through the window's RunView side.
+// page's Abort and Exit buttons, and the signals that act as Exit. The zip
+// writer's events reach Label1 and the bar through the window's RunView
+// side.
 
 #include <QPushButton>
+
+#include <cstdio>
 
 #include "platform/LibZipWriter.h"
 #include "platform/PosixProcessRunner.h"
@@ -38,6 +41,12 @@ RunState* runStateOf(const QObject* window)
 
 } // namespace
 
+bool Form1::runGoingOn() const
+{
+    const RunState* run = runStateOf(this);
+    return run && run->running;
+}
+
 void Form1::wireRun()
 {
     auto* run = new RunState(this, places_.programDir);
@@ -56,15 +65,38 @@ void Form1::wireRun()
     });
 }
 
-bool Form1::runGoingOn() const
+void Form1::stopBySignal(const std::string& signalName)
 {
-    return runStateOf(this)->running;
+    stopSignal_ = signalName;
+    if (runStateOf(this)->running) {
+        AbortRun(*this, state_, *ports_.zipWriter, signalName);
+        return; // the run ends as after Abort; startRun then ends the program
+    }
+    endAfterSignal();
+}
+
+void Form1::abortRunGoingOn()
+{
+    if (runStateOf(this)->running)
+        AbortRun(*this, state_, *ports_.zipWriter);
+}
+
+void Form1::endAfterSignal()
+{
+    if (isUnattended(state_.launchMode)) {
+        endProgramNow(kExitRunFailed, "the run was aborted by " + stopSignal_);
+        return;
+    }
+    if (!ended_)
+        close();
 }
 
 void Form1::startRun()
 {
     RunState* run = runStateOf(this);
-    if (run->running)
+    // No run inside a run, and none once the window has closed or a signal
+    // asked the program to end.
+    if (run->running || ended_ || !stopSignal_.empty())
         return;
     if (!ports_.dialogs || !ports_.launcher || !ports_.sound) {
         showProgressPage();
@@ -79,12 +111,20 @@ void Form1::startRun()
 
     if (result.stoppedByCheck) {
         applyOutcome(result.validation.outcome);
+        if (!stopSignal_.empty())
+            endAfterSignal();
         return;
     }
     switch (result.end.kind) {
     case EndDecision::Kind::Stay:
+        if (!stopSignal_.empty())
+            endAfterSignal();
         break;
     case EndDecision::Kind::CloseWindow:
+        if (!result.end.output.empty()) {
+            std::fprintf(stdout, "%s\n", result.end.output.c_str());
+            std::fflush(stdout);
+        }
         close();
         if (result.end.exitStatus != kExitOk)
             endProgramNow(result.end.exitStatus, result.end.reason);

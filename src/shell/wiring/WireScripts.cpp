@@ -22,7 +22,7 @@ FileDialogRequest scriptDialog(const ProgramPlaces& places, const char* title)
     r.flags = 4;
     r.filter = "Script (*.rip)|*.rip|";
     r.title = title;
-    r.initDir = places.programDir.string();
+    r.initDir = places.writableDir().string();
     return r;
 }
 
@@ -76,35 +76,46 @@ void Form1::saveScriptClick()
         showScriptCaption();
 }
 
-// The first steps stand even when no file is then chosen.
 void Form1::openScriptClick()
 {
-    state_.jobComplete = false;
-    job_.setSkipList("");
-    job_.setSourceIsIso(false);
+    clearBeforeOpen();
     if (!ports_.dialogs)
         return;
     const auto chosen = ports_.dialogs->showOpen(scriptDialog(places_, "Open script"));
     if (!chosen || chosen->empty())
         return;
-    openScriptFile(*chosen);
+    openScript(*chosen);
 }
 
-void Form1::openScriptFile(const std::string& path)
+// These stand even when no script is chosen in the end.
+void Form1::clearBeforeOpen()
 {
     state_.jobComplete = false;
     job_.setSkipList("");
     job_.setSourceIsIso(false);
+}
+
+void Form1::openScript(const std::string& path)
+{
     state_.scriptPath = path;
     loadScript();
     showZipFolderSpace();
     showScriptCaption();
 }
 
+// A later start handed its script over: the window comes up and opens it
+// as if it had been chosen in the Open script dialog.
+void Form1::openScriptFromAnotherStart(const std::string& path)
+{
+    bringToFront();
+    clearBeforeOpen();
+    openScript(path);
+}
+
 // Read, check and measure, each whatever the one before gave.
 void Form1::loadScript()
 {
-    const ScriptReadResult read = ReadScript(job_, state_);
+    const ScriptReadResult read = ReadScript(job_, state_, places_.startFolder);
     applyOutcome(read.outcome);
     applyOutcome(checkLoadedJob());
     remeasureSource();

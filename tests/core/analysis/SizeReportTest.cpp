@@ -77,5 +77,12 @@ TEST(TotalsLine, OneFileAndMany)
     EXPECT_EQ(TotalsLine(TreeTotals{0, 1, 1, 0}), "0 bytes in 1 file");
 }
 
+TEST(TotalsLine, UnreadableFoldersFollowTheCount)
+{
+    EXPECT_EQ(TotalsLine(TreeTotals{1234567, 12, 4, 3}), "1,234,567 bytes in 12 files, 3 folders unreadable");
+    EXPECT_EQ(TotalsLine(TreeTotals{5, 1, 1, 1}), "5 bytes in 1 file, 1 folder unreadable");
+    EXPECT_EQ(TotalsLine(TreeTotals{0, 0, 1, 1234}), "0 bytes in 0 files, 1,234 folders unreadable");
+}
+
 } // namespace
 } // namespace zarvo

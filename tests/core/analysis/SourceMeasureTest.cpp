@@ -6,6 +6,7 @@
 
 #include "Fakes.h"
 #include "TempDir.h"
+#include "WithoutReadOverride.h"
 #include "analysis/DriveSpace.h"
 #include "analysis/SizeReport.h"
 #include "job/Notation.h"
@@ -62,6 +63,7 @@ TEST(ByteCount, TakenFromTheStartOfTheSizeLabel)
 {
     const std::vector<std::pair<std::string, float>> cases{
         {"1,234,567 bytes in 12 files", 1234567.0f},
+        {"1,234,567 bytes in 12 files, 3 folders unreadable", 1234567.0f},
         {"700,000,000 Total bytes", 700000000.0f},
         {"Error", 0.0f},
         {"", 0.0f},
@@ -94,6 +96,24 @@ TEST_F(SourceTest, FolderIsMeasuredAndTheSkipListEmptied)
     EXPECT_FALSE(choice.outcome.message);
     EXPECT_TRUE(fs::exists(places.sizeReport()));
     EXPECT_EQ(dialogs.folderRequests.at(0).prompt, "Source directory");
+}
+
+TEST_F(SourceTest, UnreadableFoldersAreSaidAfterTheByteCount)
+{
+    const std::string src = sourceFolder(3, 1000000);
+    for (const char* locked : {"Src/locked", "Src/sub/also locked"}) {
+        dir.file(std::string(locked) + "/inside", std::string(5000000, 'l'));
+        fs::permissions(dir.path() / locked, fs::perms::none);
+    }
+    dialogs.answerFolder(src);
+    WithoutReadOverride asAUser;
+    ASSERT_TRUE(asAUser.active());
+    const SourceChoice choice = ChooseSource(job, state, places, dialogs, drives, view);
+
+    EXPECT_EQ(state.sourceSizeText, "3,000,000 bytes in 3 files, 2 folders unreadable");
+    EXPECT_FLOAT_EQ(state.sourceSizeMB, 3.0f);
+    EXPECT_EQ(choice.estimate, "2.00 files");
+    EXPECT_FALSE(choice.outcome.message);
 }
 
 TEST_F(SourceTest, SmallSourceHasNoSizeAndLeavesTheEstimate)

@@ -3,11 +3,9 @@
 #include <filesystem>
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "TempDir.h"
+#include "WithoutReadOverride.h"
 
 namespace zarvo {
 namespace {
@@ -37,18 +35,58 @@ TEST(MeasureTree, RootThatIsNoFolderGivesNothing)
     EXPECT_FALSE(MeasureTree(""));
 }
 
-TEST(MeasureTree, LinksAreNotFollowedSoALoopEnds)
+// What the archiver packs: every path, through links to files and folders.
+TEST(MeasureTree, LinksAreFollowedAndEachPathCounts)
 {
     TempDir dir;
     dir.file("src/a", "123");
     dir.file("outside/big", std::string(5000, 'x'));
-    fs::create_directory_symlink(dir.path() / "src", dir.path() / "src/loop");
-    fs::create_directory_symlink("..", dir.path() / "src/up");
+    dir.file("outside/small", "1234567");
     fs::create_symlink(dir.path() / "outside/big", dir.path() / "src/link-to-file");
+    fs::create_symlink("../outside/big", dir.path() / "src/second-link-to-file");
+    fs::create_directory_symlink(dir.path() / "outside", dir.path() / "src/link-to-folder");
+    fs::create_directory_symlink("../outside", dir.path() / "src/second-link-to-folder");
     fs::create_symlink(dir.path() / "nothing", dir.path() / "src/dangling");
+    fs::create_symlink("ping", dir.path() / "src/pong");
+    fs::create_symlink("pong", dir.path() / "src/ping");
     const auto totals = MeasureTree((dir.path() / "src").string());
     ASSERT_TRUE(totals);
-    EXPECT_EQ(totals->bytes, 3u);
+    EXPECT_EQ(totals->bytes, 3u + 2 * 5000u + 2 * 5007u);
+    EXPECT_EQ(totals->files, 7u);
+    EXPECT_EQ(totals->folders, 3u);
+    EXPECT_EQ(totals->unreadable, 0u);
+}
+
+// A link to a folder above it would go on for ever: a folder already on
+// the path is not entered again, but the rest of what the link shows is.
+TEST(MeasureTree, ALinkLoopEndsAtTheFolderAlreadyOnThePath)
+{
+    TempDir dir;
+    dir.file("top/src/a", "123");
+    dir.file("top/src/sub/f", "45");
+    dir.file("top/other/o", std::string(11, 'o'));
+    fs::create_directory_symlink(dir.path() / "top/src", dir.path() / "top/src/to-root");
+    fs::create_directory_symlink("..", dir.path() / "top/src/up");
+    fs::create_directory_symlink(".", dir.path() / "top/src/sub/self");
+    fs::create_directory_symlink("../..", dir.path() / "top/src/sub/back");
+    const auto totals = MeasureTree((dir.path() / "top/src").string());
+    ASSERT_TRUE(totals);
+    // src, sub, up (= top) and up/other; sub/back is top again on another
+    // path, so back/other counts once more.
+    EXPECT_EQ(totals->files, 4u);
+    EXPECT_EQ(totals->bytes, 3u + 2u + 11u + 11u);
+    EXPECT_EQ(totals->folders, 6u);
+}
+
+TEST(MeasureTree, RootGivenAsALinkIsMeasured)
+{
+    TempDir dir;
+    dir.file("real/a", "1234");
+    fs::create_directory_symlink(dir.path() / "real", dir.path() / "chosen");
+    fs::create_directory_symlink(dir.path() / "real", dir.path() / "real/again");
+    const auto totals = MeasureTree((dir.path() / "chosen").string());
+    ASSERT_TRUE(totals);
+    EXPECT_EQ(totals->bytes, 4u);
     EXPECT_EQ(totals->files, 1u);
 }
 
@@ -78,57 +116,24 @@ TEST(MeasureTree, DeepTreeNeedsNoRecursion)
     EXPECT_EQ(totals->bytes, 2u);
 }
 
-// Runs the measurement in a child process that may not read what its
-// permission bits forbid: as root the child drops to an ordinary user
-// (permission bits do not stop root).
-std::optional<TreeTotals> measureWithoutPrivileges(const fs::path& root, bool& dropped)
-{
-    int fds[2];
-    if (pipe(fds) != 0)
-        return std::nullopt;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
-            _exit(2);
-        const auto totals = MeasureTree(root.string());
-        if (!totals)
-            _exit(3);
-        const ssize_t w = write(fds[1], &*totals, sizeof *totals);
-        _exit(w == static_cast<ssize_t>(sizeof *totals) ? 0 : 4);
-    }
-    close(fds[1]);
-    TreeTotals totals;
-    const ssize_t got = read(fds[0], &totals, sizeof totals);
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    dropped = !(WIFEXITED(status) && WEXITSTATUS(status) == 2);
-    if (got != static_cast<ssize_t>(sizeof totals))
-        return std::nullopt;
-    return totals;
-}
-
 TEST(MeasureTree, UnreadableFolderIsSkippedAndTheRestCounted)
 {
     TempDir dir;
     dir.file("src/a", "1234");
     dir.file("src/locked/secret", std::string(100, 's'));
     dir.file("src/z/b", "56");
-    // The child may have to be another user: let it reach the tree.
-    fs::permissions(dir.path(), fs::perms::all, fs::perm_options::add);
-    for (const auto& e : fs::recursive_directory_iterator(dir.path()))
-        fs::permissions(e.path(), fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
-    fs::permissions(dir.path() / "src/locked", fs::perms::none, fs::perm_options::replace);
+    dir.file("elsewhere/hidden", std::string(50, 'h'));
+    fs::create_directory_symlink(dir.path() / "elsewhere", dir.path() / "src/link-to-locked");
+    fs::permissions(dir.path() / "src/locked", fs::perms::none);
+    fs::permissions(dir.path() / "elsewhere", fs::perms::none);
 
-    bool dropped = true;
-    const auto totals = measureWithoutPrivileges(dir.path() / "src", dropped);
-    if (!dropped)
-        GTEST_SKIP() << "running as root without the right to become another user";
+    WithoutReadOverride asAUser;
+    ASSERT_TRUE(asAUser.active());
+    const auto totals = MeasureTree((dir.path() / "src").string());
     ASSERT_TRUE(totals);
     EXPECT_EQ(totals->bytes, 6u);
     EXPECT_EQ(totals->files, 2u);
-    EXPECT_EQ(totals->unreadable, 1u);
+    EXPECT_EQ(totals->unreadable, 2u);
 }
 
 } // namespace

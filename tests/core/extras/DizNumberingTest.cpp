@@ -89,8 +89,10 @@ INSTANTIATE_TEST_SUITE_P(Diz, DizTestTable, ::testing::Values(
     TestCase{"OneMoreLineFails", "a\r\nb\r\n1234567\r\n", "1", "4", false, false, Focus::DizLine, kLineTooHigh},
     TestCase{"CrOnlyLinesCount", "a\rb\r1234567", "1", "3", false, true, Focus::None, nullptr},
     TestCase{"EmptyDizFails", "", "1", "1", false, false, Focus::DizLine, kLineTooHigh},
-    TestCase{"LfOnlyIsOneLine", "1234567\nb\nc\n", "1", "2", false, false, Focus::DizLine, kLineTooHigh},
-    TestCase{"LfOnlyFirstLine", "1234567\nb\nc\n", "1", "1", false, true, Focus::None, nullptr},
+    TestCase{"LfLinesCount", "a\nb\n1234567\n", "1", "3", false, true, Focus::None, nullptr},
+    TestCase{"LfOneLineTooMany", "a\nb\n1234567\n", "1", "4", false, false, Focus::DizLine, kLineTooHigh},
+    TestCase{"LfLineWithoutRoom", "1234567\n123456\n", "1", "2", false, false, Focus::DizColumn, kColumnTooHigh},
+    TestCase{"MixedEndsCount", "a\r\nb\nc\r1234567", "1", "4", false, true, Focus::None, nullptr},
     TestCase{"EmptyColumn", kDisk2, "", "5", false, false, Focus::DizColumn, nullptr},
     TestCase{"EmptyLine", kDisk2, "6", "", false, false, Focus::DizLine, nullptr},
     TestCase{"BothEmptyColumnFirst", kDisk2, "", "", false, false, Focus::DizColumn, nullptr},
@@ -132,11 +134,11 @@ TEST(DizNumbering, TestCopyShowsTheSampleAndStaysForTheEditor)
 TEST(DizNumbering, FailedTestLeavesTheCopyAsFarAsWritten)
 {
     DizTest t;
-    t.useDiz("a\rbb\r12\rlast\r", "1", "3");
+    t.useDiz("a\rbb\n12\rlast\r", "1", "3");
     t.state.dizTestShowsResult = true;
     t.test();
     EXPECT_FALSE(t.state.dizTestPassed);
-    EXPECT_EQ(ExtrasFixture::bytesOf(t.places.dizTestCopy()), "a\r\nbb\r\n");
+    EXPECT_EQ(ExtrasFixture::bytesOf(t.places.dizTestCopy()), "a\rbb\n");
     EXPECT_TRUE(t.launcher.editor.empty());
 }
 
@@ -240,10 +242,13 @@ INSTANTIATE_TEST_SUITE_P(Diz, WriteNumberedDizTable, ::testing::Values(
     WriteCase{"Column1ThreeDigits", "1234567\r\n", "1", "1", 3, 12, true, "003/012\r\n"},
     WriteCase{"LineKeepsItsLength", "1234567\r\n", "1", "1", 1000, 1004, false, "1000/10\r\n"},
     WriteCase{"NoRoomAppends", "a\r\nab\r\n", "1", "2", 3, 12, false, "a\r\nab03/12\r\n"},
-    WriteCase{"LineBeyondEndNumbersNothing", "a\r\nb", "1", "3", 3, 12, false, "a\r\nb\r\n"},
+    WriteCase{"LineBeyondEndNumbersNothing", "a\r\nb", "1", "3", 3, 12, false, "a\r\nb"},
     WriteCase{"LineZeroNumbersNothing", "1234567\r\n", "1", "00", 3, 12, false, "1234567\r\n"},
-    WriteCase{"CrAndCrLfLinesWrittenCrLf", "a\rb\r\nDisk ?\?/?\?!\nx", "6", "3", 1, 2, false,
-              "a\r\nb\r\nDisk 01/02!\nx\r\n"}),
+    WriteCase{"LfLines", "  Demo\n  Disk ?\?/?? of 3\n  end\n", "8", "2", 2, 3, false,
+              "  Demo\n  Disk 02/03 of 3\n  end\n"},
+    WriteCase{"EveryLineKeepsItsEnd", "a\rb\r\nDisk ?\?/?\?!!\nx", "6", "3", 1, 2, false,
+              "a\rb\r\nDisk 01/02!!\nx"},
+    WriteCase{"NoRoomAppendsBeforeTheLf", "a\nab\nc", "1", "2", 3, 12, false, "a\nab03/12\nc"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DizNumbering, NumberedCopyRefusesWhatTheTestRefuses)

@@ -48,8 +48,14 @@ TEST_P(PrepareNfoTable, CopiesUpToTheTag)
 
 INSTANTIATE_TEST_SUITE_P(Nfo, PrepareNfoTable, ::testing::Values(
     NfoCase{"ThreeLinesGiveFive", "one\r\ntwo\r\nthree\r\n", "one\r\ntwo\r\nthree\r\n\r\n" + kTag + "\r\n"},
-    NfoCase{"CrOnlyAndLastLineOpen", "one\rtwo\nstill two", "one\r\ntwo\nstill two\r\n\r\n" + kTag + "\r\n"},
+    NfoCase{"LfLinesGetLfLines", "one\ntwo\nthree\n", "one\ntwo\nthree\n\n" + kTag + "\n"},
+    NfoCase{"CrLines", "one\rtwo\r", "one\rtwo\r\r" + kTag + "\r"},
+    NfoCase{"OpenLastLineEndedAsTheOthers", "one\ntwo", "one\ntwo\n\n" + kTag + "\n"},
+    NfoCase{"MixedEndsKeptFirstEndAdded", "one\r\ntwo\nthree\r", "one\r\ntwo\nthree\r\r\n" + kTag + "\r\n"},
+    NfoCase{"NoLineEndGetsCrLf", "only line", "only line\r\n\r\n" + kTag + "\r\n"},
     NfoCase{"EmptyNfo", "", "\r\n" + kTag + "\r\n"},
+    NfoCase{"LfMarkerEndsTheCopy", "one\n" + kTag + "\nold\n", "one\n" + kTag + "\n"},
+    NfoCase{"MarkerOnTheOpenLastLine", "one\n" + kTag, "one\n" + kTag},
     NfoCase{"MarkerOnLineTwo", "one\r\n" + kTag + "\r\nold\r\n", "one\r\n" + kTag + "\r\n"},
     NfoCase{"MarkerWithTrailingText", "one\r\n" + std::string(28, ' ') + "Packaged with others!\r\nx\r\n",
             "one\r\n" + std::string(28, ' ') + "Packaged with others!\r\n"},

@@ -2,6 +2,7 @@
 
 #include "ExtrasFixture.h"
 #include "extras/SettingsFile.h"
+#include "extras/ZipCommentFile.h"
 
 using namespace zarvo;
 namespace fs = std::filesystem;
@@ -124,6 +125,38 @@ TEST(SettingsFile, CommentSizeLimit)
             EXPECT_EQ(*out.message, errorMessage(kZipHeaderTooLarge, Icon::Exclamation));
             EXPECT_FALSE(s.state.zipCommentOn);
             EXPECT_FALSE(fs::exists(s.copyOf("big.txt")));
+            EXPECT_EQ(s.file(), before);
+        }
+    }
+}
+
+// Old unzip tools search backwards for the end record's signature: a
+// comment holding it is refused, wherever it stands; block art is not.
+TEST(SettingsFile, ACommentHoldingTheZipEndSignatureIsRefused)
+{
+    const struct {
+        std::string bytes;
+        bool taken;
+    } cases[] = {
+        {std::string("PK\x05\x06", 4), false},
+        {"\xdb\xdb art\r\n" + std::string("PK\x05\x06", 4) + std::string(18, '\0'), false},
+        {std::string(31996, ' ') + std::string("PK\x05\x06", 4), false},
+        {"\x1b[1;33m\xdc\xdf\xdb\r\nPK\x05\x05 PK\x03\x04 PK\x05\r\n\x06", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.size());
+        Settings s;
+        s.start();
+        const std::string before = s.file();
+        const Outcome out = s.chooseComment(s.userFile("art.txt", c.bytes));
+        EXPECT_EQ(s.state.zipCommentOn, c.taken);
+        EXPECT_EQ(fs::exists(s.copyOf("art.txt")), c.taken);
+        if (c.taken) {
+            EXPECT_TRUE(out.isNone());
+            EXPECT_EQ(readBytes(s.copyOf("art.txt")), c.bytes);
+        } else {
+            ASSERT_TRUE(out.message);
+            EXPECT_EQ(*out.message, errorMessage(kZipHeaderHoldsEndSignature, Icon::Exclamation));
             EXPECT_EQ(s.file(), before);
         }
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sys/stat.h>
 
 #include "Fakes.h"
 #include "TempDir.h"
@@ -27,6 +28,7 @@ public:
         dir.file("extra.txt", "extra");
         dir.folder("extras");
         dir.folder("zips");
+        ::mkfifo(p("pipe").c_str(), 0600);
         job.setSourcePath(p("src"));
         job.setSkipList(p("src/a") + "/*.*\r\n" + p("src/b.txt") + "\r\n");
         job.setDizPath(p("file_id.diz"));
@@ -105,6 +107,10 @@ INSTANTIATE_TEST_SUITE_P(
                       j.setDizPath(""); // a later finding never wins
                   },
                   Page::Source, Focus::None, sourceOf},
+        CheckCase{"SourceIsAPipe", [](LoadedJob& t, PackagingJob& j) { j.setSourcePath(t.p("pipe")); },
+                  Page::Source, Focus::None, sourceOf},
+        CheckCase{"SourceIsADevice", [](LoadedJob&, PackagingJob& j) { j.setSourcePath("/dev/null"); },
+                  Page::Source, Focus::None, sourceOf},
         CheckCase{"SkipFolderGone",
                   [](LoadedJob& t, PackagingJob& j) { j.setSkipList(t.p("src/zz") + "/*.*\r\n"); }, Page::Skip,
                   Focus::None, skipOf},
@@ -122,6 +128,10 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"NoDiz", [](LoadedJob&, PackagingJob& j) { j.setDizPath(""); }, Page::Diz, Focus::None, nullptr},
         CheckCase{"DizDeleted", [](LoadedJob& t, PackagingJob& j) { j.setDizPath(t.p("deleted.diz")); }, Page::Diz,
                   Focus::None, dizOf},
+        CheckCase{"DizIsAPipe", [](LoadedJob& t, PackagingJob& j) { j.setDizPath(t.p("pipe")); }, Page::Diz,
+                  Focus::None, dizOf},
+        CheckCase{"DizIsADevice", [](LoadedJob&, PackagingJob& j) { j.setDizPath("/dev/zero"); }, Page::Diz,
+                  Focus::None, dizOf},
         CheckCase{"NumberingWithoutColumn",
                   [](LoadedJob&, PackagingJob& j) {
                       j.setDizAutoNumber(true);
@@ -135,6 +145,16 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   Page::Diz, Focus::DizLine, nullptr},
         CheckCase{"NoNfo", [](LoadedJob&, PackagingJob& j) { j.setNfoPath(""); }, Page::Nfo, Focus::None, nullptr},
+        CheckCase{"NfoIsAPipe", [](LoadedJob& t, PackagingJob& j) { j.setNfoPath(t.p("pipe")); }, Page::Nfo,
+                  Focus::None, nullptr},
+        CheckCase{"ExtraFileIsADevice", [](LoadedJob&, PackagingJob& j) { j.setExtraPath("/dev/zero"); }, Page::Nfo,
+                  Focus::None, extraOf},
+        CheckCase{"ExtraOfTheDirectoryKindIsAPipe",
+                  [](LoadedJob& t, PackagingJob& j) {
+                      j.setExtraKind(ExtraKind::Directory);
+                      j.setExtraPath(t.p("pipe"));
+                  },
+                  Page::Nfo, Focus::None, extraOf},
         CheckCase{"ExtraFileGone", [](LoadedJob& t, PackagingJob& j) { j.setExtraPath(t.p("gone.txt")); },
                   Page::Nfo, Focus::None, extraOf},
         CheckCase{"ExtraFileIsAFolder", [](LoadedJob& t, PackagingJob& j) { j.setExtraPath(t.p("extras")); },
@@ -224,6 +244,52 @@ TEST_F(LoadedJob, UnattendedSpaceInTheNameEndsTheCheckSilently)
     EXPECT_EQ(job.archiveName(), "de mo");
 }
 
+// A name that would lead outside the work or zip folder, or that holds a
+// character no file name should, is refused where a space is.
+const std::string kNamesThatAreNoPlainFileNames[] = {
+    "a/b", "/demo", "..", ".", std::string("de\0mo", 5), "de\x01mo", "demo\t", "de\x7fmo",
+};
+
+TEST_F(LoadedJob, ANameThatIsAPathIsRefusedWithAWarning)
+{
+    for (const auto& name : kNamesThatAreNoPlainFileNames) {
+        SCOPED_TRACE(name);
+        job.setArchiveName(name);
+        const Outcome out = check();
+        EXPECT_FALSE(state.jobComplete);
+        EXPECT_EQ(out.page, Page::Zip);
+        EXPECT_EQ(out.focus, Focus::ArchiveName);
+        ASSERT_TRUE(out.message.has_value());
+        EXPECT_EQ(*out.message, errorMessage("Paths aren't allowed in filename", Icon::Exclamation));
+        EXPECT_EQ(job.archiveName(), "");
+    }
+}
+
+TEST_F(LoadedJob, UnattendedANameThatIsAPathEndsTheCheckWithTheReason)
+{
+    state.launchMode = LaunchMode::Unattended;
+    for (const auto& name : kNamesThatAreNoPlainFileNames) {
+        SCOPED_TRACE(name);
+        job.setArchiveName(name);
+        const Outcome out = check();
+        EXPECT_FALSE(state.jobComplete);
+        EXPECT_FALSE(out.message.has_value());
+        EXPECT_NE(out.reason.find("not a plain file name"), std::string::npos) << out.reason;
+        EXPECT_EQ(job.archiveName(), name);
+    }
+}
+
+TEST_F(LoadedJob, DotsInsideANameAreAllowed)
+{
+    job.setArchiveNameLimit(20);
+    for (const std::string name : {"demo..v2", "..demo", "demo.", "d.e.m.o"}) {
+        job.setArchiveName(name);
+        ASSERT_EQ(job.archiveName(), name);
+        EXPECT_TRUE(check().isNone()) << name;
+        EXPECT_TRUE(state.jobComplete) << name;
+    }
+}
+
 TEST_F(LoadedJob, UnattendedNumberingWithoutColumnOrLineEndsTheProgram)
 {
     for (const LaunchMode mode : {LaunchMode::Unattended, LaunchMode::UnattendedDated})
@@ -302,7 +368,7 @@ TEST_F(LoadedJob, AScriptWhoseDizWasDeletedLoadsAndShowsTheDizPage)
     std::filesystem::remove(p("file_id.diz"));
 
     PackagingJob loaded;
-    ASSERT_TRUE(ReadScript(loaded, state).ok);
+    ASSERT_TRUE(ReadScript(loaded, state, dir.path()).ok);
     const Outcome out = CheckLoadedJob(loaded, state, places, launcher);
     EXPECT_EQ(out.page, Page::Diz);
     EXPECT_EQ(loaded.dizPath(), "");
@@ -323,7 +389,7 @@ TEST_F(LoadedJob, AVolumesOnlyScriptIsCompleteWithSourceAndName)
 
     PackagingJob loaded;
     loaded.setWrapInZips(false); // not in a script: the window's value stays
-    ASSERT_TRUE(ReadScript(loaded, state).ok);
+    ASSERT_TRUE(ReadScript(loaded, state, dir.path()).ok);
     EXPECT_TRUE(CheckLoadedJob(loaded, state, places, launcher).isNone());
     EXPECT_TRUE(state.jobComplete);
     EXPECT_EQ(loaded.archiveName(), "volumesonly");

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <sys/stat.h>
 
 #include "Fakes.h"
 #include "ScriptBytes.h"
@@ -9,6 +11,8 @@
 #include "platform/TextFile.h"
 
 using namespace zarvo;
+using namespace std::string_literals;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -50,7 +54,7 @@ protected:
         JobState state;
         state.launchMode = mode;
         state.scriptPath = dir.file("in.rip", bytes).string();
-        return ReadScript(job, state);
+        return ReadScript(job, state, dir.path());
     }
 
     TempDir dir;
@@ -338,9 +342,18 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"EndsBeforeLastLine", -1, "", 18, 19},
                       FailureCase{"AutoNumberNotBoolean", 5, "AutoN: Yes", 0, 8},
                       FailureCase{"AutoNumberEmpty", 5, "AutoN: ", 0, 8},
+                      FailureCase{"AutoNumberNotANumber", 5, "AutoN: nan", 0, 8},
+                      FailureCase{"AutoNumberHexadecimal", 5, "AutoN: 0x10", 0, 8},
+                      FailureCase{"AutoNumberFraction", 5, "AutoN: 0.5", 0, 8},
                       FailureCase{"FirstZipOnlyThree", 9, " 1st: 3", 0, 12},
                       FailureCase{"FirstZipOnlyNegative", 9, " 1st:-1", 0, 12},
                       FailureCase{"FileNotBoolean", 10, " File:false", 0, 13},
+                      FailureCase{"FileInfinite", 10, " File:inf", 0, 13},
+                      FailureCase{"FileWithExponent", 10, " File:1e3", 0, 13},
+                      FailureCase{"NulInTheHeader", 0, "Zarvo32 script\0"s, 0, 1},
+                      FailureCase{"NulInTheSource", 1, "Source: /data/src\0.zip"s, 0, 2},
+                      FailureCase{"NulInASkipEntry", 3, "/data/src/a\0/*.*\r\n"s, 0, 4},
+                      FailureCase{"NulInTheName", 13, " name:de\0mo"s, 0, 16},
                       FailureCase{"SizeNegativeAfterPosition", 14, " Size: -5", 0, 17},
                       FailureCase{"SizeHuge", 14, " Size: 1e300", 0, 17},
                       FailureCase{"CompressionSix", 15, " Solid: 6", 0, 18},
@@ -362,7 +375,7 @@ TEST_F(ScriptFileTest, AnUnopenableScriptFailsWithoutTouchingTheJob)
         PackagingJob job;
         JobState state;
         state.scriptPath = path;
-        const auto r = ReadScript(job, state);
+        const auto r = ReadScript(job, state, dir.path());
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.failedLine, 0);
         ASSERT_TRUE(r.outcome.message.has_value());
@@ -372,12 +385,82 @@ TEST_F(ScriptFileTest, AnUnopenableScriptFailsWithoutTouchingTheJob)
     }
 }
 
-TEST_F(ScriptFileTest, AFolderIsNoScript)
+TEST_F(ScriptFileTest, TheTwoBooleanLinesTakeWholeNumbersWithASign)
 {
     PackagingJob job;
+    auto lines = ScriptLines(fullJob(), std::tm{});
+    lines[5] = "AutoN: -1";
+    lines[10] = " File:+0";
+    job.setExtraKind(ExtraKind::File);
+    ASSERT_TRUE(read(job, ScriptBytes(lines)).ok);
+    EXPECT_TRUE(job.dizAutoNumber());
+    EXPECT_EQ(job.extraKind(), ExtraKind::Unset);
+}
+
+// A device never ends and a pipe blocks: neither is read, and the reader
+// says so at once.
+TEST_F(ScriptFileTest, WhatIsNoRegularFileIsNoScript)
+{
+    const auto pipe = dir.path() / "pipe.rip";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const fs::path& path : {fs::path("/dev/zero"), pipe, dir.folder("folder.rip")}) {
+        PackagingJob job;
+        JobState state;
+        state.scriptPath = path.string();
+        const auto r = ReadScript(job, state, dir.path());
+        EXPECT_FALSE(r.ok) << path;
+        EXPECT_EQ(r.failedLine, 0) << path;
+        EXPECT_NE(r.reason.find("not a regular file"), std::string::npos) << r.reason;
+        EXPECT_TRUE(r.outcome.message.has_value());
+        EXPECT_EQ(job.sourcePath(), "");
+        EXPECT_EQ(job.archiveNameLimit(), 6);
+    }
+}
+
+TEST_F(ScriptFileTest, AScriptMayHoldUpTo16MiB)
+{
+    // What follows the last line is never read, so zeros may fill it up.
+    const auto path = dir.file("big.rip", written(fullJob()));
+    fs::resize_file(path, kMaxScriptBytes);
     JobState state;
-    state.scriptPath = dir.path().string();
-    EXPECT_FALSE(ReadScript(job, state).ok);
+    state.scriptPath = path.string();
+    PackagingJob fits;
+    const auto read = ReadScript(fits, state, dir.path());
+    EXPECT_TRUE(read.ok) << read.reason;
+    EXPECT_EQ(fits.archiveName(), "demo");
+
+    fs::resize_file(path, kMaxScriptBytes + 1);
+    PackagingJob tooLarge;
+    const auto refused = ReadScript(tooLarge, state, dir.path());
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.failedLine, 0);
+    EXPECT_NE(refused.reason.find("larger than 16 MiB"), std::string::npos) << refused.reason;
+    EXPECT_EQ(tooLarge.sourcePath(), "");
+}
+
+// A relative path is taken from the folder the program was started in, so
+// that none reaches the archiver as a switch ("-df" deletes what rar packs).
+TEST_F(ScriptFileTest, RelativePathsAreTakenFromTheStartFolder)
+{
+    const std::string bytes = ScriptBytes({"h", "Source: -df", "Skip: ", "-df/sub/*.*", "/abs/skip.txt", "",
+                                           "Diz: user/file_id.diz", "AutoN: False", "Col: ", "Lin: ",
+                                           "Nfo: ./rel.nfo", " 1st: 0", " File:True", " Extra:", "Zip: ../zips",
+                                           " name:demo", " Size: 3", " Solid: 3", " Extra: 0"});
+    PackagingJob job;
+    JobState state;
+    state.scriptPath = dir.file("rel.rip", bytes).string();
+    ASSERT_TRUE(ReadScript(job, state, "/start/here").ok);
+    EXPECT_EQ(job.sourcePath(), "/start/here/-df");
+    EXPECT_EQ(job.skipList(), "/start/here/-df/sub/*.*\r\n/abs/skip.txt\r\n");
+    EXPECT_EQ(job.dizPath(), "/start/here/user/file_id.diz");
+    EXPECT_EQ(job.nfoPath(), "/start/here/./rel.nfo");
+    EXPECT_EQ(job.extraPath(), "") << "no path stays no path";
+    EXPECT_EQ(job.zipFolder(), "/start/here/../zips");
+    EXPECT_EQ(job.archiveName(), "demo") << "the name is no path";
+
+    PackagingJob unknown;
+    ASSERT_TRUE(ReadScript(unknown, state, {}).ok);
+    EXPECT_EQ(unknown.sourcePath(), "-df") << "without a start folder nothing is made up";
 }
 
 TEST_F(ScriptFileTest, FieldsAreSetThroughTheSettersSoListenersHearThem)

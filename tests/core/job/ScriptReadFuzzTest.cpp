@@ -98,7 +98,7 @@ TEST(ScriptReadFuzz, NeverCrashesAndReportsFailuresConsistently)
             JobState state;
             state.launchMode = mode;
             state.scriptPath = path.string();
-            const ScriptReadResult r = ReadScript(job, state);
+            const ScriptReadResult r = ReadScript(job, state, dir.path());
             SCOPED_TRACE("case " + std::to_string(i) + " kind " + std::to_string(kind));
             EXPECT_EQ(r.ok, r.reason.empty());
             EXPECT_EQ(r.ok, r.failedLine == 0);

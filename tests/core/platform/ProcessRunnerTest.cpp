@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <unistd.h>
 
@@ -69,7 +70,7 @@ TEST_F(PosixProcessRunnerTest, RunsAProgramOfTheProgramFolderAndGivesItsStatus)
 {
     program("status", "exit \"$1\"");
     PosixProcessRunner runner(programDir());
-    const auto r = runner.execCmd("status 3");
+    const auto r = runner.execCmd("status 3", {});
     EXPECT_TRUE(r.started);
     EXPECT_EQ(r.exitCode, 3);
     EXPECT_EQ(r.program, "status");
@@ -79,14 +80,14 @@ TEST_F(PosixProcessRunnerTest, ProgramFolderComesBeforePath)
 {
     program("true", "exit 7");
     PosixProcessRunner runner(programDir());
-    EXPECT_EQ(runner.execCmd("true").exitCode, 7);
+    EXPECT_EQ(runner.execCmd("true", {}).exitCode, 7);
 }
 
 TEST_F(PosixProcessRunnerTest, NonExecutableFileInProgramFolderIsPassedOver)
 {
     program("sh", "exit 9", false);
     PosixProcessRunner runner(programDir());
-    const auto r = runner.execCmd(R"(sh -c "exit 4")");
+    const auto r = runner.execCmd(R"(sh -c "exit 4")", {});
     EXPECT_TRUE(r.started);
     EXPECT_EQ(r.exitCode, 4);
 }
@@ -95,7 +96,7 @@ TEST_F(PosixProcessRunnerTest, FindsAProgramOnPath)
 {
     dir.folder("prog");
     PosixProcessRunner runner(programDir());
-    const auto r = runner.execCmd(R"(sh -c "exit 3")");
+    const auto r = runner.execCmd(R"(sh -c "exit 3")", {});
     EXPECT_TRUE(r.started);
     EXPECT_EQ(r.exitCode, 3);
 }
@@ -105,7 +106,7 @@ TEST_F(PosixProcessRunnerTest, QuotedWordsArriveAsOneArgumentWithoutTheirQuotes)
     program("args", "out=$1; shift; printf '%s|' \"$@\" > \"$out\"");
     PosixProcessRunner runner(programDir());
     const auto out = dir.path() / "out.txt";
-    ASSERT_TRUE(runner.execCmd("args " + out.string() + R"( "a b"  c\d "" e"f g")").started);
+    ASSERT_TRUE(runner.execCmd("args " + out.string() + R"( "a b"  c\d "" e"f g")", {}).started);
     EXPECT_EQ(readBytes(out), std::string("a b|c\\d||ef g|"));
 }
 
@@ -113,19 +114,19 @@ TEST_F(PosixProcessRunnerTest, AWordWithASlashIsTakenAsAPath)
 {
     program("here", "exit 5");
     PosixProcessRunner runner(dir.path() / "elsewhere");
-    EXPECT_EQ(runner.execCmd((programDir() / "here").string()).exitCode, 5);
-    EXPECT_FALSE(runner.execCmd("./no/such/program").started);
+    EXPECT_EQ(runner.execCmd((programDir() / "here").string(), {}).exitCode, 5);
+    EXPECT_FALSE(runner.execCmd("./no/such/program", {}).started);
 }
 
 TEST_F(PosixProcessRunnerTest, MissingProgramReturnsAtOnceNotStarted)
 {
     dir.folder("prog");
     PosixProcessRunner runner(programDir());
-    const auto r = runner.execCmd("no-such-archiver-here a -r x");
+    const auto r = runner.execCmd("no-such-archiver-here a -r x", {});
     EXPECT_FALSE(r.started);
     EXPECT_EQ(r.program, "no-such-archiver-here");
-    EXPECT_FALSE(runner.execCmd("").started);
-    EXPECT_FALSE(runner.execCmd("   ").started);
+    EXPECT_FALSE(runner.execCmd("", {}).started);
+    EXPECT_FALSE(runner.execCmd("   ", {}).started);
 }
 
 TEST_F(PosixProcessRunnerTest, WaitsUntilTheProgramHasEnded)
@@ -134,7 +135,7 @@ TEST_F(PosixProcessRunnerTest, WaitsUntilTheProgramHasEnded)
     PosixProcessRunner runner(programDir());
     const auto out = dir.path() / "slow.txt";
     const auto before = std::chrono::steady_clock::now();
-    ASSERT_TRUE(runner.execCmd("slow " + out.string()).started);
+    ASSERT_TRUE(runner.execCmd("slow " + out.string(), {}).started);
     EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(400));
     EXPECT_EQ(readBytes(out), std::string("done\n"));
 }
@@ -146,7 +147,7 @@ TEST_F(PosixProcessRunnerTest, ProgramRunsInTheCurrentFolder)
     const auto old = fs::current_path();
     fs::current_path(work);
     PosixProcessRunner runner(programDir());
-    const auto r = runner.execCmd("where");
+    const auto r = runner.execCmd("where", {});
     fs::current_path(old);
     ASSERT_TRUE(r.started);
     EXPECT_EQ(readBytes(work / "where.txt"), fs::canonical(work).string() + "\n");
@@ -156,9 +157,97 @@ TEST_F(PosixProcessRunnerTest, ProgramKilledBySignalIsReportedAsEnded)
 {
     program("killed", "kill -9 $$");
     PosixProcessRunner runner(programDir());
-    const auto r = runner.execCmd("killed");
+    const auto r = runner.execCmd("killed", {});
     EXPECT_TRUE(r.started);
     EXPECT_EQ(r.exitCode, 128 + 9);
+}
+
+TEST_F(PosixProcessRunnerTest, OutputGoesToTheNamedFilesAndNeverToThisProgramsStreams)
+{
+    program("talk", "echo progress; echo 'Write error in the file x' >&2");
+    PosixProcessRunner runner(programDir());
+    ExecOptions options;
+    options.outputFile = dir.path() / "out.txt";
+    options.errorFile = dir.path() / "err.txt";
+    dir.file("out.txt", "an older run's output\n");
+
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const auto named = runner.execCmd("talk", options);
+    const auto discarded = runner.execCmd("talk", {});
+    const std::string ownOut = testing::internal::GetCapturedStdout();
+    const std::string ownErr = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(named.exitCode, 0);
+    EXPECT_EQ(discarded.exitCode, 0);
+    EXPECT_EQ(readBytes(options.outputFile), std::string("progress\n"));
+    EXPECT_EQ(readBytes(options.errorFile), std::string("Write error in the file x\n"));
+    EXPECT_EQ(ownOut, "");
+    EXPECT_EQ(ownErr, "");
+}
+
+TEST_F(PosixProcessRunnerTest, StandardInputIsEmptySoNothingWaitsForAnAnswer)
+{
+    program("ask", "if read answer; then exit 1; fi; exit 0");
+    PosixProcessRunner runner(programDir());
+    EXPECT_EQ(runner.execCmd("ask", {}).exitCode, 0);
+}
+
+TEST_F(PosixProcessRunnerTest, RunsInAProcessGroupOfItsOwn)
+{
+    // A terminal's Ctrl-C goes to this program's group, not to the child's.
+    program("group", "echo $$ $(cut -d' ' -f5 /proc/$$/stat)");
+    PosixProcessRunner runner(programDir());
+    ExecOptions options;
+    options.outputFile = dir.path() / "group.txt";
+    ASSERT_EQ(runner.execCmd("group", options).exitCode, 0);
+    const auto ids = readBytes(options.outputFile);
+    ASSERT_TRUE(ids);
+    const auto blank = ids->find(' ');
+    ASSERT_NE(blank, std::string::npos);
+    EXPECT_EQ(ids->substr(0, blank) + "\n", ids->substr(blank + 1)) << "pid and process group";
+    EXPECT_NE(std::to_string(::getpgrp()) + "\n", ids->substr(blank + 1));
+}
+
+TEST_F(PosixProcessRunnerTest, TheWindowsEventsAreHandledWhileItRunsAndAStopEndsIt)
+{
+    program("long", "sleep 30");
+    PosixProcessRunner runner(programDir());
+    int waits = 0;
+    ExecOptions options;
+    options.whileWaiting = [&] { ++waits; };
+    options.stopRequested = [&] { return waits >= 3; };
+    const auto r = runner.execCmd("long", options);
+    EXPECT_TRUE(r.started);
+    EXPECT_TRUE(r.stopped);
+    EXPECT_EQ(r.exitCode, 128 + SIGTERM);
+    EXPECT_GE(waits, 3);
+}
+
+TEST_F(PosixProcessRunnerTest, AProgramThatIgnoresTheStopIsKilledAfterTheGrace)
+{
+    program("stubborn", "trap '' TERM; touch \"$1\"; while :; do sleep 0.05; done");
+    PosixProcessRunner runner(programDir(), std::chrono::milliseconds(100));
+    const fs::path ready = dir.path() / "ignoring";
+    ExecOptions options;
+    options.stopRequested = [&] { return fs::exists(ready); };
+    const auto r = runner.execCmd("stubborn " + ready.string(), options);
+    EXPECT_TRUE(r.stopped);
+    EXPECT_EQ(r.exitCode, 128 + SIGKILL);
+}
+
+TEST_F(PosixProcessRunnerTest, AProgramLeftAloneIsNotStopped)
+{
+    program("short", "sleep 0.2; exit 6");
+    PosixProcessRunner runner(programDir());
+    int waits = 0;
+    ExecOptions options;
+    options.whileWaiting = [&] { ++waits; };
+    options.stopRequested = [] { return false; };
+    const auto r = runner.execCmd("short", options);
+    EXPECT_FALSE(r.stopped);
+    EXPECT_EQ(r.exitCode, 6);
+    EXPECT_GT(waits, 0);
 }
 
 } // namespace

@@ -1,15 +1,20 @@
 // A whole run with the ace program that ships in the program folder: every
-// volume it writes lands in its own zip, in the order it wrote them.
+// volume it writes lands in its own zip, in the order it wrote them, and the
+// release unpacks to the source's own name without the skipped entries.
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "Fakes.h"
+#include "ScriptedArchiver.h"
 #include "SourceTree.h"
 #include "TempDir.h"
 #include "ZipContents.h"
 #include "platform/LibZipWriter.h"
 #include "platform/PosixProcessRunner.h"
 #include "platform/TextFile.h"
+#include "job/Notation.h"
 #include "run/PackagingRun.h"
 
 using namespace zarvo;
@@ -24,13 +29,16 @@ TEST(AceRun, ZipsHoldTheVolumesInTheOrderAceWroteThem)
     ProgramPlaces places;
     places.programDir = dir.folder("prog");
     places.homeDir = dir.folder("home");
-    const fs::path source = dir.folder("src/demo");
+    const fs::path source = dir.folder("some/deep/path/game");
     writeNoiseFile(source / "a.bin", 2'500'000, 1);
     writeNoiseFile(source / "sub/b.bin", 1'700'000, 2);
+    writeNoiseFile(source / "skipped/c.bin", 10'000, 3);
+    writeNoiseFile(source / "sub/skipped.bin", 10'000, 4);
 
     PackagingJob job;
     JobState state;
     job.setSourcePath(source.string());
+    job.setSkipList(source.string() + "/skipped/*.*\r\n" + source.string() + "/sub/skipped.bin");
     job.setDizPath(dir.file("user/file_id.diz", "Demo release\r\n").string());
     job.setNfoPath(dir.file("user/demo.nfo", "nfo\r\n").string());
     job.setZipFolder(dir.folder("zips").string());
@@ -77,6 +85,168 @@ TEST(AceRun, ZipsHoldTheVolumesInTheOrderAceWroteThem)
     }
     const std::string cmd = "cd '" + out.string() + "' && unace x -y demo.ace >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
-    EXPECT_EQ(readBytes(out / "a.bin"), readBytes(source / "a.bin"));
-    EXPECT_EQ(readBytes(out / "sub" / "b.bin"), readBytes(source / "sub" / "b.bin"));
+    for (const auto& v : volumes)
+        fs::remove(out / v);
+    EXPECT_EQ(FileNamesIn(out), std::vector<std::string>{"game"}) << "the source's own name, not its path";
+    EXPECT_EQ(readBytes(out / "game/a.bin"), readBytes(source / "a.bin"));
+    EXPECT_EQ(readBytes(out / "game/sub/b.bin"), readBytes(source / "sub/b.bin"));
+    EXPECT_FALSE(fs::exists(out / "game/skipped"));
+    EXPECT_FALSE(fs::exists(out / "game/sub/skipped.bin"));
+}
+
+namespace {
+
+// The shipped ace in a run of its own, on a source the test fills.
+class AceRunEnding : public testing::Test {
+protected:
+    AceRunEnding() : processes(ZARVO_PROGRAM_DIR)
+    {
+        places.programDir = dir.folder("prog");
+        places.homeDir = dir.folder("home");
+        job.setSourcePath(source.string());
+        job.setDizPath(dir.file("user/file_id.diz", "Demo release\r\n").string());
+        job.setNfoPath(dir.file("user/demo.nfo", "nfo\r\n").string());
+        job.setZipFolder(dir.folder("zips").string());
+        job.setArchiveName("demo");
+        job.setArchiver(Archiver::Ace);
+        job.setWorkDrive(dir.folder("drive").string());
+        view.sourcePanel = job.sourcePath();
+    }
+
+    RunResult run() { return RunPackaging(context, ports); }
+
+    TempDir dir;
+    fs::path source = dir.folder("src/demo");
+    ProgramPlaces places;
+    PackagingJob job;
+    JobState state;
+    RecordingRunView view;
+    RunContext context{job, state, places, view};
+    ScriptedDialogs dialogs;
+    RecordingLauncher launcher;
+    PosixProcessRunner processes;
+    LibZipWriter writer;
+    FixedClock clock{2026, 12, 21};
+    RecordingSound sound;
+    RunPorts ports{dialogs, launcher, processes, writer, clock, sound};
+};
+
+} // namespace
+
+// A file too large for the format: ace refuses in its own words, which end
+// the run, unattended with status 2.
+TEST_F(AceRunEnding, ARefusalIsTheReason)
+{
+    const fs::path big = source / "big.iso";
+    { std::ofstream create(big); }
+    fs::resize_file(big, 0x100000000ull); // 4 GiB, sparse
+    job.setVolumeSize(0);
+    state.launchMode = LaunchMode::Unattended;
+    const RunResult r = run();
+    EXPECT_EQ(r.end, (EndDecision{EndDecision::Kind::EndNow, kExitRunFailed,
+                                  "ace ended with status 1: the file is too large for an ACE archive (4 GiB or "
+                                  "more): " + big.string()}));
+    EXPECT_TRUE(FileNamesIn(dir.path() / "zips").empty());
+    EXPECT_TRUE(FileNamesIn(dir.path() / "drive").empty());
+}
+
+// Abort while ace writes: nothing half-written is left and no zip is made.
+TEST_F(AceRunEnding, AbortWhileAceWritesLeavesNoPartialVolume)
+{
+    writeNoiseFile(source / "a.bin", 20'000'000, 1);
+    state.sourceSizeMB = 20.0f;
+    view.onProcessEvents = [&] {
+        if (view.minimized && !state.abortRequested && fs::exists(dir.path() / "drive/Zarvo001") &&
+            FileNamesIn(dir.path() / "drive/Zarvo001").size() >= 2)
+            AbortRun(view, state, writer, "SIGTERM");
+    };
+    const RunResult r = run();
+    EXPECT_EQ(view.fileLabel, "Aborted");
+    EXPECT_EQ(r.end, EndDecision{});
+    EXPECT_TRUE(FileNamesIn(dir.path() / "zips").empty());
+    const fs::path work = dir.path() / "drive/Zarvo001";
+    // Stopped, ace keeps the volumes it finished and removes the one it was writing.
+    ASSERT_TRUE(fs::exists(work));
+    const auto left = FileNamesIn(work);
+    ASSERT_FALSE(left.empty());
+    EXPECT_EQ(left.front(), "demo.ace");
+    for (const auto& name : left)
+        EXPECT_NE(fs::path(name).extension(), ".partial") << name;
+}
+
+// More than 101 volumes: after demo.c99 ace goes on with demo.100. The run's
+// own ace command line, with volumes of 1000 bytes so that the set is small.
+TEST(AceRun, ZipKHoldsVolumeKInASetOfMoreThan101Volumes)
+{
+    const fs::path programFolder = ZARVO_PROGRAM_DIR;
+    ASSERT_TRUE(fs::exists(programFolder / "ace"));
+
+    TempDir dir;
+    ProgramPlaces places;
+    places.programDir = dir.folder("prog");
+    places.homeDir = dir.folder("home");
+    const fs::path source = dir.folder("src/demo");
+    writeNoiseFile(source / "a.bin", 140000, 3);
+
+    PackagingJob job;
+    JobState state;
+    job.setSourcePath(source.string());
+    job.setDizPath(dir.file("user/file_id.diz", "Demo release\r\nDisk [          ]\r\n").string());
+    job.setDizAutoNumber(true);
+    job.setDizLine("2");
+    job.setDizColumn("7");
+    job.setNfoPath(dir.file("user/demo.nfo", "nfo\r\n").string());
+    job.setZipFolder(dir.folder("zips").string());
+    job.setArchiveName("demo");
+    job.setArchiver(Archiver::Ace);
+    job.setVolumeSize(1);
+    job.setWorkDrive(dir.folder("drive").string());
+    state.sourceSizeMB = 76;  // an estimate above 99 volumes: three-digit numbers
+
+    PosixProcessRunner realAce(programFolder);
+    ScriptedArchiver archiver;
+    archiver.action = [&](const std::string& cmdline) {
+        std::string small = cmdline;
+        const size_t at = small.find(" -v500 ");
+        ASSERT_NE(at, std::string::npos) << cmdline;
+        small.replace(at, 7, " -v1 ");
+        ASSERT_EQ(realAce.execCmd(small, {}).exitCode, 0) << small;
+    };
+
+    RecordingRunView view;
+    view.sourcePanel = job.sourcePath();
+    RunContext run{job, state, places, view};
+    ScriptedDialogs dialogs;
+    RecordingLauncher launcher;
+    LibZipWriter writer;
+    FixedClock clock{2026, 12, 21};
+    RecordingSound sound;
+    RunPorts ports{dialogs, launcher, archiver, writer, clock, sound};
+
+    const RunResult result = RunPackaging(run, ports);
+    ASSERT_FALSE(result.stoppedByCheck);
+    EXPECT_EQ(view.fileLabel, "Ripping complete");
+
+    const auto zips = FileNamesIn(dir.path() / "zips");
+    const size_t count = zips.size();
+    ASSERT_GT(count, 101u);
+    ASSERT_LT(count, 256u) << "the volume number in the ace header has 8 bits";
+    for (size_t k = 1; k <= count; ++k) {
+        SCOPED_TRACE("zip " + std::to_string(k));
+        const std::string zipName = "demo" + zeroPadded(static_cast<int>(k), 3) + ".zip";
+        ASSERT_EQ(zips[k - 1], zipName);
+        const auto zip = ReadZip(dir.path() / "zips" / zipName);
+        ASSERT_TRUE(zip);
+        ASSERT_GE(zip->entries.size(), 2u);
+        const ZipEntryInfo& volume = zip->entries[0];
+        const std::string expectedName =
+            k == 1 ? "demo.ace" : (k <= 101 ? "demo.c" + zeroPadded(static_cast<int>(k) - 2, 2)
+                                            : "demo." + std::to_string(k - 2));
+        EXPECT_EQ(volume.name, expectedName);
+        // The main header's volume number: which volume ace wrote k-th.
+        ASSERT_GT(volume.bytes.size(), 17u);
+        EXPECT_EQ(static_cast<unsigned char>(volume.bytes[17]), k - 1);
+        EXPECT_EQ(zip->entries[1].bytes, "Demo release\r\nDisk [" + zeroPadded(static_cast<int>(k), 3) + "/" +
+                                             zeroPadded(static_cast<int>(count), 3) + "   ]\r\n");
+    }
 }

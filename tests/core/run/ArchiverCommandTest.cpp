@@ -115,12 +115,12 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLineTest,
     testing::Values(
         LineCase{Archiver::Rar, 3, 3, "/games/demo", true,
-                 R"(rar a -r -v1440000b -m3 -y /d/Zarvo001/demo.rar "/games/demo" -x@/prog/skip.txt)"},
-        LineCase{Archiver::Rar, 3, 3, "/games/demo", false, R"(rar a -r -v1440000b -m3 -y /d/Zarvo001/demo.rar "/games/demo" )"},
+                 R"(rar a -r -ep1 -v1440000b -m3 -y /d/Zarvo001/demo.rar "/games/demo" -x@/prog/skip.txt)"},
+        LineCase{Archiver::Rar, 3, 3, "/games/demo", false, R"(rar a -r -ep1 -v1440000b -m3 -y /d/Zarvo001/demo.rar "/games/demo" )"},
         LineCase{Archiver::Ace, 0, 0, "/games/demo", false, "ace a -r -y  -m0 /d/Zarvo001/demo.ace /games/demo "},
         LineCase{Archiver::Ace, 4, 5, "/my games/demo", true,
                  "ace a -r -y -v2000 -m5 /d/Zarvo001/demo.ace /my games/demo -x@/prog/skip.txt"},
-        LineCase{Archiver::Rar, 0, 1, "/my games", false, R"(rar a -r -v0000b -m1 -y /d/Zarvo001/demo.rar "/my games" )"}));
+        LineCase{Archiver::Rar, 0, 1, "/my games", false, R"(rar a -r -ep1 -v0000b -m1 -y /d/Zarvo001/demo.rar "/my games" )"}));
 
 TEST(CommandLine, FolderWithBlanksStaysOneWord)
 {
@@ -128,7 +128,15 @@ TEST(CommandLine, FolderWithBlanksStaysOneWord)
     places.programDir = "/opt/my apps";
     EXPECT_EQ(SkipSwitch(places), "\"-x@/opt/my apps/skip.txt\"");
     EXPECT_EQ(RarCommandLine("-v1440000b -m3", "/home/J S/Zarvo001/demo.rar", "\"/src\"", ""),
-              R"(rar a -r -v1440000b -m3 -y "/home/J S/Zarvo001/demo.rar" "/src" )");
+              R"(rar a -r -ep1 -v1440000b -m3 -y "/home/J S/Zarvo001/demo.rar" "/src" )");
+}
+
+TEST(CommandLine, SkipFileFollowsTheWritableFolder)
+{
+    ProgramPlaces places;
+    places.programDir = "/opt/zarvo32";
+    places.dataDir = "/home/u/.local/share/zarvo32";
+    EXPECT_EQ(SkipSwitch(places), "-x@/home/u/.local/share/zarvo32/skip.txt");
 }
 
 TEST(CommandLine, ArchiveFileJoinsFolderNameAndExtension)

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "TempDir.h"
 #include "platform/TextFile.h"
 #include "run/SkipFile.h"
@@ -115,6 +118,50 @@ INSTANTIATE_TEST_SUITE_P(
                   {"demo.001.part100.rar", "demo.001.part099.rar", "demo.001.part001.rar"},
                   {"demo.001.part001.rar", "demo.001.part099.rar", "demo.001.part100.rar"}},
         OrderCase{"demo.ace", {"demo.c01", "demo.ace", "demo.c00"}, {"demo.ace", "demo.c00", "demo.c01"}}));
+
+// The names each archiver gives volume k of a set, in the order it writes them.
+std::vector<std::string> aceSet(int count)
+{
+    std::vector<std::string> names{"demo.ace"};
+    char ext[8];
+    for (int n = 0; n + 1 < count; ++n) {
+        std::snprintf(ext, sizeof ext, n < 100 ? ".c%02d" : ".%03d", n);
+        names.push_back(std::string("demo") + ext);
+    }
+    return names;
+}
+
+// rar pads the part number to the width of the last one.
+std::vector<std::string> rarSet(const std::string& archive, int count)
+{
+    const std::string stem = archive.substr(0, archive.size() - 4);  // without ".rar" or ".001"
+    const int width = static_cast<int>(std::to_string(count).size());
+    std::vector<std::string> names;
+    char part[16];
+    for (int k = 1; k <= count; ++k) {
+        std::snprintf(part, sizeof part, "%0*d", width, k);
+        names.push_back(stem + (archive.ends_with(".001") ? ".001" : "") + ".part" + part + ".rar");
+    }
+    return names;
+}
+
+TEST(VolumeOrder, EverySetInTheOrderItsArchiverWroteIt)
+{
+    std::mt19937 shuffle(7);
+    const auto check = [&](const std::vector<std::string>& written, const std::string& archive) {
+        SCOPED_TRACE(archive + ", " + std::to_string(written.size()) + " volumes");
+        auto listed = written;
+        std::shuffle(listed.begin(), listed.end(), shuffle);
+        EXPECT_EQ(SortVolumes(listed, archive), written);
+    };
+    // ace: demo.c99 is volume 101, demo.100 volume 102; 1001 is all ace can name.
+    for (int count : {1, 2, 100, 101, 102, 103, 139, 500, 999, 1001})
+        check(aceSet(count), "demo.ace");
+    for (int count : {2, 9, 10, 99, 100, 139, 999, 1000, 1322}) {
+        check(rarSet("demo.rar", count), "demo.rar");
+        check(rarSet("demo.001", count), "demo.001");
+    }
+}
 
 TEST(VolumeOrder, ListsFilesButNotFolders)
 {

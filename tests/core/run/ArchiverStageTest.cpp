@@ -27,6 +27,7 @@ protected:
             minimizedDuringRun = view.minimized;
             panelDuringRun = view.sourcePanel;
             progressDuringRun = view.progressVisible;
+            listBarDuringRun = view.listBarEnabled;
         };
     }
 
@@ -44,6 +45,7 @@ protected:
     bool minimizedDuringRun = false;
     std::string panelDuringRun;
     bool progressDuringRun = false;
+    bool listBarDuringRun = true;
 };
 
 TEST_F(ArchiverStageTest, RarLineQuotesTheSourceAndNamesTheSkipFile)
@@ -52,7 +54,7 @@ TEST_F(ArchiverStageTest, RarLineQuotesTheSourceAndNamesTheSkipFile)
     runner.writes({"demo.part1.rar"});
     run();
     ASSERT_EQ(runner.lines.size(), 1u);
-    EXPECT_EQ(runner.lines[0], "rar a -r -v1440000b -m3 -y " + (drive / "Zarvo001/demo.rar").string() + " \"" + source +
+    EXPECT_EQ(runner.lines[0], "rar a -r -ep1 -v1440000b -m3 -y " + (drive / "Zarvo001/demo.rar").string() + " \"" + source +
                                    "\" -x@" + places.skipFile().string());
     EXPECT_EQ(readBytes(places.skipFile()), source + "/a/*.*\r\n\r\n");
 }
@@ -191,6 +193,38 @@ TEST_F(ArchiverStageTest, DoubleQuoteThatWouldRegroupTheLineIsRefused)
     job.setArchiveName("a\"b");
     EXPECT_EQ(run().end, ArchiverStageEnd::Failure);
     EXPECT_TRUE(runner.lines.empty());
+}
+
+// A relative path could begin with "-" and be taken for a switch.
+TEST_F(ArchiverStageTest, ARelativeSourceOrWorkDriveNeverReachesTheArchiver)
+{
+    view.sourcePanel = "-df";
+    EXPECT_EQ(run().end, ArchiverStageEnd::Failure);
+    expectUntouched(view, runner, "-df");
+
+    view.sourcePanel = source;
+    job.setWorkDrive("-drive");
+    const auto r = run();
+    EXPECT_EQ(r.end, ArchiverStageEnd::Failure);
+    EXPECT_NE(r.reason.find("not absolute"), std::string::npos) << r.reason;
+    expectUntouched(view, runner, source);
+    EXPECT_FALSE(fs::exists("-drive"));
+}
+
+// The window handles its events while the archiver runs; the job must not
+// change under it.
+TEST_F(ArchiverStageTest, TheListBarIsOffWhileTheArchiverRunsAndTheWindowKeepsItsEvents)
+{
+    int eventsHandled = 0;
+    view.onProcessEvents = [&] { ++eventsHandled; };
+    runner.writes({"demo.part1.rar"});
+    run();
+    EXPECT_FALSE(listBarDuringRun);
+    EXPECT_TRUE(view.listBarEnabled);
+    ASSERT_TRUE(runner.options.whileWaiting);
+    const int before = eventsHandled;
+    runner.options.whileWaiting();
+    EXPECT_EQ(eventsHandled, before + 1);
 }
 
 } // namespace

@@ -94,7 +94,7 @@ TEST_F(FakeArchiverTest, RarCutsTheSourceWithoutTheSkippedFolder)
     job.setSkipList(source + "/sub/*.*\r\n");
     const auto r = run();
     ASSERT_EQ(r.end, ArchiverStageEnd::Volumes) << r.reason;
-    EXPECT_EQ(loggedArgs(), (std::vector<std::string>{"rar", "a", "-r", "-v1440000b", "-m3", "-y",
+    EXPECT_EQ(loggedArgs(), (std::vector<std::string>{"rar", "a", "-r", "-ep1", "-v1440000b", "-m3", "-y",
                                                       (drive / "Zarvo001/demo.rar").string(), source,
                                                       "-x@" + places.skipFile().string()}));
     EXPECT_EQ(r.volumes, (std::vector<std::string>{"demo.part1.rar", "demo.part2.rar"}));
@@ -125,7 +125,7 @@ TEST_F(FakeArchiverTest, OneArchiveWithoutVolumes)
     job.setVolumeSize(0);
     const auto r = run();
     ASSERT_EQ(r.end, ArchiverStageEnd::Volumes) << r.reason;
-    EXPECT_EQ(loggedArgs().at(3), "-v0000b");
+    EXPECT_EQ(loggedArgs().at(4), "-v0000b");
     EXPECT_EQ(r.volumes, std::vector<std::string>{"demo.rar"});
     EXPECT_EQ(state.zipCount, 1);
 }
@@ -137,8 +137,8 @@ TEST_F(FakeArchiverTest, SourceWithBlanksIsOneWordForRarAndTwoForAce)
     view.sourcePanel = spaced;
     const auto rar = run();
     EXPECT_EQ(rar.end, ArchiverStageEnd::Volumes) << rar.reason;
-    EXPECT_EQ(loggedArgs().at(7), spaced);
-    EXPECT_EQ(loggedArgs().size(), 8u);
+    EXPECT_EQ(loggedArgs().at(8), spaced);
+    EXPECT_EQ(loggedArgs().size(), 9u);
 
     view.sourcePanel = spaced;
     job.setArchiver(Archiver::Ace);
@@ -155,7 +155,7 @@ TEST_F(FakeArchiverTest, WorkFolderNumberingSkipsFoldersAndFiles)
     dir.file("drive/Zarvo002", "a plain file");
     const auto r = run();
     EXPECT_EQ(r.workFolder, drive / "Zarvo003");
-    EXPECT_EQ(loggedArgs().at(6), (drive / "Zarvo003/demo.rar").string());
+    EXPECT_EQ(loggedArgs().at(7), (drive / "Zarvo003/demo.rar").string());
     EXPECT_EQ(readBytes(drive / "Zarvo001/old.rar"), std::string("earlier run"));
 }
 

@@ -9,8 +9,10 @@
 #include "SourceTree.h"
 #include "TempDir.h"
 #include "ZipContents.h"
+#include "analysis/SourceMeasure.h"
 #include "platform/LibZipWriter.h"
 #include "platform/TextFile.h"
+#include "run/RunValidation.h"
 
 using namespace zarvo;
 namespace fs = std::filesystem;
@@ -113,21 +115,103 @@ TEST_F(PackagingRunTest, UnattendedRunClosesTheWindowWithoutSound)
     EXPECT_TRUE(sound.played.empty());
 }
 
-TEST_F(PackagingRunTest, AZipFolderThatCannotBeListedIsARunFailure)
+// The archiver packs what a link points to, so the measurement counts a
+// link to a large file outside the source, and the volume limit holds.
+TEST_F(PackagingRunTest, ALinkedFileOutsideTheSourceCountsTowardsTheVolumeLimit)
 {
-    job.setZipFolder((dir.file("plain", "x") / "zips").string());
-    view.listBarEnabled = false;
-    const RunResult r = start();
-    EXPECT_FALSE(r.stoppedByCheck);
-    EXPECT_EQ(r.end, EndDecision{});
-    EXPECT_TRUE(view.listBarEnabled);
-    EXPECT_TRUE(archiver.lines.empty());
+    const fs::path image = dir.file("elsewhere/disc.bin");
+    fs::resize_file(image, 600'000'000); // sparse: no room taken
+    dir.file("src/demo/readme.txt", "x");
+    fs::create_symlink(image, fs::path(job.sourcePath()) / "disc.bin");
+    job.setVolumeSize(1);
 
-    // Unattended runs do not look: the zips fail and the program ends.
+    RemeasureSource(job, state, places);
+    EXPECT_EQ(state.sourceSizeText, "600,000,001 bytes in 2 files");
+    EXPECT_FLOAT_EQ(state.sourceSizeMB, 600.000001f);
+
+    const RunResult r = start();
+    ASSERT_TRUE(r.stoppedByCheck);
+    ASSERT_TRUE(r.validation.outcome.message);
+    EXPECT_EQ(r.validation.outcome.message->text, kTooManyVolumes);
+    EXPECT_TRUE(archiver.lines.empty()) << "the archiver never started";
+    EXPECT_TRUE(FileNamesIn(dir.path() / "drive").empty());
+}
+
+// An earlier set of twelve, the last with a three-digit name: this run of
+// three names what remains, on the hint line and, unattended, as the line
+// the program prints.
+TEST_F(PackagingRunTest, TheCompletionNamesTheZipsOfALongerEarlierSetThatRemain)
+{
+    const std::string emptyZip = std::string("PK\x05\x06", 4) + std::string(18, '\0');
+    for (int k = 1; k <= 11; ++k)
+        dir.file("zips/demo" + std::string(k < 10 ? "0" : "") + std::to_string(k) + ".zip", emptyZip);
+    dir.file("zips/demo012.zip", emptyZip);
+    const std::string notice = "Older zips remain in the zip folder: demo04.zip to demo11.zip, demo012.zip";
+    for (LaunchMode mode : {LaunchMode::Interactive, LaunchMode::Unattended}) {
+        SCOPED_TRACE(mode == LaunchMode::Interactive ? "attended" : "unattended");
+        state.launchMode = mode;
+        if (mode == LaunchMode::Interactive)
+            dialogs.answerMessage(Button::Ok);  // "Overwrite?"
+        const RunResult r = start();
+        ASSERT_FALSE(r.stoppedByCheck);
+        EXPECT_EQ(view.fileLabel, "Ripping complete");
+        EXPECT_EQ(view.hintLine, notice);
+        if (mode == LaunchMode::Interactive)
+            EXPECT_EQ(r.end, EndDecision{});
+        else
+            EXPECT_EQ(r.end, (EndDecision{EndDecision::Kind::CloseWindow, kExitOk, "", notice}));
+        for (const char* written : {"demo01.zip", "demo02.zip", "demo03.zip"})
+            EXPECT_EQ(ReadZip(zips / written)->names(),
+                      (std::vector<std::string>{"demo.part" + std::string(1, written[5]) + ".rar", "file_id.diz",
+                                                "demo.nfo"}));
+        EXPECT_EQ(FileNamesIn(zips).size(), 12u) << "the older zips are left alone";
+        EXPECT_EQ(readBytes(zips / "demo04.zip"), emptyZip);
+    }
+}
+
+TEST_F(PackagingRunTest, ACompletedRunWithoutOlderZipsHasNothingToTell)
+{
     state.launchMode = LaunchMode::Unattended;
-    const RunResult unattended = start();
-    EXPECT_EQ(unattended.end.kind, EndDecision::Kind::EndNow);
-    EXPECT_EQ(FileNamesIn(workFolder).size(), 3u);
+    dir.file("zips/demo03.zip.old", "kept by the user");
+    dir.file("zips/other04.zip", "another release");
+    const RunResult r = start();
+    EXPECT_EQ(r.end, (EndDecision{EndDecision::Kind::CloseWindow, kExitOk, "", ""}));
+    EXPECT_EQ(view.hintLine, "");
+}
+
+// Found by the checks, before the archiver: nothing is written anywhere.
+TEST_F(PackagingRunTest, AZipFolderOrCommentNoZipCouldTakeStopsBeforeTheArchiver)
+{
+    const struct {
+        const char* what;
+        std::function<void()> setup;
+    } cases[] = {
+        {"zip folder below a plain file", [&] { job.setZipFolder((dir.file("plain", "x") / "zips").string()); }},
+        {"comment copy missing", [&] { state.zipCommentPath = (places.tempFolder() / "gone.txt").string(); }},
+        {"comment too large", [&] { state.zipCommentPath = dir.file("prog/temp/big.txt", std::string(32001, 'x')).string(); }},
+        {"comment with the end signature",
+         [&] { state.zipCommentPath = dir.file("prog/temp/pk.txt", std::string("PK\x05\x06", 4)).string(); }},
+    };
+    for (const auto& c : cases) {
+        for (LaunchMode mode : {LaunchMode::Interactive, LaunchMode::Unattended}) {
+            SCOPED_TRACE(std::string(c.what) + (mode == LaunchMode::Interactive ? " attended" : " unattended"));
+            job.setZipFolder(zips.string());
+            state.zipCommentOn = true;
+            state.zipCommentPath = dir.file("prog/temp/fine.txt", "fine").string();
+            state.launchMode = mode;
+            c.setup();
+            const RunResult r = start();
+            ASSERT_TRUE(r.stoppedByCheck);
+            if (mode == LaunchMode::Interactive)
+                EXPECT_TRUE(r.validation.outcome.message);
+            else
+                EXPECT_TRUE(r.validation.outcome.endProgram);
+            EXPECT_TRUE(archiver.lines.empty());
+            EXPECT_TRUE(FileNamesIn(dir.path() / "drive").empty());
+            EXPECT_TRUE(FileNamesIn(zips).empty());
+            EXPECT_FALSE(fs::exists(places.skipFile()));
+        }
+    }
 }
 
 TEST_F(PackagingRunTest, AStopByACheckWritesNothing)
@@ -175,7 +259,7 @@ TEST_F(PackagingRunTest, AMissingArchiverIsNamedUnderAborted)
     }
 }
 
-TEST_F(PackagingRunTest, AZipErrorLeavesTheListBarForAbort)
+TEST_F(PackagingRunTest, AZipErrorSaysWhyAndGivesTheWindowBack)
 {
     // A file of the first zip's name that is no zip: it is not overwritten.
     dir.file("zips/demo01.zip", "not a zip");
@@ -183,14 +267,158 @@ TEST_F(PackagingRunTest, AZipErrorLeavesTheListBarForAbort)
     const RunResult r = start();
     EXPECT_EQ(readBytes(zips / "demo01.zip"), "not a zip");
     EXPECT_EQ(r.end, EndDecision{});
-    EXPECT_FALSE(view.listBarEnabled);
-    EXPECT_TRUE(view.busy);
-    EXPECT_EQ(FileNamesIn(workFolder).size(), 3u);
-
-    AbortRun(view, state, writer);
+    EXPECT_EQ(view.hintLine, "cannot add demo.part1.rar to demo01.zip: Not a zip archive");
     EXPECT_TRUE(view.listBarEnabled);
     EXPECT_FALSE(view.busy);
     EXPECT_EQ(view.sourcePanel, job.sourcePath());
+    EXPECT_EQ(FileNamesIn(workFolder).size(), 3u);
+}
+
+// The archiver stops part way, with each kind of status it has: no zip is
+// made, the volumes it wrote stay, and the run ends through its failure
+// exit with one line naming the archiver, the status and its last error.
+TEST_F(PackagingRunTest, AnArchiverThatEndsWithAFailureStatusEndsTheRunBeforeAnyZip)
+{
+    struct Case {
+        int status;
+        const char* errors;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {1, "\nCannot open /src/demo/b.bin\nPermission denied\n", "rar ended with status 1: Cannot open /src/demo/b.bin"},
+        {2, "\nUnexpected end of archive\n", "rar ended with status 2: Unexpected end of archive"},
+        {5, "\nWrite error in the file /w/demo.part3.rar\nNo such file or directory",
+         "rar ended with status 5: Write error in the file /w/demo.part3.rar"},
+        {6, "\nCannot open /src/demo/c.bin\nNo such file or directory\n",
+         "rar ended with status 6: Cannot open /src/demo/c.bin"},
+        {8, "\nNot enough memory\n", "rar ended with status 8: Not enough memory"},
+        {9, "\nCannot create /w/demo.part3.rar\nNo space left on device\n",
+         "rar ended with status 9: Cannot create /w/demo.part3.rar"},
+        {255, "\nUser break\n", "rar ended with status 255: User break"},
+        {128 + 9, "", "rar ended with status 137"}, // killed by a signal: nothing said
+    };
+    volumes = 2; // of the three the set needs
+    for (const auto mode : {LaunchMode::Interactive, LaunchMode::Unattended}) {
+        state.launchMode = mode;
+        const bool attended = mode == LaunchMode::Interactive;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(attended ? "attended, " : "unattended, ") + c.reason);
+            archiver.exitCode = c.status;
+            archiver.errorOutput = c.errors;
+            view.hintLine.clear();
+            view.fileLabel = "before";
+            view.sourcePanel = job.sourcePath();
+            const RunResult r = start();
+
+            EXPECT_TRUE(FileNamesIn(zips).empty()) << "no zip is made";
+            EXPECT_EQ(FileNamesIn(workFolder), (std::vector<std::string>{"demo.part1.rar", "demo.part2.rar"}));
+            EXPECT_EQ(view.fileLabel, "before") << "never \"Ripping complete\"";
+            EXPECT_TRUE(sound.played.empty());
+            EXPECT_FALSE(view.minimized);
+            EXPECT_TRUE(view.listBarEnabled);
+            EXPECT_EQ(view.sourcePanel, job.sourcePath());
+            EXPECT_EQ(state.zipCount, 0);
+            if (attended) {
+                EXPECT_EQ(r.end, EndDecision{});
+                EXPECT_EQ(view.hintLine, c.reason);
+            } else {
+                EXPECT_EQ(r.end, (EndDecision{EndDecision::Kind::EndNow, kExitRunFailed, c.reason}));
+                EXPECT_EQ(view.hintLine, "");
+            }
+        }
+    }
+}
+
+// ace removes what it wrote when it refuses; its own words are the reason
+// and the empty work folder goes.
+TEST_F(PackagingRunTest, AnAceRefusalIsTheReasonAndLeavesNoWorkFolder)
+{
+    job.setArchiver(Archiver::Ace);
+    volumes = 0;
+    archiver.exitCode = 1;
+    archiver.errorOutput = "ace: the file is too large for an ACE archive (4 GiB or more): /src/demo/big.iso\n";
+    const char* reason = "ace ended with status 1: the file is too large for an ACE archive (4 GiB or more): "
+                         "/src/demo/big.iso";
+    const RunResult attended = start();
+    EXPECT_EQ(attended.end, EndDecision{});
+    EXPECT_EQ(view.hintLine, reason);
+    EXPECT_NE(view.fileLabel, "Aborted");
+    EXPECT_TRUE(FileNamesIn(dir.path() / "drive").empty());
+
+    state.launchMode = LaunchMode::Unattended;
+    EXPECT_EQ(start().end, (EndDecision{EndDecision::Kind::EndNow, kExitRunFailed, reason}));
+    EXPECT_TRUE(FileNamesIn(dir.path() / "drive").empty());
+}
+
+// Abort (or a signal) while the archiver runs: it is stopped, the volumes it
+// finished stay, the one it was writing goes, and the run ends as aborted.
+TEST_F(PackagingRunTest, AbortWhileTheArchiverRunsStopsItAndKeepsTheFinishedVolumes)
+{
+    job.setVolumeSize(1); // volumes of 500,000 bytes
+    archiver.action = [this](const std::string& cmdline) {
+        workFolder = ArchiveFolderOf(cmdline);
+        writeNoiseFile(workFolder / "demo.part1.rar", 500000, 1);
+        writeNoiseFile(workFolder / "demo.part2.rar", 500000, 2);
+        writeNoiseFile(workFolder / "demo.part3.rar", 123456, 3); // cut off
+    };
+    for (const auto mode : {LaunchMode::Interactive, LaunchMode::Unattended}) {
+        state.launchMode = mode;
+        SCOPED_TRACE(isUnattended(mode) ? "unattended" : "attended");
+        view.sourcePanel = job.sourcePath();
+        view.onProcessEvents = [&] {
+            if (!archiver.lines.empty() && !state.abortRequested)
+                AbortRun(view, state, writer, isUnattended(mode) ? "SIGTERM" : "");
+        };
+        archiver.lines.clear();
+        const RunResult r = start();
+
+        ASSERT_TRUE(archiver.options.stopRequested);
+        EXPECT_TRUE(FileNamesIn(zips).empty());
+        EXPECT_EQ(FileNamesIn(workFolder), (std::vector<std::string>{"demo.part1.rar", "demo.part2.rar"}));
+        EXPECT_EQ(view.fileLabel, "Aborted");
+        EXPECT_TRUE(view.listBarEnabled);
+        EXPECT_FALSE(view.minimized);
+        if (isUnattended(mode))
+            EXPECT_EQ(r.end, (EndDecision{EndDecision::Kind::CloseWindow, kExitRunFailed,
+                                          "the run was aborted by SIGTERM"}));
+        else
+            EXPECT_EQ(r.end, EndDecision{});
+        fs::remove_all(workFolder);
+    }
+}
+
+TEST_F(PackagingRunTest, AbortWhileTheWindowIsMinimisedStartsNoArchiver)
+{
+    view.onProcessEvents = [&] {
+        if (view.minimized)
+            AbortRun(view, state, writer);
+    };
+    const RunResult r = start();
+    EXPECT_EQ(r.end, EndDecision{});
+    EXPECT_TRUE(archiver.lines.empty());
+    EXPECT_EQ(view.fileLabel, "Aborted");
+    EXPECT_TRUE(FileNamesIn(dir.path() / "drive").empty()) << "the empty work folder is removed";
+}
+
+// A request holds until its run has ended; the next run forgets it.
+TEST_F(PackagingRunTest, AnAbortIsForgottenWhenTheNextRunStarts)
+{
+    state.savedSourcePath = view.sourcePanel; // an earlier run has ended
+    AbortRun(view, state, writer);             // and Abort is clicked after it
+    ASSERT_TRUE(state.abortRequested);
+    const RunResult r = start();
+    EXPECT_EQ(r.end, EndDecision{});
+    EXPECT_EQ(view.fileLabel, "Ripping complete");
+    EXPECT_EQ(FileNamesIn(zips), (std::vector<std::string>{"demo01.zip", "demo02.zip", "demo03.zip"}));
+}
+
+// The archiver's output goes to the program's files, never to its streams.
+TEST_F(PackagingRunTest, TheArchiverWritesIntoTheProgramsOutputFiles)
+{
+    start();
+    EXPECT_EQ(archiver.options.outputFile, places.archiverOutput());
+    EXPECT_EQ(archiver.options.errorFile, places.archiverErrors());
+    EXPECT_TRUE(archiver.options.whileWaiting);
 }
 
 } // namespace

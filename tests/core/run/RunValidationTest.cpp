@@ -4,9 +4,14 @@
 
 #include <functional>
 
+#include <unistd.h>
+
 #include "Fakes.h"
+#include "ReadOnlyMount.h"
 #include "TempDir.h"
 #include "ZipContents.h"
+#include "extras/SettingsFile.h"
+#include "extras/ZipCommentFile.h"
 
 using namespace zarvo;
 namespace fs = std::filesystem;
@@ -81,11 +86,88 @@ const Row kRows[] = {
      R::Stopped, Page::Zip, Focus::ArchiveName, ""},
     {"space in the name", [](PackagingJob& j, auto&, auto&) { j.setArchiveName("de mo"); }, R::Stopped, Page::Zip,
      Focus::ArchiveName, kSpacesInName},
+    {"a slash in the name", [](PackagingJob& j, auto&, auto&) { j.setArchiveName("../up"); }, R::Stopped, Page::Zip,
+     Focus::ArchiveName, kPathsInName},
+    {"the name ..", [](PackagingJob& j, auto&, auto&) { j.setArchiveName(".."); }, R::Stopped, Page::Zip,
+     Focus::ArchiveName, kPathsInName},
+    {"a NUL in the name", [](PackagingJob& j, auto&, auto&) { j.setArchiveName(std::string("de\0mo", 5)); },
+     R::Stopped, Page::Zip, Focus::ArchiveName, kPathsInName},
+    {"a line feed in the name without zips",
+     [](PackagingJob& j, auto&, auto&) { j.setWrapInZips(false); j.setArchiveName("de\nmo"); }, R::Stopped,
+     Page::Zip, Focus::ArchiveName, kPathsInName},
+    {"two dots inside the name", [](PackagingJob& j, auto&, auto&) { j.setArchiveName("de..v2"); }, R::Passed,
+     Page::None, Focus::None, ""},
     {"numbering line beyond the diz",
      [](PackagingJob& j, auto&, auto&) { j.setDizAutoNumber(true); j.setDizLine("9"); j.setDizColumn("1"); },
      R::Stopped, Page::Diz, Focus::DizLine, "Line number too high"},
     {"numbering that fits", [](PackagingJob& j, auto&, auto&) { j.setDizAutoNumber(true); j.setDizLine("2"); j.setDizColumn("3"); },
      R::Passed, Page::None, Focus::None, ""},
+    {"zip folder below a plain file",
+     [](PackagingJob& j, JobState&, const TempDir& d) { j.setZipFolder((d.file("plain", "x") / "zips").string()); },
+     R::Stopped, Page::Zip, Focus::None, "Zip directory can't be written (Not a directory)"},
+    {"zip folder is a plain file",
+     [](PackagingJob& j, JobState&, const TempDir& d) { j.setZipFolder(d.file("zips.txt", "x").string()); },
+     R::Stopped, Page::Zip, Focus::None, "Zip directory can't be written (Not a directory)"},
+    {"zip folder gone", [](PackagingJob& j, JobState&, const TempDir& d) { j.setZipFolder((d.path() / "gone").string()); },
+     R::Stopped, Page::Zip, Focus::None, "Zip directory can't be written (No such file or directory)"},
+    {"volumes only with a zip folder that cannot be written",
+     [](PackagingJob& j, JobState&, const TempDir& d) {
+         j.setWrapInZips(false);
+         j.setZipFolder((d.file("plain", "x") / "zips").string());
+     },
+     R::Passed, Page::None, Focus::None, ""},
+    {"the name before the zip folder",
+     [](PackagingJob& j, JobState&, const TempDir& d) {
+         j.setArchiveName("");
+         j.setZipFolder((d.path() / "gone").string());
+     },
+     R::Stopped, Page::Zip, Focus::ArchiveName, ""},
+    {"comment copy missing",
+     [](PackagingJob&, JobState& s, const TempDir& d) {
+         s.zipCommentOn = true;
+         s.zipCommentPath = (d.path() / "prog/temp/header.txt").string();
+     },
+     R::Stopped, Page::None, Focus::None, kZipHeaderMissing},
+    {"comment copy is a folder",
+     [](PackagingJob&, JobState& s, const TempDir& d) {
+         s.zipCommentOn = true;
+         s.zipCommentPath = d.folder("prog/temp/header.txt").string();
+     },
+     R::Stopped, Page::None, Focus::None, kZipHeaderMissing},
+    {"comment of 32001 bytes",
+     [](PackagingJob&, JobState& s, const TempDir& d) {
+         s.zipCommentOn = true;
+         s.zipCommentPath = d.file("prog/temp/header.txt", std::string(32001, 'x')).string();
+     },
+     R::Stopped, Page::None, Focus::None, kZipHeaderTooLarge},
+    {"comment of exactly 32000 bytes with 8-bit bytes",
+     [](PackagingJob&, JobState& s, const TempDir& d) {
+         s.zipCommentOn = true;
+         s.zipCommentPath = d.file("prog/temp/header.txt", std::string(32000, '\xdb')).string();
+     },
+     R::Passed, Page::None, Focus::None, ""},
+    {"comment holding the end signature",
+     [](PackagingJob&, JobState& s, const TempDir& d) {
+         s.zipCommentOn = true;
+         s.zipCommentPath = d.file("prog/temp/header.txt", std::string("art\r\nPK\x05\x06 more\r\n")).string();
+     },
+     R::Stopped, Page::None, Focus::None, kZipHeaderHoldsEndSignature},
+    {"comment holding other zip signatures",
+     [](PackagingJob&, JobState& s, const TempDir& d) {
+         s.zipCommentOn = true;
+         s.zipCommentPath = d.file("prog/temp/header.txt", std::string("PK\x03\x04 PK\x05\x05 PK\x01\x02")).string();
+     },
+     R::Passed, Page::None, Focus::None, ""},
+    {"comment off, its copy missing",
+     [](PackagingJob&, JobState& s, const TempDir& d) { s.zipCommentPath = (d.path() / "prog/temp/gone.txt").string(); },
+     R::Passed, Page::None, Focus::None, ""},
+    {"the zip folder before the comment",
+     [](PackagingJob& j, JobState& s, const TempDir& d) {
+         j.setZipFolder((d.path() / "gone").string());
+         s.zipCommentOn = true;
+         s.zipCommentPath = (d.path() / "prog/temp/gone.txt").string();
+     },
+     R::Stopped, Page::Zip, Focus::None, "Zip directory can't be written (No such file or directory)"},
     {"size 1 with 600 MB", [](PackagingJob& j, JobState& s, auto&) { j.setVolumeSize(1); s.sourceSizeMB = 600; },
      R::Stopped, Page::None, Focus::None, kTooManyVolumes},
     {"exactly 999 volumes", [](PackagingJob& j, JobState& s, auto&) { j.setVolumeSize(1); s.sourceSizeMB = 499.5f; },
@@ -106,10 +188,9 @@ TEST_F(RunValidationTest, ChecksInTheirOrderAttendedAndUnattended)
             const RunValidation v = fresh.validate();
 
             EXPECT_EQ(v.result, row.attended);
-            const bool limit = std::string(row.message) == kTooManyVolumes;
             if (row.attended == R::Passed) {
                 EXPECT_TRUE(v.outcome.isNone());
-            } else if (mode == LaunchMode::Interactive || limit) {
+            } else if (mode == LaunchMode::Interactive) {
                 EXPECT_FALSE(v.outcome.endProgram);
                 EXPECT_EQ(v.outcome.page, row.page);
                 EXPECT_EQ(v.outcome.focus, row.focus);
@@ -143,6 +224,16 @@ TEST_F(RunValidationTest, SpaceMessageAndLimitMessageAreTheFixedBoxes)
     EXPECT_TRUE(state.threeDigitNumbers);
     EXPECT_EQ(EstimatedVolumes(600, 1), 1200.0f);
     EXPECT_EQ(state.volumeBytes, 500000.0f);
+
+    // Nobody would answer the box in an unattended run: it ends with the reason.
+    state.launchMode = LaunchMode::UnattendedDated;
+    const auto unattended = validate();
+    EXPECT_EQ(unattended.result, R::Stopped);
+    EXPECT_TRUE(unattended.outcome.endProgram);
+    EXPECT_FALSE(unattended.outcome.message.has_value());
+    EXPECT_EQ(unattended.outcome.reason, "Can't have more than 999 files in the set (about 1200 estimated): raise the "
+                                         "archive size, or choose a source with a smaller size");
+    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(RunValidationTest, AnyFileTheNameBeginsAsksTheDuplicateQuestion)
@@ -176,12 +267,67 @@ TEST_F(RunValidationTest, FoldersAndOtherNamesDoNotCount)
     EXPECT_EQ(ZipNameTaken((dir.path() / "nofolder").string(), "demo"), std::optional<bool>(false));
 }
 
-TEST_F(RunValidationTest, AZipFolderThatCannotBeListedIsARunFailure)
+TEST_F(RunValidationTest, AZipFolderThatCannotBeWrittenStopsWithTheSystemsReason)
 {
-    job.setZipFolder((dir.file("plain", "x") / "zips").string());
-    const auto v = validate();
-    EXPECT_EQ(v.result, R::Failed);
-    EXPECT_FALSE(v.reason.empty());
+    const fs::path below = dir.file("plain", "x") / "zips";
+    EXPECT_EQ(ZipNameTaken(below.string(), "demo"), std::nullopt) << "it cannot be listed either";
+    job.setZipFolder(below.string());
+    const auto attended = validate();
+    EXPECT_EQ(attended.result, R::Stopped);
+    EXPECT_EQ(attended.outcome.message,
+              (Message{"Zarvo32 error", "Zip directory can't be written (Not a directory)", Icon::Stop, Buttons::Ok}));
+
+    state.launchMode = LaunchMode::Unattended;
+    EXPECT_EQ(validate().outcome.reason, "the zip folder cannot be written: " + below.string() + ": Not a directory");
+}
+
+// Root writes into a folder of any mode; a read-only file system refuses
+// everyone. Without root a folder without write permission does.
+TEST_F(RunValidationTest, AReadOnlyZipFolderIsRefusedBeforeAnythingIsWritten)
+{
+    ReadOnlyMount readOnly(zips);
+    std::string why = "Read-only file system";
+    if (!readOnly.mounted()) {
+        if (::geteuid() == 0)
+            GTEST_SKIP() << "no read-only file system can be mounted here (" << readOnly.error()
+                         << ") and root may write into any folder";
+        fs::permissions(zips, fs::perms::owner_read | fs::perms::owner_exec);
+        why = "Permission denied";
+    }
+    for (LaunchMode mode : {LaunchMode::Interactive, LaunchMode::Unattended}) {
+        state.launchMode = mode;
+        const auto v = validate();
+        EXPECT_EQ(v.result, R::Stopped);
+        if (mode == LaunchMode::Interactive) {
+            EXPECT_EQ(v.outcome.page, Page::Zip);
+            ASSERT_TRUE(v.outcome.message);
+            EXPECT_EQ(v.outcome.message->text, std::string(kZipFolderUnwritable) + " (" + why + ")");
+        } else {
+            EXPECT_TRUE(v.outcome.endProgram);
+            EXPECT_EQ(v.outcome.reason, "the zip folder cannot be written: " + zips.string() + ": " + why);
+        }
+    }
+    EXPECT_TRUE(dialogs.messages.empty());
+    if (!readOnly.mounted())
+        fs::permissions(zips, fs::perms::owner_all);
+}
+
+TEST_F(RunValidationTest, CommentFaultsAreNamedOnTheirLine)
+{
+    state.launchMode = LaunchMode::Unattended;
+    state.zipCommentOn = true;
+    const std::string path = (dir.path() / "prog/temp/header.txt").string();
+    state.zipCommentPath = path;
+    EXPECT_EQ(validate().outcome.reason, "the zip comment file is missing: " + path);
+    dir.file("prog/temp/header.txt", std::string(40000, ' '));
+    EXPECT_EQ(validate().outcome.reason,
+              "the zip comment file has more than 32000 bytes: " + path + " (40000 bytes)");
+    dir.file("prog/temp/header.txt", std::string("PK\x05\x06", 4));
+    EXPECT_EQ(validate().outcome.reason, "the zip comment file holds the zip end signature PK 05 06: " + path);
+
+    state.launchMode = LaunchMode::Interactive;
+    EXPECT_EQ(validate().outcome.message, (Message{"Zarvo32 error", kZipHeaderHoldsEndSignature, Icon::Exclamation,
+                                                   Buttons::Ok}));
 }
 
 TEST_F(RunValidationTest, NumberingWithoutDizGoesOnOnlyAfterAnEarlierPass)

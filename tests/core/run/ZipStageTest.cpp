@@ -1,9 +1,11 @@
 #include "run/ZipStage.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <zip.h>
 
 #include "Fakes.h"
+#include "GapWriter.h"
 #include "SourceTree.h"
 #include "TempDir.h"
 #include "ZipContents.h"
@@ -11,12 +13,23 @@
 #include "platform/LibZipWriter.h"
 #include "platform/TextFile.h"
 #include "run/PackagingRun.h"
+#include "run/RunAbort.h"
 #include "run/ZipNames.h"
 
 using namespace zarvo;
 namespace fs = std::filesystem;
 
 namespace {
+
+// Every file of a folder with its bytes.
+std::map<std::string, std::string> contentsOf(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.is_regular_file())
+            files[e.path().filename().string()] = readBytes(e.path()).value_or("");
+    return files;
+}
 
 TEST(ZipNames, NumberText)
 {
@@ -219,7 +232,9 @@ TEST_F(ZipStageTest, ZipNames)
         state.threeDigitNumbers = c.three;
         state.launchMode = c.mode;
         volumes(c.count);
-        ASSERT_EQ(runStage(), ZipStageResult{});
+        const ZipStageResult result = runStage();
+        ASSERT_EQ(result.end, ZipStageEnd::Complete) << result.reason;
+        EXPECT_EQ(result.dateStamp, c.mode == LaunchMode::UnattendedDated ? "09598" : "");
         EXPECT_EQ(FileNamesIn(zips), c.zipNames);
         EXPECT_EQ(view.zipNameLabel, c.zipNames.back());
         EXPECT_EQ(view.zipCountLabel, " " + std::to_string(c.count) + " of " + std::to_string(c.count));
@@ -263,8 +278,9 @@ TEST_F(ZipStageTest, AbortDuringZipTwoOfFiveKeepsZipOneAndTheRemainingVolumes)
     EXPECT_EQ(state.zipCount, 0);
     EXPECT_EQ(view.sourcePanel, "/src/demo");
 
-    // The request is forgotten: the next run zips at once.
+    // The next run forgets the request as it starts and zips at once.
     view.onProcessEvents = nullptr;
+    ForgetAbort(state);
     state.zipCount = 5;
     names.erase(names.begin());
     ASSERT_EQ(runStage(), ZipStageResult{});
@@ -321,6 +337,69 @@ TEST_F(ZipStageTest, ProgressShowsTheFileInLowerCaseAndMovesTheBarOnlyOnChange)
     EXPECT_EQ(view.barValues.back(), 0);
     for (size_t i = 1; i < view.barValues.size(); ++i)
         EXPECT_NE(view.barValues[i], view.barValues[i - 1]) << "set again to the same value at " << i;
+}
+
+// Abort clicked in every gap between the steps of a zip: before and after
+// each add, before the comment, before the first zip. Nothing of the run
+// goes on after it: no further zip operation, no work file written again.
+// The zips finished before stay; the one begun is removed again, and its
+// volume and the later ones stay.
+TEST_F(ZipStageTest, AbortInEveryGapStopsTheRunThere)
+{
+    job.setDizAutoNumber(true); // each zip's diz differs: a rewrite would show
+    job.setDizLine("2");
+    job.setDizColumn("7");
+    extraFolder(false);
+    state.zipCommentOn = true;
+    state.zipCommentPath = dir.file("user/comment.txt", "Zarvo release").string();
+    GapWriter gaps(writer);
+
+    int calls = 0;
+    view.onProcessEvents = [&] { ++calls; };
+    volumes(3);
+    ASSERT_EQ(RunZipStage(run, work, names, gaps, clock), ZipStageResult{});
+    const int gapCount = calls;
+    // The stage's own before the first zip; per zip two for each of its four
+    // adds and one before the comment.
+    ASSERT_EQ(gapCount, 1 + 3 * (4 * 2 + 1));
+
+    for (int target = 1; target <= gapCount; ++target) {
+        SCOPED_TRACE("abort in gap " + std::to_string(target));
+        fs::remove_all(zips);
+        fs::create_directories(zips);
+        fs::remove_all(places.programDir);
+        fs::create_directories(places.programDir);
+        volumes(3);
+        ForgetAbort(state);
+        state.zipIndex = 0; // as the ending of the run before left it
+        gaps.operations.clear();
+
+        size_t operationsAtAbort = 0;
+        int zipAtAbort = 0;
+        std::map<std::string, std::string> workFilesAtAbort;
+        calls = 0;
+        view.onProcessEvents = [&] {
+            if (++calls != target)
+                return;
+            AbortRun(view, state, gaps);
+            operationsAtAbort = gaps.operations.size();
+            zipAtAbort = state.zipIndex;
+            workFilesAtAbort = contentsOf(places.programDir);
+        };
+        const auto result = RunZipStage(run, work, names, gaps, clock);
+
+        EXPECT_EQ(result, (ZipStageResult{ZipStageEnd::ZipFailure, "the run was aborted"}));
+        EXPECT_EQ(gaps.operations.size(), operationsAtAbort) << "a step ran after the abort";
+        EXPECT_EQ(contentsOf(places.programDir), workFilesAtAbort) << "a work file was written again";
+        const int finished = std::max(zipAtAbort - 1, 0);
+        std::vector<std::string> finishedZips;
+        for (int k = 1; k <= finished; ++k)
+            finishedZips.push_back("demo0" + std::to_string(k) + ".zip");
+        EXPECT_EQ(FileNamesIn(zips), finishedZips);
+        for (const auto& name : finishedZips)
+            EXPECT_EQ(zip(name).names().size(), 5u) << name;
+        EXPECT_EQ(FileNamesIn(work), (std::vector<std::string>(names.begin() + finished, names.end())));
+    }
 }
 
 } // namespace

@@ -1,0 +1,27 @@
+#include "job/ArchiveNameRule.h"
+
+namespace zarvo {
+
+namespace {
+
+bool isControl(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7f;
+}
+
+} // namespace
+
+NameFault ArchiveNameFault(const std::string& name)
+{
+    if (name.find(' ') != std::string::npos)
+        return NameFault::Space;
+    if (name == "." || name == "..")
+        return NameFault::Path;
+    for (const char c : name)
+        if (c == '/' || isControl(c))
+            return NameFault::Path;
+    return NameFault::None;
+}
+
+} // namespace zarvo

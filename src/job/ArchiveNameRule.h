@@ -1,0 +1,18 @@
+#pragma once
+// What an archive name may hold. It names the volumes in the work folder
+// and the zips in the zip folder, so it must stay one plain file name there.
+
+#include <string>
+
+namespace zarvo {
+
+enum class NameFault {
+    None,
+    Space,
+    Path, // "/", "." or "..", a NUL or another control character
+};
+
+// A space is told first, as before the other rules.
+NameFault ArchiveNameFault(const std::string& name);
+
+} // namespace zarvo

@@ -1,0 +1,81 @@
+#include "job/SecondStart.h"
+
+namespace zarvo {
+
+namespace {
+
+struct ActivityName {
+    CopyActivity activity;
+    const char* word;
+};
+
+constexpr ActivityName kActivityNames[] = {
+    {CopyActivity::Idle, "idle"},
+    {CopyActivity::Busy, "busy"},
+    {CopyActivity::Running, "running"},
+    {CopyActivity::Unattended, "unattended"},
+};
+
+bool runsAJob(const std::optional<CopyActivity>& activity)
+{
+    return activity == CopyActivity::Running || activity == CopyActivity::Unattended;
+}
+
+std::string whoIsThere(const OpenCopyAnswer& answer, const std::string& folder)
+{
+    const std::string copy =
+        answer.pid > 0 ? "another Zarvo32 (pid " + std::to_string(answer.pid) + ")" : std::string("another Zarvo32");
+    return copy + (runsAJob(answer.activity) ? " is running a job in " : " is using ") + folder;
+}
+
+} // namespace
+
+const char* ActivityWord(CopyActivity activity)
+{
+    for (const ActivityName& n : kActivityNames)
+        if (n.activity == activity)
+            return n.word;
+    return "busy";
+}
+
+std::optional<CopyActivity> ActivityOfWord(const std::string& word)
+{
+    for (const ActivityName& n : kActivityNames)
+        if (word == n.word)
+            return n.activity;
+    return std::nullopt;
+}
+
+HandOver HandOverFor(const CommandLine& commandLine, const std::filesystem::path& startFolder)
+{
+    if (isUnattended(commandLine.mode))
+        return {HandOver::Request::Query, {}};
+    if (commandLine.scriptPath.empty())
+        return {HandOver::Request::Raise, {}};
+    const std::filesystem::path path = commandLine.scriptPath;
+    return {HandOver::Request::Open, path.is_absolute() ? path.string() : (startFolder / path).string()};
+}
+
+bool OpenCopyTakes(HandOver::Request request, CopyActivity activity)
+{
+    switch (request) {
+    case HandOver::Request::Query: return false;
+    case HandOver::Request::Raise: return activity != CopyActivity::Unattended;
+    case HandOver::Request::Open: return activity == CopyActivity::Idle;
+    }
+    return false;
+}
+
+SecondStartEnd EndOfSecondStart(const CommandLine& commandLine, const HandOver& handOver,
+                                const OpenCopyAnswer& answer, const std::string& folder)
+{
+    // An unattended start never runs beside the open copy, whatever it does.
+    if (!isUnattended(commandLine.mode) && answer.done)
+        return {true, {}};
+    std::string reason = whoIsThere(answer, folder);
+    if (handOver.request == HandOver::Request::Open)
+        reason += "; " + handOver.scriptPath + " was not opened";
+    return {false, reason};
+}
+
+} // namespace zarvo
