@@ -2,13 +2,14 @@
 // script opens as File > Open script... opens it. Nothing else is taken,
 // and nothing while a run is going on; the pointer then shows no drop.
 
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <optional>
 
 #include "shell/Form1.h"
@@ -23,6 +24,26 @@ struct DroppedPath {
     std::string path;
 };
 
+// The path of a local file's address as the bytes it names on disk, also
+// where they are no valid UTF-8; without the slash a folder's may end with.
+std::string localPathOf(const QUrl& url)
+{
+    std::string path = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+bool isScriptName(const std::string& path)
+{
+    static const std::string kEnding = ".rip";
+    if (path.size() <= kEnding.size())
+        return false;
+    const std::string ending = path.substr(path.size() - kEnding.size());
+    return std::equal(ending.begin(), ending.end(), kEnding.begin(),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
 // One local folder, or one local file named *.rip.
 std::optional<DroppedPath> droppedPathOf(const QMimeData* data)
 {
@@ -31,12 +52,12 @@ std::optional<DroppedPath> droppedPathOf(const QMimeData* data)
     const QList<QUrl> urls = data->urls();
     if (urls.size() != 1 || !urls.first().isLocalFile())
         return std::nullopt;
-    const QString path = QDir::cleanPath(urls.first().toLocalFile());
-    const QFileInfo info(path);
-    if (info.isDir())
-        return DroppedPath{DroppedPath::Kind::Folder, path.toStdString()};
-    if (info.isFile() && info.suffix().compare("rip", Qt::CaseInsensitive) == 0)
-        return DroppedPath{DroppedPath::Kind::Script, path.toStdString()};
+    const std::string path = localPathOf(urls.first());
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        return DroppedPath{DroppedPath::Kind::Folder, path};
+    if (std::filesystem::is_regular_file(path, ec) && isScriptName(path))
+        return DroppedPath{DroppedPath::Kind::Script, path};
     return std::nullopt;
 }
 
