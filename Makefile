@@ -3,12 +3,13 @@
 # make test - installs what is missing, builds and runs every test
 # make install [PREFIX=dir] - lays Zarvo32 under ~/.local (or PREFIX)
 # make uninstall - removes what the last install from the build folder laid
+# make deb  - builds the Debian package zarvo32_VERSION-1_ARCH.deb in the build folder
 BUILD ?= build
 ARGS ?=
 JOBS ?= $(shell nproc)
 PREFIX ?= $(HOME)/.local
 
-.PHONY: all setup configure build run test install uninstall clean
+.PHONY: all setup configure build run test install uninstall deb clean
 
 all: build
 
@@ -32,6 +33,11 @@ install: build
 
 uninstall:
 	@bash scripts/uninstall.sh $(BUILD)
+
+# One package in the build folder: an older version's is replaced.
+deb: build
+	@rm -f $(BUILD)/zarvo32_*.deb
+	@cd $(BUILD) && cpack -G DEB
 
 clean:
 	@rm -rf $(BUILD)

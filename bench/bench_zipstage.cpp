@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/LibZipWriter.h"
+#include "platform/ParallelZipWriter.h"
 #include "platform/StdClock.h"
 #include "platform/TextFile.h"
 #include "run/ZipStage.h"
@@ -120,7 +120,7 @@ double stageSeconds(const Set& set, const std::vector<std::string>& names, const
     state.zipCount = static_cast<int16_t>(set.count);
     QuietView view;
     RunContext run{job, state, places, view};
-    LibZipWriter writer;
+    ParallelZipWriter writer;
     writer.setCompressionLevel(level);
     StdClock clock;
 

@@ -1,7 +1,9 @@
 # Install: the complete program folder under <prefix>/opt/zarvo32 (the program
-# writes its settings file and working copies into its own folder, so it gets
-# a folder of its own), a launcher on PATH, and the desktop entry, icon and
-# script MIME type. The default prefix is the user's own ~/.local.
+# writes its settings file and working copies into its own folder while it
+# can, so it gets a folder of its own), a launcher on PATH, and the desktop
+# entry, icon and script MIME type. The default prefix is the user's own
+# ~/.local. The Debian package (Package.cmake) takes the program folder from
+# here and lays the rest in the system's places.
 #
 #   cmake --install build                     # into ~/.local
 #   cmake --install build --prefix /some/dir  # anywhere else
@@ -30,13 +32,13 @@ install(CODE "
   zarvo_note_missing_dirs(\"${ZARVO_INSTALL_DIRS}\")
 ")
 
-# The program folder.
-install(TARGETS zarvo32 RUNTIME DESTINATION ${ZARVO_INSTALL_PROGRAM_DIR})
+# The program folder: the same in this install and in the package.
+install(TARGETS zarvo32 RUNTIME DESTINATION ${ZARVO_INSTALL_PROGRAM_DIR} COMPONENT program)
 if(TARGET ace)
-  install(TARGETS ace RUNTIME DESTINATION ${ZARVO_INSTALL_PROGRAM_DIR})
+  install(TARGETS ace RUNTIME DESTINATION ${ZARVO_INSTALL_PROGRAM_DIR} COMPONENT program)
 endif()
 if(ZARVO_RESOURCE_FILES)
-  install(FILES ${ZARVO_RESOURCE_FILES} DESTINATION ${ZARVO_INSTALL_PROGRAM_DIR})
+  install(FILES ${ZARVO_RESOURCE_FILES} DESTINATION ${ZARVO_INSTALL_PROGRAM_DIR} COMPONENT program)
 endif()
 
 # The launcher finds the program folder relative to itself.

@@ -9,8 +9,9 @@ packages=(
   libzip-dev zipcmp zipmerge ziptool
   libgtest-dev libgmock-dev
   xvfb xauth
-  zip unzip unar unace
+  zip unzip unar unace pigz
   desktop-file-utils shared-mime-info libxml2-utils
+  dpkg-dev file
   rar
 )
 

@@ -84,6 +84,7 @@ int main(int argc, char** argv)
     zarvo::QtSound sound([] { QApplication::beep(); });
     zarvo::QtLauncher launcher;
     zarvo::StorageDriveInfo drives(places.homeDir);
+    dialogs.setDrives(&drives);
     zarvo::StdClock clock;
     zarvo::PosixProcessRunner processes(places.programDir);
     zarvo::ShellPorts ports{&dialogs, &sound, &launcher, &drives, &processes, nullptr, &clock};

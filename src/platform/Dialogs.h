@@ -35,7 +35,7 @@ public:
     // dialog with no name.
     virtual std::optional<std::string> showOpen(const FileDialogRequest& request) = 0;
     virtual std::optional<std::string> showSave(const FileDialogRequest& request) = 0;
-    // The chosen folder; nothing on Cancel.
+    // The chosen folder; nothing on Cancel or when no folder was highlighted.
     virtual std::optional<std::string> browseFolder(const FolderDialogRequest& request) = 0;
     // A modal message box; the button that closed it.
     virtual Button message(const Message& message) = 0;

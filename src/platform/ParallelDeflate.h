@@ -1,78 +1,73 @@
 #pragma once
-// Deflates one file on several threads into a single raw deflate stream:
+// Deflates one file on the worker pool into a single raw deflate stream:
 // the file is cut into blocks, each block is deflated at the chosen level
 // primed with the 32 KB before it, every block but the last ends on a byte
 // boundary (sync flush), so the outputs join into one stream. The caller
-// reads the stream in order; only a few blocks are in memory at a time.
+// takes the blocks in order; only a few are in memory at a time.
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <cstdio>
 #include <deque>
-#include <filesystem>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
+
+#include "platform/ReadOnlyFile.h"
+#include "platform/WorkerPool.h"
 
 namespace zarvo {
 
 class ParallelDeflate {
 public:
-    static constexpr size_t kBlockSize = 256 * 1024;
+    static constexpr size_t kBlockSize = 128 * 1024;
+    static constexpr size_t kDictionarySize = 32 * 1024;
 
-    explicit ParallelDeflate(int level);
+    struct Block {
+        uint64_t inputOffset = 0;
+        size_t inputSize = 0;
+        bool last = false;
+        std::vector<unsigned char> output;
+        uint32_t crc = 0;  // of the block's input
+        int readError = 0; // 0, an errno, or ReadOnlyFile::kEndedEarly
+        bool failed = false;
+    };
+
+    ParallelDeflate(WorkerPool& pool, int level);
     ~ParallelDeflate();
     ParallelDeflate(const ParallelDeflate&) = delete;
     ParallelDeflate& operator=(const ParallelDeflate&) = delete;
 
-    // Starts on the file's first `size` bytes; false when it cannot be read.
-    bool open(const std::filesystem::path& file, uint64_t size);
-    // Up to len bytes of the stream; 0 at its end, -1 on a failure.
-    int64_t read(void* out, size_t len);
-    // Stops the workers and closes the file.
-    void close();
-
-    // Input bytes whose deflated form has been read so far (a block read in
-    // part counts in proportion).
-    uint64_t bytesDone() const;
-    // CRC-32 and length of the input read so far (the whole file at the end).
-    uint32_t crc() const { return crc_; }
+    // Starts on the file's first `size` bytes (its size when opened).
+    void start(std::shared_ptr<const ReadOnlyFile> file);
+    // The next block in stream order once it is deflated, waiting at most
+    // `wait`; null when it is not ready yet or every block was taken.
+    std::shared_ptr<const Block> next(std::chrono::milliseconds wait);
+    bool allTaken() const { return taken_ == blockCount_; }
+    // Stops the blocks not yet begun and waits for those being deflated.
+    void stop();
 
 private:
-    struct Block {
-        std::vector<unsigned char> input;
-        std::vector<unsigned char> dictionary;
-        bool last = false;
-        std::vector<unsigned char> output;
-        uint32_t crc = 0;
-        bool done = false;
-        bool failed = false;
-    };
+    void queueAhead();
+    static void deflateBlock(const ReadOnlyFile& file, Block& block, int level);
 
-    bool fillWindow();
-    void work();
-    static void deflateBlock(Block& block, int level);
-
+    WorkerPool& pool_;
     int level_;
     size_t window_;
-    std::FILE* file_ = nullptr;
-    uint64_t size_ = 0;
+    std::shared_ptr<const ReadOnlyFile> file_;
+    uint64_t blockCount_ = 0;
     uint64_t queued_ = 0;
-    bool allQueued_ = false;
-    std::vector<unsigned char> lastTail_;
+    uint64_t taken_ = 0;
 
-    std::deque<std::shared_ptr<Block>> inOrder_;  // caller side: blocks not yet read out
-    size_t readOffset_ = 0;
-    uint64_t bytesDone_ = 0;
-    uint32_t crc_ = 0;
-
+    struct Slot {
+        std::shared_ptr<Block> block;
+        bool done = false;
+    };
     std::mutex mutex_;
-    std::condition_variable workReady_;
     std::condition_variable blockDone_;
-    std::deque<std::shared_ptr<Block>> todo_;
+    std::deque<std::shared_ptr<Slot>> inOrder_;
     bool stopping_ = false;
-    std::vector<std::thread> workers_;
+    TaskGroup tasks_;
 };
 
 } // namespace zarvo

@@ -2,19 +2,71 @@
 
 #include <cstdlib>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace zarvo {
 
-ProgramPlaces ProgramPlaces::forExecutable(const std::filesystem::path& executable)
+namespace fs = std::filesystem;
+
+namespace {
+
+// Whether this process may create and replace files in the folder, judged
+// by its effective ids as the writes will be.
+bool mayWriteInto(const fs::path& folder)
+{
+    return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+bool takesWrites(const fs::path& programDir)
+{
+    std::error_code ec;
+    return !fs::exists(programDir / ProgramPlaces::kPackagedMarker, ec) && mayWriteInto(programDir);
+}
+
+// $XDG_DATA_HOME when it is an absolute path, else ~/.local/share.
+fs::path userDataHome(const fs::path& home)
+{
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg && fs::path(xdg).is_absolute())
+        return xdg;
+    return home / ".local" / "share";
+}
+
+// Creates the missing folders of the chain, private to the user as the
+// base directory rules ask; folders that exist are left as they are.
+void createPrivateFolders(const fs::path& folder)
+{
+    std::error_code ec;
+    if (folder.empty() || fs::is_directory(folder, ec))
+        return;
+    createPrivateFolders(folder.parent_path());
+    ::mkdir(folder.c_str(), S_IRWXU);
+}
+
+} // namespace
+
+std::string ProgramPlaces::writableDirNote() const
+{
+    return "Settings file and work files: " + writableDir().string();
+}
+
+ProgramPlaces ProgramPlaces::forExecutable(const fs::path& executable)
 {
     ProgramPlaces p;
     std::error_code ec;
-    auto abs = std::filesystem::weakly_canonical(executable, ec);
+    auto abs = fs::weakly_canonical(executable, ec);
     p.programDir = (ec ? executable : abs).parent_path();
     const char* home = std::getenv("HOME");
-    p.homeDir = home && *home ? std::filesystem::path(home) : std::filesystem::path("/");
-    const auto current = std::filesystem::current_path(ec);
+    p.homeDir = home && *home ? fs::path(home) : fs::path("/");
+    const auto current = fs::current_path(ec);
     if (!ec)
         p.startFolder = current;
+    if (!takesWrites(p.programDir)) {
+        p.dataDir = userDataHome(p.homeDir) / "zarvo32";
+        createPrivateFolders(p.dataDir);
+    }
     return p;
 }
 

@@ -13,26 +13,40 @@ struct ProgramPlaces {
     // The folder the program was started in: relative paths of a script are
     // taken from there. Empty when it could not be told.
     std::filesystem::path startFolder;
+    // The user's own folder for the settings file and the work files when
+    // the program folder is not for writing (a system-wide install); empty
+    // while they live in the program folder.
+    std::filesystem::path dataDir;
+
+    // A file the package lays into the program folder: that folder is then
+    // never written, whoever runs the program.
+    static constexpr const char* kPackagedMarker = "packaged";
 
     // Where this copy writes its work files; copies of one such folder
     // share them, so only one of them may be open.
-    std::filesystem::path writableDir() const { return programDir; }
+    std::filesystem::path writableDir() const { return dataDir.empty() ? programDir : dataDir; }
 
-    std::filesystem::path skipFile() const { return programDir / "skip.txt"; }
-    std::filesystem::path sizeReport() const { return programDir / "size.txt"; }
-    std::filesystem::path dizTestCopy() const { return programDir / "~zarvo.diz"; }
+    std::filesystem::path skipFile() const { return writableDir() / "skip.txt"; }
+    std::filesystem::path sizeReport() const { return writableDir() / "size.txt"; }
+    std::filesystem::path dizTestCopy() const { return writableDir() / "~zarvo.diz"; }
     // What the archiver wrote on its standard output and standard error.
-    std::filesystem::path archiverOutput() const { return programDir / "archiver.txt"; }
-    std::filesystem::path archiverErrors() const { return programDir / "archiver-errors.txt"; }
-    std::filesystem::path workingDiz() const { return programDir / "file_id.diz"; }
-    std::filesystem::path workingNfo(const std::string& nfoFileName) const { return programDir / nfoFileName; }
-    std::filesystem::path tempFolder() const { return programDir / "temp"; }
-    std::filesystem::path settingsFile() const { return programDir / "Zarvo32.ini"; }
+    std::filesystem::path archiverOutput() const { return writableDir() / "archiver.txt"; }
+    std::filesystem::path archiverErrors() const { return writableDir() / "archiver-errors.txt"; }
+    std::filesystem::path workingDiz() const { return writableDir() / "file_id.diz"; }
+    std::filesystem::path workingNfo(const std::string& nfoFileName) const { return writableDir() / nfoFileName; }
+    std::filesystem::path tempFolder() const { return writableDir() / "temp"; }
+    std::filesystem::path settingsFile() const { return writableDir() / "Zarvo32.ini"; }
     std::filesystem::path sound(const std::string& name) const { return programDir / name; }
     std::filesystem::path helpFile() const { return programDir / "zarvo32.html"; }
 
+    // One line for the user: where the settings file and the work files are.
+    std::string writableDirNote() const;
+
     // The places of the running executable, home from $HOME, the start
-    // folder from the current folder (call it at start).
+    // folder from the current folder (call it at start). When the program
+    // folder is packaged or not writable for this user, the work files go
+    // to $XDG_DATA_HOME/zarvo32 (by default ~/.local/share/zarvo32), which
+    // is created here with the user's own rights.
     static ProgramPlaces forExecutable(const std::filesystem::path& executable);
 };
 

@@ -1,9 +1,11 @@
 #pragma once
-// Writes the zips: one add operation per item on the same zip, existing
-// entries kept, the comment set last.
+// Writes the zips: each zip whole, in one pass, with its items in the order
+// given and the comment's raw bytes. A zip appears under its name only once
+// it is complete and checked against every file it holds.
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace zarvo {
 
@@ -12,8 +14,30 @@ struct ZipEvents {
     std::function<void(const std::string& fileName)> adding;
     // Completion of the current file, 0 to 100.
     std::function<void(int completion)> status;
-    // Lets the window handle its events (Abort, Exit) while an add runs.
+    // Lets the window handle its events (Abort, Exit) while a zip is written.
     std::function<void()> pumpEvents;
+};
+
+struct ZipItem {
+    std::string path;      // the file to store
+    std::string entryName; // its name in the zip
+};
+
+struct ZipRequest {
+    std::string zipPath;         // "folder/demo01.zip"
+    std::vector<ZipItem> items;  // stored in this order
+    std::string comment;         // the zip comment, bytes as they are
+    // The file the next zip begins with, empty for the last: the writer may
+    // start on it while it finishes this zip.
+    std::string followedBy;
+};
+
+struct ZipWriteResult {
+    enum class Status { Written, Failed, Aborted };
+    Status status = Status::Written;
+    std::string reason; // in words, when not written
+
+    bool written() const { return status == Status::Written; }
 };
 
 class ZipWriter {
@@ -21,22 +45,18 @@ public:
     virtual ~ZipWriter() = default;
     // 6 normally, 9 with "Zip Extra".
     virtual void setCompressionLevel(int level) = 0;
-    // Adds a file, or every file of a folder pattern ("dir/*.*"), to the zip
-    // named zipBase + ".zip", creating it when missing. Entry names are the
-    // bare file names. 0 on success, non-zero on failure or abort.
-    virtual int add(const std::string& zipBase, const std::string& filesToProcess, const ZipEvents& events) = 0;
-    // Replaces the zip's comment with the bytes of the file; 0 on success.
-    virtual int setComment(const std::string& zipBase, const std::string& commentFile) = 0;
-    // Stops the add in progress; forgotten once that add has returned (the
-    // run keeps its own request for the steps between adds).
+    // Writes the zip under a temporary name beside it, checks it against
+    // every item's file, then renames it over any file of its name. On a
+    // failure or an abort the temporary file is removed and nothing of the
+    // zip's name has changed.
+    virtual ZipWriteResult write(const ZipRequest& request, const ZipEvents& events) = 0;
+    // Removes the temporary files an interrupted write left in the folder,
+    // for the zip names that isOurs accepts; no other file.
+    virtual void removeUnfinished(const std::string& folder,
+                                  const std::function<bool(const std::string& zipName)>& isOurs) = 0;
+    // Stops the write in progress; forgotten once that write has returned (the
+    // run keeps its own request for the steps between zips).
     virtual void requestAbort() = 0;
-    // Why the last add or setComment failed, in the system's words
-    // ("Write error: No space left on device"); empty after a success.
-    virtual std::string failureText() const = 0;
-    // True when the zip holds an entry of the file's bare name whose data
-    // is exactly the file's (size, CRC and bytes). A volume is only deleted
-    // once this holds.
-    virtual bool holdsCopyOf(const std::string& zipBase, const std::string& file) = 0;
 };
 
 } // namespace zarvo

@@ -37,7 +37,7 @@ RunResult RunPackaging(RunContext& run, RunPorts& ports);
 
 // Command12 "Abort" (and the first steps of Command13 "Exit", and a signal
 // that ends the program, named by cause): stops the run going on, whichever
-// step it is at (the archiver, an add), and gives the window back to the
+// step it is at (the archiver, a zip), and gives the window back to the
 // user.
 void AbortRun(RunView& view, JobState& state, ZipWriter& writer, const std::string& cause = {});
 

@@ -58,7 +58,7 @@ EndDecision RunFailureExit(RunContext& run, const std::string& reason);
 // folder removed, the volumes kept; attended, the reason on the hint line.
 EndDecision ArchiverFailureExit(RunContext& run, const std::filesystem::path& workFolder, const std::string& reason);
 
-// An add operation of the zip stage failed or was aborted. Attended, a
+// A zip of the zip stage could not be written or was aborted. Attended, a
 // failure's reason goes on the hint line and the window is given back as
 // after Abort.
 EndDecision ZipFailureExit(RunContext& run, const std::string& reason);

@@ -43,12 +43,17 @@ std::string ZipCountLabel(int zipIndex, int zipCount)
     return " " + std::to_string(zipIndex) + " of " + std::to_string(zipCount);
 }
 
-std::string ExtraFilesToProcess(const PackagingJob& job)
+bool IsZipOfArchive(const std::string& zipFileName, const std::string& archiveName)
 {
-    const std::string& extra = job.extraPath();
-    if (job.extraIsFile())
-        return extra;
-    return extra + (!extra.empty() && extra.back() == '/' ? "*.*" : "/*.*");
+    const std::string extension = ".zip";
+    if (zipFileName.size() < archiveName.size() + extension.size() ||
+        zipFileName.compare(0, archiveName.size(), archiveName) != 0 ||
+        zipFileName.compare(zipFileName.size() - extension.size(), extension.size(), extension) != 0)
+        return false;
+    for (size_t i = archiveName.size(); i < zipFileName.size() - extension.size(); ++i)
+        if (zipFileName[i] < '0' || zipFileName[i] > '9')
+            return false;
+    return true;
 }
 
 } // namespace zarvo

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "job/JobState.h"
-#include "job/PackagingJob.h"
 
 namespace zarvo {
 
@@ -35,8 +34,8 @@ std::string ZipNameLabel(const std::string& zipBaseName);
 // Label11: " 2 of 5".
 std::string ZipCountLabel(int zipIndex, int zipCount);
 
-// The extra as the writer is given it: the file itself, or every file of
-// the folder ("dir/*.*", with or without the folder's trailing "/").
-std::string ExtraFilesToProcess(const PackagingJob& job);
+// Whether a zip's file name is one that a run with this archive name makes:
+// the name, digits only (the date of a "$" run, the number), ".zip".
+bool IsZipOfArchive(const std::string& zipFileName, const std::string& archiveName);
 
 } // namespace zarvo

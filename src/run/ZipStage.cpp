@@ -1,10 +1,14 @@
 #include "run/ZipStage.h"
 
+#include <algorithm>
 #include <optional>
 #include <system_error>
 
 #include "extras/DizNumbering.h"
 #include "extras/Nfo.h"
+#include "extras/SettingsFile.h"
+#include "extras/ZipCommentFile.h"
+#include "platform/TextFile.h"
 #include "run/RunAbort.h"
 #include "run/RunProgress.h"
 #include "run/ZipNames.h"
@@ -15,129 +19,97 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// "cannot add demo.part2.rar to demo02.zip: Write error: No space left on device"
-ZipStageResult zipFailure(const std::string& item, const std::string& zipBase, int result, const std::string& why)
-{
-    const std::string itemName = fs::path(item).filename().string();
-    const std::string zipName = fs::path(zipBase + ".zip").filename().string();
-    return {ZipStageEnd::ZipFailure, "cannot add " + itemName + " to " + zipName + ": " +
-                                         (why.empty() ? "error " + std::to_string(result) : why)};
-}
+ZipStageResult zipFailure(std::string reason) { return {ZipStageEnd::ZipFailure, std::move(reason)}; }
+ZipStageResult runFailure(std::string reason) { return {ZipStageEnd::RunFailure, std::move(reason)}; }
 
 // An abort stops the stage before its next step, whichever it is.
 std::optional<ZipStageResult> stopIfAborted(const JobState& state)
 {
     if (!state.abortRequested)
         return std::nullopt;
-    return ZipStageResult{ZipStageEnd::ZipFailure, AbortReason(state)};
+    return zipFailure(AbortReason(state));
 }
 
-ZipStageResult runFailure(std::string reason) { return {ZipStageEnd::RunFailure, std::move(reason)}; }
-
-class OneZip {
-public:
-    OneZip(RunContext& run, ZipWriter& writer, const ZipEvents& events, std::string zipBase)
-        : run_(run), writer_(writer), events_(events), zipBase_(std::move(zipBase))
-    {
-    }
-
-    // The volume, the diz, the nfo and the extra, each its own add.
-    std::optional<ZipStageResult> addItems(const fs::path& volume)
-    {
-        if (auto failed = add(volume.string()))
-            return failed;
-        if (auto failed = addDiz())
-            return failed;
-        const bool extrasHere = run_.job.extraFirstZipOnly() == 0 || run_.state.zipIndex == 1;
-        if (!extrasHere)
-            return std::nullopt;
-        if (auto aborted = stopIfAborted(run_.state))
-            return aborted;
-        if (!PrepareNfo(run_.job, run_.state, run_.places))
-            return runFailure("cannot prepare the nfo copy of " + run_.job.nfoPath());
-        if (auto failed = add(run_.places.workingNfo(run_.state.nfoFileName).string()))
-            return failed;
-        if (!run_.job.extraPath().empty())
-            return add(ExtraFilesToProcess(run_.job));
-        return std::nullopt;
-    }
-
-    // The comment tool's failures were never noticed; neither are these.
-    std::optional<ZipStageResult> applyComment()
-    {
-        if (!run_.state.zipCommentOn)
-            return std::nullopt;
-        run_.view.processEvents();
-        if (auto aborted = stopIfAborted(run_.state))
-            return aborted;
-        writer_.setComment(zipBase_, run_.state.zipCommentPath);
-        return std::nullopt;
-    }
-
-private:
-    std::optional<ZipStageResult> addDiz()
-    {
-        if (auto aborted = stopIfAborted(run_.state))
-            return aborted;
-        const bool written = run_.job.dizAutoNumber() ? WriteNumberedDiz(run_.job, run_.state, run_.places)
-                                                      : CopyDizToWorking(run_.job, run_.places);
-        if (!written)
-            return runFailure("cannot write the working diz from " + run_.job.dizPath());
-        return add(run_.places.workingDiz().string());
-    }
-
-    std::optional<ZipStageResult> add(const std::string& filesToProcess)
-    {
-        if (auto aborted = stopIfAborted(run_.state))
-            return aborted;
-        const int result = writer_.add(zipBase_, filesToProcess, events_);
-        // An abort that came during the add, or just after its last step.
-        if (auto aborted = stopIfAborted(run_.state))
-            return aborted;
-        if (result != 0)
-            return zipFailure(filesToProcess, zipBase_, result, writer_.failureText());
-        return std::nullopt;
-    }
-
-    RunContext& run_;
-    ZipWriter& writer_;
-    const ZipEvents& events_;
-    std::string zipBase_;
-};
-
-// Whether the zip holds a true copy of the volume is checked before the
-// volume goes.
-std::optional<ZipStageResult> finishZip(ZipWriter& writer, const std::string& zipBase, const fs::path& volume)
+// An item whose name the zip already holds takes the earlier one's place,
+// as adding it to the zip did.
+void addItem(std::vector<ZipItem>& items, ZipItem item)
 {
-    if (!writer.holdsCopyOf(zipBase, volume.string()))
-        return ZipStageResult{ZipStageEnd::ZipFailure,
-                              zipBase + ".zip does not hold a true copy of " + volume.string()};
+    const auto same = std::find_if(items.begin(), items.end(),
+                                   [&](const ZipItem& i) { return i.entryName == item.entryName; });
+    if (same != items.end())
+        same->path = std::move(item.path);
+    else
+        items.push_back(std::move(item));
+}
+
+void addFile(std::vector<ZipItem>& items, const fs::path& file)
+{
+    addItem(items, {file.string(), file.filename().string()});
+}
+
+// The extra file itself, or every plain file of the extra folder in name
+// order; a folder that cannot be listed or holds no file is a failure.
+std::optional<ZipStageResult> addExtra(const PackagingJob& job, std::vector<ZipItem>& items)
+{
+    if (job.extraIsFile()) {
+        addFile(items, job.extraPath());
+        return std::nullopt;
+    }
+    std::vector<fs::path> files;
     std::error_code ec;
-    if (!fs::remove(volume, ec) || ec)
-        return runFailure("cannot delete the volume " + volume.string());
+    for (fs::directory_iterator it(job.extraPath(), ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec))
+            files.push_back(it->path());
+    if (ec)
+        return zipFailure("cannot list the extra folder " + job.extraPath() + ": " + ec.message());
+    if (files.empty())
+        return zipFailure("the extra folder " + job.extraPath() + " holds no file");
+    std::sort(files.begin(), files.end());
+    for (const auto& f : files)
+        addFile(items, f);
     return std::nullopt;
 }
 
-// One zip from start to its volume's deletion. A zip this run began and
-// could not finish is removed again (its volume stays in the work folder);
-// one that was there before keeps what it held.
-std::optional<ZipStageResult> zipOneVolume(RunContext& run, ZipWriter& writer, const ZipEvents& events,
-                                           const std::string& zipBase, const fs::path& volume)
+// The diz, and the nfo and the extra where this zip gets them; the working
+// copies are written first.
+std::optional<ZipStageResult> addReleaseFiles(RunContext& run, std::vector<ZipItem>& items)
 {
-    const fs::path zipPath = zipBase + ".zip";
-    std::error_code ec;
-    const bool zipWasThere = fs::exists(zipPath, ec);
-    OneZip zip(run, writer, events, zipBase);
-    auto unfinished = zip.addItems(volume);
-    if (!unfinished)
-        unfinished = zip.applyComment();
-    if (!unfinished)
-        unfinished = stopIfAborted(run.state);
-    if (!unfinished)
-        unfinished = finishZip(writer, zipBase, volume);
-    if (unfinished && !zipWasThere && fs::exists(volume, ec))
-        fs::remove(zipPath, ec);
-    return unfinished;
+    const bool dizWritten = run.job.dizAutoNumber() ? WriteNumberedDiz(run.job, run.state, run.places)
+                                                    : CopyDizToWorking(run.job, run.places);
+    if (!dizWritten)
+        return runFailure("cannot write the working diz from " + run.job.dizPath());
+    addFile(items, run.places.workingDiz());
+
+    const bool extrasHere = run.job.extraFirstZipOnly() == 0 || run.state.zipIndex == 1;
+    if (!extrasHere)
+        return std::nullopt;
+    if (!PrepareNfo(run.job, run.state, run.places))
+        return runFailure("cannot prepare the nfo copy of " + run.job.nfoPath());
+    addFile(items, run.places.workingNfo(run.state.nfoFileName));
+    if (!run.job.extraPath().empty())
+        return addExtra(run.job, items);
+    return std::nullopt;
+}
+
+// The comment file's bytes, read once so that every zip gets the same.
+std::optional<ZipStageResult> readComment(const JobState& state, std::string& comment)
+{
+    if (!state.zipCommentOn)
+        return std::nullopt;
+    const auto bytes = readBytes(state.zipCommentPath);
+    if (!bytes) {
+        std::error_code ec;
+        static_cast<void>(fs::file_size(state.zipCommentPath, ec));
+        return zipFailure("cannot read the zip comment " + state.zipCommentPath + (ec ? ": " + ec.message() : ""));
+    }
+    if (bytes->size() > kMaxZipCommentBytes)
+        return zipFailure("the zip comment " + state.zipCommentPath + " is longer than " +
+                          std::to_string(kMaxZipCommentBytes) + " bytes");
+    // Changed since the run's checks: the same rule for what goes in.
+    if (HoldsZipEndSignature(*bytes))
+        return zipFailure("the zip comment " + state.zipCommentPath + " holds the zip end signature PK 05 06");
+    comment = *bytes;
+    return std::nullopt;
 }
 
 } // namespace
@@ -150,29 +122,66 @@ ZipStageResult RunZipStage(RunContext& run, const fs::path& workFolder, const st
     run.view.setListBarEnabled(false);
     run.view.setBusyPointer(true);
 
+    if (auto aborted = stopIfAborted(run.state))
+        return *aborted;
+    std::string comment;
+    if (auto failed = readComment(run.state, comment))
+        return *failed;
+    const std::string zipFolder = ZipFolderBase(run.job.zipFolder());
+    const std::string archiveName = run.job.archiveName();
+    writer.removeUnfinished(zipFolder.empty() ? "/" : zipFolder,
+                            [&](const std::string& zipName) { return IsZipOfArchive(zipName, archiveName); });
+
     const ZipEvents events = ProgressEvents(run.view);
     const int zipCount = run.state.zipCount;
     // Taken once: every zip of a release carries the same date, also when
     // the run passes midnight.
     const std::string dateStamp = DateStamp(run.state.launchMode, clock.now());
+    const auto baseNameOf = [&](size_t k) {
+        const int zipIndex = static_cast<int>(k + 1);
+        return ZipBaseName(archiveName, dateStamp,
+                           ZipNumberText(zipIndex, zipCount, run.job.volumeSize(), run.state.threeDigitNumbers));
+    };
 
-    for (size_t k = 0; k < volumes.size(); ++k) {
+    for (size_t k = 0; k < volumes.size();) {
         if (auto aborted = stopIfAborted(run.state))
             return *aborted;
         run.state.zipIndex = static_cast<int16_t>(k + 1);
-        const int zipIndex = run.state.zipIndex;
-        const std::string number =
-            ZipNumberText(zipIndex, zipCount, run.job.volumeSize(), run.state.threeDigitNumbers);
-        const std::string baseName = ZipBaseName(run.job.archiveName(), dateStamp, number);
-        const std::string zipBase = ZipBasePath(run.job.zipFolder(), baseName);
+        const std::string baseName = baseNameOf(k);
+        // A set made as one archive has one zip name for every file the
+        // archiver wrote: they all go into that zip.
+        size_t end = k + 1;
+        while (end < volumes.size() && baseNameOf(end) == baseName)
+            ++end;
 
         run.view.setZipNameLabel(ZipNameLabel(baseName));
-        run.view.setZipCountLabel(ZipCountLabel(zipIndex, zipCount));
+        run.view.setZipCountLabel(ZipCountLabel(run.state.zipIndex, zipCount));
 
-        const fs::path volume = workFolder / volumes[k];
-        if (auto unfinished = zipOneVolume(run, writer, events, zipBase, volume))
-            return *unfinished;
+        std::vector<ZipItem> items;
+        addFile(items, workFolder / volumes[k]);
+        if (auto failed = addReleaseFiles(run, items))
+            return *failed;
+        for (size_t j = k + 1; j < end; ++j)
+            addFile(items, workFolder / volumes[j]);
+
+        const std::string next = end < volumes.size() ? (workFolder / volumes[end]).string() : std::string();
+        const ZipRequest request{ZipBasePath(run.job.zipFolder(), baseName) + ".zip", items, comment, next};
+        const ZipWriteResult written = writer.write(request, events);
+        // An abort during the write, or after its last step: a zip written
+        // whole stays, and so do its volumes.
+        if (auto aborted = stopIfAborted(run.state))
+            return *aborted;
+        if (!written.written())
+            return zipFailure(written.reason);
+
+        // The writer has checked the zip against each volume in it.
+        for (size_t j = k; j < end; ++j) {
+            std::error_code ec;
+            if (!fs::remove(workFolder / volumes[j], ec) || ec)
+                return runFailure("cannot delete the volume " + (workFolder / volumes[j]).string());
+        }
         run.view.setProgressValue(0);
+        k = end;
     }
     return {ZipStageEnd::Complete, {}, dateStamp};
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The zip stage: each volume the archiver left, in the archiver's order,
-// wrapped in a zip of its own with the diz, the nfo and the extra, the zip
-// comment last; the volume is deleted once its zip holds a true copy of it.
+// wrapped in a zip of its own with the diz, the nfo, the extra and the zip
+// comment, written whole by the zip writer; the volume is deleted once its
+// zip has been checked against it.
 
 #include <filesystem>
 #include <string>
@@ -15,7 +16,7 @@ namespace zarvo {
 
 enum class ZipStageEnd {
     Complete,    // every volume zipped and deleted
-    ZipFailure,  // an add failed or was aborted: ZipFailureExit
+    ZipFailure,  // a zip could not be written or was aborted: ZipFailureExit
     RunFailure,  // a work file could not be made, a volume not deleted: RunFailureExit
 };
 
@@ -29,7 +30,8 @@ struct ZipStageResult {
 
 // Zip k holds volumes[k-1] (bare names in workFolder). Reads state.zipCount
 // and state.threeDigitNumbers; sets state.zipIndex. The writer's
-// compression level is set before.
+// compression level is set before. Before the first zip, what an
+// interrupted run left of zips of this archive name is removed.
 ZipStageResult RunZipStage(RunContext& run, const std::filesystem::path& workFolder,
                            const std::vector<std::string>& volumes, ZipWriter& writer, Clock& clock);
 

@@ -1,15 +1,37 @@
 #include "shell/FolderDialog.h"
 
 #include <QDialogButtonBox>
-#include <QFileSystemModel>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "shell/FolderTreeModel.h"
+
 namespace zarvo {
 
-FolderDialog::FolderDialog(const FolderDialogRequest& request, QWidget* parent)
+namespace {
+
+// A tree view that does not make its first item current when it takes the
+// focus: with nothing highlighted, OK must not pick the first folder.
+class FolderTree : public QTreeView {
+public:
+    explicit FolderTree(QWidget* parent) : QTreeView(parent) {}
+
+protected:
+    void focusInEvent(QFocusEvent* event) override
+    {
+        const bool hadCurrent = currentIndex().isValid();
+        QTreeView::focusInEvent(event);
+        if (!hadCurrent && !selectionModel()->hasSelection())
+            selectionModel()->clearCurrentIndex();
+    }
+};
+
+} // namespace
+
+FolderDialog::FolderDialog(const FolderDialogRequest& request, const QStringList& places, QWidget* parent)
     : QDialog(parent)
     , request_(request)
 {
@@ -22,17 +44,13 @@ FolderDialog::FolderDialog(const FolderDialogRequest& request, QWidget* parent)
     status_ = new QLabel(this);
     status_->setObjectName("status");
 
-    model_ = new QFileSystemModel(this);
-    model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    model_->setRootPath(QDir::rootPath());
-
-    tree_ = new QTreeView(this);
+    model_ = new FolderTreeModel(places, this);
+    tree_ = new FolderTree(this);
     tree_->setObjectName("folders");
     tree_->setModel(model_);
-    for (int column = 1; column < model_->columnCount(); ++column)
-        tree_->hideColumn(column);
     tree_->header()->hide();
-    tree_->setRootIndex(model_->index(QDir::rootPath()));
+    tree_->setUniformRowHeights(true);
+    tree_->setSelectionMode(QAbstractItemView::SingleSelection);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -44,22 +62,31 @@ FolderDialog::FolderDialog(const FolderDialogRequest& request, QWidget* parent)
     layout->addWidget(tree_, 1);
     layout->addWidget(buttons);
 
-    connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this, &FolderDialog::onHighlight);
+    connect(tree_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &FolderDialog::onHighlight);
 
     if (!request.startFolder.empty()) {
-        const QModelIndex start = model_->index(QString::fromStdString(request.startFolder));
-        if (start.isValid()) {
-            tree_->setCurrentIndex(start);
-            tree_->expand(start);
-            tree_->scrollTo(start);
+        start_ = model_->indexOf(QString::fromStdString(request.startFolder));
+        if (start_.isValid()) {
+            for (QModelIndex up = start_.parent(); up.isValid(); up = up.parent())
+                tree_->expand(up);
+            tree_->expand(start_);
+            tree_->setCurrentIndex(start_);
         }
     }
 }
 
+void FolderDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Only now does the tree know how much of it can be seen.
+    if (start_.isValid())
+        tree_->scrollTo(start_, QAbstractItemView::PositionAtCenter);
+}
+
 QString FolderDialog::chosenFolder() const
 {
-    const QModelIndex current = tree_->currentIndex();
-    return current.isValid() ? model_->filePath(current) : QString();
+    const QModelIndexList selected = tree_->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? QString() : model_->filePath(selected.first());
 }
 
 QString FolderDialog::statusLine() const
@@ -71,9 +98,10 @@ void FolderDialog::onHighlight()
 {
     if (!request_.selectionChanged)
         return;
-    const QModelIndex current = tree_->currentIndex();
-    const std::string path = current.isValid() ? model_->filePath(current).toStdString() : std::string();
-    const std::string name = current.isValid() ? model_->fileName(current).toStdString() : std::string();
+    const QModelIndexList selected = tree_->selectionModel()->selectedIndexes();
+    const QModelIndex current = selected.isEmpty() ? QModelIndex() : selected.first();
+    const std::string path = model_->filePath(current).toStdString();
+    const std::string name = model_->displayName(current).toStdString();
     if (auto line = request_.selectionChanged(path, name))
         status_->setText(QString::fromStdString(*line));
 }

@@ -1,35 +1,46 @@
 #pragma once
 // The folder dialog: a prompt, the folder tree, a status line under the
-// prompt and OK/Cancel. Every change of the highlighted folder is reported
-// to the request's selectionChanged, whose answer becomes the status line.
+// prompt and OK/Cancel. The tree offers the places (the home folder and the
+// drives) at its top, then the whole tree. The start folder is opened,
+// highlighted and in view; without one nothing is highlighted. Every change
+// of the highlighted folder is reported to the request's selectionChanged,
+// whose answer becomes the status line.
 
 #include <QDialog>
+#include <QPersistentModelIndex>
+#include <QStringList>
 
 #include "platform/Dialogs.h"
 
-class QFileSystemModel;
 class QLabel;
 class QTreeView;
 
 namespace zarvo {
 
+class FolderTreeModel;
+
 class FolderDialog : public QDialog {
     Q_OBJECT
 public:
-    FolderDialog(const FolderDialogRequest& request, QWidget* parent);
+    FolderDialog(const FolderDialogRequest& request, const QStringList& places, QWidget* parent);
 
     // The highlighted folder's full path; empty when none is highlighted.
     QString chosenFolder() const;
     QString statusLine() const;
     QTreeView* tree() const { return tree_; }
+    FolderTreeModel* folders() const { return model_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void onHighlight();
 
     FolderDialogRequest request_;
     QLabel* status_ = nullptr;
-    QFileSystemModel* model_ = nullptr;
+    FolderTreeModel* model_ = nullptr;
     QTreeView* tree_ = nullptr;
+    QPersistentModelIndex start_;
 };
 
 } // namespace zarvo

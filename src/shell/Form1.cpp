@@ -67,6 +67,7 @@ Form1::Form1(const ProgramPlaces& places, ShellPorts ports, QWidget* parent)
     wireRun();
     wireScripts();
     wireHelp();
+    wireDrops();
 }
 
 Form1::~Form1()

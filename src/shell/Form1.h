@@ -111,6 +111,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // The shut-down clean-up (ShutDown.cpp).
     void closeEvent(QCloseEvent* event) override;
+    // A folder or a script dropped on the window (WireDrops.cpp).
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // Building the window (Form1Layout.cpp).
@@ -134,6 +138,7 @@ private:
     void onListBarItem(const QString& text);
     void onListBarGroup(int group, int previous);
     bool openPopupOn(QWidget* target, QMouseEvent* event);
+    void openPopupAtFocus();
     void wirePathTooltips();
 
     void showSourcePage();
@@ -154,11 +159,16 @@ private:
     void wireRun();
     void wireScripts();
     void wireHelp();
+    void wireDrops();
     // A run started here has not ended yet (WireRun.cpp).
     bool runGoingOn() const;
     // Runs a measurement of the source with the size label saying so, the
     // browse button and the list bar off and the hourglass (WireSourcePage.cpp).
     void whileMeasuring(const std::function<void()>& measure);
+    // Browse of the source through these dialogs; a dropped folder takes
+    // the same steps with the folder as the dialog's answer.
+    void chooseSource(Dialogs& dialogs);
+    void takeDroppedSource(const std::string& folder);
 
     // Scripts (WireScripts.cpp).
     void saveScriptClick();

@@ -70,9 +70,22 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
     return named(new QPushButton(caption, parent), name, r);
 }
 
+// Tab comes into a group of options at the chosen one; the arrows move
+// within the group.
+void tabStopAt(QRadioButton* chosen)
+{
+    for (auto* option : chosen->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+        option->setFocusPolicy(option == chosen ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
 QRadioButton* makeOption(QWidget* parent, const char* name, const QString& caption, const QRect& r)
 {
-    return named(new QRadioButton(caption, parent), name, r);
+    auto* option = named(new QRadioButton(caption, parent), name, r);
+    QObject::connect(option, &QRadioButton::toggled, option, [option](bool on) {
+        if (on)
+            tabStopAt(option);
+    });
+    return option;
 }
 
 QCheckBox* makeCheck(QWidget* parent, const char* name, const QString& caption, const QRect& r)
@@ -217,6 +230,7 @@ QWidget* Form1::buildSkipPage(QWidget* client)
     list->setLineWrapMode(QPlainTextEdit::NoWrap);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    list->setTabChangesFocus(true);
     makeOption(frame, "Option6", "&Sub-dir", QRect(8, 156, 90, 18))->setChecked(true);
     makeOption(frame, "Option5", "&File", QRect(8, 176, 90, 18));
     makeButton(frame, "Command1", "&Browse", QRect(108, 162, 64, 24));
@@ -334,6 +348,7 @@ QWidget* Form1::buildAboutPage(QWidget* client)
         link->setText(QString::fromLatin1(address));
         link->setAlignment(Qt::AlignCenter);
         link->setCursor(Qt::PointingHandCursor);
+        link->setClickableByKeyboard();
     }
     return page;
 }

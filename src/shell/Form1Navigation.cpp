@@ -1,5 +1,6 @@
 // Page switching from the list bar and the pop-up menu, the pop-up menu on
-// a right-button press, the maker's mark and the path tooltips.
+// a right-button press or the Menu key (Shift+F10), the maker's mark and
+// the path tooltips.
 
 #include <QAction>
 #include <QApplication>
@@ -71,6 +72,14 @@ void Form1::wireNavigation()
         close();
     });
 
+    // From the keyboard the pop-up opens over the control that has the focus.
+    auto* popupKey = new QAction(this);
+    popupKey->setObjectName("popupKey");
+    popupKey->setShortcuts({QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)});
+    popupKey->setShortcutContext(Qt::WindowShortcut);
+    addAction(popupKey);
+    connect(popupKey, &QAction::triggered, this, &Form1::openPopupAtFocus);
+
     for (const char* name : kPopupTargets) {
         QWidget* w = control<QWidget>(name);
         w->setProperty(kPopupTargetProperty, true);
@@ -139,6 +148,14 @@ bool Form1::openPopupOn(QWidget* target, QMouseEvent* event)
         return false;
     popup_->popup(event->globalPosition().toPoint());
     return true;
+}
+
+void Form1::openPopupAtFocus()
+{
+    QWidget* at = focusWidget();
+    if (!at || !at->isVisible())
+        at = centralWidget();
+    popup_->popup(at->mapToGlobal(at->rect().center()));
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)

@@ -2,12 +2,18 @@
 // The list bar: a column of groups, each a list of icon items. One group is
 // open at a time; the headers of the groups above it sit at the top, those
 // below it at the bottom, its items in between.
+//
+// The bar is one stop of the Tab order: the arrow keys (and Home, End) move
+// among its headers and the open group's items, Enter or Space chooses.
+// Its face is the palette's dark colour, its captions the palette's text
+// colour that reads best on it.
 
 #include <QIcon>
 #include <QString>
 #include <QWidget>
 #include <vector>
 
+class QAbstractButton;
 class QPushButton;
 class QToolButton;
 
@@ -29,6 +35,8 @@ public:
     // The header button of a group and the button of an item (by key).
     QPushButton* groupButton(int group) const;
     QToolButton* itemButton(const QString& key) const;
+    // The header or item that Tab brings the focus to.
+    QAbstractButton* tabStop() const { return tabStop_; }
 
 signals:
     // A header was clicked; previous is the group open before.
@@ -38,6 +46,8 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Group {
@@ -47,9 +57,21 @@ private:
     };
     void onHeaderClicked(int group);
     void arrange();
+    void applyColours();
+    void colourItem(QToolButton* item) const;
+    // The headers and the open group's items, top to bottom.
+    std::vector<QAbstractButton*> keyOrder() const;
+    void setTabStop(QAbstractButton* button);
+    bool moveFocus(QAbstractButton* from, int key);
+    void takeKeys(QAbstractButton* button);
 
     std::vector<Group> groups_;
     int current_ = 0;
+    QAbstractButton* tabStop_ = nullptr;
+    bool colouring_ = false;
 };
+
+// The contrast ratio of two colours, 1 to 21 (WCAG's measure of legibility).
+double contrastRatio(const QColor& a, const QColor& b);
 
 } // namespace zarvo

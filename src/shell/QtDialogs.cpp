@@ -68,10 +68,18 @@ std::optional<std::string> QtDialogs::showSave(const FileDialogRequest& request)
 
 std::optional<std::string> QtDialogs::browseFolder(const FolderDialogRequest& request)
 {
-    FolderDialog dialog(request, owner_);
+    QStringList places;
+    if (drives_)
+        for (const std::string& drive : drives_->drives())
+            places.push_back(QString::fromStdString(drive));
+    FolderDialog dialog(request, places, owner_);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return dialog.chosenFolder().toStdString();
+    // OK with no folder highlighted chose nothing, as Cancel.
+    const QString folder = dialog.chosenFolder();
+    if (folder.isEmpty())
+        return std::nullopt;
+    return folder.toStdString();
 }
 
 Button QtDialogs::message(const Message& m)

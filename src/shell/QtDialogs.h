@@ -2,6 +2,7 @@
 // The window's file dialog, folder dialog and message boxes.
 
 #include "platform/Dialogs.h"
+#include "platform/DriveInfo.h"
 
 class QWidget;
 
@@ -12,6 +13,9 @@ public:
     // Dialogs are modal to this window (may be null).
     explicit QtDialogs(QWidget* owner = nullptr) : owner_(owner) {}
     void setOwner(QWidget* owner) { owner_ = owner; }
+    // The folder dialog offers these drives (the home folder first) at the
+    // top of its tree.
+    void setDrives(DriveInfo* drives) { drives_ = drives; }
 
     std::optional<std::string> showOpen(const FileDialogRequest& request) override;
     std::optional<std::string> showSave(const FileDialogRequest& request) override;
@@ -21,6 +25,7 @@ public:
 private:
     std::optional<std::string> showFileDialog(const FileDialogRequest& request, bool save);
     QWidget* owner_;
+    DriveInfo* drives_ = nullptr;
 };
 
 // "Script (*.rip)|*.rip|" as a Qt name filter: "Script (*.rip)".

@@ -1,5 +1,8 @@
 #include "shell/RisingScrollBar.h"
 
+#include <QPainter>
+#include <QStyleOptionFocusRect>
+
 namespace zarvo {
 
 RisingScrollBar::RisingScrollBar(QWidget* parent)
@@ -9,6 +12,8 @@ RisingScrollBar::RisingScrollBar(QWidget* parent)
     // and trough steps are turned round below, the keys are right as they are.
     setInvertedAppearance(true);
     setInvertedControls(false);
+    // A value the user sets, not a view's scrolling: it takes the focus.
+    setFocusPolicy(Qt::StrongFocus);
     connect(this, &QAbstractSlider::actionTriggered, this, &RisingScrollBar::mirrorStep);
 }
 
@@ -17,6 +22,18 @@ void RisingScrollBar::keyPressEvent(QKeyEvent* event)
     fromKeyboard_ = true;
     QScrollBar::keyPressEvent(event);
     fromKeyboard_ = false;
+}
+
+void RisingScrollBar::paintEvent(QPaintEvent* event)
+{
+    QScrollBar::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QPainter painter(this);
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.backgroundColor = palette().color(QPalette::Window);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
 }
 
 void RisingScrollBar::mirrorStep(int action)

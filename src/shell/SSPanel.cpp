@@ -1,6 +1,9 @@
 #include "shell/SSPanel.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionFocusRect>
 
 namespace zarvo {
 
@@ -49,6 +52,34 @@ void SSPanel::leaveEvent(QEvent* event)
 {
     emit left();
     QLabel::leaveEvent(event);
+}
+
+void SSPanel::setClickableByKeyboard()
+{
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void SSPanel::keyPressEvent(QKeyEvent* event)
+{
+    const bool click = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
+    if (focusPolicy() != Qt::NoFocus && click && !event->isAutoRepeat() && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        emit clicked(Qt::LeftButton);
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void SSPanel::paintEvent(QPaintEvent* event)
+{
+    QLabel::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QPainter painter(this);
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = contentsRect();
+    focus.backgroundColor = palette().color(QPalette::Window);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
 }
 
 } // namespace zarvo

@@ -17,6 +17,9 @@ public:
 
     // Hides QLabel::setText so that every caption change is announced.
     void setText(const QString& text);
+    // A panel that acts on a click (a link): Tab brings the focus to it,
+    // and Enter or Space clicks it as the left button does.
+    void setClickableByKeyboard();
 
 signals:
     void textChanged(const QString& text);
@@ -29,6 +32,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     Qt::MouseButton pressed_ = Qt::NoButton;

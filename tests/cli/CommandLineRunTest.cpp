@@ -245,10 +245,34 @@ protected:
         return names;
     }
 
+    // The zip comment on, as a start finds it in the settings file.
+    std::string commentOn(const std::string& bytes)
+    {
+        const std::string path = dir.file("comment.txt", bytes).string();
+        EXPECT_TRUE(writeLines(program / "Zarvo32.ini", {"Vers=v3.15", "", "", path}));
+        return path;
+    }
+
+    ZipContents zip(const std::string& name) const
+    {
+        auto z = ReadZip(dir.path() / "zips" / name);
+        EXPECT_TRUE(z.has_value()) << name;
+        return z.value_or(ZipContents{});
+    }
+
+    static bool unzipTestPasses(const fs::path& zip)
+    {
+        const std::string cmd = "unzip -tqq '" + zip.string() + "' > /dev/null 2>&1";
+        return std::system(cmd.c_str()) == 0;
+    }
+
     TempDir dir;
     fs::path program;
     std::map<QString, QString> extraEnvironment;
 };
+
+// Block art in code page 437 and colour escapes, as comment files hold.
+const std::string kBlockArt = "\xDB\xDB\xB2\xB1\xB0 \x1B[1;36mdemo\x1B[0m \xB0\xB1\xB2\xDB\xDB\r\n\xC9\xCD\xCD\xBB\x80\xFF\r\n";
 
 } // namespace
 
@@ -656,6 +680,50 @@ TEST_F(CommandLineRun, TheArchiverEndsWithAKilledProgram)
     EXPECT_TRUE(ended) << "the archiver outlived the program";
     if (!ended)
         ::kill(*archiver, SIGKILL);
+}
+
+TEST_F(CommandLineRun, TheCommentReachesEveryZipByteForByte)
+{
+    commentOn(kBlockArt);
+    const Ended e = run("!" + script());
+    ASSERT_TRUE(e.finished);
+    EXPECT_EQ(e.status, 0) << e.errors;
+    ASSERT_EQ(zips(), (std::vector<std::string>{"demo01.zip", "demo02.zip", "demo03.zip"}));
+    for (const auto& name : zips()) {
+        const auto z = zip(name);
+        EXPECT_EQ(z.comment, kBlockArt) << name;
+        EXPECT_EQ(z.names().size(), 3u) << name << ": volume, diz and nfo";
+        EXPECT_TRUE(unzipTestPasses(dir.path() / "zips" / name)) << name;
+    }
+}
+
+TEST_F(CommandLineRun, AZipFolderWithRoomForOneZipKeepsZipOneWholeAndTheOtherVolumes)
+{
+    // The volumes are 500,000 bytes: one zip fits, a second does not.
+    const SmallDrive small(dir.path() / "zips", 800000);
+    if (!small.mounted())
+        GTEST_SKIP() << small.why();
+    commentOn(kBlockArt);
+
+    const Ended e = run("!" + script());
+    ASSERT_TRUE(e.finished);
+    EXPECT_EQ(e.status, 2);
+    EXPECT_EQ(lineCount(e.errors), 1u) << e.errors;
+    EXPECT_NE(e.errors.find("cannot add demo.part2.rar to demo02.zip: No space left on device"), std::string::npos)
+        << e.errors;
+
+    ASSERT_EQ(zips(), std::vector<std::string>{"demo01.zip"}) << "nothing else in the zip folder";
+    const auto z = zip("demo01.zip");
+    EXPECT_EQ(z.names(), (std::vector<std::string>{"demo.part1.rar", "file_id.diz", "rel.nfo"}));
+    EXPECT_EQ(z.comment, kBlockArt);
+    EXPECT_TRUE(unzipTestPasses(dir.path() / "zips" / "demo01.zip"));
+
+    ASSERT_EQ(workFolders(), std::vector<std::string>{"Zarvo001"});
+    std::vector<std::string> left;
+    for (const auto& v : fs::directory_iterator(dir.path() / "home/Zarvo001"))
+        left.push_back(v.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"demo.part2.rar", "demo.part3.rar"}));
 }
 
 // A longer set made earlier (its first zips replaced by this run): the one

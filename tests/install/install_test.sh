@@ -70,6 +70,9 @@ done
 if [ -e "$build/program/ace" ]; then
   [ -x "$prefix/opt/zarvo32/ace" ] || fail "the ace program is not in the program folder"
 fi
+# The package's own files stay out: this program folder is the user's to write.
+[ ! -e "$prefix/opt/zarvo32/packaged" ] || fail "install marked the program folder as packaged"
+[ ! -e "$prefix/usr" ] || fail "install laid the package's system files: $(tree "$prefix/usr")"
 
 desktop=$prefix/share/applications/zarvo32.desktop
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $desktop"

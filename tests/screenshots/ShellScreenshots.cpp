@@ -1,20 +1,73 @@
-// Writes a PNG of the main window for each page into the folder given as
-// the first argument.
+// Writes a PNG of the main window for each page, of the keyboard's focus
+// in the list bar and on the volume-size bar, and of the folder dialog with
+// and without a start folder, into the folder given as the first argument.
 
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QTemporaryDir>
+#include <QToolButton>
 #include <vector>
 
 #include <cstdio>
 
 #include "Fakes.h"
+#include "shell/FolderDialog.h"
 #include "shell/Form1.h"
+#include "shell/ListBar.h"
 #include "shell/Marquee.h"
 
 using namespace zarvo;
+
+namespace {
+
+bool save(const QPixmap& picture, const QString& file)
+{
+    if (!picture.save(file)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(file));
+    return true;
+}
+
+// A key pressed and let go where the focus is.
+void pressKey(Qt::Key key)
+{
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus) {
+        std::fprintf(stderr, "no focus for the key\n");
+        return;
+    }
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, key, Qt::NoModifier);
+        QApplication::sendEvent(focus, &event);
+    }
+}
+
+// The folder dialog on a made-up home folder and drive, opened at
+// startFolder (empty: none).
+QPixmap folderDialogPicture(QWidget* owner, const QString& root, const QString& startFolder)
+{
+    FolderDialogRequest request;
+    request.prompt = startFolder.isEmpty() ? "Source directory" : "Directory to skip";
+    request.startFolder = startFolder.toStdString();
+    request.selectionChanged = [](const std::string& path, const std::string&) -> std::optional<std::string> {
+        return path;
+    };
+    FolderDialog dialog(request, {root + "/home/user", root + "/media/usb"}, owner);
+    dialog.show();
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+    return dialog.grab();
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -59,15 +112,48 @@ int main(int argc, char** argv)
         window.showPage(page);
         for (int i = 0; i < 20; ++i)
             QApplication::processEvents();
-        const QString file = QDir(outDir).filePath(QString("page-%1.png").arg(name));
         shots.push_back(window.grab());
-        if (!shots.back().save(file)) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+        if (!save(shots.back(), QDir(outDir).filePath(QString("page-%1.png").arg(name))))
             ++failures;
-        } else {
-            std::printf("%s\n", qPrintable(file));
-        }
     }
+
+    // A release folder far down a full games folder.
+    QTemporaryDir tree;
+    QDir home(tree.path());
+    for (int i = 0; i < 40; ++i)
+        home.mkpath(QString("home/user/games/game-%1").arg(i, 2, 10, QChar('0')));
+    home.mkpath("home/user/games/game-31/release/disk1");
+    home.mkpath("home/user/games/game-31/release/disk2");
+    home.mkpath("home/user/music");
+    home.mkpath("media/usb/backup");
+    const QString start = tree.path() + "/home/user/games/game-31/release";
+    if (!save(folderDialogPicture(&window, tree.path(), start), QDir(outDir).filePath("folder-dialog-start.png")))
+        ++failures;
+    if (!save(folderDialogPicture(&window, tree.path(), QString()), QDir(outDir).filePath("folder-dialog-top.png")))
+        ++failures;
+    // The keyboard's focus in the list bar, three times the size, and on
+    // the volume-size bar.
+    window.showPage(Page::Source);
+    window.activateWindow();
+    window.listBar()->tabStop()->setFocus(Qt::TabFocusReason);
+    pressKey(Qt::Key_Down);
+    pressKey(Qt::Key_Down);
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+    const QPixmap bar = window.grab(window.listBar()->geometry().translated(window.centralWidget()->pos()));
+    if (!save(bar.scaled(bar.size() * 3), QDir(outDir).filePath("listbar-focus.png")))
+        ++failures;
+    window.showPage(Page::Zip);
+    window.control<QWidget>("Command10")->setFocus(Qt::TabFocusReason);
+    pressKey(Qt::Key_Tab);
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+    QWidget* sizeBar = window.control<QWidget>("VScroll1");
+    const QRect around(sizeBar->mapTo(&window, QPoint(-8, -8)), sizeBar->size() + QSize(90, 16));
+    const QPixmap size = window.grab(around);
+    if (!save(size.scaled(size.size() * 3), QDir(outDir).filePath("zip-size-focus.png")))
+        ++failures;
+
     // All pages side by side at twice the size, for a look by eye.
     const QSize one = shots.front().size();
     QPixmap sheet(one.width() * 4 * 2, one.height() * 2 * 2);

@@ -1,14 +1,24 @@
-#include <QLabel>
-#include <QTreeView>
-#include <QFileSystemModel>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTreeView>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "Fakes.h"
 #include "TempDir.h"
 #include "shell/FolderDialog.h"
+#include "shell/FolderTreeModel.h"
 #include "shell/QtDialogs.h"
+
+// Readable failures for Qt's texts.
+void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 using namespace zarvo;
 
@@ -37,6 +47,94 @@ TEST(QtDialogs, StartFolderOfAFilePathIsItsFolder)
     EXPECT_EQ(startFolderOf(""), "");
 }
 
+namespace {
+
+QString qpath(const std::filesystem::path& p)
+{
+    return QString::fromStdString(p.string());
+}
+
+// The paths of the tree's top rows, in order.
+QStringList topRows(const FolderTreeModel& model)
+{
+    QStringList rows;
+    for (int row = 0; row < model.rowCount(); ++row)
+        rows.push_back(model.filePath(model.index(row, 0)));
+    return rows;
+}
+
+bool inView(const QTreeView& tree, const QModelIndex& index)
+{
+    const QRect item = tree.visualRect(index);
+    return item.isValid() && tree.viewport()->rect().contains(item);
+}
+
+} // namespace
+
+TEST(FolderTreeModel, OffersThePlacesAtTheTopThenTheWholeTree)
+{
+    TempDir dir;
+    const auto home = dir.folder("home");
+    const auto usb = dir.folder("media/usb");
+    const QStringList places{qpath(home), qpath(usb), qpath(home), qpath(dir.path() / "gone"),
+                             qpath(dir.file("a-file"))};
+    FolderTreeModel model(places, nullptr);
+    EXPECT_EQ(topRows(model), (QStringList{qpath(home), qpath(usb), "/"}));
+    EXPECT_EQ(model.displayName(model.index(1, 0)), qpath(usb)) << "a place is shown by its path";
+
+    FolderTreeModel rootAmongThem({qpath(home), "/"}, nullptr);
+    EXPECT_EQ(topRows(rootAmongThem), (QStringList{qpath(home), "/"}));
+}
+
+TEST(FolderTreeModel, ListsTheFoldersOfAnOpenedFolderByName)
+{
+    TempDir dir;
+    for (const char* name : {"beta", "Alpha", "gamma", "beta/inner"})
+        dir.folder(name);
+    dir.file("a-file.txt", "x");
+    FolderTreeModel model({qpath(dir.path())}, nullptr);
+
+    const QModelIndex place = model.index(0, 0);
+    EXPECT_TRUE(model.hasChildren(place));
+    EXPECT_EQ(model.rowCount(place), 0) << "listed only when opened";
+    ASSERT_TRUE(model.canFetchMore(place));
+    model.fetchMore(place);
+    ASSERT_EQ(model.rowCount(place), 3);
+    QStringList names;
+    for (int row = 0; row < 3; ++row)
+        names.push_back(model.displayName(model.index(row, 0, place)));
+    EXPECT_EQ(names, (QStringList{"Alpha", "beta", "gamma"}));
+    EXPECT_EQ(model.filePath(model.index(1, 0, place)), qpath(dir.path() / "beta"));
+
+    const QModelIndex gamma = model.index(2, 0, place);
+    model.fetchMore(gamma);
+    EXPECT_FALSE(model.hasChildren(gamma)) << "an empty folder has nothing to open";
+}
+
+TEST(FolderTreeModel, FindsAFolderBelowThePlaceThatHoldsItMostClosely)
+{
+    TempDir dir;
+    const auto home = dir.folder("home");
+    const auto deep = dir.folder("home/games/.hidden/release");
+    dir.file("home/games/notes.txt", "x");
+    FolderTreeModel model({qpath(dir.path()), qpath(home)}, nullptr);
+
+    const QModelIndex found = model.indexOf(qpath(deep) + "/");
+    ASSERT_TRUE(found.isValid());
+    EXPECT_EQ(model.filePath(found), qpath(deep));
+    QModelIndex top = found;
+    while (top.parent().isValid())
+        top = top.parent();
+    EXPECT_EQ(model.filePath(top), qpath(home));
+    EXPECT_EQ(model.displayName(found.parent()), ".hidden") << "a hidden folder on the way is added";
+
+    EXPECT_EQ(model.filePath(model.indexOf(qpath(home))), qpath(home));
+    EXPECT_EQ(model.filePath(model.indexOf("/")), "/");
+    EXPECT_FALSE(model.indexOf(qpath(home / "games/notes.txt")).isValid());
+    EXPECT_FALSE(model.indexOf(qpath(home / "missing")).isValid());
+    EXPECT_FALSE(model.indexOf("").isValid());
+}
+
 TEST(FolderDialog, EveryHighlightReachesTheHandlerAndSetsTheStatusLine)
 {
     TempDir dir;
@@ -52,18 +150,77 @@ TEST(FolderDialog, EveryHighlightReachesTheHandlerAndSetsTheStatusLine)
             return std::nullopt; // leaves the line as it is
         return "status of " + name;
     };
-    FolderDialog dialog(request, nullptr);
+    FolderDialog dialog(request, {}, nullptr);
     EXPECT_EQ(dialog.findChild<QLabel*>("prompt")->text(), "Directory to skip");
     EXPECT_EQ(dialog.chosenFolder().toStdString(), dir.path().string());
 
-    auto* model = static_cast<QFileSystemModel*>(dialog.tree()->model());
+    FolderTreeModel* model = dialog.folders();
     seen.clear();
-    dialog.tree()->setCurrentIndex(model->index(QString::fromStdString(a.string())));
+    dialog.tree()->setCurrentIndex(model->indexOf(qpath(a)));
     EXPECT_EQ(dialog.statusLine(), "status of a");
-    dialog.tree()->setCurrentIndex(model->index(QString::fromStdString(b.string())));
+    dialog.tree()->setCurrentIndex(model->indexOf(qpath(b)));
     EXPECT_EQ(dialog.statusLine(), "status of a");
     EXPECT_EQ(seen, (std::vector<std::string>{a.string() + "|a", b.string() + "|b"}));
     EXPECT_EQ(dialog.chosenFolder().toStdString(), b.string());
+}
+
+TEST(FolderDialog, StartFolderIsOpenHighlightedAndInView)
+{
+    TempDir dir;
+    // Enough folders beside it that it lies far below the top of the tree.
+    for (int i = 0; i < 80; ++i)
+        dir.folder("home/games/f" + std::to_string(100 + i));
+    const auto start = dir.folder("home/games/f170");
+    dir.folder("home/games/f170/inside");
+    FolderDialogRequest request;
+    request.prompt = "Directory to skip";
+    request.startFolder = start.string();
+    FolderDialog dialog(request, {qpath(dir.path() / "home")}, nullptr);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+
+    const QModelIndex current = dialog.tree()->currentIndex();
+    ASSERT_TRUE(current.isValid());
+    EXPECT_EQ(dialog.folders()->filePath(current), qpath(start));
+    EXPECT_TRUE(dialog.tree()->selectionModel()->isSelected(current));
+    EXPECT_TRUE(dialog.tree()->isExpanded(current));
+    EXPECT_TRUE(inView(*dialog.tree(), current));
+    EXPECT_GT(dialog.tree()->verticalScrollBar()->value(), 0) << "the tree was scrolled to it";
+    EXPECT_EQ(dialog.chosenFolder(), qpath(start));
+}
+
+TEST(FolderDialog, WithoutStartFolderNothingIsHighlightedAndThePlacesAreInView)
+{
+    TempDir dir;
+    const auto home = dir.folder("home");
+    const auto usb = dir.folder("media/usb");
+    int highlights = 0;
+    FolderDialogRequest request;
+    request.prompt = "Source directory";
+    request.selectionChanged = [&](const std::string&, const std::string&) -> std::optional<std::string> {
+        ++highlights;
+        return "seen";
+    };
+    FolderDialog dialog(request, {qpath(home), qpath(usb)}, nullptr);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.activateWindow();
+    dialog.tree()->setFocus(Qt::TabFocusReason);
+
+    EXPECT_TRUE(dialog.tree()->hasFocus());
+    EXPECT_FALSE(dialog.tree()->currentIndex().isValid());
+    EXPECT_FALSE(dialog.tree()->selectionModel()->hasSelection());
+    EXPECT_EQ(dialog.chosenFolder(), QString());
+    EXPECT_EQ(highlights, 0);
+    EXPECT_EQ(dialog.statusLine(), QString());
+    EXPECT_EQ(topRows(*dialog.folders()), (QStringList{qpath(home), qpath(usb), "/"}));
+    for (int row = 0; row < 3; ++row)
+        EXPECT_TRUE(inView(*dialog.tree(), dialog.folders()->index(row, 0))) << row;
+
+    // The keyboard starts at the top: the home folder.
+    QTest::keyClick(dialog.tree(), Qt::Key_Down);
+    EXPECT_EQ(dialog.chosenFolder(), qpath(home));
+    EXPECT_EQ(highlights, 1);
 }
 
 namespace {
@@ -101,4 +258,40 @@ TEST(QtDialogs, CancelGivesNothing)
     cancelNextDialog(&title);
     EXPECT_EQ(dialogs.showSave(file), std::nullopt);
     EXPECT_EQ(title, "Save script");
+}
+
+namespace {
+
+// Presses OK in the next folder dialog, noting the top rows of its tree.
+void acceptNextFolderDialog(QStringList* rows)
+{
+    QTimer::singleShot(0, [rows] {
+        auto* d = qobject_cast<FolderDialog*>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        *rows = topRows(*d->folders());
+        d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+}
+
+} // namespace
+
+TEST(QtDialogs, FolderDialogOffersTheDrivesAndOkWithoutHighlightGivesNothing)
+{
+    TempDir dir;
+    FixedDriveInfo drives;
+    drives.driveList = {dir.folder("home").string(), dir.folder("media/usb").string()};
+    QtDialogs dialogs;
+    dialogs.setDrives(&drives);
+    QStringList rows;
+    FolderDialogRequest request;
+    request.prompt = "Source directory";
+    acceptNextFolderDialog(&rows);
+    EXPECT_EQ(dialogs.browseFolder(request), std::nullopt);
+    EXPECT_EQ(rows, (QStringList{qpath(dir.path() / "home"), qpath(dir.path() / "media/usb"), "/"}));
+
+    request.prompt = "Directory to skip";
+    request.startFolder = dir.folder("home/src").string();
+    acceptNextFolderDialog(&rows);
+    EXPECT_EQ(dialogs.browseFolder(request), request.startFolder);
 }

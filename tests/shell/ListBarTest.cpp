@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -135,4 +136,80 @@ TEST_F(ListBarRules, ZarvoShowsTheProgressPageAndIsIgnoredWhileItIsVisible)
     EXPECT_EQ(soundsPlayed().size(), 1u);
     EXPECT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(window->currentPage(), Page::Progress);
+}
+
+namespace {
+
+QPalette paletteOf(const char* dark, const char* windowText, const char* brightText, const char* light,
+                   const char* shadow)
+{
+    QPalette p = QApplication::palette();
+    p.setColor(QPalette::Dark, QColor(dark));
+    p.setColor(QPalette::WindowText, QColor(windowText));
+    p.setColor(QPalette::ButtonText, QColor(windowText));
+    p.setColor(QPalette::BrightText, QColor(brightText));
+    p.setColor(QPalette::Light, QColor(light));
+    p.setColor(QPalette::Shadow, QColor(shadow));
+    return p;
+}
+
+// Normal text is legible from 4.5:1 on.
+constexpr double kLegible = 4.5;
+
+} // namespace
+
+TEST(ListBarColours, ContrastRatioRunsFromOneToTwentyOne)
+{
+    EXPECT_NEAR(contrastRatio(Qt::black, Qt::white), 21.0, 0.01);
+    EXPECT_NEAR(contrastRatio(Qt::white, Qt::black), 21.0, 0.01);
+    EXPECT_NEAR(contrastRatio(QColor("#777777"), QColor("#777777")), 1.0, 0.001);
+    EXPECT_NEAR(contrastRatio(Qt::white, QColor("#767676")), 4.54, 0.01);
+}
+
+TEST(ListBarColours, CaptionsReadOnTheDarkFaceOfEveryPalette)
+{
+    const std::pair<const char*, QPalette> palettes[] = {
+        {"the application's own", QApplication::palette()},
+        {"a light theme with a pale dark colour", paletteOf("#c8c8c8", "#1e1e1e", "#ffffff", "#ffffff", "#767676")},
+        {"a dark theme", paletteOf("#1e1e1e", "#dcdcdc", "#ffffff", "#3c3c3c", "#000000")},
+        {"a middle grey", paletteOf("#777777", "#000000", "#ffffff", "#a0a0a0", "#000000")},
+        {"bright text that is not white", paletteOf("#c8c8c8", "#000000", "#ff0000", "#ffffff", "#404040")},
+    };
+    for (const auto& [name, palette] : palettes) {
+        SCOPED_TRACE(name);
+        QWidget window;
+        window.setPalette(palette);
+        ListBar bar("bar", &window);
+        bar.addGroup("Main", "Main");
+        bar.addItem(0, "Source", "Source", QIcon());
+        const QColor face = bar.palette().color(QPalette::Window);
+        const QPalette item = bar.itemButton("Source")->palette();
+        EXPECT_EQ(face, palette.color(QPalette::Dark));
+        EXPECT_GE(contrastRatio(item.color(QPalette::ButtonText), face), kLegible);
+        EXPECT_GE(contrastRatio(item.color(QPalette::ButtonText), item.color(QPalette::Button)), kLegible)
+            << "under the pointer";
+    }
+}
+
+TEST(ListBarColours, FollowAChangeOfTheTheme)
+{
+    QWidget window;
+    window.setPalette(paletteOf("#c8c8c8", "#1e1e1e", "#ffffff", "#ffffff", "#767676"));
+    ListBar bar("bar", &window);
+    bar.addGroup("Main", "Main");
+    bar.addItem(0, "Source", "Source", QIcon());
+    EXPECT_EQ(bar.itemButton("Source")->palette().color(QPalette::ButtonText), QColor("#1e1e1e"));
+
+    window.setPalette(paletteOf("#1e1e1e", "#dcdcdc", "#ffffff", "#3c3c3c", "#000000"));
+    EXPECT_EQ(bar.palette().color(QPalette::Window), QColor("#1e1e1e"));
+    EXPECT_EQ(bar.itemButton("Source")->palette().color(QPalette::ButtonText), QColor("#ffffff"));
+}
+
+TEST_F(ListBarRules, CaptionsReadInTheWindow)
+{
+    const QColor face = window->listBar()->palette().color(QPalette::Window);
+    for (const char* key : {"Source", "Zarvo!"})
+        EXPECT_GE(contrastRatio(window->listBar()->itemButton(key)->palette().color(QPalette::ButtonText), face),
+                  kLegible)
+            << key;
 }

@@ -14,7 +14,7 @@
 #include "ScriptedArchiver.h"
 #include "SourceTree.h"
 #include "ZipContents.h"
-#include "platform/LibZipWriter.h"
+#include "platform/ParallelZipWriter.h"
 #include "platform/PosixProcessRunner.h"
 #include "shell/ListBar.h"
 
@@ -85,7 +85,7 @@ protected:
     RecordingLauncher launcher;
     FixedDriveInfo drives;
     ScriptedArchiver archiver;
-    LibZipWriter writer;
+    ParallelZipWriter writer;
     GapWriter gaps{writer};
     std::unique_ptr<Form1> window;
     fs::path workFolder;
@@ -95,14 +95,13 @@ protected:
 
 TEST_F(RunAbort, AbortAndExitInEveryGapOfTheZipStageStopTheRunThere)
 {
-    // A run left alone: two zips of three adds each, a gap before and after
-    // every add.
+    // A run left alone: two zips, a gap before and after each.
     openWindow(archiver);
     int gapCount = 0;
     gaps.inGap = [&] { ++gapCount; };
     clickZarvo();
     ASSERT_EQ(window->control<QLabel>("Label1")->text(), "Ripping complete");
-    ASSERT_EQ(gapCount, 2 * 3 * 2);
+    ASSERT_EQ(gapCount, 2 * 2);
 
     struct Way {
         const char* name;
@@ -133,11 +132,14 @@ TEST_F(RunAbort, AbortAndExitInEveryGapOfTheZipStageStopTheRunThere)
             clickZarvo();
 
             EXPECT_EQ(gaps.operations.size(), operationsAtClick) << "the run went on after the click";
+            // A zip written whole before the click stays; its volume goes
+            // only if the run got that far.
+            const bool afterItsWrite = target % 2 == 0;
             std::vector<std::string> finished;
-            for (int k = 1; k < zipAtClick; ++k)
+            for (int k = 1; k < zipAtClick + (afterItsWrite ? 1 : 0); ++k)
                 finished.push_back("demo0" + std::to_string(k) + ".zip");
             EXPECT_EQ(zipNames(), finished);
-            EXPECT_EQ(FileNamesIn(workFolder).size(), 2u - finished.size());
+            EXPECT_EQ(FileNamesIn(workFolder).size(), 2u - (zipAtClick - 1));
             if (way.closes) {
                 EXPECT_TRUE(window->hasEnded());
                 EXPECT_TRUE(workFiles().empty()) << "the work files are not written again after the window closed";

@@ -28,12 +28,10 @@ namespace {
 class AbortRecordingZipWriter : public ZipWriter {
 public:
     void setCompressionLevel(int) override {}
-    int add(const std::string&, const std::string&, const ZipEvents&) override { return 0; }
-    int setComment(const std::string&, const std::string&) override { return 0; }
+    // Every zip is taken as written, so that a run can complete.
+    ZipWriteResult write(const ZipRequest&, const ZipEvents&) override { return {}; }
+    void removeUnfinished(const std::string&, const std::function<bool(const std::string&)>&) override {}
     void requestAbort() override { ++aborts; }
-    std::string failureText() const override { return {}; }
-    // Every add is taken as made, so that a run can complete.
-    bool holdsCopyOf(const std::string&, const std::string&) override { return true; }
     int aborts = 0;
 };
 

@@ -4,14 +4,6 @@
 
 namespace zarvo {
 
-namespace {
-
-constexpr int kAborted = 2;
-
-std::string bareName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
-
-} // namespace
-
 void GapWriter::gap(const ZipEvents& events)
 {
     if (events.pumpEvents)
@@ -20,38 +12,34 @@ void GapWriter::gap(const ZipEvents& events)
         inGap();
 }
 
-int GapWriter::add(const std::string& zipBase, const std::string& filesToProcess, const ZipEvents& events)
+ZipWriteResult GapWriter::write(const ZipRequest& request, const ZipEvents& events)
 {
-    operations.push_back("add " + bareName(filesToProcess));
-    adding_ = true;
-    abortedInAdd_ = false;
+    operations.push_back("write " + std::filesystem::path(request.zipPath).filename().string());
+    writing_ = true;
+    abortedInWrite_ = false;
     gap(events);
-    int result = kAborted;
-    if (!abortedInAdd_) {
-        result = real_.add(zipBase, filesToProcess, ZipEvents{events.adding, events.status, nullptr});
+    ZipWriteResult result{ZipWriteResult::Status::Aborted, "aborted before the first byte"};
+    if (!abortedInWrite_) {
+        result = real_.write(request, ZipEvents{events.adding, events.status, nullptr});
+        writing_ = false;
         gap(events);
     }
-    adding_ = false;
+    writing_ = false;
     return result;
 }
 
-int GapWriter::setComment(const std::string& zipBase, const std::string& commentFile)
+void GapWriter::removeUnfinished(const std::string& folder,
+                                 const std::function<bool(const std::string& zipName)>& isOurs)
 {
-    operations.push_back("comment " + bareName(zipBase));
-    return real_.setComment(zipBase, commentFile);
+    operations.push_back("clean");
+    real_.removeUnfinished(folder, isOurs);
 }
 
 void GapWriter::requestAbort()
 {
-    if (adding_)
-        abortedInAdd_ = true;
+    if (writing_)
+        abortedInWrite_ = true;
     real_.requestAbort();
-}
-
-bool GapWriter::holdsCopyOf(const std::string& zipBase, const std::string& file)
-{
-    operations.push_back("check " + bareName(file));
-    return real_.holdsCopyOf(zipBase, file);
 }
 
 } // namespace zarvo

@@ -1,8 +1,8 @@
 #pragma once
-// The real zip writer with a gap before and after each add: the window's
-// events are handled there, as the real writer handles them when it opens a
-// file and after its last block, so a test can click at every point between
-// two steps of a zip. Records every operation it is asked for.
+// The real zip writer with a gap before and after each zip: the window's
+// events are handled there, as the real writer handles them when it begins
+// a zip and as the stage's next step follows it, so a test can click at
+// every point between two zips. Records every operation it is asked for.
 
 #include <functional>
 #include <string>
@@ -17,23 +17,22 @@ public:
     explicit GapWriter(ZipWriter& real) : real_(real) {}
 
     void setCompressionLevel(int level) override { real_.setCompressionLevel(level); }
-    int add(const std::string& zipBase, const std::string& filesToProcess, const ZipEvents& events) override;
-    int setComment(const std::string& zipBase, const std::string& commentFile) override;
+    ZipWriteResult write(const ZipRequest& request, const ZipEvents& events) override;
+    void removeUnfinished(const std::string& folder,
+                          const std::function<bool(const std::string& zipName)>& isOurs) override;
     void requestAbort() override;
-    std::string failureText() const override { return real_.failureText(); }
-    bool holdsCopyOf(const std::string& zipBase, const std::string& file) override;
 
     // Called in every gap, after the window's events.
     std::function<void()> inGap;
-    // "add demo.part1.rar", "comment demo01", "check demo.part1.rar".
+    // "clean", "write demo01.zip".
     std::vector<std::string> operations;
 
 private:
     void gap(const ZipEvents& events);
 
     ZipWriter& real_;
-    bool adding_ = false;
-    bool abortedInAdd_ = false;
+    bool writing_ = false;
+    bool abortedInWrite_ = false;
 };
 
 } // namespace zarvo

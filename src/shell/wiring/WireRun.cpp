@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "platform/LibZipWriter.h"
+#include "platform/ParallelZipWriter.h"
 #include "platform/PosixProcessRunner.h"
 #include "platform/StdClock.h"
 #include "run/PackagingRun.h"
@@ -29,7 +29,7 @@ public:
         setObjectName(kRunStateName);
     }
     PosixProcessRunner processes;
-    LibZipWriter writer;
+    ParallelZipWriter writer;
     StdClock clock;
     bool running = false;
 };

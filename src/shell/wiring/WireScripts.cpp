@@ -22,7 +22,7 @@ FileDialogRequest scriptDialog(const ProgramPlaces& places, const char* title)
     r.flags = 4;
     r.filter = "Script (*.rip)|*.rip|";
     r.title = title;
-    r.initDir = places.programDir.string();
+    r.initDir = places.writableDir().string();
     return r;
 }
 

@@ -46,6 +46,29 @@ private:
     Form1& window_;
 };
 
+void enableZipControls(const Form1& window, bool on)
+{
+    for (const char* name : kZipOnlyControls)
+        if (auto* w = window.control<QWidget>(name))
+            w->setEnabled(on);
+}
+
+// A dropped folder answers the folder dialog that Browse opens; every other
+// dialog is the window's own.
+class DroppedFolder : public Dialogs {
+public:
+    DroppedFolder(std::string folder, Dialogs& dialogs) : folder_(std::move(folder)), dialogs_(dialogs) {}
+
+    std::optional<std::string> showOpen(const FileDialogRequest& r) override { return dialogs_.showOpen(r); }
+    std::optional<std::string> showSave(const FileDialogRequest& r) override { return dialogs_.showSave(r); }
+    std::optional<std::string> browseFolder(const FolderDialogRequest&) override { return folder_; }
+    Button message(const Message& m) override { return dialogs_.message(m); }
+
+private:
+    std::string folder_;
+    Dialogs& dialogs_;
+};
+
 } // namespace
 
 void Form1::whileMeasuring(const std::function<void()>& measure)
@@ -57,33 +80,42 @@ void Form1::whileMeasuring(const std::function<void()>& measure)
     view.endMeasuring();
 }
 
+// Browse: a folder or an image, measured.
+void Form1::chooseSource(Dialogs& dialogs)
+{
+    SourcePageMeasureView view(*this);
+    const SourceChoice choice = ChooseSource(job_, state_, places_, dialogs, *ports_.drives, view);
+    control<QLabel>("Label9")->setText(QString::fromStdString(state_.sourceSizeText));
+    if (choice.zipControlsEnabled) {
+        enableZipControls(*this, *choice.zipControlsEnabled);
+        // Volumes only: no numbering either (its boxes empty, Test off).
+        if (!*choice.zipControlsEnabled)
+            control<QRadioButton>("Option1")->setChecked(true);
+    }
+    applyOutcome(choice.outcome);
+    if (choice.estimate)
+        control<QLabel>("Label19")->setText(QString::fromStdString(*choice.estimate));
+}
+
+void Form1::takeDroppedSource(const std::string& folder)
+{
+    if (!ports_.dialogs || !ports_.drives)
+        return;
+    showPage(Page::Source);
+    // A folder is no image: the box is cleared first, as the user would.
+    job_.setSourceIsIso(false);
+    DroppedFolder dropped(folder, *ports_.dialogs);
+    chooseSource(dropped);
+}
+
 void Form1::wireSourcePage()
 {
     auto* sizeLabel = control<QLabel>("Label9");
     auto* estimate = control<QLabel>("Label19");
     auto showSize = [this, sizeLabel] { sizeLabel->setText(QString::fromStdString(state_.sourceSizeText)); };
-    auto setZipControlsEnabled = [this](bool on) {
-        for (const char* name : kZipOnlyControls)
-            if (auto* w = control<QWidget>(name))
-                w->setEnabled(on);
-    };
+    auto setZipControlsEnabled = [this](bool on) { enableZipControls(*this, on); };
 
-    connect(control<QPushButton>("Command2"), &QPushButton::clicked, this,
-            [this, showSize, estimate, setZipControlsEnabled] {
-                SourcePageMeasureView view(*this);
-                const SourceChoice choice =
-                    ChooseSource(job_, state_, places_, *ports_.dialogs, *ports_.drives, view);
-                showSize();
-                if (choice.zipControlsEnabled) {
-                    setZipControlsEnabled(*choice.zipControlsEnabled);
-                    // Volumes only: no numbering either (its boxes empty, Test off).
-                    if (!*choice.zipControlsEnabled)
-                        control<QRadioButton>("Option1")->setChecked(true);
-                }
-                applyOutcome(choice.outcome);
-                if (choice.estimate)
-                    estimate->setText(QString::fromStdString(*choice.estimate));
-            });
+    connect(control<QPushButton>("Command2"), &QPushButton::clicked, this, [this] { chooseSource(*ports_.dialogs); });
 
     // The image box: the source and its size go, the volume size follows.
     job_.subscribe([this, showSize, estimate, setZipControlsEnabled](JobField field) {

@@ -10,6 +10,8 @@
 namespace zarvo {
 namespace {
 
+using std::chrono::milliseconds;
+
 std::string inflateRaw(const std::string& deflated)
 {
     z_stream z{};
@@ -31,57 +33,94 @@ std::string inflateRaw(const std::string& deflated)
     return out;
 }
 
-std::string deflateFile(const std::filesystem::path& file, uint64_t size, ParallelDeflate& d)
+struct Deflated {
+    std::string stream;
+    uint32_t crc = 0;
+    uint64_t inputBytes = 0;
+    size_t blocks = 0;
+};
+
+Deflated deflateFile(const std::filesystem::path& file, WorkerPool& pool, int level)
 {
-    EXPECT_TRUE(d.open(file, size));
-    std::string out;
-    char buf[7000];
-    int64_t n;
-    while ((n = d.read(buf, sizeof buf)) > 0)
-        out.append(buf, static_cast<size_t>(n));
-    EXPECT_EQ(n, 0);
-    return out;
+    Deflated d;
+    d.crc = static_cast<uint32_t>(crc32(0L, Z_NULL, 0));
+    ParallelDeflate deflate(pool, level);
+    deflate.start(std::make_shared<const ReadOnlyFile>(file));
+    while (!deflate.allTaken()) {
+        const auto block = deflate.next(milliseconds(1000));
+        if (!block)
+            continue;
+        EXPECT_FALSE(block->failed);
+        EXPECT_EQ(block->inputOffset, d.inputBytes) << "blocks come in order";
+        d.stream.append(block->output.begin(), block->output.end());
+        d.crc = static_cast<uint32_t>(crc32_combine(d.crc, block->crc, static_cast<z_off_t>(block->inputSize)));
+        d.inputBytes += block->inputSize;
+        EXPECT_EQ(block->last, deflate.allTaken());
+        ++d.blocks;
+    }
+    EXPECT_EQ(deflate.next(milliseconds(1)), nullptr) << "nothing after the last block";
+    return d;
 }
 
 TEST(ParallelDeflate, BlocksJoinIntoOneStreamOfTheWholeFile)
 {
     TempDir tmp;
+    WorkerPool pool(4);
     constexpr size_t B = ParallelDeflate::kBlockSize;
     // Text repeats across block borders, so the primed dictionaries matter.
     std::string text;
-    while (text.size() < 4 * B)
+    while (text.size() < 40 * B)
         text += "line " + std::to_string(text.size() % 977) + " of the demo release\r\n";
-    const size_t sizes[] = {0, 1, B - 1, B, B + 1, 3 * B + B / 2};
+    const size_t sizes[] = {0, 1, B - 1, B, B + 1, 3 * B + B / 2, 40 * B};
     for (int level : {6, 9}) {
         for (size_t size : sizes) {
             for (bool noise : {false, true}) {
                 SCOPED_TRACE(std::to_string(size) + (noise ? " noise" : " text") + " level " + std::to_string(level));
                 const std::string bytes = noise ? noiseBytes(size, 5) : text.substr(0, size);
                 const auto file = tmp.file("f.bin", bytes);
-                ParallelDeflate d(level);
-                const std::string deflated = deflateFile(file, size, d);
-                EXPECT_EQ(inflateRaw(deflated), bytes);
-                EXPECT_EQ(d.crc(), static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(bytes.data()),
-                                                               static_cast<uInt>(bytes.size()))));
-                EXPECT_EQ(d.bytesDone(), size);
+                const Deflated d = deflateFile(file, pool, level);
+                EXPECT_EQ(inflateRaw(d.stream), bytes);
+                EXPECT_EQ(d.crc, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(bytes.data()),
+                                                             static_cast<uInt>(bytes.size()))));
+                EXPECT_EQ(d.inputBytes, size);
+                EXPECT_EQ(d.blocks, std::max<size_t>(1, (size + B - 1) / B));
                 if (!noise && size > B) {
-                    EXPECT_LT(deflated.size(), size / 4);
+                    EXPECT_LT(d.stream.size(), size / 4);
                 }
             }
         }
     }
 }
 
-TEST(ParallelDeflate, StopsInTheMiddleAndCannotOpenAMissingFile)
+TEST(ParallelDeflate, AFileThatGotShorterFailsItsBlock)
 {
     TempDir tmp;
+    WorkerPool pool(2);
     const auto file = tmp.file("f.bin", noiseBytes(5 * ParallelDeflate::kBlockSize, 2));
-    ParallelDeflate d(6);
-    ASSERT_TRUE(d.open(file, 5 * ParallelDeflate::kBlockSize));
-    char buf[1000];
-    EXPECT_GT(d.read(buf, sizeof buf), 0);
-    d.close();
-    EXPECT_FALSE(d.open(tmp.path() / "missing", 10));
+    auto opened = std::make_shared<const ReadOnlyFile>(file);
+    std::filesystem::resize_file(file, 2 * ParallelDeflate::kBlockSize + 10);
+    ParallelDeflate deflate(pool, 6);
+    deflate.start(opened);
+    std::vector<bool> failed;
+    while (!deflate.allTaken())
+        if (const auto block = deflate.next(milliseconds(1000)))
+            failed.push_back(block->failed);
+    EXPECT_EQ(failed, (std::vector<bool>{false, false, true, true, true}));
+}
+
+TEST(ParallelDeflate, StopsInTheMiddle)
+{
+    TempDir tmp;
+    WorkerPool pool(2);
+    const auto file = tmp.file("f.bin", noiseBytes(50 * ParallelDeflate::kBlockSize, 2));
+    ParallelDeflate deflate(pool, 6);
+    deflate.start(std::make_shared<const ReadOnlyFile>(file));
+    std::shared_ptr<const ParallelDeflate::Block> first;
+    while (!first)
+        first = deflate.next(milliseconds(1000));
+    deflate.stop();
+    EXPECT_FALSE(deflate.allTaken());
+    EXPECT_EQ(deflate.next(milliseconds(1)), nullptr);
 }
 
 } // namespace

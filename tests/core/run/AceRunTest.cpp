@@ -11,7 +11,7 @@
 #include "SourceTree.h"
 #include "TempDir.h"
 #include "ZipContents.h"
-#include "platform/LibZipWriter.h"
+#include "platform/ParallelZipWriter.h"
 #include "platform/PosixProcessRunner.h"
 #include "platform/TextFile.h"
 #include "job/Notation.h"
@@ -53,7 +53,7 @@ TEST(AceRun, ZipsHoldTheVolumesInTheOrderAceWroteThem)
     ScriptedDialogs dialogs;
     RecordingLauncher launcher;
     PosixProcessRunner processes(programFolder);
-    LibZipWriter writer;
+    ParallelZipWriter writer;
     FixedClock clock{2026, 12, 21};
     RecordingSound sound;
     RunPorts ports{dialogs, launcher, processes, writer, clock, sound};
@@ -125,7 +125,7 @@ protected:
     ScriptedDialogs dialogs;
     RecordingLauncher launcher;
     PosixProcessRunner processes;
-    LibZipWriter writer;
+    ParallelZipWriter writer;
     FixedClock clock{2026, 12, 21};
     RecordingSound sound;
     RunPorts ports{dialogs, launcher, processes, writer, clock, sound};
@@ -218,7 +218,7 @@ TEST(AceRun, ZipKHoldsVolumeKInASetOfMoreThan101Volumes)
     RunContext run{job, state, places, view};
     ScriptedDialogs dialogs;
     RecordingLauncher launcher;
-    LibZipWriter writer;
+    ParallelZipWriter writer;
     FixedClock clock{2026, 12, 21};
     RecordingSound sound;
     RunPorts ports{dialogs, launcher, archiver, writer, clock, sound};

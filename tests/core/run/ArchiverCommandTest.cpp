@@ -131,6 +131,14 @@ TEST(CommandLine, FolderWithBlanksStaysOneWord)
               R"(rar a -r -ep1 -v1440000b -m3 -y "/home/J S/Zarvo001/demo.rar" "/src" )");
 }
 
+TEST(CommandLine, SkipFileFollowsTheWritableFolder)
+{
+    ProgramPlaces places;
+    places.programDir = "/opt/zarvo32";
+    places.dataDir = "/home/u/.local/share/zarvo32";
+    EXPECT_EQ(SkipSwitch(places), "-x@/home/u/.local/share/zarvo32/skip.txt");
+}
+
 TEST(CommandLine, ArchiveFileJoinsFolderNameAndExtension)
 {
     EXPECT_EQ(ArchiveFile("/Zarvo001", "demo", ".001"), "/Zarvo001/demo.001");

@@ -10,7 +10,7 @@
 #include "TempDir.h"
 #include "ZipContents.h"
 #include "analysis/SourceMeasure.h"
-#include "platform/LibZipWriter.h"
+#include "platform/ParallelZipWriter.h"
 #include "platform/TextFile.h"
 #include "run/RunValidation.h"
 
@@ -57,7 +57,7 @@ protected:
     ScriptedArchiver archiver;
     int volumes = 3;
     fs::path workFolder;
-    LibZipWriter writer;
+    ParallelZipWriter writer;
     FixedClock clock{1998, 9, 5};
     RecordingSound sound;
     RunPorts ports{dialogs, launcher, archiver, writer, clock, sound};
@@ -261,13 +261,13 @@ TEST_F(PackagingRunTest, AMissingArchiverIsNamedUnderAborted)
 
 TEST_F(PackagingRunTest, AZipErrorSaysWhyAndGivesTheWindowBack)
 {
-    // A file of the first zip's name that is no zip: it is not overwritten.
-    dir.file("zips/demo01.zip", "not a zip");
+    // A folder of the first zip's name: the zip cannot take its name.
+    dir.folder("zips/demo01.zip");
     dialogs.answerMessage(Button::Ok);
     const RunResult r = start();
-    EXPECT_EQ(readBytes(zips / "demo01.zip"), "not a zip");
+    EXPECT_TRUE(fs::is_directory(zips / "demo01.zip"));
     EXPECT_EQ(r.end, EndDecision{});
-    EXPECT_EQ(view.hintLine, "cannot add demo.part1.rar to demo01.zip: Not a zip archive");
+    EXPECT_EQ(view.hintLine, "cannot name the finished zip demo01.zip: Is a directory");
     EXPECT_TRUE(view.listBarEnabled);
     EXPECT_FALSE(view.busy);
     EXPECT_EQ(view.sourcePanel, job.sourcePath());

@@ -4,13 +4,16 @@
 #include <map>
 #include <zip.h>
 
+#include <csignal>
+#include <cstdlib>
+
 #include "Fakes.h"
 #include "GapWriter.h"
 #include "SourceTree.h"
 #include "TempDir.h"
 #include "ZipContents.h"
 #include "extras/Nfo.h"
-#include "platform/LibZipWriter.h"
+#include "platform/ParallelZipWriter.h"
 #include "platform/TextFile.h"
 #include "run/PackagingRun.h"
 #include "run/RunAbort.h"
@@ -63,27 +66,31 @@ TEST(ZipNames, FolderBaseAndZipPath)
     EXPECT_EQ(ZipCountLabel(3, 12), " 3 of 12");
 }
 
-TEST(ZipNames, ExtraFilesToProcess)
+TEST(ZipNames, ZipsOfAnArchiveName)
 {
-    PackagingJob job;
-    job.setExtraPath("/x/extras/");
-    job.setExtraKind(ExtraKind::Directory);
-    EXPECT_EQ(ExtraFilesToProcess(job), "/x/extras/*.*");
-    job.setExtraPath("/x/extras");
-    EXPECT_EQ(ExtraFilesToProcess(job), "/x/extras/*.*");
-    job.setExtraKind(ExtraKind::File);
-    job.setExtraPath("/x/read.me");
-    EXPECT_EQ(ExtraFilesToProcess(job), "/x/read.me");
+    struct Row { const char* zip; bool ours; } rows[] = {
+        {"demo.zip", true},       {"demo01.zip", true},  {"demo0959801.zip", true}, {"demo150.zip", true},
+        {"demox01.zip", false},   {"dem01.zip", false},  {"demo01.zip.zip", false}, {"demo01.rar", false},
+        {"Demo01.zip", false},    {"demo 1.zip", false}, {".zip", false},           {"demo", false},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(IsZipOfArchive(r.zip, "demo"), r.ours) << r.zip;
 }
 
-// Remembers every value the bar was given.
+// Remembers every value the bar and the file label were given.
 struct BarRecordingView : RecordingRunView {
     void setProgressValue(int v) override
     {
         barValues.push_back(v);
         RecordingRunView::setProgressValue(v);
     }
+    void setFileLabel(const std::string& t) override
+    {
+        fileLabels.push_back(t);
+        RecordingRunView::setFileLabel(t);
+    }
     std::vector<int> barValues;
+    std::vector<std::string> fileLabels;
 };
 
 class ZipStageTest : public testing::Test {
@@ -138,7 +145,7 @@ protected:
     JobState state;
     BarRecordingView view;
     RunContext run{job, state, places, view};
-    LibZipWriter writer;
+    ParallelZipWriter writer;
     FixedClock clock{1998, 9, 5};
     std::vector<std::string> names;
 };
@@ -192,19 +199,51 @@ TEST_F(ZipStageTest, ExtraFileIsAddedByItself)
     EXPECT_EQ(zip("demo.zip").names(), (std::vector<std::string>{names[0], "file_id.diz", "demo.nfo", "READ.ME"}));
 }
 
-TEST_F(ZipStageTest, LevelNineWithZipExtraAndTheCommentOnEveryZip)
+TEST_F(ZipStageTest, LevelNineWithZipExtraAndTheCommentsBytesOnEveryZip)
 {
     writer.setCompressionLevel(9);
+    // Block art in code page 437 with colour escapes, as comment files hold.
+    const std::string comment = "\xDB\xDB\xB2\xB1\xB0 \x1B[1;33mZarvo\x1B[0m \xB0\xB1\xB2\xDB\xDB\r\n\xC8\xCD\xBC\x80\xFF\r\n";
     state.zipCommentOn = true;
-    state.zipCommentPath = dir.file("user/comment.txt", "Zarvo release\r\n").string();
-    volumes(2);
+    state.zipCommentPath = dir.file("user/comment.txt", comment).string();
+    volumes(3);
     ASSERT_EQ(runStage(), ZipStageResult{});
-    for (const char* name : {"demo01.zip", "demo02.zip"}) {
+    for (const char* name : {"demo01.zip", "demo02.zip", "demo03.zip"}) {
         const auto z = zip(name);
-        EXPECT_EQ(z.comment, "Zarvo release\r\n") << name;
+        EXPECT_EQ(z.comment, comment) << name;
         for (const auto& e : z.entries)
             EXPECT_EQ(e.levelFlags, 2) << name << " " << e.name;
+        const std::string test = "unzip -tqq '" + (zips / name).string() + "' > /dev/null";
+        EXPECT_EQ(std::system(test.c_str()), 0) << name;
     }
+}
+
+TEST_F(ZipStageTest, ACommentThatCannotBeWrittenAsItIsFailsBeforeAnyZip)
+{
+    state.zipCommentOn = true;
+    const struct {
+        const char* what;
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {"missing", (dir.path() / "user/gone.txt").string(), "No such file or directory"},
+        {"a folder", dir.folder("user/folder.txt").string(), "Is a directory"},
+        {"over the limit", dir.file("user/long.txt", std::string(32001, 'c')).string(), "32000"},
+        {"the end signature", dir.file("user/sig.txt", std::string("art PK\x05\x06 art", 12)).string(), "PK 05 06"},
+    };
+    volumes(2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        state.zipCommentPath = c.path;
+        const auto result = runStage();
+        EXPECT_EQ(result.end, ZipStageEnd::ZipFailure);
+        EXPECT_NE(result.reason.find(c.reason), std::string::npos) << result.reason;
+        EXPECT_TRUE(FileNamesIn(zips).empty());
+        EXPECT_EQ(FileNamesIn(work), names);
+    }
+    state.zipCommentPath = dir.file("user/limit.txt", std::string(32000, '\xB0')).string();
+    ASSERT_EQ(runStage(), ZipStageResult{});
+    EXPECT_EQ(zip("demo02.zip").comment, std::string(32000, '\xB0'));
 }
 
 TEST_F(ZipStageTest, ZipNames)
@@ -224,6 +263,8 @@ TEST_F(ZipStageTest, ZipNames)
         {"dated single", 3, 1, false, LaunchMode::UnattendedDated, {"demo09598.zip"}},
         {"volume size 0", 0, 2, false, LaunchMode::Interactive, {"demo.zip"}},
     };
+    const int lastZipIndex[] = {3, 2, 1, 2, 1, 1};
+    size_t row = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(zips);
@@ -237,27 +278,43 @@ TEST_F(ZipStageTest, ZipNames)
         EXPECT_EQ(result.dateStamp, c.mode == LaunchMode::UnattendedDated ? "09598" : "");
         EXPECT_EQ(FileNamesIn(zips), c.zipNames);
         EXPECT_EQ(view.zipNameLabel, c.zipNames.back());
-        EXPECT_EQ(view.zipCountLabel, " " + std::to_string(c.count) + " of " + std::to_string(c.count));
+        EXPECT_EQ(view.zipCountLabel, " " + std::to_string(lastZipIndex[row++]) + " of " + std::to_string(c.count));
+        EXPECT_TRUE(FileNamesIn(work).empty());
     }
-    // Size 0: every file the archiver wrote went into the one zip.
+    // Size 0: every file the archiver wrote went into the one zip, written once.
     EXPECT_EQ(zip("demo.zip").names(), (std::vector<std::string>{names[0], "file_id.diz", "demo.nfo", names[1]}));
+    EXPECT_EQ(zip("demo.zip").entries[3].bytes, noiseBytes(20000, 2));
 }
 
-TEST_F(ZipStageTest, AnExistingZipOfTheSameNameKeepsItsEntries)
+TEST_F(ZipStageTest, AZipOfTheSameNameIsReplacedWhole)
 {
-    writeBytes(dir.path() / "old.txt", "old entry");
-    ASSERT_EQ(writer.add((zips / "demo").string(), (dir.path() / "old.txt").string(), {}), 0);
+    const auto old = dir.file("old/demo.part1.rar", "the volume of an earlier set");
+    ASSERT_TRUE(writer.write({(zips / "demo01.zip").string(), {{old.string(), "demo.part01.rar"}}, {}}, {}).written());
+    volumes(2);
+    ASSERT_EQ(runStage(), ZipStageResult{});
+    EXPECT_EQ(zip("demo01.zip").names(), (std::vector<std::string>{names[0], "file_id.diz", "demo.nfo"}));
+}
+
+TEST_F(ZipStageTest, AnExtraOfAnItemsNameTakesThatItemsPlace)
+{
+    dir.file("user/extras/file_id.diz", "the extra's diz");
+    dir.file("user/extras/a.txt", "a");
+    job.setExtraKind(ExtraKind::Directory);
+    job.setExtraPath((dir.path() / "user/extras").string());
     volumes(1);
     ASSERT_EQ(runStage(), ZipStageResult{});
-    EXPECT_EQ(zip("demo.zip").names(), (std::vector<std::string>{"old.txt", names[0], "file_id.diz", "demo.nfo"}));
+    const auto z = zip("demo.zip");
+    EXPECT_EQ(z.names(), (std::vector<std::string>{names[0], "file_id.diz", "demo.nfo", "a.txt"}));
+    EXPECT_EQ(z.find("file_id.diz")->bytes, "the extra's diz");
 }
 
 TEST_F(ZipStageTest, AbortDuringZipTwoOfFiveKeepsZipOneAndTheRemainingVolumes)
 {
     volumes(5, 3000000);
-    // The window handles the click while the writer pumps its events.
+    // The window handles the click while the writer pumps its events
+    // (the first time as zip 2 begins).
     view.onProcessEvents = [&] {
-        if (state.zipIndex == 2 && view.progress >= 20)
+        if (state.zipIndex == 2)
             AbortRun(view, state, writer);
     };
     const auto result = runStage();
@@ -303,7 +360,7 @@ TEST_F(ZipStageTest, UnwritableZipFolderKeepsTheVolumeAndLeavesNoTemporaryFile)
     const EndDecision end = ZipFailureExit(run, result.reason);
     EXPECT_EQ(end.kind, EndDecision::Kind::EndNow);
     EXPECT_EQ(end.exitStatus, kExitRunFailed);
-    EXPECT_NE(end.reason.find("demo01.zip"), std::string::npos);
+    EXPECT_NE(end.reason.find("demo01.zip: Not a directory"), std::string::npos) << end.reason;
 }
 
 TEST_F(ZipStageTest, AWorkingFileThatCannotBeMadeIsARunFailure)
@@ -324,26 +381,62 @@ TEST_F(ZipStageTest, ProgressShowsTheFileInLowerCaseAndMovesTheBarOnlyOnChange)
     names = {"DEMO.PART1.RAR"};
     writeNoiseFile(work / names[0], 2000000, 3);
     state.zipCount = 1;
-    std::vector<std::string> labels;
-    view.onProcessEvents = [&] {
-        if (!view.fileLabel.empty() && (labels.empty() || labels.back() != view.fileLabel))
-            labels.push_back(view.fileLabel);
-    };
+    int pumps = 0;
+    view.onProcessEvents = [&] { ++pumps; };
     ASSERT_EQ(runStage(), ZipStageResult{});
-    ASSERT_GE(labels.size(), 3u);
-    EXPECT_EQ(labels[0], "demo.part1.rar");
-    EXPECT_NE(std::find(labels.begin(), labels.end(), "file_id.diz"), labels.end());
+    EXPECT_EQ(view.fileLabels, (std::vector<std::string>{"demo.part1.rar", "file_id.diz", "demo.nfo"}));
+    EXPECT_GE(pumps, 2) << "the window's events are handled while the zip is written";
     ASSERT_GT(view.barValues.size(), 10u);
     EXPECT_EQ(view.barValues.back(), 0);
     for (size_t i = 1; i < view.barValues.size(); ++i)
         EXPECT_NE(view.barValues[i], view.barValues[i - 1]) << "set again to the same value at " << i;
 }
 
-// Abort clicked in every gap between the steps of a zip: before and after
-// each add, before the comment, before the first zip. Nothing of the run
-// goes on after it: no further zip operation, no work file written again.
-// The zips finished before stay; the one begun is removed again, and its
-// volume and the later ones stay.
+// The program killed in the middle of zip 2: no zip of that name, only
+// the writer's unfinished file, which the next run removes before its first
+// zip, and nothing else.
+TEST_F(ZipStageTest, AKillDuringAZipLeavesNoZipOfThatNameAndTheNextRunCleansUp)
+{
+    volumes(3, 600000);
+    for (const char* other : {"demox01.zip.partial", "notes.partial", "demo01.zip.txt"})
+        dir.file("zips/" + std::string(other), "not ours");
+
+    // A writer of the child's own: the test's writer has no threads yet.
+    EXPECT_EXIT(
+        {
+            ParallelZipWriter killed;
+            killed.setWriteObserver([&](uint64_t written) {
+                if (state.zipIndex == 2 && written >= 300000)
+                    std::raise(SIGKILL);
+            });
+            RunZipStage(run, work, names, killed, clock);
+            std::exit(0);
+        },
+        testing::KilledBySignal(SIGKILL), "");
+
+    EXPECT_EQ(FileNamesIn(zips), (std::vector<std::string>{"demo01.zip", "demo01.zip.txt", "demo02.zip.partial",
+                                                           "demox01.zip.partial", "notes.partial"}));
+    EXPECT_EQ(zip("demo01.zip").names(), (std::vector<std::string>{names[0], "file_id.diz", "demo.nfo"}));
+    EXPECT_EQ(FileNamesIn(work), (std::vector<std::string>{names[1], names[2]}));
+
+    // The next run: the archiver wrote the set again.
+    volumes(3, 600000);
+    bool leftoverAtFirstWrite = true;
+    writer.setWriteObserver([&](uint64_t) {
+        if (state.zipIndex == 1)
+            leftoverAtFirstWrite = fs::exists(zips / "demo02.zip.partial");
+    });
+    ASSERT_EQ(runStage(), ZipStageResult{});
+    EXPECT_FALSE(leftoverAtFirstWrite);
+    EXPECT_EQ(FileNamesIn(zips), (std::vector<std::string>{"demo01.zip", "demo01.zip.txt", "demo02.zip", "demo03.zip",
+                                                           "demox01.zip.partial", "notes.partial"}));
+    EXPECT_EQ(zip("demo02.zip").entries[0].bytes, noiseBytes(600000, 2));
+}
+
+// Abort clicked in every gap of the stage: before the first zip, before
+// and after each zip's write. Nothing of the run goes on after it: no
+// further zip operation, no work file written again, no volume deleted.
+// The zips written whole stay; the volumes not yet deleted stay.
 TEST_F(ZipStageTest, AbortInEveryGapStopsTheRunThere)
 {
     job.setDizAutoNumber(true); // each zip's diz differs: a rewrite would show
@@ -359,9 +452,9 @@ TEST_F(ZipStageTest, AbortInEveryGapStopsTheRunThere)
     volumes(3);
     ASSERT_EQ(RunZipStage(run, work, names, gaps, clock), ZipStageResult{});
     const int gapCount = calls;
-    // The stage's own before the first zip; per zip two for each of its four
-    // adds and one before the comment.
-    ASSERT_EQ(gapCount, 1 + 3 * (4 * 2 + 1));
+    // The stage's own before the first zip; per zip one before and one after
+    // its write.
+    ASSERT_EQ(gapCount, 1 + 3 * 2);
 
     for (int target = 1; target <= gapCount; ++target) {
         SCOPED_TRACE("abort in gap " + std::to_string(target));
@@ -376,6 +469,7 @@ TEST_F(ZipStageTest, AbortInEveryGapStopsTheRunThere)
 
         size_t operationsAtAbort = 0;
         int zipAtAbort = 0;
+        const bool afterAWrite = target > 1 && target % 2 == 1;
         std::map<std::string, std::string> workFilesAtAbort;
         calls = 0;
         view.onProcessEvents = [&] {
@@ -391,14 +485,14 @@ TEST_F(ZipStageTest, AbortInEveryGapStopsTheRunThere)
         EXPECT_EQ(result, (ZipStageResult{ZipStageEnd::ZipFailure, "the run was aborted"}));
         EXPECT_EQ(gaps.operations.size(), operationsAtAbort) << "a step ran after the abort";
         EXPECT_EQ(contentsOf(places.programDir), workFilesAtAbort) << "a work file was written again";
-        const int finished = std::max(zipAtAbort - 1, 0);
+        const int volumesDeleted = std::max(zipAtAbort - 1, 0);
         std::vector<std::string> finishedZips;
-        for (int k = 1; k <= finished; ++k)
+        for (int k = 1; k <= volumesDeleted + (afterAWrite ? 1 : 0); ++k)
             finishedZips.push_back("demo0" + std::to_string(k) + ".zip");
         EXPECT_EQ(FileNamesIn(zips), finishedZips);
         for (const auto& name : finishedZips)
             EXPECT_EQ(zip(name).names().size(), 5u) << name;
-        EXPECT_EQ(FileNamesIn(work), (std::vector<std::string>(names.begin() + finished, names.end())));
+        EXPECT_EQ(FileNamesIn(work), (std::vector<std::string>(names.begin() + volumesDeleted, names.end())));
     }
 }
 

@@ -1,0 +1,380 @@
+#include "platform/ParallelZipWriter.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "platform/ParallelDeflate.h"
+#include "platform/ReadOnlyFile.h"
+#include "platform/ZipCheck.h"
+#include "platform/ZipFormat.h"
+
+namespace zarvo {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr auto kPumpInterval = std::chrono::milliseconds(25);
+
+std::string systemText(int error) { return std::generic_category().message(error); }
+
+std::string readText(int error)
+{
+    return error == ReadOnlyFile::kEndedEarly ? std::string("it got shorter while it was read") : systemText(error);
+}
+
+std::string bareName(const std::string& path) { return fs::path(path).filename().string(); }
+
+// The zip while it is written: removed unless it was renamed to its name.
+class UnfinishedZip {
+public:
+    UnfinishedZip(std::string path, const std::function<void(uint64_t)>& observer)
+        : path_(std::move(path)), observer_(observer)
+    {
+    }
+    ~UnfinishedZip()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        if (created_ && !renamed_)
+            ::unlink(path_.c_str());
+    }
+    UnfinishedZip(const UnfinishedZip&) = delete;
+    UnfinishedZip& operator=(const UnfinishedZip&) = delete;
+
+    // 0 or the errno. A file of this name is what an earlier write left.
+    int create()
+    {
+        ::unlink(path_.c_str());
+        fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ < 0)
+            return errno;
+        created_ = true;
+        return 0;
+    }
+
+    int fd() const { return fd_; }
+    uint64_t size() const { return size_; }
+
+    int append(const void* data, size_t len)
+    {
+        if (const int e = writeAt(size_, data, len))
+            return e;
+        size_ += len;
+        if (observer_)
+            observer_(size_);
+        return 0;
+    }
+    int append(const std::string& bytes) { return append(bytes.data(), bytes.size()); }
+
+    int writeAt(uint64_t offset, const void* data, size_t len)
+    {
+        const auto* p = static_cast<const unsigned char*>(data);
+        while (len > 0) {
+            const ssize_t n = ::pwrite(fd_, p, len, static_cast<off_t>(offset));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return n < 0 ? errno : ENOSPC;
+            p += n;
+            offset += static_cast<uint64_t>(n);
+            len -= static_cast<size_t>(n);
+        }
+        return 0;
+    }
+
+    // Closes the file and gives it its name, replacing any file of that name.
+    int finishAs(const std::string& zipPath)
+    {
+        const int closed = ::close(fd_);
+        fd_ = -1;
+        if (closed != 0)
+            return errno;
+        if (::rename(path_.c_str(), zipPath.c_str()) != 0)
+            return errno;
+        renamed_ = true;
+        return 0;
+    }
+
+private:
+    std::string path_;
+    const std::function<void(uint64_t)>& observer_;
+    int fd_ = -1;
+    uint64_t size_ = 0;
+    bool created_ = false;
+    bool renamed_ = false;
+};
+
+// Status when the completion of the item changes; the window's events
+// (which repaint it) at most every kPumpInterval, the first at once: often
+// enough for the bar and the Abort button, and not once per small item.
+class Pump {
+public:
+    Pump(const ZipEvents& events, const std::atomic<bool>& abortRequested)
+        : events_(events), abortRequested_(abortRequested)
+    {
+    }
+
+    void beginItem(uint64_t size)
+    {
+        size_ = size;
+        completion_ = -1;
+    }
+
+    // False when an abort was asked for.
+    bool progress(uint64_t done)
+    {
+        const int now = size_ == 0 ? 100 : static_cast<int>(done * 100 / size_);
+        if (now != completion_) {
+            completion_ = now;
+            if (events_.status)
+                events_.status(now);
+        }
+        return pump();
+    }
+
+    bool stillWanted() const { return !abortRequested_; }
+
+    bool pump()
+    {
+        const auto clock = std::chrono::steady_clock::now();
+        if (!pumped_ || clock - lastPump_ >= kPumpInterval) {
+            pumped_ = true;
+            lastPump_ = clock;
+            if (events_.pumpEvents)
+                events_.pumpEvents();
+        }
+        return !abortRequested_;
+    }
+
+private:
+    const ZipEvents& events_;
+    const std::atomic<bool>& abortRequested_;
+    uint64_t size_ = 0;
+    int completion_ = -1;
+    bool pumped_ = false;
+    std::chrono::steady_clock::time_point lastPump_;
+};
+
+// One zip from its first byte to its rename.
+class OneZipWrite {
+public:
+    OneZipWrite(const ZipRequest& request, const ZipEvents& events, WorkerPool& pool, int level,
+                const std::atomic<bool>& abortRequested, const std::function<void(uint64_t)>& observer,
+                std::unique_ptr<ParallelZipWriter::StartedAhead>& ahead)
+        : request_(request), events_(events), pool_(pool), level_(level),
+          out_(request.zipPath + kUnfinishedZipSuffix, observer), pump_(events, abortRequested), ahead_(ahead)
+    {
+    }
+
+    ZipWriteResult run()
+    {
+        if (request_.comment.size() > kMaxZipCommentLength)
+            return failed("the zip comment has " + std::to_string(request_.comment.size()) +
+                          " bytes, more than a zip can hold");
+        if (const int e = out_.create())
+            return zipFailure(e);
+        ZipCheck check(pool_, out_.fd());
+        check_ = &check;
+        for (const ZipItem& item : request_.items) {
+            ZipWriteResult r = addItem(item);
+            if (!r.written())
+                return r;
+        }
+        startNext();
+        if (auto r = writeDirectory(); !r.written())
+            return r;
+        while (!check.waitFor(kPumpInterval))
+            if (!pump_.pump())
+                return aborted();
+        if (const std::string fault = check.finish(); !fault.empty())
+            return failed(zipName() + " " + fault);
+        if (!pump_.stillWanted())
+            return aborted();
+        if (const int e = out_.finishAs(request_.zipPath))
+            return failed("cannot name the finished zip " + zipName() + ": " + systemText(e));
+        return {};
+    }
+
+private:
+    ZipWriteResult addItem(const ZipItem& item)
+    {
+        if (events_.adding)
+            events_.adding(item.path);
+        std::shared_ptr<const ReadOnlyFile> source;
+        std::unique_ptr<ParallelDeflate> deflate;
+        if (ahead_ && ahead_->path == item.path && ahead_->level == level_ && ahead_->file->isStillAt(item.path)) {
+            source = std::move(ahead_->file);
+            deflate = std::move(ahead_->deflate);
+        } else {
+            source = std::make_shared<const ReadOnlyFile>(item.path);
+            if (!source->isOpen())
+                return itemFailure(item, readText(source->error()));
+            deflate = std::make_unique<ParallelDeflate>(pool_, level_);
+            deflate->start(source);
+        }
+        ahead_.reset();
+
+        ZipEntryRecord r;
+        r.name = item.entryName;
+        r.flags = ZipEntryFlags(level_, r.name);
+        SetDosTime(r, source->modified());
+        r.zip64 = NeedsZip64Sizes(source->size());
+        r.localHeaderOffset = out_.size();
+        if (const int e = out_.append(LocalHeader(r)))
+            return itemFailure(item, systemText(e));
+        const uint64_t dataOffset = out_.size();
+
+        check_->beginEntry(source, bareName(item.path));
+        pump_.beginItem(source->size());
+        if (!pump_.progress(0))
+            return aborted();
+        r.crc = static_cast<uint32_t>(crc32(0L, Z_NULL, 0));
+        while (!deflate->allTaken()) {
+            if (const auto block = deflate->next(kPumpInterval)) {
+                if (block->failed)
+                    return itemFailure(item, block->readError != 0 ? readText(block->readError)
+                                                                   : std::string("deflate failed"));
+                const uint64_t at = out_.size();
+                if (const int e = out_.append(block->output.data(), block->output.size()))
+                    return itemFailure(item, systemText(e));
+                check_->checkBlock(at, block->output.size(), block->inputOffset, block->inputSize, block->last);
+                r.crc = static_cast<uint32_t>(
+                    crc32_combine(r.crc, block->crc, static_cast<z_off_t>(block->inputSize)));
+                r.size += block->inputSize;
+            }
+            if (!pump_.progress(r.size))
+                return aborted();
+        }
+        r.compressedSize = out_.size() - dataOffset;
+        if (!r.zip64 && r.compressedSize >= kZip32Limit)
+            return itemFailure(item, "it grew too large for its entry");
+
+        const std::string header = LocalHeader(r);
+        if (const int e = out_.writeAt(r.localHeaderOffset, header.data(), header.size()))
+            return itemFailure(item, systemText(e));
+        check_->expectBytes(r.localHeaderOffset, header);
+        check_->endEntry(r.crc, r.size);
+        records_.push_back(std::move(r));
+        return {};
+    }
+
+    // The next zip's first file is deflated while this zip is finished.
+    void startNext()
+    {
+        if (request_.followedBy.empty())
+            return;
+        auto file = std::make_shared<const ReadOnlyFile>(request_.followedBy);
+        if (!file->isOpen())
+            return; // its own write says why
+        auto next = std::make_unique<ParallelZipWriter::StartedAhead>();
+        next->path = request_.followedBy;
+        next->level = level_;
+        next->file = file;
+        next->deflate = std::make_unique<ParallelDeflate>(pool_, level_);
+        next->deflate->start(file);
+        ahead_ = std::move(next);
+    }
+
+    ZipWriteResult writeDirectory()
+    {
+        const uint64_t centralOffset = out_.size();
+        std::string tail;
+        for (const auto& r : records_)
+            tail += CentralHeader(r);
+        const uint64_t centralSize = tail.size();
+        tail += EndRecords(records_.size(), centralOffset, centralSize, request_.comment);
+        if (const int e = out_.append(tail))
+            return zipFailure(e);
+        check_->expectBytes(centralOffset, std::move(tail));
+        return {};
+    }
+
+    std::string zipName() const { return bareName(request_.zipPath); }
+    static ZipWriteResult failed(std::string reason) { return {ZipWriteResult::Status::Failed, std::move(reason)}; }
+    // "cannot add demo.part2.rar to demo02.zip: No space left on device"
+    ZipWriteResult itemFailure(const ZipItem& item, const std::string& why) const
+    {
+        return failed("cannot add " + bareName(item.path) + " to " + zipName() + ": " + why);
+    }
+    ZipWriteResult zipFailure(int error) const
+    {
+        return failed("cannot write " + zipName() + ": " + systemText(error));
+    }
+    ZipWriteResult aborted() const
+    {
+        return {ZipWriteResult::Status::Aborted, "writing " + zipName() + " was aborted"};
+    }
+
+    const ZipRequest& request_;
+    const ZipEvents& events_;
+    WorkerPool& pool_;
+    int level_;
+    UnfinishedZip out_;
+    Pump pump_;
+    std::unique_ptr<ParallelZipWriter::StartedAhead>& ahead_;
+    ZipCheck* check_ = nullptr;
+    std::vector<ZipEntryRecord> records_;
+};
+
+} // namespace
+
+ParallelZipWriter::ParallelZipWriter() = default;
+ParallelZipWriter::~ParallelZipWriter() = default;
+
+WorkerPool& ParallelZipWriter::pool()
+{
+    if (!pool_)
+        pool_ = std::make_unique<WorkerPool>();
+    return *pool_;
+}
+
+ZipWriteResult ParallelZipWriter::write(const ZipRequest& request, const ZipEvents& events)
+{
+    struct Busy {
+        ParallelZipWriter& w;
+        explicit Busy(ParallelZipWriter& writer) : w(writer) { w.writing_ = true; }
+        ~Busy()
+        {
+            w.writing_ = false;
+            w.abortRequested_ = false;
+        }
+    } busy(*this);
+    ZipWriteResult result = OneZipWrite(request, events, pool(), level_, abortRequested_, observer_, ahead_).run();
+    if (!result.written())
+        ahead_.reset();
+    return result;
+}
+
+void ParallelZipWriter::removeUnfinished(const std::string& folder,
+                                         const std::function<bool(const std::string& zipName)>& isOurs)
+{
+    ahead_.reset();
+    const std::string suffix = kUnfinishedZipSuffix;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        std::error_code typeError;
+        if (it->symlink_status(typeError).type() == fs::file_type::regular &&
+            isOurs(name.substr(0, name.size() - suffix.size())))
+            fs::remove(it->path(), typeError);
+    }
+}
+
+void ParallelZipWriter::requestAbort()
+{
+    // A request with no write running would stop the next run at once.
+    if (writing_)
+        abortRequested_ = true;
+}
+
+} // namespace zarvo

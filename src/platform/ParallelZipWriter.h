@@ -1,0 +1,59 @@
+#pragma once
+// The zip writer: writes each zip in one pass as NAME.zip.partial in the
+// zip's folder, deflating on every processor (ParallelDeflate) and checking
+// each block as soon as it is written (ZipCheck), then renames it to
+// NAME.zip. The events are raised on the caller's thread.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/ParallelDeflate.h"
+#include "platform/ReadOnlyFile.h"
+#include "platform/WorkerPool.h"
+#include "platform/ZipWriter.h"
+
+namespace zarvo {
+
+// What a zip is called while it is written.
+inline constexpr const char* kUnfinishedZipSuffix = ".partial";
+
+class ParallelZipWriter : public ZipWriter {
+public:
+    ParallelZipWriter();
+    ~ParallelZipWriter() override;
+
+    void setCompressionLevel(int level) override { level_ = level; }
+
+    ZipWriteResult write(const ZipRequest& request, const ZipEvents& events) override;
+    void removeUnfinished(const std::string& folder,
+                          const std::function<bool(const std::string& zipName)>& isOurs) override;
+    void requestAbort() override;
+
+    // A file whose deflate began before its zip did (a request's
+    // followedBy), so that the workers never wait between zips.
+    struct StartedAhead {
+        std::string path;
+        int level = 0;
+        std::shared_ptr<const ReadOnlyFile> file;
+        std::unique_ptr<ParallelDeflate> deflate;
+    };
+
+    // For tests: called after each write into the temporary file with the
+    // number of bytes it holds, so that a test can stop the program there.
+    void setWriteObserver(std::function<void(uint64_t bytesWritten)> observer) { observer_ = std::move(observer); }
+
+private:
+    WorkerPool& pool();
+
+    int level_ = 6;
+    std::atomic<bool> writing_{false};
+    std::atomic<bool> abortRequested_{false};
+    std::function<void(uint64_t)> observer_;
+    std::unique_ptr<WorkerPool> pool_;
+    std::unique_ptr<StartedAhead> ahead_; // after pool_: its tasks end first
+};
+
+} // namespace zarvo

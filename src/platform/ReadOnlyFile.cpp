@@ -1,0 +1,72 @@
+#include "platform/ReadOnlyFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace zarvo {
+
+ReadOnlyFile::ReadOnlyFile(const std::filesystem::path& path)
+{
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) {
+        error_ = errno;
+        return;
+    }
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) {
+        error_ = errno;
+    } else if (!S_ISREG(st.st_mode)) {
+        error_ = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    } else {
+        size_ = static_cast<uint64_t>(st.st_size);
+        modified_ = st.st_mtime;
+        device_ = st.st_dev;
+        inode_ = st.st_ino;
+        return;
+    }
+    ::close(fd_);
+    fd_ = -1;
+}
+
+ReadOnlyFile::~ReadOnlyFile()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+int ReadOnlyFile::readAt(uint64_t offset, void* out, size_t len) const
+{
+    auto* dest = static_cast<unsigned char*>(out);
+    while (len > 0) {
+        const ssize_t n = ::pread(fd_, dest, len, static_cast<off_t>(offset));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            return kEndedEarly;
+        dest += n;
+        offset += static_cast<uint64_t>(n);
+        len -= static_cast<size_t>(n);
+    }
+    return 0;
+}
+
+uint64_t ReadOnlyFile::currentSize() const
+{
+    struct stat st {};
+    return ::fstat(fd_, &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
+}
+
+bool ReadOnlyFile::isStillAt(const std::filesystem::path& path) const
+{
+    struct stat st {};
+    return fd_ >= 0 && ::stat(path.c_str(), &st) == 0 && st.st_dev == device_ && st.st_ino == inode_ &&
+           static_cast<uint64_t>(st.st_size) == size_ && st.st_mtime == modified_;
+}
+
+} // namespace zarvo

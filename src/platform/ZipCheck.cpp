@@ -1,0 +1,161 @@
+#include "platform/ZipCheck.h"
+
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/ParallelDeflate.h"
+
+namespace zarvo {
+
+namespace {
+
+bool readFully(int fd, uint64_t offset, void* out, size_t len)
+{
+    auto* dest = static_cast<unsigned char*>(out);
+    while (len > 0) {
+        const ssize_t n = ::pread(fd, dest, len, static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        dest += n;
+        offset += static_cast<uint64_t>(n);
+        len -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Raw inflate of one block, primed with its dictionary. The output must be
+// exactly `out.size() - 1` bytes (one byte more shows an overrun), and the
+// input must end on the block border: at the stream's end for the last
+// block, else right after a byte-aligned block end.
+bool inflateBlock(const std::vector<unsigned char>& deflated, const unsigned char* dictionary, size_t dictionarySize,
+                  bool last, std::vector<unsigned char>& out, size_t& produced)
+{
+    z_stream z{};
+    if (inflateInit2(&z, -15) != Z_OK)
+        return false;
+    bool ok = dictionarySize == 0 ||
+              inflateSetDictionary(&z, dictionary, static_cast<uInt>(dictionarySize)) == Z_OK;
+    z.next_in = const_cast<unsigned char*>(deflated.data());
+    z.avail_in = static_cast<uInt>(deflated.size());
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    const int r = ok ? inflate(&z, Z_NO_FLUSH) : Z_DATA_ERROR;
+    produced = out.size() - z.avail_out;
+    if (last)
+        ok = ok && r == Z_STREAM_END && z.avail_in == 0;
+    else
+        ok = ok && (r == Z_OK || r == Z_BUF_ERROR) && z.avail_in == 0 && (z.data_type & 128) != 0 &&
+             (z.data_type & 64) == 0 && (z.data_type & 7) == 0;
+    inflateEnd(&z);
+    return ok;
+}
+
+} // namespace
+
+ZipCheck::ZipCheck(WorkerPool& pool, int zipFd) : zipFd_(zipFd), tasks_(pool) {}
+
+ZipCheck::~ZipCheck() { stop(); }
+
+void ZipCheck::beginEntry(std::shared_ptr<const ReadOnlyFile> source, std::string sourceName)
+{
+    Entry e;
+    e.source = std::move(source);
+    e.sourceName = std::move(sourceName);
+    entries_.push_back(std::move(e));
+}
+
+void ZipCheck::checkBlock(uint64_t zipOffset, size_t compressedSize, uint64_t inputOffset, size_t inputSize, bool last)
+{
+    Entry& entry = entries_.back();
+    auto result = std::make_shared<BlockResult>();
+    entry.blocks.push_back(result);
+    tasks_.post([this, &entry, result, zipOffset, compressedSize, inputOffset, inputSize, last] {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (stopping_ || !fault_.empty())
+                return;
+        }
+        checkOne(entry, zipOffset, compressedSize, inputOffset, inputSize, last, *result);
+    });
+}
+
+void ZipCheck::checkOne(const Entry& entry, uint64_t zipOffset, size_t compressedSize, uint64_t inputOffset,
+                        size_t inputSize, bool last, BlockResult& result)
+{
+    std::vector<unsigned char> deflated(compressedSize);
+    if (!readFully(zipFd_, zipOffset, deflated.data(), deflated.size()))
+        return fault("cannot be read back");
+    const size_t dictionary = static_cast<size_t>(std::min<uint64_t>(ParallelDeflate::kDictionarySize, inputOffset));
+    std::vector<unsigned char> source(dictionary + inputSize);
+    if (entry.source->readAt(inputOffset - dictionary, source.data(), source.size()) != 0)
+        return fault("cannot be checked: " + entry.sourceName + " cannot be read again");
+    std::vector<unsigned char> inflated(inputSize + 1);
+    size_t produced = 0;
+    if (!inflateBlock(deflated, source.data(), dictionary, last, inflated, produced) || produced != inputSize ||
+        std::memcmp(inflated.data(), source.data() + dictionary, inputSize) != 0)
+        return fault("does not hold a true copy of " + entry.sourceName);
+    result.crc = static_cast<uint32_t>(crc32(0L, inflated.data(), static_cast<uInt>(inputSize)));
+    result.size = inputSize;
+}
+
+void ZipCheck::endEntry(uint32_t crc, uint64_t size)
+{
+    entries_.back().crc = crc;
+    entries_.back().size = size;
+}
+
+void ZipCheck::expectBytes(uint64_t offset, std::string bytes) { expected_.emplace_back(offset, std::move(bytes)); }
+
+bool ZipCheck::waitFor(std::chrono::milliseconds wait) { return tasks_.waitFor(wait); }
+
+std::string ZipCheck::finish()
+{
+    tasks_.wait();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!fault_.empty())
+            return fault_;
+    }
+    for (const auto& [offset, bytes] : expected_) {
+        std::string read(bytes.size(), '\0');
+        if (!readFully(zipFd_, offset, read.data(), read.size()))
+            return "cannot be read back";
+        if (read != bytes)
+            return "does not read back as written";
+    }
+    for (const Entry& e : entries_) {
+        uint32_t crc = static_cast<uint32_t>(crc32(0L, Z_NULL, 0));
+        uint64_t size = 0;
+        for (const auto& b : e.blocks) {
+            crc = static_cast<uint32_t>(crc32_combine(crc, b->crc, static_cast<z_off_t>(b->size)));
+            size += b->size;
+        }
+        if (crc != e.crc || size != e.size || e.source->currentSize() != size)
+            return "does not hold a true copy of " + e.sourceName;
+    }
+    return {};
+}
+
+void ZipCheck::stop()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    tasks_.wait();
+}
+
+void ZipCheck::fault(std::string what)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (fault_.empty())
+        fault_ = std::move(what);
+}
+
+} // namespace zarvo

@@ -1,0 +1,76 @@
+#pragma once
+// Checks a zip while it is written against the files it is made from.
+// Every deflated block is read back from the zip and inflated on the
+// worker pool, primed with the 32 KB of its file before it, and compared
+// with the file; it must end exactly on its block border. Joined in order
+// the blocks are then one stream that inflates to the whole file, with no
+// single-threaded re-inflate. Headers and end records are read back and
+// compared byte for byte with what was meant, and each entry's CRC with the
+// file's.
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/ReadOnlyFile.h"
+#include "platform/WorkerPool.h"
+
+namespace zarvo {
+
+class ZipCheck {
+public:
+    // zipFd: the zip being written, open for reading.
+    ZipCheck(WorkerPool& pool, int zipFd);
+    ~ZipCheck();
+    ZipCheck(const ZipCheck&) = delete;
+    ZipCheck& operator=(const ZipCheck&) = delete;
+
+    // A new entry made from the file; its blocks follow.
+    void beginEntry(std::shared_ptr<const ReadOnlyFile> source, std::string sourceName);
+    // One block of the current entry, written at zipOffset.
+    void checkBlock(uint64_t zipOffset, size_t compressedSize, uint64_t inputOffset, size_t inputSize, bool last);
+    // The CRC and size the current entry's headers give.
+    void endEntry(uint32_t crc, uint64_t size);
+    // Bytes that were written at offset and must read back the same.
+    void expectBytes(uint64_t offset, std::string bytes);
+
+    // Waits at most `wait` for the blocks still being checked; true when
+    // none is left.
+    bool waitFor(std::chrono::milliseconds wait);
+    // Once every block is checked: the first fault, said of the zip ("does
+    // not hold a true copy of FILE"); empty when it is a true copy.
+    std::string finish();
+    // Drops the blocks not yet begun and waits for the others.
+    void stop();
+
+private:
+    struct BlockResult {
+        uint32_t crc = 0;
+        size_t size = 0;
+    };
+    struct Entry {
+        std::shared_ptr<const ReadOnlyFile> source;
+        std::string sourceName;
+        std::vector<std::shared_ptr<BlockResult>> blocks;
+        uint32_t crc = 0;
+        uint64_t size = 0;
+    };
+
+    void checkOne(const Entry& entry, uint64_t zipOffset, size_t compressedSize, uint64_t inputOffset,
+                  size_t inputSize, bool last, BlockResult& result);
+    void fault(std::string what);
+
+    int zipFd_;
+    std::deque<Entry> entries_;
+    std::vector<std::pair<uint64_t, std::string>> expected_;
+    std::mutex mutex_;
+    std::string fault_;
+    bool stopping_ = false;
+    TaskGroup tasks_;
+};
+
+} // namespace zarvo

@@ -1,0 +1,154 @@
+#include "platform/ZipFormat.h"
+
+#include <sys/stat.h>
+
+namespace zarvo {
+
+namespace {
+
+constexpr uint32_t kLocalSignature = 0x04034b50;
+constexpr uint32_t kCentralSignature = 0x02014b50;
+constexpr uint32_t kEndSignature = 0x06054b50;
+constexpr uint32_t kZip64EndSignature = 0x06064b50;
+constexpr uint32_t kZip64LocatorSignature = 0x07064b50;
+constexpr uint16_t kZip64ExtraId = 0x0001;
+constexpr uint16_t kMethodDeflate = 8;
+constexpr uint16_t kVersionDeflate = 20;
+constexpr uint16_t kVersionZip64 = 45;
+constexpr uint16_t kMadeByUnix = 3 << 8;
+constexpr uint32_t kRegularFileMode = S_IFREG | 0644;
+constexpr uint16_t kUtf8NameFlag = 1 << 11;
+
+class Bytes {
+public:
+    Bytes& u16(uint64_t v) { return put(v, 2); }
+    Bytes& u32(uint64_t v) { return put(v, 4); }
+    Bytes& u64(uint64_t v) { return put(v, 8); }
+    Bytes& text(std::string_view s)
+    {
+        out_.append(s);
+        return *this;
+    }
+    std::string take() { return std::move(out_); }
+
+private:
+    Bytes& put(uint64_t v, int n)
+    {
+        for (int i = 0; i < n; ++i)
+            out_.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+        return *this;
+    }
+    std::string out_;
+};
+
+uint32_t clipped(uint64_t v) { return v >= kZip32Limit ? kZip32Limit : static_cast<uint32_t>(v); }
+
+bool isUtf8(std::string_view s)
+{
+    for (size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        if (n == 0 || i + n > s.size())
+            return false;
+        for (size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) >> 6) != 0x2)
+                return false;
+        i += n;
+    }
+    return true;
+}
+
+bool isAscii(std::string_view s)
+{
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+} // namespace
+
+uint16_t ZipEntryFlags(int level, std::string_view name)
+{
+    uint16_t flags = level < 3 ? 0x0004 : level > 7 ? 0x0002 : 0;
+    if (!isAscii(name) && isUtf8(name))
+        flags |= kUtf8NameFlag;
+    return flags;
+}
+
+void SetDosTime(ZipEntryRecord& record, std::time_t modified)
+{
+    std::tm t{};
+    localtime_r(&modified, &t);
+    if (t.tm_year < 80) {
+        t = std::tm{};
+        t.tm_year = 80;
+        t.tm_mday = 1;
+    }
+    record.dosTime = static_cast<uint16_t>(t.tm_hour << 11 | t.tm_min << 5 | t.tm_sec / 2);
+    record.dosDate = static_cast<uint16_t>((t.tm_year - 80) << 9 | (t.tm_mon + 1) << 5 | t.tm_mday);
+}
+
+bool NeedsZip64Sizes(uint64_t size)
+{
+    // Stored blocks add 5 bytes in 16 KB at worst, each block's flush a few more.
+    const uint64_t most = size + size / 1024 + 1024 * 1024;
+    return most >= kZip32Limit;
+}
+
+std::string LocalHeader(const ZipEntryRecord& r)
+{
+    Bytes b;
+    b.u32(kLocalSignature).u16(r.zip64 ? kVersionZip64 : kVersionDeflate).u16(r.flags).u16(kMethodDeflate);
+    b.u16(r.dosTime).u16(r.dosDate).u32(r.crc);
+    if (r.zip64)
+        b.u32(kZip32Limit).u32(kZip32Limit);
+    else
+        b.u32(r.compressedSize).u32(r.size);
+    b.u16(r.name.size()).u16(r.zip64 ? 20 : 0).text(r.name);
+    if (r.zip64)
+        b.u16(kZip64ExtraId).u16(16).u64(r.size).u64(r.compressedSize);
+    return b.take();
+}
+
+std::string CentralHeader(const ZipEntryRecord& r)
+{
+    const bool bigSizes = r.zip64 || r.size >= kZip32Limit || r.compressedSize >= kZip32Limit;
+    const bool bigOffset = r.localHeaderOffset >= kZip32Limit;
+    const uint16_t extraLength = static_cast<uint16_t>((bigSizes || bigOffset ? 4 : 0) + (bigSizes ? 16 : 0) +
+                                                       (bigOffset ? 8 : 0));
+    const uint16_t version = bigSizes || bigOffset ? kVersionZip64 : kVersionDeflate;
+    Bytes b;
+    b.u32(kCentralSignature).u16(kMadeByUnix | version).u16(version).u16(r.flags).u16(kMethodDeflate);
+    b.u16(r.dosTime).u16(r.dosDate).u32(r.crc);
+    b.u32(bigSizes ? kZip32Limit : r.compressedSize).u32(bigSizes ? kZip32Limit : r.size);
+    b.u16(r.name.size()).u16(extraLength).u16(0); // no entry comment
+    b.u16(0).u16(0).u32(static_cast<uint64_t>(kRegularFileMode) << 16);
+    b.u32(bigOffset ? kZip32Limit : r.localHeaderOffset).text(r.name);
+    if (extraLength > 0) {
+        b.u16(kZip64ExtraId).u16(extraLength - 4);
+        if (bigSizes)
+            b.u64(r.size).u64(r.compressedSize);
+        if (bigOffset)
+            b.u64(r.localHeaderOffset);
+    }
+    return b.take();
+}
+
+std::string EndRecords(uint64_t entries, uint64_t centralOffset, uint64_t centralSize, std::string_view comment)
+{
+    Bytes b;
+    const bool zip64 = entries >= 0xFFFF || centralOffset >= kZip32Limit || centralSize >= kZip32Limit;
+    if (zip64) {
+        const uint64_t zip64EndOffset = centralOffset + centralSize;
+        b.u32(kZip64EndSignature).u64(44).u16(kMadeByUnix | kVersionZip64).u16(kVersionZip64);
+        b.u32(0).u32(0).u64(entries).u64(entries).u64(centralSize).u64(centralOffset);
+        b.u32(kZip64LocatorSignature).u32(0).u64(zip64EndOffset).u32(1);
+    }
+    const uint64_t shortEntries = entries >= 0xFFFF ? 0xFFFF : entries;
+    b.u32(kEndSignature).u16(0).u16(0).u16(shortEntries).u16(shortEntries);
+    b.u32(clipped(centralSize)).u32(clipped(centralOffset)).u16(comment.size()).text(comment);
+    return b.take();
+}
+
+} // namespace zarvo

@@ -1,0 +1,50 @@
+#pragma once
+// The records of a zip file as old tools read them: sizes and CRC in the
+// local header (no data descriptor), the central directory, the end record
+// with the comment's raw bytes, and Zip64 records only where a size, an
+// offset or the number of entries does not fit the classic fields.
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <string_view>
+
+namespace zarvo {
+
+inline constexpr uint32_t kZip32Limit = 0xFFFFFFFFu;
+inline constexpr size_t kMaxZipCommentLength = 0xFFFF;
+
+struct ZipEntryRecord {
+    std::string name;
+    uint16_t flags = 0;    // general purpose bits: level, UTF-8 name
+    uint16_t dosTime = 0;
+    uint16_t dosDate = 0;
+    uint32_t crc = 0;
+    uint64_t compressedSize = 0;
+    uint64_t size = 0;
+    uint64_t localHeaderOffset = 0;
+    bool zip64 = false;    // the local header carries 64-bit sizes
+};
+
+// General purpose bits for a deflated entry: the level (bits 1 and 2 as
+// deflate writes them) and bit 11 for a name in UTF-8.
+uint16_t ZipEntryFlags(int level, std::string_view name);
+
+// The DOS date and time of a file's local modification time (1980 at the
+// earliest).
+void SetDosTime(ZipEntryRecord& record, std::time_t modified);
+
+// Whether an entry of this size needs 64-bit sizes in its local header:
+// decided before its data is written, from the most deflate can grow it.
+bool NeedsZip64Sizes(uint64_t size);
+
+// The local header; its length does not depend on the sizes or the CRC,
+// so it is written first and rewritten in place after the data.
+std::string LocalHeader(const ZipEntryRecord& record);
+std::string CentralHeader(const ZipEntryRecord& record);
+
+// The Zip64 end record and its locator when needed, then the end record
+// with the comment. The comment is at most kMaxZipCommentLength bytes.
+std::string EndRecords(uint64_t entries, uint64_t centralOffset, uint64_t centralSize, std::string_view comment);
+
+} // namespace zarvo

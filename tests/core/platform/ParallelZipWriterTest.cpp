@@ -1,0 +1,357 @@
+#include "platform/ParallelZipWriter.h"
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "SourceTree.h"
+#include "TempDir.h"
+#include "ZipContents.h"
+#include "platform/TextFile.h"
+
+namespace zarvo {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Block art in code page 437, colour escapes and every other 8-bit byte:
+// what comment files hold.
+std::string blockArtComment()
+{
+    std::string art = "\xDB\xDB\xB2\xB1\xB0 Zarvo \xB0\xB1\xB2\xDB\xDB\r\n\x1B[1;31mred\x1B[0m \xC9\xCD\xBB\r\n";
+    for (int c = 1; c < 256; ++c)
+        art.push_back(static_cast<char>(c));
+    return art;
+}
+
+// The comment as the end record at the end of the file gives it.
+std::string endRecordComment(const fs::path& zip)
+{
+    const auto bytes = readBytes(zip);
+    if (!bytes)
+        return "(unreadable)";
+    for (size_t at = bytes->size() >= 22 ? bytes->size() - 22 : 0;; --at) {
+        if (bytes->compare(at, 4, "PK\x05\x06") == 0) {
+            const size_t len = static_cast<unsigned char>((*bytes)[at + 20]) |
+                               static_cast<unsigned char>((*bytes)[at + 21]) << 8;
+            if (at + 22 + len == bytes->size())
+                return bytes->substr(at + 22);
+        }
+        if (at == 0)
+            return "(no end record)";
+    }
+}
+
+bool unzipTestPasses(const fs::path& zip)
+{
+    const std::string cmd = "unzip -tqq '" + zip.string() + "' > /dev/null 2>&1";
+    return std::system(cmd.c_str()) == 0;
+}
+
+class ParallelZipWriterTest : public ::testing::Test {
+protected:
+    void SetUp() override { zips = tmp.folder("zips"); }
+
+    std::string zipPath(const std::string& name = "demo.zip") const { return (zips / name).string(); }
+    ZipContents read(const std::string& name = "demo.zip") const
+    {
+        auto z = ReadZip(zips / name);
+        EXPECT_TRUE(z.has_value()) << name;
+        return z.value_or(ZipContents{});
+    }
+    ZipItem item(const fs::path& file) const { return {file.string(), file.filename().string()}; }
+    ZipWriteResult write(std::vector<ZipItem> items, std::string comment = {}, const std::string& name = "demo.zip")
+    {
+        return writer.write({zipPath(name), std::move(items), std::move(comment)}, quiet);
+    }
+
+    TempDir tmp;
+    fs::path zips;
+    ParallelZipWriter writer;
+    ZipEvents quiet;
+};
+
+TEST_F(ParallelZipWriterTest, WritesTheItemsInOrderWithTheCommentInOnePass)
+{
+    const auto vol = tmp.file("work/demo.part1.rar", noiseBytes(3000000, 1));
+    const auto diz = tmp.file("prog/file_id.diz", "diz text\r\n");
+    const auto nfo = tmp.file("prog/demo.nfo", "");
+    const std::string comment = blockArtComment();
+    const auto r = write({item(vol), item(diz), item(nfo)}, comment);
+    ASSERT_TRUE(r.written()) << r.reason;
+
+    EXPECT_EQ(FileNamesIn(zips), std::vector<std::string>{"demo.zip"});
+    const auto z = read();
+    EXPECT_EQ(z.names(), (std::vector<std::string>{"demo.part1.rar", "file_id.diz", "demo.nfo"}));
+    EXPECT_EQ(z.entries[0].bytes, noiseBytes(3000000, 1));
+    EXPECT_EQ(z.entries[1].bytes, "diz text\r\n");
+    EXPECT_EQ(z.entries[2].bytes, "");
+    for (const auto& e : z.entries)
+        EXPECT_EQ(e.method, ZIP_CM_DEFLATE) << e.name;
+    EXPECT_EQ(z.comment, comment);
+    EXPECT_EQ(endRecordComment(zips / "demo.zip"), comment);
+    EXPECT_TRUE(unzipTestPasses(zips / "demo.zip"));
+}
+
+TEST_F(ParallelZipWriterTest, CommentsOfEveryKindAndLengthReachTheEndRecordExactly)
+{
+    const auto vol = tmp.file("work/demo.rar", "volume");
+    const std::string comments[] = {"", "Zarvo release\r\n", "\x1B[0m", blockArtComment(),
+                                    std::string(32000, '\xDB'), std::string(65535, '\xB1')};
+    for (const auto& comment : comments) {
+        SCOPED_TRACE(comment.size());
+        ASSERT_TRUE(write({item(vol)}, comment).written());
+        EXPECT_EQ(read().comment, comment);
+        EXPECT_EQ(endRecordComment(zips / "demo.zip"), comment);
+        EXPECT_TRUE(unzipTestPasses(zips / "demo.zip"));
+    }
+}
+
+TEST_F(ParallelZipWriterTest, ACommentLongerThanAZipHoldsIsAFailure)
+{
+    const auto vol = tmp.file("work/demo.rar", "volume");
+    const auto r = write({item(vol)}, std::string(65536, 'c'));
+    EXPECT_EQ(r.status, ZipWriteResult::Status::Failed);
+    EXPECT_NE(r.reason.find("comment"), std::string::npos) << r.reason;
+    EXPECT_TRUE(FileNamesIn(zips).empty());
+}
+
+TEST_F(ParallelZipWriterTest, DeflatesAtTheChosenLevelNoLargerThanInfoZip)
+{
+    std::string text;
+    for (int i = 0; text.size() < 3000000; ++i)
+        text += "Disk " + std::to_string(i % 1013) + " of the demo release, packed " + std::to_string(i * 7 % 89) +
+                " times\r\n";
+    const auto f = tmp.file("work/demo.txt", text);
+    struct Case { int level; uint16_t flags; } cases[] = {{6, 0}, {9, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        writer.setCompressionLevel(c.level);
+        const std::string name = "level" + std::to_string(c.level) + ".zip";
+        ASSERT_TRUE(write({item(f)}, {}, name).written());
+        const auto z = read(name);
+        ASSERT_EQ(z.entries.size(), 1u);
+        EXPECT_EQ(z.entries[0].levelFlags, c.flags);
+        EXPECT_EQ(z.entries[0].bytes, text);
+
+        const fs::path infoZip = tmp.path() / ("info" + std::to_string(c.level) + ".zip");
+        const std::string cmd = "zip -qj -" + std::to_string(c.level) + " '" + infoZip.string() + "' '" + f.string() + "'";
+        if (std::system(cmd.c_str()) != 0)
+            GTEST_SKIP() << "Info-ZIP's zip is not installed";
+        EXPECT_LE(fs::file_size(zips / name), fs::file_size(infoZip) * 101 / 100);
+    }
+}
+
+TEST_F(ParallelZipWriterTest, ReplacesAnyFileOfItsNameWhole)
+{
+    const auto old = tmp.file("old/old.txt", "old entry");
+    ASSERT_TRUE(write({item(old)}).written());
+    const auto vol = tmp.file("work/demo.rar", noiseBytes(200000, 3));
+    ASSERT_TRUE(write({item(vol)}).written());
+    EXPECT_EQ(read().names(), std::vector<std::string>{"demo.rar"});
+
+    tmp.file("zips/demo.zip", "not a zip");
+    ASSERT_TRUE(write({item(vol)}).written());
+    EXPECT_EQ(read().names(), std::vector<std::string>{"demo.rar"});
+    EXPECT_EQ(FileNamesIn(zips), std::vector<std::string>{"demo.zip"});
+}
+
+TEST_F(ParallelZipWriterTest, FailuresGiveTheSystemsReasonAndLeaveNothingOfTheZip)
+{
+    const auto vol = tmp.file("work/demo.rar", "volume");
+    tmp.file("zips/demo.zip", "the older zip");
+    const auto plain = tmp.file("plain", "x");
+    struct Case {
+        const char* what;
+        std::vector<ZipItem> items;
+        std::string zip;
+        const char* reason;
+    } cases[] = {
+        {"missing item", {item(vol), item(tmp.path() / "work/missing.nfo")}, zipPath(), "No such file or directory"},
+        {"item is a folder", {item(tmp.path() / "work")}, zipPath(), "Is a directory"},
+        {"folder under a plain file", {item(vol)}, (plain / "demo.zip").string(), "Not a directory"},
+        {"zip name is a folder", {item(vol)}, tmp.folder("zips/taken.zip").string(), "Is a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto r = writer.write({c.zip, c.items, {}}, quiet);
+        EXPECT_EQ(r.status, ZipWriteResult::Status::Failed);
+        EXPECT_NE(r.reason.find(c.reason), std::string::npos) << r.reason;
+        EXPECT_EQ(FileNamesIn(zips), (std::vector<std::string>{"demo.zip", "taken.zip"}));
+        EXPECT_EQ(readBytes(zips / "demo.zip"), "the older zip");
+    }
+    EXPECT_TRUE(fs::exists(vol));
+}
+
+TEST_F(ParallelZipWriterTest, RaisesAddingAndStatusForEachItemOnTheCallersThread)
+{
+    const auto vol = tmp.file("work/demo.r00", noiseBytes(3000000, 1));
+    const auto diz = tmp.file("prog/file_id.diz", "diz");
+    const auto caller = std::this_thread::get_id();
+    std::vector<std::string> added;
+    std::vector<std::vector<int>> status;
+    int pumps = 0;
+    bool elsewhere = false;
+    const auto onCaller = [&] { elsewhere |= std::this_thread::get_id() != caller; };
+    ZipEvents events{[&](const std::string& f) {
+                         added.push_back(f);
+                         status.emplace_back();
+                         onCaller();
+                     },
+                     [&](int c) {
+                         status.back().push_back(c);
+                         onCaller();
+                     },
+                     [&] {
+                         ++pumps;
+                         onCaller();
+                     }};
+    ASSERT_TRUE(writer.write({zipPath(), {item(vol), item(diz)}, {}}, events).written());
+
+    EXPECT_EQ(added, (std::vector<std::string>{vol.string(), diz.string()}));
+    EXPECT_FALSE(elsewhere);
+    ASSERT_EQ(status.size(), 2u);
+    EXPECT_EQ(status[0].front(), 0);
+    EXPECT_EQ(status[0].back(), 100);
+    EXPECT_TRUE(std::is_sorted(status[0].begin(), status[0].end()));
+    EXPECT_GT(status[0].size(), 10u);
+    EXPECT_EQ(status[1].back(), 100);
+    EXPECT_GE(pumps, 1);
+}
+
+TEST_F(ParallelZipWriterTest, AbortStopsTheWriteLeavesTheOlderZipAndIsForgotten)
+{
+    const auto first = tmp.file("first.txt", "kept");
+    ASSERT_TRUE(write({item(first)}).written());
+    const auto vol = tmp.file("work/demo.r01", noiseBytes(3000000, 1));
+    ZipEvents events;
+    events.status = [&](int c) {
+        if (c >= 30)
+            writer.requestAbort();
+    };
+    const auto r = writer.write({zipPath(), {item(vol)}, {}}, events);
+    EXPECT_EQ(r.status, ZipWriteResult::Status::Aborted);
+    EXPECT_EQ(read().names(), std::vector<std::string>{"first.txt"});
+    EXPECT_EQ(FileNamesIn(zips), std::vector<std::string>{"demo.zip"});
+
+    // The next write is not stopped by the old request, nor by one made
+    // while nothing was running.
+    writer.requestAbort();
+    ASSERT_TRUE(write({item(vol)}).written());
+    EXPECT_EQ(read().names(), std::vector<std::string>{"demo.r01"});
+}
+
+// The next zip's volume is deflated ahead; a file put in its place
+// meanwhile is what that zip gets, and a missing one is that zip's failure.
+TEST_F(ParallelZipWriterTest, TheNextVolumeStartedAheadIsTheOneItsZipHolds)
+{
+    const auto vol1 = tmp.file("work/demo.part1.rar", noiseBytes(1000000, 1));
+    const auto vol2 = tmp.file("work/demo.part2.rar", noiseBytes(1000000, 2));
+    const auto vol3 = tmp.path() / "work/demo.part3.rar";
+    ASSERT_TRUE(writer.write({zipPath("demo01.zip"), {item(vol1)}, {}, vol2.string()}, quiet).written());
+    ASSERT_TRUE(writer.write({zipPath("demo02.zip"), {item(vol2)}, {}, vol3.string()}, quiet).written());
+    EXPECT_EQ(read("demo02.zip").entries[0].bytes, noiseBytes(1000000, 2));
+    EXPECT_EQ(writer.write({zipPath("demo03.zip"), {item(vol3)}, {}}, quiet).status, ZipWriteResult::Status::Failed);
+
+    ASSERT_TRUE(writer.write({zipPath("demo01.zip"), {item(vol1)}, {}, vol2.string()}, quiet).written());
+    const auto replacement = tmp.file("work/new.rar", noiseBytes(1000000, 7));
+    fs::rename(replacement, vol2);
+    ASSERT_TRUE(writer.write({zipPath("demo02.zip"), {item(vol2)}, {}}, quiet).written());
+    EXPECT_EQ(read("demo02.zip").entries[0].bytes, noiseBytes(1000000, 7));
+}
+
+// The check reads the zip back: a byte changed in the block just written,
+// or in the part of the volume that block was deflated from, keeps the zip
+// from its name. (The observer runs before that block is checked.)
+TEST_F(ParallelZipWriterTest, TheCheckFindsAZipThatDoesNotHoldItsVolume)
+{
+    const std::string volBytes = noiseBytes(2000000, 4);
+    const auto vol = tmp.file("work/demo.rar", volBytes);
+    const fs::path partial = zips / "demo.zip.partial";
+    for (bool inTheZip : {true, false}) {
+        SCOPED_TRACE(inTheZip ? "zip changed" : "volume changed");
+        bool changed = false;
+        writer.setWriteObserver([&](uint64_t written) {
+            if (changed || written < 1000000)
+                return;
+            const int fd = ::open((inTheZip ? partial : vol).c_str(), O_WRONLY);
+            ASSERT_GE(fd, 0);
+            const char x = 'x';
+            ASSERT_EQ(::pwrite(fd, &x, 1, static_cast<off_t>(written - (inTheZip ? 100 : 50000))), 1);
+            ::close(fd);
+            changed = true;
+        });
+        const auto r = write({item(vol)});
+        ASSERT_TRUE(changed);
+        EXPECT_EQ(r.status, ZipWriteResult::Status::Failed);
+        EXPECT_EQ(r.reason, "demo.zip does not hold a true copy of demo.rar");
+        EXPECT_TRUE(FileNamesIn(zips).empty());
+        writeBytes(vol, volBytes);
+    }
+    writer.setWriteObserver(nullptr);
+    ASSERT_TRUE(write({item(vol)}).written());
+}
+
+TEST_F(ParallelZipWriterTest, RemovesOnlyTheUnfinishedZipsItIsAskedFor)
+{
+    for (const char* name : {"demo01.zip.partial", "demo02.zip.partial", "other01.zip.partial", "demo01.zip",
+                             "demo01.partial", "notes.txt"})
+        tmp.file(std::string("zips/") + name, "x");
+    tmp.folder("zips/demo03.zip.partial");
+    std::vector<std::string> asked;
+    writer.removeUnfinished(zips.string(), [&](const std::string& zipName) {
+        asked.push_back(zipName);
+        return zipName == "demo01.zip" || zipName == "demo02.zip" || zipName == "demo03.zip";
+    });
+    // A folder is left alone, and so is every file the caller does not claim.
+    EXPECT_EQ(FileNamesIn(zips), (std::vector<std::string>{"demo01.partial", "demo01.zip", "demo03.zip.partial",
+                                                           "notes.txt", "other01.zip.partial"}));
+    std::sort(asked.begin(), asked.end());
+    EXPECT_EQ(asked, (std::vector<std::string>{"demo01", "demo01.zip", "demo02.zip", "other01.zip"}));
+}
+
+// A volume too large for 32-bit sizes (a sparse file: no disk space; level
+// 1 because deflate's level does not matter here and 4 GB take a while).
+TEST_F(ParallelZipWriterTest, AVolumeOver4GBGetsZip64SizesThatToolsRead)
+{
+    const fs::path big = tmp.path() / "work/demo.rar";
+    fs::create_directories(big.parent_path());
+    { std::ofstream(big, std::ios::binary); }
+    const uint64_t size = 0x100000000ull + 12345;
+    fs::resize_file(big, size);
+    const auto diz = tmp.file("prog/file_id.diz", "diz");
+    writer.setCompressionLevel(1);
+    const auto r = write({item(big), item(diz)}, "comment");
+    ASSERT_TRUE(r.written()) << r.reason;
+
+    int error = 0;
+    zip_t* z = zip_open(zipPath().c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    ASSERT_NE(z, nullptr) << error;
+    zip_stat_t st;
+    ASSERT_EQ(zip_stat_index(z, 0, 0, &st), 0);
+    EXPECT_EQ(st.size, size);
+    ASSERT_EQ(zip_stat_index(z, 1, 0, &st), 0);
+    EXPECT_STREQ(st.name, "file_id.diz");
+    zip_file_t* f = zip_fopen_index(z, 1, 0);
+    ASSERT_NE(f, nullptr) << "the entry after the 4 GB";
+    char bytes[8] = {};
+    EXPECT_EQ(zip_fread(f, bytes, sizeof bytes), 3);
+    EXPECT_STREQ(bytes, "diz");
+    zip_fclose(f);
+    zip_discard(z);
+    EXPECT_EQ(endRecordComment(zips / "demo.zip"), "comment");
+
+    // Info-ZIP's listing reads the Zip64 records (without inflating 4 GB).
+    const fs::path listing = tmp.path() / "listing.txt";
+    const std::string cmd = "unzip -l '" + zipPath() + "' > '" + listing.string() + "' 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << readBytes(listing).value_or("");
+    EXPECT_NE(readBytes(listing).value_or("").find(std::to_string(size) + " "), std::string::npos);
+}
+
+} // namespace
+} // namespace zarvo

@@ -1,0 +1,179 @@
+// Where the program writes: its own folder while that folder takes writes,
+// else the user's data folder.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "ScopedEnvironment.h"
+#include "TempDir.h"
+#include "platform/ProgramPlaces.h"
+
+using namespace zarvo;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+class ProgramPlacesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        program = dir.folder("program");
+        home = dir.folder("home");
+        env.set("HOME", home.string());
+        env.set("XDG_DATA_HOME", (dir.path() / "data").string());
+    }
+
+    ProgramPlaces places() const { return ProgramPlaces::forExecutable(program / "zarvo32"); }
+
+    static fs::perms modeOf(const fs::path& p) { return fs::status(p).permissions() & fs::perms::mask; }
+
+    TempDir dir;
+    ScopedEnvironment env;
+    fs::path program;
+    fs::path home;
+};
+
+TEST_F(ProgramPlacesTest, AWritableProgramFolderHoldsEverything)
+{
+    const ProgramPlaces p = places();
+    EXPECT_EQ(p.programDir, fs::canonical(program));
+    EXPECT_TRUE(p.dataDir.empty());
+    EXPECT_EQ(p.writableDir(), p.programDir);
+    EXPECT_EQ(p.settingsFile(), p.programDir / "Zarvo32.ini");
+    EXPECT_EQ(p.skipFile(), p.programDir / "skip.txt");
+    EXPECT_FALSE(fs::exists(dir.path() / "data")) << "no data folder is made for a writable program folder";
+}
+
+TEST_F(ProgramPlacesTest, APackagedProgramFolderIsNeverWrittenEvenWhenItCouldBe)
+{
+    dir.file("program/packaged", "");
+    const ProgramPlaces p = places();
+    const fs::path data = dir.path() / "data" / "zarvo32";
+    EXPECT_EQ(p.dataDir, data);
+    EXPECT_TRUE(fs::is_directory(data));
+    EXPECT_EQ(modeOf(data), fs::perms::owner_all);
+
+    const std::vector<std::pair<fs::path, fs::path>> files{
+        {p.settingsFile(), data / "Zarvo32.ini"},     {p.tempFolder(), data / "temp"},
+        {p.skipFile(), data / "skip.txt"},            {p.sizeReport(), data / "size.txt"},
+        {p.dizTestCopy(), data / "~zarvo.diz"},       {p.workingDiz(), data / "file_id.diz"},
+        {p.workingNfo("rel.nfo"), data / "rel.nfo"},  {p.archiverOutput(), data / "archiver.txt"},
+        {p.archiverErrors(), data / "archiver-errors.txt"},
+        // What ships is still read from the program folder.
+        {p.sound("rip.wav"), p.programDir / "rip.wav"}, {p.helpFile(), p.programDir / "zarvo32.html"},
+    };
+    for (const auto& [actual, expected] : files)
+        EXPECT_EQ(actual, expected);
+    EXPECT_EQ(p.writableDirNote(), "Settings file and work files: " + data.string());
+}
+
+// Root may write into any folder: the check has to run as someone else.
+std::string asOrdinaryUser(const std::function<std::string()>& compute)
+{
+    if (::geteuid() != 0)
+        return compute();
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return "no pipe";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+            ::_exit(2);
+        const std::string out = compute();
+        const bool written = ::write(fds[1], out.data(), out.size()) == static_cast<ssize_t>(out.size());
+        ::_exit(written ? 0 : 3);
+    }
+    ::close(fds[1]);
+    std::string out;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+        out.append(buffer, static_cast<size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    return out;
+}
+
+TEST_F(ProgramPlacesTest, AProgramFolderTheUserCannotWriteSendsTheWritesToTheDataFolder)
+{
+    fs::permissions(dir.path(), fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+    fs::permissions(program, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                 fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    // The user's own data home.
+    const fs::path dataHome = dir.folder("data");
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(dataHome.c_str(), kNobody, kNobody), 0);
+    }
+
+    const std::string seen = asOrdinaryUser([this] {
+        const ProgramPlaces p = places();
+        std::error_code ec;
+        return p.writableDir().string() + (fs::is_directory(p.writableDir(), ec) ? " made" : " missing");
+    });
+    EXPECT_EQ(seen, (dataHome / "zarvo32").string() + " made");
+    EXPECT_TRUE(fs::is_empty(program));
+}
+
+struct DataHomeCase {
+    const char* name;
+    std::optional<std::string> xdgDataHome; // relative to the test folder when it starts with '@'
+    const char* expected;                   // relative to the test folder
+};
+
+class DataHomeTest : public ProgramPlacesTest, public ::testing::WithParamInterface<DataHomeCase> {};
+
+TEST_P(DataHomeTest, FollowsTheBaseDirectoryRules)
+{
+    const DataHomeCase& c = GetParam();
+    dir.file("program/packaged", "");
+    if (!c.xdgDataHome)
+        env.unset("XDG_DATA_HOME");
+    else if (c.xdgDataHome->starts_with('@'))
+        env.set("XDG_DATA_HOME", (dir.path() / c.xdgDataHome->substr(1)).string());
+    else
+        env.set("XDG_DATA_HOME", *c.xdgDataHome);
+    EXPECT_EQ(places().writableDir(), dir.path() / c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DataHomeTest,
+    testing::Values(DataHomeCase{"absolute", "@xdg data", "xdg data/zarvo32"},
+                    DataHomeCase{"unset", std::nullopt, "home/.local/share/zarvo32"},
+                    DataHomeCase{"empty", "", "home/.local/share/zarvo32"},
+                    DataHomeCase{"relative", "my/data", "home/.local/share/zarvo32"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProgramPlacesTest, OnlyTheMissingFoldersAreMadeAndOnlyForTheUser)
+{
+    dir.file("program/packaged", "");
+    env.unset("XDG_DATA_HOME");
+    const fs::path local = dir.folder("home/.local");
+    fs::permissions(local, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec);
+    const fs::perms before = modeOf(local);
+
+    const ProgramPlaces p = places();
+    EXPECT_EQ(modeOf(local), before);
+    EXPECT_EQ(modeOf(local / "share"), fs::perms::owner_all);
+    EXPECT_EQ(modeOf(p.writableDir()), fs::perms::owner_all);
+
+    // A later start takes the folder as it is.
+    fs::permissions(p.writableDir(), fs::perms::group_read, fs::perm_options::add);
+    dir.file("home/.local/share/zarvo32/Zarvo32.ini", "Vers=v3.15\r\n");
+    EXPECT_EQ(places().writableDir(), p.writableDir());
+    EXPECT_EQ(modeOf(p.writableDir()), fs::perms::owner_all | fs::perms::group_read);
+    EXPECT_TRUE(fs::exists(p.settingsFile()));
+}
+
+} // namespace

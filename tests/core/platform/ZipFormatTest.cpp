@@ -1,0 +1,121 @@
+#include "platform/ZipFormat.h"
+
+#include <gtest/gtest.h>
+
+namespace zarvo {
+namespace {
+
+uint64_t field(const std::string& bytes, size_t at, int width)
+{
+    uint64_t v = 0;
+    for (int i = width - 1; i >= 0; --i)
+        v = v << 8 | static_cast<unsigned char>(bytes.at(at + static_cast<size_t>(i)));
+    return v;
+}
+
+ZipEntryRecord record(uint64_t size, uint64_t compressed, uint64_t offset, bool zip64)
+{
+    ZipEntryRecord r;
+    r.name = "demo.rar";
+    r.crc = 0x12345678;
+    r.size = size;
+    r.compressedSize = compressed;
+    r.localHeaderOffset = offset;
+    r.zip64 = zip64;
+    return r;
+}
+
+TEST(ZipFormat, ClassicRecordsHoldSizesAndCrcInTheirFields)
+{
+    const ZipEntryRecord r = record(1440000, 1440500, 777, false);
+    const std::string local = LocalHeader(r);
+    ASSERT_EQ(local.size(), 30u + 8u);
+    EXPECT_EQ(field(local, 0, 4), 0x04034b50u);
+    EXPECT_EQ(field(local, 4, 2), 20u);
+    EXPECT_EQ(field(local, 8, 2), 8u) << "deflate";
+    EXPECT_EQ(field(local, 14, 4), 0x12345678u);
+    EXPECT_EQ(field(local, 18, 4), 1440500u);
+    EXPECT_EQ(field(local, 22, 4), 1440000u);
+    EXPECT_EQ(field(local, 28, 2), 0u) << "no extra field";
+
+    const std::string central = CentralHeader(r);
+    ASSERT_EQ(central.size(), 46u + 8u);
+    EXPECT_EQ(field(central, 20, 4), 1440500u);
+    EXPECT_EQ(field(central, 24, 4), 1440000u);
+    EXPECT_EQ(field(central, 42, 4), 777u);
+    EXPECT_EQ(central.substr(46), "demo.rar");
+
+    const std::string end = EndRecords(3, 5000, 200, "hi");
+    ASSERT_EQ(end.size(), 22u + 2u) << "no Zip64 records";
+    EXPECT_EQ(field(end, 0, 4), 0x06054b50u);
+    EXPECT_EQ(field(end, 10, 2), 3u);
+    EXPECT_EQ(field(end, 12, 4), 200u);
+    EXPECT_EQ(field(end, 16, 4), 5000u);
+    EXPECT_EQ(field(end, 20, 2), 2u);
+    EXPECT_EQ(end.substr(22), "hi");
+}
+
+TEST(ZipFormat, Zip64OnlyWhereAValueDoesNotFit)
+{
+    const uint64_t big = 5000000000ull;
+    // Sizes decided before the data: the local header keeps its length.
+    const ZipEntryRecord before = record(big, 0, 0, true);
+    const ZipEntryRecord after = record(big, big + 1000, 0, true);
+    EXPECT_EQ(LocalHeader(before).size(), LocalHeader(after).size());
+    const std::string local = LocalHeader(after);
+    EXPECT_EQ(field(local, 4, 2), 45u);
+    EXPECT_EQ(field(local, 18, 4), 0xFFFFFFFFu);
+    EXPECT_EQ(field(local, 38, 2), 1u) << "Zip64 extra";
+    EXPECT_EQ(field(local, 42, 8), big);
+    EXPECT_EQ(field(local, 50, 8), big + 1000);
+
+    // A small entry far into the zip: only its offset is 64-bit.
+    const std::string central = CentralHeader(record(10, 12, big, false));
+    EXPECT_EQ(field(central, 20, 4), 12u);
+    EXPECT_EQ(field(central, 42, 4), 0xFFFFFFFFu);
+    EXPECT_EQ(field(central, 30, 2), 12u);
+    EXPECT_EQ(field(central, 46 + 8 + 4, 8), big);
+
+    const std::string end = EndRecords(2, big, 100, "");
+    ASSERT_EQ(end.size(), 56u + 20u + 22u);
+    EXPECT_EQ(field(end, 0, 4), 0x06064b50u);
+    EXPECT_EQ(field(end, 48, 8), big);
+    EXPECT_EQ(field(end, 56, 4), 0x07064b50u);
+    EXPECT_EQ(field(end, 64, 8), big + 100) << "where the Zip64 end record is";
+    EXPECT_EQ(field(end, 76 + 16, 4), 0xFFFFFFFFu);
+    EXPECT_EQ(field(end, 76 + 10, 2), 2u);
+
+    EXPECT_EQ(EndRecords(0xFFFF, 10, 10, "").size(), 56u + 20u + 22u) << "65535 entries need Zip64";
+    EXPECT_FALSE(NeedsZip64Sizes(99500000));
+    EXPECT_FALSE(NeedsZip64Sizes(4000000000ull));
+    EXPECT_TRUE(NeedsZip64Sizes(0xFFFFFFFFull - 100));
+}
+
+TEST(ZipFormat, FlagsForTheLevelAndAUtf8Name)
+{
+    EXPECT_EQ(ZipEntryFlags(6, "demo.rar"), 0);
+    EXPECT_EQ(ZipEntryFlags(9, "demo.rar"), 2);
+    EXPECT_EQ(ZipEntryFlags(6, "d\xC3\xA9mo.nfo"), 1 << 11);
+    EXPECT_EQ(ZipEntryFlags(6, "d\xE9mo.nfo"), 0) << "8-bit, not UTF-8: no flag";
+}
+
+TEST(ZipFormat, DosTimeOfTheFilesLocalTime)
+{
+    std::tm t{};
+    t.tm_year = 98;
+    t.tm_mon = 8;
+    t.tm_mday = 5;
+    t.tm_hour = 7;
+    t.tm_min = 8;
+    t.tm_sec = 9;
+    t.tm_isdst = -1;
+    ZipEntryRecord r;
+    SetDosTime(r, std::mktime(&t));
+    EXPECT_EQ(r.dosDate, (18 << 9) | (9 << 5) | 5);
+    EXPECT_EQ(r.dosTime, (7 << 11) | (8 << 5) | 4);
+    SetDosTime(r, 0);
+    EXPECT_EQ(r.dosDate, (0 << 9) | (1 << 5) | 1) << "1980 at the earliest";
+}
+
+} // namespace
+} // namespace zarvo

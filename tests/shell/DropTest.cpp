@@ -1,0 +1,228 @@
+// Folders and scripts dropped on the real window.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QUrl>
+#include <QWindow>
+
+#include "CompleteJob.h"
+#include "Form1Fixture.h"
+#include "ScriptBytes.h"
+#include "ScriptedArchiver.h"
+#include "job/ScriptFile.h"
+#include "shell/ListBar.h"
+
+using namespace zarvo;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr Qt::DropActions kFileManagerActions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+
+std::unique_ptr<QMimeData> urlsOf(const std::vector<QUrl>& urls)
+{
+    auto data = std::make_unique<QMimeData>();
+    data->setUrls(QList<QUrl>(urls.begin(), urls.end()));
+    return data;
+}
+
+// As a file manager drags files: their addresses, and the paths as text.
+std::unique_ptr<QMimeData> filesOf(const std::vector<fs::path>& paths)
+{
+    std::vector<QUrl> urls;
+    QStringList text;
+    for (const auto& p : paths) {
+        urls.push_back(QUrl::fromLocalFile(QString::fromStdString(p.string())));
+        text.push_back(QString::fromStdString(p.string()));
+    }
+    auto data = urlsOf(urls);
+    data->setText(text.join('\n'));
+    return data;
+}
+
+class Drops : public Form1Fixture {
+protected:
+    ProcessRunner* processRunner() override { return &archiver; }
+
+    void SetUp() override
+    {
+        Form1Fixture::SetUp();
+        drives.setFree(dir.path().string(), 5000000000ULL);
+        window->job().setWorkDrive(places.homeDir.string());
+    }
+
+    // Where a control lies in the window.
+    QPoint over(const char* name) const
+    {
+        auto* w = control<QWidget>(name);
+        return w->mapTo(window.get(), w->rect().center());
+    }
+
+    // The drag reaches the window as the desktop sends it: enter, move and,
+    // when the window takes it, the drop. Whether it was taken.
+    struct Result {
+        bool entered = false;
+        bool dropped = false;
+        Qt::DropAction action = Qt::IgnoreAction;
+    };
+    Result drag(const QMimeData& data, QPoint at, Qt::DropActions actions = kFileManagerActions)
+    {
+        QWindow* target = window->windowHandle();
+        Result result;
+        QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        result.entered = enter.isAccepted();
+        if (!result.entered) {
+            QDragLeaveEvent leave;
+            QApplication::sendEvent(target, &leave);
+            return result;
+        }
+        QDragMoveEvent move(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &move);
+        QDropEvent drop(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        result.dropped = drop.isAccepted();
+        result.action = drop.dropAction();
+        QApplication::processEvents();
+        return result;
+    }
+
+    std::string label(const char* name) const { return control<QLabel>(name)->text().toStdString(); }
+
+    ScriptedArchiver archiver;
+};
+
+} // namespace
+
+TEST_F(Drops, FolderBecomesTheMeasuredSourceAsBrowseMakesIt)
+{
+    for (int i = 0; i < 3; ++i)
+        dir.file("game/f" + std::to_string(i), std::string(1000000, 'x'));
+    window->job().setSkipList("/old/*.*\r\n");
+    window->job().setArchiveName("demo");
+    window->showPage(Page::Zip);
+
+    // Dropped on the archive name box: the window takes it, not the box.
+    const Result r = drag(*filesOf({dir.path() / "game"}), over("Text3"));
+
+    ASSERT_TRUE(r.entered);
+    EXPECT_TRUE(r.dropped);
+    EXPECT_EQ(r.action, Qt::CopyAction) << "the file manager keeps its folder";
+    EXPECT_EQ(window->job().sourcePath(), (dir.path() / "game").string());
+    EXPECT_EQ(window->job().skipList(), "");
+    EXPECT_EQ(label("Label9"), "3,000,000 bytes in 3 files");
+    EXPECT_FLOAT_EQ(window->state().sourceSizeMB, 3.0f);
+    EXPECT_EQ(window->state().savedSourcePath, (dir.path() / "game").string());
+    EXPECT_EQ(label("Label19"), "2.00 files");
+    EXPECT_EQ(control<QLineEdit>("Text3")->text(), "demo");
+    EXPECT_EQ(window->currentPage(), Page::Source);
+    EXPECT_TRUE(dialogs.folderRequests.empty()) << "no dialog was opened";
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(Drops, FolderOnAnImageSourceClearsTheImageBox)
+{
+    dir.file("game/f", std::string(2000000, 'x'));
+    window->job().setSourceIsIso(true);
+    window->job().setSourcePath(dir.file("cd.iso", "iso").string());
+
+    ASSERT_TRUE(drag(*filesOf({dir.path() / "game/"}), over("Picture1")).dropped);
+
+    EXPECT_FALSE(control<QCheckBox>("Check2")->isChecked());
+    EXPECT_EQ(window->job().sourcePath(), (dir.path() / "game").string());
+    EXPECT_EQ(window->job().volumeSize(), 3);
+    EXPECT_EQ(label("Label9"), "2,000,000 bytes in 1 file");
+}
+
+TEST_F(Drops, ScriptIsReadCheckedMeasuredAndNamedInTheCaption)
+{
+    window->job().setSkipList("/old/*.*\r\n");
+    PackagingJob saved = CompleteJobIn(dir);
+    saved.setSkipList((dir.path() / "work/src/a.bin").string() + "\r\n");
+    const auto script = dir.file("scripts/Release Job.RIP", ScriptBytes(ScriptLines(saved, std::tm{})));
+
+    ASSERT_TRUE(drag(*filesOf({script}), over("SSListBar1")).dropped);
+
+    EXPECT_EQ(window->state().scriptPath, script.string());
+    EXPECT_EQ(window->windowTitle(), "Zarvo32 - Release Job.RIP");
+    EXPECT_EQ(window->job().archiveName(), "demo");
+    EXPECT_EQ(window->job().skipList(), saved.skipList()) << "the old list is not kept";
+    EXPECT_TRUE(window->state().jobComplete);
+    EXPECT_EQ(label("Label9"), "4 bytes in 1 file");
+    EXPECT_EQ(control<QLabel>("Label14")->text(), "Free space  5000 M");
+    EXPECT_TRUE(dialogs.fileRequests.empty()) << "no dialog was opened";
+}
+
+TEST_F(Drops, ScriptWithAMissingNfoShowsTheNfoPage)
+{
+    const auto script = dir.file("job.rip", ScriptBytes(ScriptLines(CompleteJobIn(dir, "gone.nfo"), std::tm{})));
+    ASSERT_TRUE(drag(*filesOf({script}), over("Picture1")).dropped);
+    EXPECT_FALSE(window->state().jobComplete);
+    EXPECT_EQ(window->currentPage(), Page::Nfo);
+    EXPECT_EQ(window->windowTitle(), "Zarvo32 - job.rip");
+}
+
+TEST_F(Drops, AnythingElseIsRefused)
+{
+    const auto folder = dir.folder("game");
+    const auto script = dir.file("job.rip", "x");
+    const auto text = dir.file("notes.txt", "x");
+    auto plainText = std::make_unique<QMimeData>();
+    plainText->setText(QString::fromStdString(folder.string()));
+    struct Case {
+        const char* what;
+        std::unique_ptr<QMimeData> data;
+        Qt::DropActions actions = kFileManagerActions;
+    };
+    Case cases[] = {
+        {"a file that is no script", filesOf({text})},
+        {"a missing folder", filesOf({dir.path() / "gone"})},
+        {"two folders", filesOf({folder, dir.folder("other")})},
+        {"a folder and a script", filesOf({folder, script})},
+        {"a web address", urlsOf({QUrl("https://example.org/game/")})},
+        {"a path as text", std::move(plainText)},
+        {"a folder that may only be moved", filesOf({folder}), Qt::MoveAction},
+    };
+    window->job().setSourcePath("");
+    for (Case& c : cases) {
+        const Result r = drag(*c.data, over("Picture1"), c.actions);
+        EXPECT_FALSE(r.entered) << c.what;
+        EXPECT_FALSE(r.dropped) << c.what;
+    }
+    EXPECT_EQ(window->job().sourcePath(), "");
+    EXPECT_EQ(window->windowTitle(), "Zarvo32");
+    EXPECT_EQ(label("Label9"), "- Source size -");
+}
+
+TEST_F(Drops, NothingIsTakenWhileARunIsGoingOn)
+{
+    const auto source = dir.folder("src");
+    const auto other = dir.folder("other");
+    const auto script = dir.file("job.rip", ScriptBytes(ScriptLines(CompleteJobIn(dir), std::tm{})));
+    window->job().setSourcePath(source.string());
+    window->job().setArchiveName("demo");
+    window->job().setWorkDrive(dir.folder("drive").string());
+    window->job().setWrapInZips(false);
+    std::vector<Result> duringRun;
+    archiver.whileRunning = [&] {
+        duringRun.push_back(drag(*filesOf({other}), over("Picture7")));
+        duringRun.push_back(drag(*filesOf({script}), over("Picture7")));
+    };
+    window->startRun();
+
+    ASSERT_EQ(archiver.lines.size(), 1u);
+    ASSERT_EQ(duringRun.size(), 2u);
+    for (const Result& r : duringRun)
+        EXPECT_FALSE(r.entered);
+    EXPECT_EQ(window->job().sourcePath(), source.string());
+    EXPECT_EQ(window->windowTitle(), "Zarvo32");
+
+    // Once the run has ended the window takes drops again.
+    EXPECT_TRUE(drag(*filesOf({other}), over("Picture7")).dropped);
+    EXPECT_EQ(window->job().sourcePath(), other.string());
+}
