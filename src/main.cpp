@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -66,10 +67,10 @@ void keepOnlyCriticalMessages(QtMsgType type, const QMessageLogContext&, const Q
 
 int main(int argc, char** argv)
 {
-    const zarvo::ProgramPlaces places =
-        zarvo::ProgramPlaces::forExecutable(zarvo::RunningExecutable(argc > 0 ? argv[0] : nullptr));
-    if (const auto answered = answerInfoRequest(argc, argv, places))
+    const std::filesystem::path executable = zarvo::RunningExecutable(argc > 0 ? argv[0] : nullptr);
+    if (const auto answered = answerInfoRequest(argc, argv, zarvo::ProgramPlaces::lookUp(executable)))
         return *answered;
+    const zarvo::ProgramPlaces places = zarvo::ProgramPlaces::forExecutable(executable);
 
     const std::string commandLine = zarvo::CommandLineText(argumentsOf(argc, argv));
     if (zarvo::isUnattended(zarvo::ParseCommandLine(commandLine).mode)) {

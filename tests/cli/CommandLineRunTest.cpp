@@ -837,6 +837,18 @@ TEST_F(CommandLineRun, HelpAndVersionPrintTheirTextAndEndAtOnce)
     EXPECT_EQ(run("--version").output, "Zarvo32 v3.15\n");
 }
 
+// A packaged program folder keeps its files in the user's data folder: the
+// usage names that folder, and asking for it does not make it.
+TEST_F(CommandLineRun, HelpNamesTheUsersDataFolderForAPackagedProgramWithoutMakingIt)
+{
+    dir.file("program/packaged");
+    const Ended e = run("--help", {}, 30000);
+    ASSERT_TRUE(e.finished);
+    EXPECT_EQ(e.status, 0);
+    EXPECT_NE(e.output.find("\n  " + p("tmp/zarvo32") + "\n"), std::string::npos) << e.output;
+    EXPECT_FALSE(fs::exists(p("tmp/zarvo32")));
+}
+
 // Only the option alone is the question: a script of that name is still a
 // script when its path says so.
 TEST_F(CommandLineRun, AScriptNamedLikeTheHelpOptionRunsByItsPath)
