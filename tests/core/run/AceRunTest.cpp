@@ -20,45 +20,63 @@
 using namespace zarvo;
 namespace fs = std::filesystem;
 
-TEST(AceRun, ZipsHoldTheVolumesInTheOrderAceWroteThem)
-{
-    const fs::path programFolder = ZARVO_PROGRAM_DIR;
-    ASSERT_TRUE(fs::exists(programFolder / "ace")) << "the ace program is built into the program folder";
+namespace {
+
+// A whole run with the shipped ace (or an archiver of the test's own) and
+// the real zip writer, on a source the test fills.
+class AceRun : public testing::Test {
+protected:
+    AceRun() : processes(ZARVO_PROGRAM_DIR)
+    {
+        places.programDir = dir.folder("prog");
+        places.homeDir = dir.folder("home");
+        job.setSourcePath(source.string());
+        job.setDizPath(dir.file("user/file_id.diz", "Demo release\r\n").string());
+        job.setNfoPath(dir.file("user/demo.nfo", "nfo\r\n").string());
+        job.setZipFolder(dir.folder("zips").string());
+        job.setArchiveName("demo");
+        job.setArchiver(Archiver::Ace);
+        job.setWorkDrive(dir.folder("drive").string());
+    }
+
+    RunResult run() { return run(processes); }
+    RunResult run(ProcessRunner& archiver)
+    {
+        view.sourcePanel = job.sourcePath();
+        RunContext context{job, state, places, view};
+        RunPorts ports{dialogs, launcher, archiver, writer, clock, sound};
+        return RunPackaging(context, ports);
+    }
 
     TempDir dir;
+    fs::path source = dir.folder("src/demo");
     ProgramPlaces places;
-    places.programDir = dir.folder("prog");
-    places.homeDir = dir.folder("home");
+    PackagingJob job;
+    JobState state;
+    RecordingRunView view;
+    ScriptedDialogs dialogs;
+    RecordingLauncher launcher;
+    PosixProcessRunner processes;
+    ParallelZipWriter writer;
+    FixedClock clock{2026, 12, 21};
+    RecordingSound sound;
+};
+
+} // namespace
+
+TEST_F(AceRun, ZipsHoldTheVolumesInTheOrderAceWroteThem)
+{
+    ASSERT_TRUE(fs::exists(fs::path(ZARVO_PROGRAM_DIR) / "ace")) << "the ace program is built into the program folder";
     const fs::path source = dir.folder("some/deep/path/game");
     writeNoiseFile(source / "a.bin", 2'500'000, 1);
     writeNoiseFile(source / "sub/b.bin", 1'700'000, 2);
     writeNoiseFile(source / "skipped/c.bin", 10'000, 3);
     writeNoiseFile(source / "sub/skipped.bin", 10'000, 4);
-
-    PackagingJob job;
-    JobState state;
     job.setSourcePath(source.string());
     job.setSkipList(source.string() + "/skipped/*.*\r\n" + source.string() + "/sub/skipped.bin");
-    job.setDizPath(dir.file("user/file_id.diz", "Demo release\r\n").string());
-    job.setNfoPath(dir.file("user/demo.nfo", "nfo\r\n").string());
-    job.setZipFolder(dir.folder("zips").string());
-    job.setArchiveName("demo");
-    job.setArchiver(Archiver::Ace);
-    job.setWorkDrive(dir.folder("drive").string());
     state.sourceSizeMB = 4.2f;
 
-    RecordingRunView view;
-    view.sourcePanel = job.sourcePath();
-    RunContext run{job, state, places, view};
-    ScriptedDialogs dialogs;
-    RecordingLauncher launcher;
-    PosixProcessRunner processes(programFolder);
-    ParallelZipWriter writer;
-    FixedClock clock{2026, 12, 21};
-    RecordingSound sound;
-    RunPorts ports{dialogs, launcher, processes, writer, clock, sound};
-
-    const RunResult result = RunPackaging(run, ports);
+    const RunResult result = run();
     ASSERT_FALSE(result.stoppedByCheck);
     EXPECT_EQ(view.fileLabel, "Ripping complete");
 
@@ -94,48 +112,10 @@ TEST(AceRun, ZipsHoldTheVolumesInTheOrderAceWroteThem)
     EXPECT_FALSE(fs::exists(out / "game/sub/skipped.bin"));
 }
 
-namespace {
-
-// The shipped ace in a run of its own, on a source the test fills.
-class AceRunEnding : public testing::Test {
-protected:
-    AceRunEnding() : processes(ZARVO_PROGRAM_DIR)
-    {
-        places.programDir = dir.folder("prog");
-        places.homeDir = dir.folder("home");
-        job.setSourcePath(source.string());
-        job.setDizPath(dir.file("user/file_id.diz", "Demo release\r\n").string());
-        job.setNfoPath(dir.file("user/demo.nfo", "nfo\r\n").string());
-        job.setZipFolder(dir.folder("zips").string());
-        job.setArchiveName("demo");
-        job.setArchiver(Archiver::Ace);
-        job.setWorkDrive(dir.folder("drive").string());
-        view.sourcePanel = job.sourcePath();
-    }
-
-    RunResult run() { return RunPackaging(context, ports); }
-
-    TempDir dir;
-    fs::path source = dir.folder("src/demo");
-    ProgramPlaces places;
-    PackagingJob job;
-    JobState state;
-    RecordingRunView view;
-    RunContext context{job, state, places, view};
-    ScriptedDialogs dialogs;
-    RecordingLauncher launcher;
-    PosixProcessRunner processes;
-    ParallelZipWriter writer;
-    FixedClock clock{2026, 12, 21};
-    RecordingSound sound;
-    RunPorts ports{dialogs, launcher, processes, writer, clock, sound};
-};
-
-} // namespace
 
 // A file too large for the format: ace refuses in its own words, which end
 // the run, unattended with status 2.
-TEST_F(AceRunEnding, ARefusalIsTheReason)
+TEST_F(AceRun, ARefusalIsTheReason)
 {
     const fs::path big = source / "big.iso";
     { std::ofstream create(big); }
@@ -151,7 +131,7 @@ TEST_F(AceRunEnding, ARefusalIsTheReason)
 }
 
 // Abort while ace writes: nothing half-written is left and no zip is made.
-TEST_F(AceRunEnding, AbortWhileAceWritesLeavesNoPartialVolume)
+TEST_F(AceRun, AbortWhileAceWritesLeavesNoPartialVolume)
 {
     writeNoiseFile(source / "a.bin", 20'000'000, 1);
     state.sourceSizeMB = 20.0f;
@@ -176,54 +156,26 @@ TEST_F(AceRunEnding, AbortWhileAceWritesLeavesNoPartialVolume)
 
 // More than 101 volumes: after demo.c99 ace goes on with demo.100. The run's
 // own ace command line, with volumes of 1000 bytes so that the set is small.
-TEST(AceRun, ZipKHoldsVolumeKInASetOfMoreThan101Volumes)
+TEST_F(AceRun, ZipKHoldsVolumeKInASetOfMoreThan101Volumes)
 {
-    const fs::path programFolder = ZARVO_PROGRAM_DIR;
-    ASSERT_TRUE(fs::exists(programFolder / "ace"));
-
-    TempDir dir;
-    ProgramPlaces places;
-    places.programDir = dir.folder("prog");
-    places.homeDir = dir.folder("home");
-    const fs::path source = dir.folder("src/demo");
     writeNoiseFile(source / "a.bin", 140000, 3);
-
-    PackagingJob job;
-    JobState state;
-    job.setSourcePath(source.string());
     job.setDizPath(dir.file("user/file_id.diz", "Demo release\r\nDisk [          ]\r\n").string());
     job.setDizAutoNumber(true);
     job.setDizLine("2");
     job.setDizColumn("7");
-    job.setNfoPath(dir.file("user/demo.nfo", "nfo\r\n").string());
-    job.setZipFolder(dir.folder("zips").string());
-    job.setArchiveName("demo");
-    job.setArchiver(Archiver::Ace);
     job.setVolumeSize(1);
-    job.setWorkDrive(dir.folder("drive").string());
     state.sourceSizeMB = 76;  // an estimate above 99 volumes: three-digit numbers
 
-    PosixProcessRunner realAce(programFolder);
     ScriptedArchiver archiver;
     archiver.action = [&](const std::string& cmdline) {
         std::string small = cmdline;
         const size_t at = small.find(" -v500 ");
         ASSERT_NE(at, std::string::npos) << cmdline;
         small.replace(at, 7, " -v1 ");
-        ASSERT_EQ(realAce.execCmd(small, {}).exitCode, 0) << small;
+        ASSERT_EQ(processes.execCmd(small, {}).exitCode, 0) << small;
     };
 
-    RecordingRunView view;
-    view.sourcePanel = job.sourcePath();
-    RunContext run{job, state, places, view};
-    ScriptedDialogs dialogs;
-    RecordingLauncher launcher;
-    ParallelZipWriter writer;
-    FixedClock clock{2026, 12, 21};
-    RecordingSound sound;
-    RunPorts ports{dialogs, launcher, archiver, writer, clock, sound};
-
-    const RunResult result = RunPackaging(run, ports);
+    const RunResult result = run(archiver);
     ASSERT_FALSE(result.stoppedByCheck);
     EXPECT_EQ(view.fileLabel, "Ripping complete");
 
