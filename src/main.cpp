@@ -2,13 +2,17 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "job/CommandLine.h"
+#include "job/HelpAndVersion.h"
 #include "platform/PosixProcessRunner.h"
 #include "platform/ProgramPlaces.h"
 #include "platform/QtLauncher.h"
 #include "platform/QtSound.h"
+#include "platform/RunningExecutable.h"
 #include "platform/SingleInstance.h"
 #include "platform/StdClock.h"
 #include "platform/StorageDriveInfo.h"
@@ -20,10 +24,21 @@
 
 namespace {
 
-std::string commandLineOf(int argc, char** argv)
+std::vector<std::string> argumentsOf(int argc, char** argv)
 {
-    std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    return zarvo::CommandLineText(arguments);
+    return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+}
+
+// "--help" and "--version" are answered before anything starts: no window,
+// no splash, no settings file, no one-copy socket.
+std::optional<int> answerInfoRequest(int argc, char** argv, const zarvo::ProgramPlaces& places)
+{
+    switch (zarvo::InfoRequestOf(argumentsOf(argc, argv))) {
+    case zarvo::InfoRequest::Help: std::fputs(zarvo::UsageText(places.writableDir()).c_str(), stdout); break;
+    case zarvo::InfoRequest::Version: std::printf("%s\n", zarvo::VersionText().c_str()); break;
+    case zarvo::InfoRequest::None: return std::nullopt;
+    }
+    return zarvo::kExitOk;
 }
 
 // An unattended run ("!" or "$" first) needs no display: from cron or a
@@ -52,15 +67,18 @@ void keepOnlyCriticalMessages(QtMsgType type, const QMessageLogContext&, const Q
 
 int main(int argc, char** argv)
 {
-    const std::string commandLine = commandLineOf(argc, argv);
+    const std::filesystem::path executable = zarvo::RunningExecutable(argc > 0 ? argv[0] : nullptr);
+    if (const auto answered = answerInfoRequest(argc, argv, zarvo::ProgramPlaces::lookUp(executable)))
+        return *answered;
+    const zarvo::ProgramPlaces places = zarvo::ProgramPlaces::forExecutable(executable);
+
+    const std::string commandLine = zarvo::CommandLineText(argumentsOf(argc, argv));
     if (zarvo::isUnattended(zarvo::ParseCommandLine(commandLine).mode)) {
         chooseOffscreenWithoutDisplay();
         qInstallMessageHandler(keepOnlyCriticalMessages);
     }
 
     QApplication app(argc, argv);
-    const zarvo::ProgramPlaces places =
-        zarvo::ProgramPlaces::forExecutable(QCoreApplication::applicationFilePath().toStdString());
 
     zarvo::SingleInstance instance(places.writableDir());
     zarvo::QtDialogs dialogs;

@@ -15,7 +15,19 @@ std::string withoutTrailingSlash(std::string path)
     return path;
 }
 
+Outcome lineBreakRefused()
+{
+    Outcome refused;
+    refused.message = errorMessage(kLineBreakInSkipPath);
+    return refused;
+}
+
 } // namespace
+
+bool HoldsLineBreak(const std::string& path)
+{
+    return path.find_first_of("\r\n") != std::string::npos;
+}
 
 std::string SkipFolderEntry(const std::string& folder)
 {
@@ -29,7 +41,8 @@ bool IsWithinSource(const std::string& file, const std::string& source)
 
 bool AddSkipFolder(PackagingJob& job, const std::string& folder)
 {
-    if (folder.empty() || withoutTrailingSlash(folder) == withoutTrailingSlash(job.sourcePath()))
+    if (folder.empty() || HoldsLineBreak(folder) ||
+        withoutTrailingSlash(folder) == withoutTrailingSlash(job.sourcePath()))
         return false;
     job.setSkipList(job.skipList() + SkipFolderEntry(folder) + kCrLf);
     return true;
@@ -44,6 +57,8 @@ Outcome AddSkipFile(PackagingJob& job, const std::string& file)
         refused.message = errorMessage("Path isn't within source path");
         return refused;
     }
+    if (HoldsLineBreak(file))
+        return lineBreakRefused();
     job.setSkipList(job.skipList() + file + kCrLf);
     return Outcome::none();
 }
@@ -56,7 +71,10 @@ Outcome BrowseSkipEntry(PackagingJob& job, const JobState& state, SkipKind kind,
         return o;
     }
     if (kind == SkipKind::SubFolder) {
-        if (const auto folder = dialogs.browseFolder(FolderRequest("Directory to skip", job.sourcePath(), state, drives)))
+        const auto folder = dialogs.browseFolder(FolderRequest("Directory to skip", job.sourcePath(), state, drives));
+        if (folder && HoldsLineBreak(*folder))
+            return lineBreakRefused();
+        if (folder)
             AddSkipFolder(job, *folder);
         return Outcome::none();
     }

@@ -14,6 +14,11 @@ namespace zarvo {
 
 enum class SkipKind { SubFolder, File };
 
+// The exclusion file holds one entry a line, so a name holding a line
+// break (LF or CR) cannot be an entry: it would skip other files.
+inline constexpr const char* kLineBreakInSkipPath = "Line breaks aren't allowed in skip path";
+bool HoldsLineBreak(const std::string& path);
+
 // The entry for a folder: its path and "/*.*" ("*.*" after a path that
 // already ends with "/").
 std::string SkipFolderEntry(const std::string& folder);
@@ -21,15 +26,17 @@ std::string SkipFolderEntry(const std::string& folder);
 // The plain text prefix test: the file's path begins with the source's.
 bool IsWithinSource(const std::string& file, const std::string& source);
 
-// Adds the folder's entry; the source itself adds nothing. False when
-// nothing was added.
+// Adds the folder's entry; the source itself and a folder holding a line
+// break add nothing. False when nothing was added.
 bool AddSkipFolder(PackagingJob& job, const std::string& folder);
 
-// Adds the file's entry, or gives the refusal when it is outside the source.
+// Adds the file's entry, or gives the refusal when it is outside the source
+// or holds a line break.
 Outcome AddSkipFile(PackagingJob& job, const std::string& file);
 
 // The browse button: asks for a sub-folder or a file of the source and
-// adds it; without a source, says so and shows the Source page.
+// adds it; without a source, says so and shows the Source page; refuses a
+// name holding a line break.
 Outcome BrowseSkipEntry(PackagingJob& job, const JobState& state, SkipKind kind, Dialogs& dialogs, DriveInfo& drives);
 
 // The clear button.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "extras/DizNumbering.h"
+#include "extras/SkipList.h"
 #include "job/ArchiveNameRule.h"
 #include "platform/TextFile.h"
 
@@ -137,11 +138,21 @@ Outcome CheckLoadedJob(PackagingJob& job, JobState& state, const ProgramPlaces& 
     }
 
     if (job.wrapInZips()) {
-        for (const auto& entry : skipEntries(job.skipList()))
+        for (const auto& entry : skipEntries(job.skipList())) {
+            // A script's line may hold a lone LF, which the archiver's list
+            // would read as two entries.
+            if (HoldsLineBreak(entry)) {
+                job.setSkipList("");
+                Outcome out = finding(Page::Skip, "the skip entry \"" + OneLine(entry) + "\" holds a line break");
+                if (!unattended)
+                    out.message = errorMessage(kLineBreakInSkipPath);
+                return out;
+            }
             if (!SkipEntryExists(entry)) {
                 job.setSkipList("");
                 return finding(Page::Skip, "the skip entry \"" + entry + "\" does not exist");
             }
+        }
 
         if (job.dizPath().empty())
             return finding(Page::Diz, "the job has no diz");

@@ -54,6 +54,14 @@ std::string ProgramPlaces::writableDirNote() const
 
 ProgramPlaces ProgramPlaces::forExecutable(const fs::path& executable)
 {
+    ProgramPlaces p = lookUp(executable);
+    if (!p.dataDir.empty())
+        createPrivateFolders(p.dataDir);
+    return p;
+}
+
+ProgramPlaces ProgramPlaces::lookUp(const fs::path& executable)
+{
     ProgramPlaces p;
     std::error_code ec;
     auto abs = fs::weakly_canonical(executable, ec);
@@ -63,10 +71,8 @@ ProgramPlaces ProgramPlaces::forExecutable(const fs::path& executable)
     const auto current = fs::current_path(ec);
     if (!ec)
         p.startFolder = current;
-    if (!takesWrites(p.programDir)) {
+    if (!takesWrites(p.programDir))
         p.dataDir = userDataHome(p.homeDir) / "zarvo32";
-        createPrivateFolders(p.dataDir);
-    }
     return p;
 }
 

@@ -48,6 +48,9 @@ struct ProgramPlaces {
     // to $XDG_DATA_HOME/zarvo32 (by default ~/.local/share/zarvo32), which
     // is created here with the user's own rights.
     static ProgramPlaces forExecutable(const std::filesystem::path& executable);
+    // The same places without creating the data folder: for an answer that
+    // must write nothing (--help).
+    static ProgramPlaces lookUp(const std::filesystem::path& executable);
 };
 
 } // namespace zarvo

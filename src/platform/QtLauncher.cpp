@@ -3,16 +3,18 @@
 #include <QDesktopServices>
 #include <QUrl>
 
+#include "platform/LocalFileUrl.h"
+
 namespace zarvo {
 
 bool QtLauncher::openInEditor(const std::string& path)
 {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+    return QDesktopServices::openUrl(LocalFileUrl(path));
 }
 
 bool QtLauncher::openHelp(const std::string& helpFile, const std::string& anchor)
 {
-    QUrl url = QUrl::fromLocalFile(QString::fromStdString(helpFile));
+    QUrl url = LocalFileUrl(helpFile);
     if (!anchor.empty())
         url.setFragment(QString::fromStdString(anchor));
     return QDesktopServices::openUrl(url);

@@ -205,8 +205,9 @@ void Form1::endProgramNow(int status, const std::string& reason)
         endProgramHook_(status, reason);
         return;
     }
+    // One line, also when a name in it holds a line break.
     if (!reason.empty())
-        std::fprintf(stderr, "%s\n", reason.c_str());
+        std::fprintf(stderr, "%s\n", OneLine(reason).c_str());
     std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(status);
@@ -246,7 +247,8 @@ void Form1::restoreWindow()
 
 std::string Form1::sourcePanelText() const
 {
-    return control<SSPanel>("SSPanel8")->text().toStdString();
+    // The panel shows SourcePath; its bytes are the field's.
+    return job_.sourcePath();
 }
 
 void Form1::setSourcePanelText(const std::string& text)

@@ -1,6 +1,9 @@
 // Every field of the job is held by one control: setting the field shows
 // it in the control, and a change of the control sets the field. Both
-// directions stop at an equal value, so a change goes round once.
+// directions stop at an equal value, so a change goes round once. A text
+// control sets its field only when it shows something else than the field
+// holds: names are bytes, and the shown text of one that is no UTF-8 would
+// name another file (ShownBytes.h).
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,20 +14,16 @@
 
 #include "shell/Form1.h"
 #include "shell/SSPanel.h"
+#include "shell/ShownBytes.h"
 
 namespace zarvo {
 
 namespace {
 
-QString qs(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
-
 // The skip list ends every entry with CR LF; the box shows one per line.
 QString skipListForDisplay(const std::string& list)
 {
-    return qs(list).replace("\r\n", "\n");
+    return shownBytes(list).replace("\r\n", "\n");
 }
 
 std::string skipListFromDisplay(const QString& shown)
@@ -39,8 +38,8 @@ std::string skipListFromDisplay(const QString& shown)
 
 void setLineText(QLineEdit* box, const std::string& value)
 {
-    if (box->text() != qs(value))
-        box->setText(qs(value));
+    if (!showsBytes(box->text(), value))
+        box->setText(shownBytes(value));
 }
 
 // Clears an option without selecting its partner.
@@ -93,7 +92,10 @@ void Form1::bindJob()
 {
     for (const PathPanel& p : kPathPanels) {
         connect(control<SSPanel>(p.panel), &SSPanel::textChanged, this,
-                [this, set = p.set](const QString& t) { (job_.*set)(t.toStdString()); });
+                [this, get = p.get, set = p.set](const QString& t) {
+                    if (!showsBytes(t, (job_.*get)()))
+                        (job_.*set)(t.toStdString());
+                });
     }
     auto* skip = control<QPlainTextEdit>("Text1");
     connect(skip, &QPlainTextEdit::textChanged, this, [this, skip] {
@@ -103,10 +105,14 @@ void Form1::bindJob()
     });
     connect(control<QRadioButton>("Option3"), &QRadioButton::toggled, this,
             [this](bool on) { job_.setDizAutoNumber(on); });
-    connect(control<QLineEdit>("Text2"), &QLineEdit::textChanged, this,
-            [this](const QString& t) { job_.setDizColumn(t.toStdString()); });
-    connect(control<QLineEdit>("Text6"), &QLineEdit::textChanged, this,
-            [this](const QString& t) { job_.setDizLine(t.toStdString()); });
+    connect(control<QLineEdit>("Text2"), &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (!showsBytes(t, job_.dizColumn()))
+            job_.setDizColumn(t.toStdString());
+    });
+    connect(control<QLineEdit>("Text6"), &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (!showsBytes(t, job_.dizLine()))
+            job_.setDizLine(t.toStdString());
+    });
     connect(control<QCheckBox>("Check1"), &QCheckBox::stateChanged, this,
             [this](int state) { job_.setExtraFirstZipOnly(checkBoxValue(static_cast<Qt::CheckState>(state))); });
     auto* extraFile = control<QRadioButton>("Option2");
@@ -118,8 +124,10 @@ void Form1::bindJob()
     };
     connect(extraFile, &QRadioButton::toggled, this, extraKindFromOptions);
     connect(extraDir, &QRadioButton::toggled, this, extraKindFromOptions);
-    connect(control<QLineEdit>("Text3"), &QLineEdit::textChanged, this,
-            [this](const QString& t) { job_.setArchiveName(t.toStdString()); });
+    connect(control<QLineEdit>("Text3"), &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (!showsBytes(t, job_.archiveName()))
+            job_.setArchiveName(t.toStdString());
+    });
     connect(control<QScrollBar>("VScroll1"), &QScrollBar::valueChanged, this,
             [this](int v) { job_.setVolumeSize(v); });
     connect(control<QComboBox>("Combo1"), &QComboBox::currentIndexChanged, this, [this](int i) {
@@ -133,7 +141,7 @@ void Form1::bindJob()
     auto* drives = control<QComboBox>("Drive1");
     connect(drives, &QComboBox::currentIndexChanged, this, [this, drives](int i) {
         if (i >= 0)
-            job_.setWorkDrive(drives->itemText(i).toStdString());
+            job_.setWorkDrive(pathOfItem(*drives, i));
     });
 
     jobListener_ = job_.subscribe([this](JobField f) { showJobField(f); });
@@ -145,7 +153,7 @@ void Form1::showJobField(JobField field)
 {
     for (const PathPanel& p : kPathPanels)
         if (p.field == field) {
-            control<SSPanel>(p.panel)->setText(qs((job_.*p.get)()));
+            control<SSPanel>(p.panel)->setText(shownBytes((job_.*p.get)()));
             return;
         }
 
@@ -189,10 +197,10 @@ void Form1::showJobField(JobField field)
         break;
     case JobField::WorkDrive: {
         auto* drives = control<QComboBox>("Drive1");
-        const QString drive = qs(job_.workDrive());
-        int i = drive.isEmpty() ? -1 : drives->findText(drive);
-        if (i < 0 && !drive.isEmpty()) {
-            drives->addItem(drive);
+        const std::string& drive = job_.workDrive();
+        int i = drive.empty() ? -1 : indexOfPath(*drives, drive);
+        if (i < 0 && !drive.empty()) {
+            addPathItem(*drives, drive);
             i = drives->count() - 1;
         }
         drives->setCurrentIndex(i);

@@ -24,6 +24,7 @@
 #include "shell/Marquee.h"
 #include "shell/RisingScrollBar.h"
 #include "shell/SSPanel.h"
+#include "shell/ShownBytes.h"
 #include "shell/Twips.h"
 
 namespace zarvo {
@@ -211,7 +212,7 @@ QWidget* Form1::buildSourcePage(QWidget* client)
     auto* drives = named(new QComboBox(drive), "Drive1", QRect(8, 24, 124, 22));
     if (ports_.drives)
         for (const std::string& d : ports_.drives->drives())
-            drives->addItem(QString::fromStdString(d));
+            addPathItem(*drives, d);
     drives->setCurrentIndex(-1);
     auto* free = makeLabel(drive, "Label13", "Free space on -", QRect(140, 18, 106, 34),
                            Qt::AlignLeft | Qt::AlignVCenter);

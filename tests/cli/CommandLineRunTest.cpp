@@ -793,3 +793,143 @@ TEST_F(RefusedByTheChecks, AZipFolderThatCannotBeWritten)
     if (!readOnly.mounted())
         fs::permissions(folder, fs::perms::owner_all);
 }
+
+namespace {
+
+// Every file and folder below a folder, with its size: what a start wrote.
+std::map<std::string, uintmax_t> filesBelow(const fs::path& folder)
+{
+    std::map<std::string, uintmax_t> files;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        files[fs::relative(e.path(), folder).string()] = e.is_regular_file() ? e.file_size() : 0;
+    return files;
+}
+
+} // namespace
+
+// The two questions of the platform's convention are answered on standard
+// output before anything starts: no window, no settings file, no one-copy
+// socket, no work file.
+TEST_F(CommandLineRun, HelpAndVersionPrintTheirTextAndEndAtOnce)
+{
+    fs::remove(program / "Zarvo32.ini");
+    const auto before = filesBelow(program);
+    const std::string folder = fs::canonical(program).string();
+    const struct {
+        const char* argument;
+        std::vector<std::string> pieces;
+    } cases[] = {
+        {"--help", {"Usage: zarvo32 ", "'!SCRIPT'", "'$SCRIPT'", "Exit status:", "\n  3  another copy",
+                    "Zarvo32.ini", "\n  " + folder + "\n"}},
+        {"--version", {"Zarvo32 v3.15\n"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argument);
+        const Ended e = run(c.argument, {}, 30000);
+        ASSERT_TRUE(e.finished) << "no window stays open";
+        EXPECT_EQ(e.status, 0);
+        EXPECT_EQ(e.errors, "");
+        for (const auto& piece : c.pieces)
+            EXPECT_NE(e.output.find(piece), std::string::npos) << piece << " in:\n" << e.output;
+        EXPECT_EQ(filesBelow(program), before) << "nothing is written to the program folder";
+        EXPECT_TRUE(socketsIn(dir.path() / "tmp").empty());
+    }
+    EXPECT_EQ(run("--version").output, "Zarvo32 v3.15\n");
+}
+
+// A packaged program folder keeps its files in the user's data folder: the
+// usage names that folder, and asking for it does not make it.
+TEST_F(CommandLineRun, HelpNamesTheUsersDataFolderForAPackagedProgramWithoutMakingIt)
+{
+    dir.file("program/packaged");
+    const Ended e = run("--help", {}, 30000);
+    ASSERT_TRUE(e.finished);
+    EXPECT_EQ(e.status, 0);
+    EXPECT_NE(e.output.find("\n  " + p("tmp/zarvo32") + "\n"), std::string::npos) << e.output;
+    EXPECT_FALSE(fs::exists(p("tmp/zarvo32")));
+}
+
+// Only the option alone is the question: a script of that name is still a
+// script when its path says so.
+TEST_F(CommandLineRun, AScriptNamedLikeTheHelpOptionRunsByItsPath)
+{
+    ASSERT_TRUE(writeLines(p("--help"), jobLines()));
+    const Ended e = run("!./--help");
+    ASSERT_TRUE(e.finished);
+    EXPECT_EQ(e.status, 0) << e.errors;
+    EXPECT_EQ(e.output, "") << "no usage text";
+    EXPECT_EQ(zips(), (std::vector<std::string>{"demo01.zip", "demo02.zip", "demo03.zip"}));
+}
+
+// Linux names are bytes: a source, a zip folder, a skip entry and the diz,
+// nfo and extra in a folder whose names are no valid UTF-8 are packed as
+// any other, and the release unpacks to the source's own bytes.
+TEST_F(CommandLineRun, NamesThatAreNotUtf8AreTakenAsTheirBytes)
+{
+    if (!PosixProcessRunner(program).findProgram("rar"))
+        GTEST_SKIP() << "rar is not installed";
+    const std::string source = "src\xff";
+    const std::string zipFolder = "zips\xfe";
+    const std::string notes = "notes\xfd";
+    fs::rename(dir.path() / "src", dir.path() / source);
+    dir.folder(zipFolder);
+    fs::rename(dir.path() / "file_id.diz", dir.file(notes + "/file_id.diz"));
+    fs::rename(dir.path() / "rel.nfo", dir.file(notes + "/rel.nfo"));
+    dir.file(notes + "/extra.txt", "an extra\r\n");
+
+    auto lines = jobLines(notes + "/rel.nfo", source, zipFolder);
+    lines[4] = "Diz: " + p(notes + "/file_id.diz");
+    lines[10] = " File:True";
+    lines[11] = " Extra:" + p(notes + "/extra.txt");
+    lines.insert(lines.begin() + 3, p(source + "/docs") + "/*.*");
+    ASSERT_TRUE(writeLines(p("bytes.rip"), lines));
+
+    const Ended e = run("!" + p("bytes.rip"));
+    ASSERT_TRUE(e.finished);
+    ASSERT_EQ(e.status, 0) << e.errors;
+    EXPECT_EQ(e.errors, "");
+    const auto names = zips(zipFolder);
+    ASSERT_EQ(names, (std::vector<std::string>{"demo01.zip", "demo02.zip", "demo03.zip"}));
+
+    const fs::path unpack = dir.folder("tmp/unpack");
+    for (const auto& name : names) {
+        SCOPED_TRACE(name);
+        const auto zip = ReadZip(dir.path() / zipFolder / name);
+        ASSERT_TRUE(zip);
+        ASSERT_TRUE(zip->find("file_id.diz") && zip->find("rel.nfo") && zip->find("extra.txt"))
+            << ::testing::PrintToString(zip->names());
+        EXPECT_EQ(zip->find("extra.txt")->bytes, "an extra\r\n");
+        for (const auto& entry : zip->entries) {
+            if (entry.name.rfind("demo.part", 0) == 0) {
+                ASSERT_TRUE(writeBytes(unpack / entry.name, entry.bytes));
+            }
+        }
+    }
+    QProcess rar;
+    rar.setWorkingDirectory(QString::fromStdString(unpack.string()));
+    rar.start("rar", {"x", "-y", "demo.part1.rar"});
+    ASSERT_TRUE(rar.waitForFinished(60000));
+    ASSERT_EQ(rar.exitCode(), 0);
+    const auto data = readBytes(unpack / source / "data.bin");
+    ASSERT_TRUE(data) << "the release holds the source under its own bytes";
+    EXPECT_EQ(*data, pseudoRandom(1300000));
+    EXPECT_FALSE(fs::exists(unpack / source / "docs/readme.txt")) << "the skip entry left it out";
+}
+
+// The archiver's list holds one entry a line: an entry holding a lone LF
+// (a script line ends at CR LF only) is refused before anything is written,
+// and the reason still takes one line.
+TEST_F(CommandLineRun, ASkipEntryHoldingALineBreakEndsTheRunWithStatus1)
+{
+    dir.file("src/docs/read\nme.txt", "x");
+    auto lines = jobLines();
+    lines.insert(lines.begin() + 3, p("src/docs/read\nme.txt"));
+    ASSERT_TRUE(writeLines(p("lf-skip.rip"), lines));
+    const Ended e = run("!" + p("lf-skip.rip"), {}, 30000);
+    ASSERT_TRUE(e.finished);
+    EXPECT_EQ(e.status, 1);
+    EXPECT_EQ(e.errors, "the skip entry \"" + p("src/docs/read me.txt") + "\" holds a line break\n");
+    EXPECT_TRUE(workFolders().empty());
+    EXPECT_TRUE(zips().empty());
+    EXPECT_FALSE(inProgram("skip.txt"));
+}

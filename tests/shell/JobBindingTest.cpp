@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -285,4 +286,57 @@ TEST_F(Form1Fixture, RunViewSourcePanelIsTheSourcePath)
     window->setSourcePanelText("\"/src/demo\"");
     EXPECT_EQ(window->job().sourcePath(), "\"/src/demo\"");
     EXPECT_EQ(window->sourcePanelText(), "\"/src/demo\"");
+}
+
+// Names are bytes: a field that is no valid UTF-8 shows with replacement
+// characters, and showing it changes nothing in the job.
+TEST_F(Form1Fixture, TextFieldsThatAreNoUtf8KeepTheirBytes)
+{
+    using Set = void (PackagingJob::*)(const std::string&);
+    using Get = const std::string& (PackagingJob::*)() const;
+    const struct {
+        const char* control;
+        Set set;
+        Get get;
+        std::string bytes;
+    } cases[] = {
+        {"SSPanel8", &PackagingJob::setSourcePath, &PackagingJob::sourcePath, "/r/src\xff"},
+        {"SSPanel2", &PackagingJob::setDizPath, &PackagingJob::dizPath, "/r/d\xfe/file_id.diz"},
+        {"SSPanel3", &PackagingJob::setNfoPath, &PackagingJob::nfoPath, "/r/rel\xe9.nfo"},
+        {"SSPanel4", &PackagingJob::setExtraPath, &PackagingJob::extraPath, "/r/\xc3(extra"},
+        {"SSPanel5", &PackagingJob::setZipFolder, &PackagingJob::zipFolder, "/r/zips\xfd"},
+        {"Text2", &PackagingJob::setDizColumn, &PackagingJob::dizColumn, "1\xff"},
+        {"Text6", &PackagingJob::setDizLine, &PackagingJob::dizLine, "\xfe"},
+        {"Text3", &PackagingJob::setArchiveName, &PackagingJob::archiveName, "de\xffmo"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control);
+        (window->job().*c.set)(c.bytes);
+        EXPECT_EQ((window->job().*c.get)(), c.bytes);
+        QWidget* shown = control<QWidget>(c.control);
+        const QString text = qobject_cast<QLineEdit*>(shown) ? static_cast<QLineEdit*>(shown)->text()
+                                                             : static_cast<SSPanel*>(shown)->text();
+        EXPECT_TRUE(text.contains(QChar::ReplacementCharacter)) << text.toStdString();
+    }
+    EXPECT_EQ(window->sourcePanelText(), "/r/src\xff") << "the run hands the archiver the field's bytes";
+
+    // An edit still sets the field, from what the control then shows.
+    retype(control<QLineEdit>("Text3"), "demo");
+    EXPECT_EQ(window->job().archiveName(), "demo");
+}
+
+TEST_F(Form1Fixture, AWorkDriveThatIsNoUtf8IsChosenByItsBytes)
+{
+    const std::string drive = dir.folder("media\xff").string();
+    drives.setFree(drive, 5000000000ULL);
+    window->job().setWorkDrive(drive);
+    EXPECT_EQ(window->job().workDrive(), drive);
+    auto* list = control<QComboBox>("Drive1");
+    ASSERT_EQ(list->currentIndex(), list->count() - 1) << "the drive is added to the list";
+
+    list->setCurrentIndex(0);
+    EXPECT_EQ(window->job().workDrive(), places.homeDir.string());
+    list->setCurrentIndex(list->count() - 1);
+    EXPECT_EQ(window->job().workDrive(), drive);
+    EXPECT_TRUE(control<QLabel>("Label13")->text().contains("5000 Meg.")) << "the free space of the drive's bytes";
 }

@@ -128,3 +128,36 @@ TEST_F(ScriptMenu, OpenOfABrokenScriptSaysSoAndKeepsWhatWasRead)
     EXPECT_FALSE(window->state().jobComplete);
     EXPECT_EQ(window->currentPage(), Page::Diz); // the check goes on after the error
 }
+
+// Names that are no valid UTF-8 go from the script through the window's
+// controls and back into a saved script byte for byte.
+TEST_F(ScriptMenu, OpenAndSaveKeepNamesThatAreNoUtf8)
+{
+    PackagingJob job = CompleteJobIn(dir);
+    const std::string folder = w("notes\xfe");
+    std::filesystem::rename(w("src"), w("src\xff"));
+    std::filesystem::rename(w("zips"), w("zips\xfd"));
+    std::filesystem::create_directory(folder);
+    std::filesystem::rename(w("file_id.diz"), folder + "/file_id.diz");
+    std::filesystem::rename(w("rel.nfo"), folder + "/rel\xe9.nfo");
+    dir.file("work/src\xff/sub\xfc/b.bin", "more");
+    job.setSourcePath(w("src\xff"));
+    job.setSkipList(w("src\xff/sub\xfc") + "/*.*\r\n");
+    job.setDizPath(folder + "/file_id.diz");
+    job.setNfoPath(folder + "/rel\xe9.nfo");
+    job.setExtraKind(ExtraKind::Directory);
+    job.setExtraPath(folder);
+    job.setZipFolder(w("zips\xfd"));
+    const std::string written = ScriptBytes(ScriptLines(job, std::tm{}));
+    dialogs.answerFile(dir.file("work/job.rip", written).string());
+    window->action("open")->trigger();
+    EXPECT_TRUE(window->state().jobComplete) << "every name is found";
+
+    const std::string saved = w("saved.rip");
+    dialogs.answerFile(saved);
+    window->action("save")->trigger();
+    const auto again = readBytes(saved);
+    ASSERT_TRUE(again);
+    const auto afterHeader = [](const std::string& bytes) { return bytes.substr(bytes.find('\n') + 1); };
+    EXPECT_EQ(afterHeader(*again), afterHeader(written));
+}

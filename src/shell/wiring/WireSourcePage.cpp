@@ -9,6 +9,7 @@
 #include "analysis/DriveSpace.h"
 #include "analysis/SourceMeasure.h"
 #include "shell/Form1.h"
+#include "shell/ShownBytes.h"
 
 namespace zarvo {
 
@@ -136,9 +137,9 @@ void Form1::wireSourcePage()
             return;
         const std::string home = places_.homeDir.string();
         const WorkDriveChange change =
-            ChangeWorkDrive(job_, drives->itemText(index).toStdString(), home, state_.sourceSizeMB, *ports_.drives);
+            ChangeWorkDrive(job_, pathOfItem(*drives, index), home, state_.sourceSizeMB, *ports_.drives);
         if (change.backToHome) {
-            drives->setCurrentIndex(drives->findText(QString::fromStdString(home)));
+            drives->setCurrentIndex(indexOfPath(*drives, home));
             return;
         }
         if (change.label13)

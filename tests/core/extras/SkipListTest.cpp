@@ -122,5 +122,34 @@ TEST_F(SkipBrowse, FileDialogAndItsAnswers)
     EXPECT_EQ(job.skipList(), "");
 }
 
+// The exclusion file holds one entry a line: a name holding a line break
+// would skip other files, so it is refused with a message.
+TEST_F(SkipBrowse, ANameHoldingALineBreakIsRefused)
+{
+    job.setSourcePath("/games/doom");
+    const struct {
+        SkipKind kind;
+        std::string picked;
+    } cases[] = {
+        {SkipKind::SubFolder, "/games/doom/demo\nmaps"},
+        {SkipKind::SubFolder, "/games/doom/demo\r"},
+        {SkipKind::File, "/games/doom/read\nme.txt"},
+        {SkipKind::File, "/games/doom/\r\nreadme.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picked);
+        if (c.kind == SkipKind::SubFolder)
+            dialogs.answerFolder(c.picked);
+        else
+            dialogs.answerFile(c.picked);
+        const Outcome o = BrowseSkipEntry(job, state, c.kind, dialogs, drives);
+        EXPECT_EQ(o.message, errorMessage("Line breaks aren't allowed in skip path"));
+        EXPECT_EQ(o.page, Page::None);
+        EXPECT_EQ(job.skipList(), "");
+    }
+    EXPECT_FALSE(AddSkipFolder(job, "/games/doom/demo\nmaps"));
+    EXPECT_EQ(job.skipList(), "");
+}
+
 } // namespace
 } // namespace zarvo

@@ -394,3 +394,37 @@ TEST_F(LoadedJob, AVolumesOnlyScriptIsCompleteWithSourceAndName)
     EXPECT_TRUE(state.jobComplete);
     EXPECT_EQ(loaded.archiveName(), "volumesonly");
 }
+
+// A script line ends at CR or CR LF only, so a skip entry read from one may
+// hold a lone LF. Written into the archiver's list it would be two entries,
+// the first of which skips another file: the check refuses it, even when a
+// file of that name exists.
+TEST_F(LoadedJob, ASkipEntryFromAScriptHoldingALineBreakIsRefused)
+{
+    const std::string broken = p("src/x\ny.txt");
+    dir.file("src/x\ny.txt", "x");
+    dir.file("src/x", "the file the list would skip instead");
+    job.setSkipList(p("src/a") + "/*.*\r\n" + broken + "\r\n");
+    const std::string list = job.skipList();
+    FixedClock clock(2024, 1, 2);
+    state.scriptPath = p("job.rip");
+    ASSERT_TRUE(WriteScript(job, state.scriptPath, clock));
+    job.setSkipList("");
+    ASSERT_TRUE(ReadScript(job, state, {}).ok);
+    ASSERT_EQ(job.skipList(), list) << "the reader keeps the LF";
+
+    for (const LaunchMode mode : {LaunchMode::Interactive, LaunchMode::Unattended}) {
+        SCOPED_TRACE(mode == LaunchMode::Interactive ? "interactive" : "unattended");
+        state.launchMode = mode;
+        job.setSkipList(list);
+        const Outcome out = check();
+        EXPECT_FALSE(state.jobComplete);
+        EXPECT_EQ(out.page, Page::Skip);
+        EXPECT_EQ(job.skipList(), "");
+        EXPECT_EQ(out.reason, "the skip entry \"" + p("src/x y.txt") + "\" holds a line break");
+        if (mode == LaunchMode::Interactive)
+            EXPECT_EQ(out.message, errorMessage("Line breaks aren't allowed in skip path"));
+        else
+            EXPECT_FALSE(out.message.has_value());
+    }
+}

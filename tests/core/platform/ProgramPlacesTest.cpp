@@ -76,6 +76,15 @@ TEST_F(ProgramPlacesTest, APackagedProgramFolderIsNeverWrittenEvenWhenItCouldBe)
     EXPECT_EQ(p.writableDirNote(), "Settings file and work files: " + data.string());
 }
 
+TEST_F(ProgramPlacesTest, ALookUpNamesTheDataFolderWithoutMakingIt)
+{
+    dir.file("program/packaged", "");
+    const ProgramPlaces p = ProgramPlaces::lookUp(program / "zarvo32");
+    EXPECT_EQ(p.writableDir(), dir.path() / "data" / "zarvo32");
+    EXPECT_EQ(p.programDir, fs::canonical(program));
+    EXPECT_FALSE(fs::exists(dir.path() / "data")) << "nothing is written";
+}
+
 // Root may write into any folder: the check has to run as someone else.
 std::string asOrdinaryUser(const std::function<std::string()>& compute)
 {

@@ -1,0 +1,60 @@
+#include "job/HelpAndVersion.h"
+
+#include "job/ProgramVersion.h"
+
+namespace zarvo {
+
+InfoRequest InfoRequestOf(const std::vector<std::string>& arguments)
+{
+    if (arguments.size() != 1)
+        return InfoRequest::None;
+    if (arguments[0] == "--help")
+        return InfoRequest::Help;
+    if (arguments[0] == "--version")
+        return InfoRequest::Version;
+    return InfoRequest::None;
+}
+
+std::string VersionText()
+{
+    return std::string("Zarvo32 ") + kProgramVersion;
+}
+
+std::string UsageText(const std::filesystem::path& writableDir)
+{
+    return "Usage: zarvo32 [SCRIPT | !SCRIPT | $SCRIPT]\n"
+           "Packages a folder, a drive or a CD image into disk-sized archive volumes,\n"
+           "each wrapped in a zip with a file_id.diz, an nfo and extras.\n"
+           "\n"
+           "  zarvo32              open the window\n"
+           "  zarvo32 SCRIPT       load the job SCRIPT (a .rip file) into the window;\n"
+           "                       nothing runs\n"
+           "  zarvo32 '!SCRIPT'    check the job and run it without questions, then exit\n"
+           "  zarvo32 '$SCRIPT'    the same, with the date (mmdyy) in every zip name\n"
+           "  zarvo32 --help       print this text and exit\n"
+           "  zarvo32 --version    print the version and exit\n"
+           "\n"
+           "Only the first character is looked at; the rest is the path, used as given.\n"
+           "A script named --help or --version is loaded as ./--help or ./--version.\n"
+           "\n"
+           "Exit status:\n"
+           "  0  a completed run or a normal close\n"
+           "  1  the script cannot be read, the job is incomplete, the set would have\n"
+           "     more than 999 volumes, the zip folder cannot be written, the zip\n"
+           "     comment is missing, too large or holds PK 05 06, or the program lies\n"
+           "     in a root folder\n"
+           "  2  the run failed or was aborted\n"
+           "  3  another copy of the same program folder is open\n"
+           "An unattended run that does not complete prints the reason as one line on\n"
+           "standard error.\n"
+           "\n"
+           "Files:\n"
+           "  The settings file Zarvo32.ini, the work files (skip.txt, size.txt,\n"
+           "  file_id.diz, ~zarvo.diz, the nfo copy, archiver.txt, archiver-errors.txt)\n"
+           "  and the temp folder live in\n"
+           "  " + writableDir.string() + "\n"
+           "  The work files are deleted when the window closes. Each run writes its\n"
+           "  volumes to a new folder Zarvo001, Zarvo002... on the chosen work drive.\n";
+}
+
+} // namespace zarvo
