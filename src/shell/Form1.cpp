@@ -300,7 +300,12 @@ int Form1::progressValue() const
 
 void Form1::setProgressValue(int value)
 {
-    control<QProgressBar>("PVProgressBar1")->setValue(value);
+    auto* bar = control<QProgressBar>("PVProgressBar1");
+    // The bar would paint itself at once on every step, many times per zip;
+    // with its updates held it is painted when the window's events next run.
+    bar->setUpdatesEnabled(false);
+    bar->setValue(value);
+    bar->setUpdatesEnabled(true);
 }
 
 void Form1::processEvents()

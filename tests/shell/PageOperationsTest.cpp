@@ -1,4 +1,7 @@
+#include <QApplication>
+#include <QEvent>
 #include <QLabel>
+#include <QProgressBar>
 
 #include "Form1Fixture.h"
 #include "run/RunEndings.h"
@@ -117,4 +120,43 @@ TEST_F(Form1Fixture, UnattendedAnOutcomeWithAMessageEndsTheProgramInsteadOfShowi
     window->applyOutcome(o);
     EXPECT_EQ(endReason, "the zip folder is short of room");
     EXPECT_TRUE(dialogs.messages.empty());
+}
+
+namespace {
+
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(Form1Fixture, ProgressStepsArePaintedWhenTheEventsRunNotAtEachStep)
+{
+    window->showProgressPage();
+    auto* bar = control<QProgressBar>("PVProgressBar1");
+    ASSERT_TRUE(bar->isVisible());
+    QApplication::processEvents();
+    PaintCounter counter;
+    bar->installEventFilter(&counter);
+
+    for (int value = 10; value <= 90; value += 10)
+        window->setProgressValue(value);
+
+    EXPECT_EQ(counter.paints, 0);
+    EXPECT_EQ(bar->value(), 90);
+    EXPECT_EQ(window->progressValue(), 90);
+    EXPECT_TRUE(bar->updatesEnabled());
+    window->processEvents();
+    EXPECT_GE(counter.paints, 1);
+    bar->removeEventFilter(&counter);
 }
