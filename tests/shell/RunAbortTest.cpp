@@ -181,6 +181,24 @@ TEST_F(RunAbort, ExitOrTheCloseBoxWhileTheArchiverRunsStopsItAndNothingFollows)
     }
 }
 
+// The window is responsive while the archiver runs, but the job it runs is
+// not swapped for another script's.
+TEST_F(RunAbort, NoScriptIsOpenedWhileARunGoesOn)
+{
+    openWindow(archiver);
+    const std::string other = (dir.path() / "other.rip").string();
+    dialogs.answerFile(other);
+    archiver.whileRunning = [&] { window->action("open")->trigger(); };
+    clickZarvo();
+    EXPECT_TRUE(dialogs.fileRequests.empty()) << "no open dialog during the run";
+    EXPECT_EQ(window->state().scriptPath, "");
+    EXPECT_EQ(zipNames(), (std::vector<std::string>{"demo01.zip", "demo02.zip"}));
+
+    archiver.whileRunning = nullptr;
+    window->action("open")->trigger();
+    ASSERT_EQ(dialogs.fileRequests.size(), 1u) << "after the run it opens again";
+}
+
 // The real wait: the window handles its events while the archiver runs, and
 // Abort stops a real process half way through a volume.
 TEST_F(RunAbort, TheWindowStaysResponsiveWhileTheArchiverRunsAndAbortStopsIt)

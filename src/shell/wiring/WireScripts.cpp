@@ -76,8 +76,12 @@ void Form1::saveScriptClick()
         showScriptCaption();
 }
 
+// A run reads the job until its last zip: a script opened meanwhile would
+// send the rest of the release elsewhere under another name.
 void Form1::openScriptClick()
 {
+    if (runGoingOn())
+        return;
     clearBeforeOpen();
     if (!ports_.dialogs)
         return;
