@@ -38,6 +38,8 @@ ZipCommentCheck CheckZipCommentFile(const fs::path& file)
         check.fault = ZipCommentFault::TooLarge;
     else if (HoldsZipEndSignature(*bytes))
         check.fault = ZipCommentFault::HoldsEndSignature;
+    else
+        check.bytes = std::move(*bytes);
     return check;
 }
 

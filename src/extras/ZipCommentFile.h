@@ -32,11 +32,13 @@ enum class ZipCommentFault {
 struct ZipCommentCheck {
     ZipCommentFault fault = ZipCommentFault::None;
     std::uintmax_t size = 0;  // the file's size when it is a regular file
+    std::string bytes;        // the comment, when there is no fault
 };
 
 bool HoldsZipEndSignature(const std::string& bytes);
 
 // Reads the file (only a regular file, and only when it is within the limit).
+// The run's checks and the zip stage both take the comment through it.
 ZipCommentCheck CheckZipCommentFile(const std::filesystem::path& file);
 
 // The box that tells the user of a fault; nothing for None.

@@ -1,10 +1,10 @@
 #include "platform/ProgramPlaces.h"
 
+#include "platform/FolderAccess.h"
+
 #include <cstdlib>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace zarvo {
 
@@ -12,17 +12,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Whether this process may create and replace files in the folder, judged
-// by its effective ids as the writes will be.
-bool mayWriteInto(const fs::path& folder)
-{
-    return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
-}
-
 bool takesWrites(const fs::path& programDir)
 {
     std::error_code ec;
-    return !fs::exists(programDir / ProgramPlaces::kPackagedMarker, ec) && mayWriteInto(programDir);
+    return !fs::exists(programDir / ProgramPlaces::kPackagedMarker, ec) && !FolderWriteProblem(programDir);
 }
 
 // $XDG_DATA_HOME when it is an absolute path, else ~/.local/share.

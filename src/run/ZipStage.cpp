@@ -8,7 +8,6 @@
 #include "extras/Nfo.h"
 #include "extras/SettingsFile.h"
 #include "extras/ZipCommentFile.h"
-#include "platform/TextFile.h"
 #include "run/RunAbort.h"
 #include "run/RunProgress.h"
 #include "run/ZipNames.h"
@@ -91,25 +90,29 @@ std::optional<ZipStageResult> addReleaseFiles(RunContext& run, std::vector<ZipIt
     return std::nullopt;
 }
 
-// The comment file's bytes, read once so that every zip gets the same.
+// The comment file's bytes, read once so that every zip gets the same; the
+// file may have changed since the run's checks, so the same rule holds here.
 std::optional<ZipStageResult> readComment(const JobState& state, std::string& comment)
 {
     if (!state.zipCommentOn)
         return std::nullopt;
-    const auto bytes = readBytes(state.zipCommentPath);
-    if (!bytes) {
+    ZipCommentCheck check = CheckZipCommentFile(state.zipCommentPath);
+    switch (check.fault) {
+    case ZipCommentFault::None:
+        comment = std::move(check.bytes);
+        return std::nullopt;
+    case ZipCommentFault::Missing: {
         std::error_code ec;
         static_cast<void>(fs::file_size(state.zipCommentPath, ec));
         return zipFailure("cannot read the zip comment " + state.zipCommentPath + (ec ? ": " + ec.message() : ""));
     }
-    if (bytes->size() > kMaxZipCommentBytes)
+    case ZipCommentFault::TooLarge:
         return zipFailure("the zip comment " + state.zipCommentPath + " is longer than " +
                           std::to_string(kMaxZipCommentBytes) + " bytes");
-    // Changed since the run's checks: the same rule for what goes in.
-    if (HoldsZipEndSignature(*bytes))
-        return zipFailure("the zip comment " + state.zipCommentPath + " holds the zip end signature PK 05 06");
-    comment = *bytes;
-    return std::nullopt;
+    case ZipCommentFault::HoldsEndSignature:
+        break;
+    }
+    return zipFailure("the zip comment " + state.zipCommentPath + " holds the zip end signature PK 05 06");
 }
 
 } // namespace
