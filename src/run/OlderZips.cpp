@@ -12,8 +12,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kZipExtension = ".zip";
-
 struct SetZip {
     std::string name;
     size_t width = 0;  // digits of its number; 0 for the zip of a set of one
@@ -23,22 +21,13 @@ struct SetZip {
 // The zip's place in the set, or nothing when the name is not one of the set's.
 std::optional<SetZip> asSetZip(const std::string& name, const std::string& setName)
 {
-    const std::string ext = kZipExtension;
-    if (name.size() < setName.size() + ext.size() || name.compare(0, setName.size(), setName) != 0 ||
-        name.compare(name.size() - ext.size(), ext.size(), ext) != 0)
+    const auto digits = ZipNumberOf(name, setName);
+    if (!digits || digits->size() == 1 || digits->size() > 3)
         return std::nullopt;
-    const std::string digits = name.substr(setName.size(), name.size() - setName.size() - ext.size());
-    if (digits.size() == 1 || digits.size() > 3)
+    const int number = digits->empty() ? 0 : std::stoi(*digits);
+    if (!digits->empty() && number == 0)
         return std::nullopt;
-    int number = 0;
-    for (char c : digits) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        number = number * 10 + (c - '0');
-    }
-    if (!digits.empty() && number == 0)
-        return std::nullopt;
-    return SetZip{name, digits.size(), number};
+    return SetZip{name, digits->size(), number};
 }
 
 bool follows(const SetZip& next, const SetZip& previous)

@@ -43,17 +43,23 @@ std::string ZipCountLabel(int zipIndex, int zipCount)
     return " " + std::to_string(zipIndex) + " of " + std::to_string(zipCount);
 }
 
-bool IsZipOfArchive(const std::string& zipFileName, const std::string& archiveName)
+std::optional<std::string> ZipNumberOf(const std::string& zipFileName, const std::string& baseName)
 {
     const std::string extension = ".zip";
-    if (zipFileName.size() < archiveName.size() + extension.size() ||
-        zipFileName.compare(0, archiveName.size(), archiveName) != 0 ||
+    if (zipFileName.size() < baseName.size() + extension.size() ||
+        zipFileName.compare(0, baseName.size(), baseName) != 0 ||
         zipFileName.compare(zipFileName.size() - extension.size(), extension.size(), extension) != 0)
-        return false;
-    for (size_t i = archiveName.size(); i < zipFileName.size() - extension.size(); ++i)
-        if (zipFileName[i] < '0' || zipFileName[i] > '9')
-            return false;
-    return true;
+        return std::nullopt;
+    std::string digits = zipFileName.substr(baseName.size(), zipFileName.size() - baseName.size() - extension.size());
+    for (const char c : digits)
+        if (c < '0' || c > '9')
+            return std::nullopt;
+    return digits;
+}
+
+bool IsZipOfArchive(const std::string& zipFileName, const std::string& archiveName)
+{
+    return ZipNumberOf(zipFileName, archiveName).has_value();
 }
 
 } // namespace zarvo

@@ -3,6 +3,7 @@
 // zip's number, and the labels that show them.
 
 #include <ctime>
+#include <optional>
 #include <string>
 
 #include "job/JobState.h"
@@ -33,6 +34,10 @@ std::string ZipNameLabel(const std::string& zipBaseName);
 
 // Label11: " 2 of 5".
 std::string ZipCountLabel(int zipIndex, int zipCount);
+
+// The digits between baseName and ".zip" in a zip file name (empty for
+// baseName + ".zip"); nothing when the name is not of that form.
+std::optional<std::string> ZipNumberOf(const std::string& zipFileName, const std::string& baseName);
 
 // Whether a zip's file name is one that a run with this archive name makes:
 // the name, digits only (the date of a "$" run, the number), ".zip".
