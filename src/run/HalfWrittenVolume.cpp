@@ -26,11 +26,6 @@ std::uintmax_t rarVolumeBytes(int volumeSize)
     return bytes;
 }
 
-bool endsWith(const std::string& s, const std::string& end)
-{
-    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
-}
-
 std::vector<std::string> removeRarCutOff(int volumeSize, const fs::path& workFolder, const std::string& archiveFileName)
 {
     const auto volumes = ListVolumes(workFolder, archiveFileName);
@@ -54,7 +49,7 @@ std::vector<std::string> removeAcePartials(const fs::path& workFolder)
     for (fs::directory_iterator it(workFolder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         std::error_code kind;
-        if (endsWith(name, kAcePartialSuffix) && it->is_regular_file(kind))
+        if (name.ends_with(kAcePartialSuffix) && it->is_regular_file(kind))
             partials.push_back(name);
     }
     std::vector<std::string> removed;

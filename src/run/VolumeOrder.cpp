@@ -35,16 +35,11 @@ int compareDigitRuns(const std::string& a, size_t& i, const std::string& b, size
     return result;
 }
 
-bool endsWith(const std::string& s, const std::string& tail)
-{
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 // What a name is sorted by. In an ace set demo.100 is the volume after
 // demo.c99, so it sorts as demo.c100; every other name as itself.
 std::string orderKey(const std::string& name, const std::string& archiveFileName)
 {
-    if (!endsWith(archiveFileName, ".ace"))
+    if (!archiveFileName.ends_with(".ace"))
         return name;
     const std::string stem = archiveFileName.substr(0, archiveFileName.size() - 3);  // "demo."
     if (name.size() != stem.size() + 3 || name.compare(0, stem.size(), stem) != 0)

@@ -46,9 +46,8 @@ std::string ZipCountLabel(int zipIndex, int zipCount)
 std::optional<std::string> ZipNumberOf(const std::string& zipFileName, const std::string& baseName)
 {
     const std::string extension = ".zip";
-    if (zipFileName.size() < baseName.size() + extension.size() ||
-        zipFileName.compare(0, baseName.size(), baseName) != 0 ||
-        zipFileName.compare(zipFileName.size() - extension.size(), extension.size(), extension) != 0)
+    if (zipFileName.size() < baseName.size() + extension.size() || !zipFileName.starts_with(baseName) ||
+        !zipFileName.ends_with(extension))
         return std::nullopt;
     std::string digits = zipFileName.substr(baseName.size(), zipFileName.size() - baseName.size() - extension.size());
     for (const char c : digits)
