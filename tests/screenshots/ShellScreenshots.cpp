@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
-#include <QTemporaryDir>
 #include <QToolButton>
 #include <vector>
 
@@ -117,8 +116,10 @@ int main(int argc, char** argv)
             ++failures;
     }
 
-    // A release folder far down a full games folder.
-    QTemporaryDir tree;
+    // A release folder far down a full games folder, at the same place on
+    // every run, so that pictures of two builds can be compared.
+    QDir tree(QDir(outDir).absoluteFilePath("folder-tree"));
+    tree.removeRecursively();
     QDir home(tree.path());
     for (int i = 0; i < 40; ++i)
         home.mkpath(QString("home/user/games/game-%1").arg(i, 2, 10, QChar('0')));
@@ -153,6 +154,7 @@ int main(int argc, char** argv)
     const QPixmap size = window.grab(around);
     if (!save(size.scaled(size.size() * 3), QDir(outDir).filePath("zip-size-focus.png")))
         ++failures;
+    tree.removeRecursively();
 
     // All pages side by side at twice the size, for a look by eye.
     const QSize one = shots.front().size();
