@@ -17,9 +17,9 @@
 #include "platform/StdClock.h"
 #include "platform/StorageDriveInfo.h"
 #include "run/RunEndings.h"
-#include "shell/Form1.h"
-#include "shell/Form3.h"
+#include "shell/MainWindow.h"
 #include "shell/QtDialogs.h"
+#include "shell/SplashWindow.h"
 #include "shell/StopSignals.h"
 
 namespace {
@@ -90,11 +90,11 @@ int main(int argc, char** argv)
     zarvo::PosixProcessRunner processes(places.programDir);
     zarvo::ShellPorts ports{&dialogs, &sound, &launcher, &drives, &processes, nullptr, &clock};
 
-    zarvo::Form3 splash(places, &sound);
-    std::unique_ptr<zarvo::Form1> window;
+    zarvo::SplashWindow splash(places, &sound);
+    std::unique_ptr<zarvo::MainWindow> window;
     std::unique_ptr<zarvo::StopSignals> stopSignals;
     splash.start([&](const zarvo::JobState& settings) -> QWidget* {
-        window = std::make_unique<zarvo::Form1>(places, ports);
+        window = std::make_unique<zarvo::MainWindow>(places, ports);
         // From here on SIGTERM and SIGINT act as Exit, also in an unattended run.
         stopSignals = std::make_unique<zarvo::StopSignals>();
         QObject::connect(stopSignals.get(), &zarvo::StopSignals::stopRequested, window.get(),

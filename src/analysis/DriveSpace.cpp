@@ -66,10 +66,10 @@ WorkDriveChange ChangeWorkDrive(PackagingJob& job, const std::string& entry, con
         change.workDrive = homeDrive;
     } else {
         change.workDrive = entry;
-        change.label13 = ShowWorkDriveSpace(free);
+        change.freeSpaceText = ShowWorkDriveSpace(free);
     }
     job.setWorkDrive(change.workDrive);
-    if (change.label13)
+    if (change.freeSpaceText)
         change.warning = CheckWorkDriveSpace(change.workDrive, sourceSizeMB, drives);
     return change;
 }
@@ -116,11 +116,11 @@ ZipFolderChoice ChooseZipFolder(PackagingJob& job, const JobState& state, Dialog
 
     const uint64_t free = drives.freeBytes(*folder);
     if (free < 1) {
-        choice.label14 = "Free space 0 M";
+        choice.freeSpaceText = "Free space 0 M";
         job.setZipFolder("");
         return choice;
     }
-    choice.label14 = ShowZipFolderSpace(free);
+    choice.freeSpaceText = ShowZipFolderSpace(free);
     if (static_cast<double>(state.sourceSizeMB) > static_cast<double>(ZipFolderMegabytes(free)))
         choice.outcome.message = Message{"Zarvo32", "Free space on " + DriveOf(*folder, drives) + " is less than source size",
                                          Icon::Information, Buttons::Ok};

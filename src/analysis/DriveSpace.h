@@ -20,11 +20,11 @@ inline constexpr const char* kLineBreak = "\n";
 // Below this a work drive is not taken.
 inline constexpr uint64_t kMinWorkDriveFreeBytes = 2000000;
 
-// Label13: "Free space on - ", a line break, then " 523 Meg." or
+// The work drive's free space: "Free space on - ", a line break, then " 523 Meg." or
 // "less than 2 Meg.".
 std::string ShowWorkDriveSpace(uint64_t freeBytes);
 
-// Label14: "Free space " + the whole free megabytes with one leading space
+// The zip folder's free space: "Free space " + the whole free megabytes with one leading space
 // (0 at 1,000,000 bytes or less) + " M".
 std::string ShowZipFolderSpace(uint64_t freeBytes);
 
@@ -46,7 +46,7 @@ struct WorkDriveChange {
     // when it was on another drive); nothing else is shown.
     bool backToHome = false;
     std::string workDrive;              // the new work drive
-    std::optional<std::string> label13; // the free-space label, when it changes
+    std::optional<std::string> freeSpaceText; // the free-space label, when it changes
     std::optional<Message> warning;     // too little room for the source
 };
 
@@ -71,7 +71,7 @@ FolderDialogRequest FolderRequest(std::string prompt, std::string startFolder, c
 // What the zip folder's browse button decided.
 struct ZipFolderChoice {
     Outcome outcome;                    // Source page, or the notice about too little room
-    std::optional<std::string> label14; // the free-space label, when it changes
+    std::optional<std::string> freeSpaceText; // the free-space label, when it changes
 };
 
 // The zip folder's browse button: needs a source, refuses a folder whose

@@ -61,7 +61,7 @@ public:
 // state.sourceSizeText.
 struct MeasureFinish {
     std::optional<Message> warning;      // too little room on the work drive
-    std::optional<std::string> estimate; // Label19, when it changes
+    std::optional<std::string> estimate; // the volume estimate, when it changes
 };
 
 // Takes the byte count back out of the size label, sets SourceSizeMB and
@@ -74,7 +74,7 @@ void EmptyZipOnlyFields(PackagingJob& job);
 
 struct SourceChoice {
     Outcome outcome;                          // a warning or the error to show
-    std::optional<std::string> estimate;      // Label19, when it changes ("" empties)
+    std::optional<std::string> estimate;      // the volume estimate, when it changes ("" empties)
     std::optional<bool> zipControlsEnabled;   // the controls that only serve the zips
 };
 
@@ -83,12 +83,12 @@ SourceChoice ChooseSource(PackagingJob& job, JobState& state, const ProgramPlace
                           DriveInfo& drives, MeasureView& view);
 
 struct IsoSwitch {
-    int volumeSize = 3;                     // set after Label19 was emptied
+    int volumeSize = 3;                     // set after the volume estimate was emptied
     std::optional<bool> zipControlsEnabled; // enabled again when cleared
 };
 
-// The change of the image box: drops the source and its size (Label19 is
-// emptied by the window).
+// The change of the image box: drops the source and its size (the volume
+// estimate is emptied by the window).
 IsoSwitch SwitchIsoMode(PackagingJob& job, JobState& state);
 
 } // namespace zarvo

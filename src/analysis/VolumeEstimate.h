@@ -16,19 +16,19 @@ inline constexpr int kSingleArchiveNameLimit = 20;
 inline constexpr int kThreeDigitNameLimit = 5;
 inline constexpr int kTwoDigitNameLimit = 6;
 
-// SSPanel6: "1.44 M" for 3, "1 Max file" for 0, else the megabytes with at
+// The size panel: "1.44 M" for 3, "1 Max file" for 0, else the megabytes with at
 // most two decimals and no trailing zeros, then " M".
 std::string VolumeSizeText(int volumeSize);
 
-// Label19 for a ratio above 1: two decimals and " files".
+// The volume estimate for a ratio above 1: two decimals and " files".
 std::string VolumeCountText(float ratio);
 
 // Sets VolumeBytes and ThreeDigitNumbers from the source size and gives
-// Label19: "1.00 file" for one archive, the count of volumes, " 1.00 file"
+// the volume estimate: "1.00 file" for one archive, the count of volumes, " 1.00 file"
 // when one volume holds it all, empty when the source was not measured.
 std::string EstimateVolumes(const PackagingJob& job, JobState& state);
 
-// The estimate after a measurement: Label19 only ("1.00 file" without the
+// The volume estimate after a measurement, alone ("1.00 file" without the
 // leading space), nothing when the source size is 0.
 std::optional<std::string> EstimateAfterMeasurement(int volumeSize, float sourceSizeMB);
 
@@ -38,8 +38,8 @@ int ArchiveNameLimit(int volumeSize, bool threeDigitNumbers);
 
 // What the window shows after the volume size changed.
 struct VolumeSizeView {
-    std::string sizePanel; // SSPanel6
-    std::string estimate;  // Label19
+    std::string sizePanel; // the volume size in MB
+    std::string estimate;  // the volume estimate
 };
 
 // The reaction to a change of the volume size: keeps an image's volumes at

@@ -35,7 +35,7 @@ struct RunResult {
 // completion, and exactly one ending.
 RunResult RunPackaging(RunContext& run, RunPorts& ports);
 
-// Command12 "Abort" (and the first steps of Command13 "Exit", and a signal
+// "Abort" (and the first steps of "Exit", and a signal
 // that ends the program, named by cause): stops the run going on, whichever
 // step it is at (the archiver, a zip), and gives the window back to the
 // user.

@@ -25,14 +25,14 @@ public:
     virtual void setListBarEnabled(bool enabled) = 0;
     virtual void setBusyPointer(bool busy) = 0;
 
-    virtual void setFileLabel(const std::string& text) = 0;     // Label1
-    // A line of its own under Label1 that says why a run ended as it did
+    virtual void setFileLabel(const std::string& text) = 0;     // the file being added
+    // A line of its own under the file label that says why a run ended as it did
     // (the archiver's error, a zip that cannot be written) or what the user
     // can do about it (the archiver that was not found); empty hides it.
     virtual void setHintLine(const std::string& text) = 0;
-    virtual void setZipNameLabel(const std::string& text) = 0;  // Label10
-    virtual void setZipCountLabel(const std::string& text) = 0; // Label11
-    virtual int progressValue() const = 0;                       // PVProgressBar1
+    virtual void setZipNameLabel(const std::string& text) = 0;  // the zip being made
+    virtual void setZipCountLabel(const std::string& text) = 0; // " 2 of 5"
+    virtual int progressValue() const = 0;                       // the progress bar
     virtual void setProgressValue(int value) = 0;
 
     // Handles pending window events once.

@@ -29,10 +29,10 @@ std::string ZipBaseName(const std::string& archiveName, const std::string& dateS
 // The zip named by the writer's base: ZipFolderBase + "/" + ZipBaseName.
 std::string ZipBasePath(const std::string& zipFolder, const std::string& zipBaseName);
 
-// Label10: the zip being made.
+// The zip name label: the zip being made.
 std::string ZipNameLabel(const std::string& zipBaseName);
 
-// Label11: " 2 of 5".
+// The zip counter: " 2 of 5".
 std::string ZipCountLabel(int zipIndex, int zipCount);
 
 // The digits between baseName and ".zip" in a zip file name (empty for

@@ -35,18 +35,18 @@ FolderDialog::FolderDialog(const FolderDialogRequest& request, const QStringList
     : QDialog(parent)
     , request_(request)
 {
-    setObjectName("BrowseDialog1");
+    setObjectName("folderDialog");
     setWindowTitle("Browse for Folder");
     resize(360, 420);
 
-    auto* prompt = new QLabel(QString::fromStdString(request.prompt), this);
-    prompt->setObjectName("prompt");
+    promptLabel_ = new QLabel(QString::fromStdString(request.prompt), this);
+    promptLabel_->setObjectName("promptLabel");
     status_ = new QLabel(this);
-    status_->setObjectName("status");
+    status_->setObjectName("statusLabel");
 
     model_ = new FolderTreeModel(places, this);
     tree_ = new FolderTree(this);
-    tree_->setObjectName("folders");
+    tree_->setObjectName("folderTree");
     tree_->setModel(model_);
     tree_->header()->hide();
     tree_->setUniformRowHeights(true);
@@ -57,7 +57,7 @@ FolderDialog::FolderDialog(const FolderDialogRequest& request, const QStringList
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(prompt);
+    layout->addWidget(promptLabel_);
     layout->addWidget(status_);
     layout->addWidget(tree_, 1);
     layout->addWidget(buttons);

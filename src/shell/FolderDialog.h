@@ -27,6 +27,8 @@ public:
     // The highlighted folder's full path; empty when none is highlighted.
     QString chosenFolder() const;
     QString statusLine() const;
+    QLabel* promptLabel() const { return promptLabel_; }
+    QLabel* statusLabel() const { return status_; }
     QTreeView* tree() const { return tree_; }
     FolderTreeModel* folders() const { return model_; }
 
@@ -37,6 +39,7 @@ private:
     void onHighlight();
 
     FolderDialogRequest request_;
+    QLabel* promptLabel_ = nullptr;
     QLabel* status_ = nullptr;
     FolderTreeModel* model_ = nullptr;
     QTreeView* tree_ = nullptr;

@@ -96,6 +96,7 @@ void ListBar::addItem(int group, const QString& key, const QString& caption, con
     colourItem(b);
     connect(b, &QToolButton::clicked, this, [this, caption] { emit itemClick(caption); });
     groups_.at(static_cast<size_t>(group)).items.push_back(b);
+    itemsByKey_[key] = b;
     // The first item is where Tab enters the bar.
     if (!tabStop_ || tabStop_ == groups_.front().header)
         setTabStop(b);
@@ -136,7 +137,8 @@ QPushButton* ListBar::groupButton(int group) const
 
 QToolButton* ListBar::itemButton(const QString& key) const
 {
-    return findChild<QToolButton*>(objectName() + "_item_" + key);
+    const auto item = itemsByKey_.find(key);
+    return item == itemsByKey_.end() ? nullptr : item->second;
 }
 
 void ListBar::onHeaderClicked(int group)

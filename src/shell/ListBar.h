@@ -11,6 +11,7 @@
 #include <QIcon>
 #include <QString>
 #include <QWidget>
+#include <map>
 #include <vector>
 
 class QAbstractButton;
@@ -66,6 +67,7 @@ private:
     void takeKeys(QAbstractButton* button);
 
     std::vector<Group> groups_;
+    std::map<QString, QToolButton*> itemsByKey_;
     int current_ = 0;
     QAbstractButton* tabStop_ = nullptr;
     bool colouring_ = false;

@@ -6,5 +6,6 @@ namespace zarvo {
 
 inline constexpr const char* kMakerWebAddress = "https://zarvo32.example.org";
 inline constexpr const char* kMakerEmailAddress = "zarvo32@example.org";
+inline constexpr const char* kMakerMailUrl = "mailto:zarvo32@example.org";
 
 } // namespace zarvo

@@ -35,7 +35,7 @@ std::string startFolderOf(const std::string& initDir)
 std::optional<std::string> QtDialogs::showFileDialog(const FileDialogRequest& r, bool save)
 {
     QFileDialog dialog(owner_, QString::fromStdString(r.title));
-    dialog.setObjectName("CommonDialog1");
+    dialog.setObjectName("fileDialog");
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     // Flags 4: no read-only box; the Save dialog does not ask before

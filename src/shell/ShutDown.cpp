@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "shell/Form1.h"
+#include "shell/MainWindow.h"
 
 namespace zarvo {
 
@@ -20,7 +20,7 @@ void removeIfThere(const std::filesystem::path& file)
 
 } // namespace
 
-void Form1::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     abortRunGoingOn();
     if (!programInRoot_ && !anotherInstance_) {

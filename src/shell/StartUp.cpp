@@ -18,11 +18,14 @@
 #include "job/SecondStart.h"
 #include "platform/SingleInstance.h"
 #include "run/RunEndings.h"
-#include "shell/Form1.h"
-#include "shell/Form3.h"
 #include "shell/ListBar.h"
+#include "shell/MainWindow.h"
 #include "shell/Marquee.h"
+#include "shell/SplashWindow.h"
 #include "shell/Twips.h"
+#include "shell/pages/AboutPage.h"
+#include "shell/pages/SourcePage.h"
+#include "shell/pages/ZipPage.h"
 
 namespace zarvo {
 
@@ -34,20 +37,20 @@ constexpr int kNormalCompression = 3;
 
 } // namespace
 
-void Form1::startUp(const std::string& commandLine)
+void MainWindow::startUp(const std::string& commandLine)
 {
     HideAllPages();
     showPage(Page::Source);
     if (refuseRootFolder(commandLine) || handOverToRunningCopy(commandLine))
         return;
     placeWindow();
-    control<Marquee>("PVMarquee1")->setText(QString::fromStdString("Zarvo32 " + ProgramVersion() + "   <IMG 1>"));
+    aboutPage->bannerMarquee->setText(QString::fromStdString("Zarvo32 " + ProgramVersion() + "   <IMG 1>"));
     showWorkDrive();
-    control<QLabel>("Label9")->setToolTip("Total source size");
-    control<QLabel>("Label13")->setToolTip("Drive free space");
+    sourcePage->sourceSizeLabel->setToolTip("Total source size");
+    sourcePage->freeSpaceLabel->setToolTip("Drive free space");
     job_.setCompression(kNormalCompression);
     SetZipCommentOnAtStart(state_);
-    action("zheader")->setChecked(state_.zipCommentOn);
+    zipCommentAction->setChecked(state_.zipCommentOn);
     startWithCommandLine(commandLine);
     if (ended_)
         return;
@@ -57,7 +60,7 @@ void Form1::startUp(const std::string& commandLine)
 }
 
 // Unattended, nobody would answer the box: its text ends the program.
-bool Form1::refuseRootFolder(const std::string& commandLine)
+bool MainWindow::refuseRootFolder(const std::string& commandLine)
 {
     const std::string folder = places_.programDir.string();
     programInRoot_ = !folder.empty() && folder.back() == '/';
@@ -75,7 +78,7 @@ bool Form1::refuseRootFolder(const std::string& commandLine)
 // The open copy brings its window up or opens the script; this one ends
 // without touching the work files they share, quietly when the open copy
 // did what was asked, else with the reason.
-bool Form1::handOverToRunningCopy(const std::string& commandLine)
+bool MainWindow::handOverToRunningCopy(const std::string& commandLine)
 {
     anotherInstance_ = instance_ && instance_->anotherWasRunning();
     if (!anotherInstance_)
@@ -91,13 +94,13 @@ bool Form1::handOverToRunningCopy(const std::string& commandLine)
     return true;
 }
 
-void Form1::setSingleInstance(SingleInstance* instance)
+void MainWindow::setSingleInstance(SingleInstance* instance)
 {
     instance_ = instance;
     if (!instance)
         return;
     // The instance may outlive the window.
-    QPointer<Form1> self(this);
+    QPointer<MainWindow> self(this);
     instance->setActivity([self] { return self ? self->activity() : CopyActivity::Busy; });
     instance->setRaiseHandler([self] {
         if (self)
@@ -109,26 +112,26 @@ void Form1::setSingleInstance(SingleInstance* instance)
     });
 }
 
-CopyActivity Form1::activity() const
+CopyActivity MainWindow::activity() const
 {
     if (isUnattended(state_.launchMode))
         return CopyActivity::Unattended;
     if (runGoingOn())
         return CopyActivity::Running;
     // Still starting, measuring (the list bar is off) or waiting in a dialog.
-    if (!startedUp_ || ended_ || !listBar_->isEnabled() || QApplication::activeModalWidget())
+    if (!startedUp_ || ended_ || !listBar->isEnabled() || QApplication::activeModalWidget())
         return CopyActivity::Busy;
     return CopyActivity::Idle;
 }
 
-void Form1::bringToFront()
+void MainWindow::bringToFront()
 {
     showNormal();
     raise();
     activateWindow();
 }
 
-void Form1::placeWindow()
+void MainWindow::placeWindow()
 {
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (!screen)
@@ -140,14 +143,13 @@ void Form1::placeWindow()
          area.y() + (area.height() - height()) / 2 + twipsToPixels(kBelowCentreTwips));
 }
 
-void Form1::showWorkDrive()
+void MainWindow::showWorkDrive()
 {
     job_.setWorkDrive(places_.homeDir.string());
-    const uint64_t free = ports_.drives ? ports_.drives->freeBytes(job_.workDrive()) : 0;
-    control<QLabel>("Label13")->setText(QString::fromStdString(ShowWorkDriveSpace(free)));
+    sourcePage->showWorkDriveSpace(ports_.drives ? ports_.drives->freeBytes(job_.workDrive()) : 0);
 }
 
-void Form1::startWithCommandLine(const std::string& commandLine)
+void MainWindow::startWithCommandLine(const std::string& commandLine)
 {
     const CommandLine parsed = ParseCommandLine(commandLine);
     state_.launchMode = parsed.mode;
@@ -175,8 +177,8 @@ void Form1::startWithCommandLine(const std::string& commandLine)
         endProgramNow(kExitJobIncomplete, check.reason.empty() ? "the job is incomplete" : check.reason);
         return;
     }
-    showZipFolderSpace();
-    remeasureSource();
+    zipPage->showZipFolderSpace();
+    sourcePage->remeasureSource();
     if (unattended)
         startRun();
 }

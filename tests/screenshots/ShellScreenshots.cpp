@@ -15,7 +15,8 @@
 
 #include "Fakes.h"
 #include "shell/FolderDialog.h"
-#include "shell/Form1.h"
+#include "WindowParts.h"
+#include "shell/MainWindow.h"
 #include "shell/ListBar.h"
 #include "shell/Marquee.h"
 
@@ -81,7 +82,7 @@ int main(int argc, char** argv)
     RecordingLauncher launcher;
     FixedDriveInfo drives;
     drives.driveList = {"/home/user", "/", "/media/usb"};
-    Form1 window(places, ShellPorts{&dialogs, &sound, &launcher, &drives, nullptr, nullptr, nullptr});
+    MainWindow window(places, ShellPorts{&dialogs, &sound, &launcher, &drives, nullptr, nullptr, nullptr});
     window.job().setWorkDrive("/home/user");
     window.job().setSourcePath("/home/user/games/a-long-folder-name/with/sub-folders/in/it");
     window.job().setSkipList("/home/user/games/a-long-folder-name/demos/*.*\r\n/home/user/games/x.txt\r\n");
@@ -89,12 +90,12 @@ int main(int argc, char** argv)
     window.job().setNfoPath("/home/user/release/demo.nfo");
     window.job().setZipFolder("/home/user/zips");
     window.job().setArchiveName("demo");
-    window.control<Marquee>("PVMarquee1")->setText("Zarvo32 v3.15   <IMG 1>");
+    window.aboutPage->bannerMarquee->setText("Zarvo32 v3.15   <IMG 1>");
     // The longest texts the pages' labels get.
-    window.control<QLabel>("Label9")->setText("1,234,567,890 bytes in 12,345 files");
-    window.control<QLabel>("Label13")->setText("Free space on - \n 52345 Meg.");
-    window.control<QLabel>("Label14")->setText("Free space  52345 M");
-    window.control<QLabel>("Label19")->setText("433.33 files");
+    window.sourcePage->sourceSizeLabel->setText("1,234,567,890 bytes in 12,345 files");
+    window.sourcePage->freeSpaceLabel->setText("Free space on - \n 52345 Meg.");
+    window.zipPage->freeSpaceLabel->setText("Free space  52345 M");
+    window.zipPage->estimateLabel->setText("433.33 files");
     window.show();
 
     const std::pair<Page, const char*> pages[] = {
@@ -136,20 +137,20 @@ int main(int argc, char** argv)
     // the volume-size bar.
     window.showPage(Page::Source);
     window.activateWindow();
-    window.listBar()->tabStop()->setFocus(Qt::TabFocusReason);
+    window.listBar->tabStop()->setFocus(Qt::TabFocusReason);
     pressKey(Qt::Key_Down);
     pressKey(Qt::Key_Down);
     for (int i = 0; i < 20; ++i)
         QApplication::processEvents();
-    const QPixmap bar = window.grab(window.listBar()->geometry().translated(window.centralWidget()->pos()));
+    const QPixmap bar = window.grab(window.listBar->geometry().translated(window.centralWidget()->pos()));
     if (!save(bar.scaled(bar.size() * 3), QDir(outDir).filePath("listbar-focus.png")))
         ++failures;
     window.showPage(Page::Zip);
-    window.control<QWidget>("Command10")->setFocus(Qt::TabFocusReason);
+    window.zipPage->browseButton->setFocus(Qt::TabFocusReason);
     pressKey(Qt::Key_Tab);
     for (int i = 0; i < 20; ++i)
         QApplication::processEvents();
-    QWidget* sizeBar = window.control<QWidget>("VScroll1");
+    QWidget* sizeBar = window.zipPage->sizeBar;
     const QRect around(sizeBar->mapTo(&window, QPoint(-8, -8)), sizeBar->size() + QSize(90, 16));
     const QPixmap size = window.grab(around);
     if (!save(size.scaled(size.size() * 3), QDir(outDir).filePath("zip-size-focus.png")))

@@ -11,28 +11,28 @@
 
 #include <filesystem>
 
-#include "Form1Fixture.h"
+#include "MainWindowFixture.h"
 #include "WithoutReadOverride.h"
 #include "analysis/DriveSpace.h"
 #include "shell/ListBar.h"
-#include "shell/SSPanel.h"
+#include "shell/BevelPanel.h"
 
 using namespace zarvo;
 
 namespace {
 
-class AnalysisPages : public Form1Fixture {
+class AnalysisPages : public MainWindowFixture {
 protected:
     void SetUp() override
     {
-        Form1Fixture::SetUp();
+        MainWindowFixture::SetUp();
         drives.setFree(places.homeDir.string(), 5000000000ULL);
         drives.setFree(dir.path().string(), 5000000000ULL);
         window->job().setWorkDrive(places.homeDir.string()); // as at start-up
     }
 
-    std::string label(const char* name) { return control<QLabel>(name)->text().toStdString(); }
-    void click(const char* name) { QTest::mouseClick(control<QPushButton>(name), Qt::LeftButton); }
+    static std::string label(const QLabel* label) { return label->text().toStdString(); }
+    static void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 };
 
 TEST_F(AnalysisPages, BrowsedFolderIsMeasuredIntoTheSizeLabel)
@@ -45,21 +45,21 @@ TEST_F(AnalysisPages, BrowsedFolderIsMeasuredIntoTheSizeLabel)
     bool browseOn = true, listBarOn = true;
     std::string shown;
     QTimer::singleShot(0, window.get(), [&] {
-        browseOn = control<QPushButton>("Command2")->isEnabled();
-        listBarOn = window->listBar()->isEnabled();
-        shown = label("Label9");
+        browseOn = window->sourcePage->browseButton->isEnabled();
+        listBarOn = window->listBar->isEnabled();
+        shown = label(window->sourcePage->sourceSizeLabel);
     });
-    click("Command2");
+    click(window->sourcePage->browseButton);
     EXPECT_FALSE(browseOn);
     EXPECT_FALSE(listBarOn);
     EXPECT_EQ(shown, "Calculating files and size");
 
-    EXPECT_EQ(label("Label9"), "3,000,000 bytes in 3 files");
+    EXPECT_EQ(label(window->sourcePage->sourceSizeLabel), "3,000,000 bytes in 3 files");
     EXPECT_FLOAT_EQ(window->state().sourceSizeMB, 3.0f);
-    EXPECT_EQ(label("Label19"), "2.00 files");
+    EXPECT_EQ(label(window->zipPage->estimateLabel), "2.00 files");
     EXPECT_EQ(window->job().skipList(), "");
-    EXPECT_TRUE(control<QPushButton>("Command2")->isEnabled());
-    EXPECT_TRUE(window->listBar()->isEnabled());
+    EXPECT_TRUE(window->sourcePage->browseButton->isEnabled());
+    EXPECT_TRUE(window->listBar->isEnabled());
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
@@ -76,90 +76,90 @@ TEST_F(AnalysisPages, LinkedFilesCountAndUnreadableFoldersShowInTheSizeLabel)
     dialogs.answerFolder((dir.path() / "src").string());
     WithoutReadOverride asAUser;
     ASSERT_TRUE(asAUser.active());
-    click("Command2");
-    EXPECT_EQ(label("Label9"), "3,000,000 bytes in 2 files, 1 folder unreadable");
+    click(window->sourcePage->browseButton);
+    EXPECT_EQ(label(window->sourcePage->sourceSizeLabel), "3,000,000 bytes in 2 files, 1 folder unreadable");
     EXPECT_FLOAT_EQ(window->state().sourceSizeMB, 3.0f);
-    EXPECT_EQ(label("Label19"), "2.00 files");
+    EXPECT_EQ(label(window->zipPage->estimateLabel), "2.00 files");
 }
 
 TEST_F(AnalysisPages, UnmeasurableFolderSaysSo)
 {
     dialogs.answerFolder((dir.path() / "gone").string());
-    click("Command2");
-    EXPECT_EQ(label("Label9"), "Error");
+    click(window->sourcePage->browseButton);
+    EXPECT_EQ(label(window->sourcePage->sourceSizeLabel), "Error");
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0], errorMessage("Error calculating source bytes"));
 }
 
 TEST_F(AnalysisPages, ImageAnsweredNoSwitchesTheZipControlsOffUntilTheBoxIsCleared)
 {
-    auto* iso = control<QCheckBox>("Check2");
-    auto* size = control<QScrollBar>("VScroll1");
+    auto* iso = window->sourcePage->isoCheck;
+    auto* size = window->zipPage->sizeBar;
     iso->click();
     EXPECT_EQ(size->value(), 10);
-    EXPECT_EQ(control<SSPanel>("SSPanel6")->text(), "5 M");
+    EXPECT_EQ(window->zipPage->sizePanel->text(), "5 M");
 
     window->job().setZipFolder("/zips");
-    control<QRadioButton>("Option3")->click();
-    control<QLineEdit>("Text2")->setText("6");
-    control<QLineEdit>("Text6")->setText("5");
+    window->dizPage->numberingOption->click();
+    window->dizPage->columnEdit->setText("6");
+    window->dizPage->lineEdit->setText("5");
     const auto image = dir.file("disc.iso", std::string(2500000, 'i'));
     dialogs.answerFile(image.string());
     dialogs.answerMessage(Button::No);
-    click("Command2");
-    EXPECT_EQ(label("Label9"), "2,500,000 Total bytes");
-    EXPECT_FALSE(control<QPushButton>("Command10")->isEnabled());
-    EXPECT_FALSE(control<QWidget>("Picture2")->isEnabled());
-    EXPECT_FALSE(control<QCheckBox>("SSCheck2")->isEnabled());
-    EXPECT_EQ(control<SSPanel>("SSPanel5")->text(), "");
-    EXPECT_TRUE(control<QRadioButton>("Option1")->isChecked());
+    click(window->sourcePage->browseButton);
+    EXPECT_EQ(label(window->sourcePage->sourceSizeLabel), "2,500,000 Total bytes");
+    EXPECT_FALSE(window->zipPage->browseButton->isEnabled());
+    EXPECT_FALSE(window->skipPage->isEnabled());
+    EXPECT_FALSE(window->zipPage->maxZipCompressionCheck->isEnabled());
+    EXPECT_EQ(window->zipPage->zipFolderPanel->text(), "");
+    EXPECT_TRUE(window->dizPage->noNumberingOption->isChecked());
     EXPECT_FALSE(window->job().dizAutoNumber());
     EXPECT_EQ(window->job().dizColumn(), "");
     EXPECT_EQ(window->job().dizLine(), "");
-    EXPECT_FALSE(control<QPushButton>("Command3")->isEnabled());
+    EXPECT_FALSE(window->dizPage->testButton->isEnabled());
 
     size->setValue(4);
     EXPECT_EQ(size->value(), 10) << "an image keeps volumes of 5 MB or more";
 
     iso->click();
     EXPECT_EQ(size->value(), 3);
-    EXPECT_TRUE(control<QPushButton>("Command10")->isEnabled());
-    EXPECT_TRUE(control<QWidget>("Picture2")->isEnabled());
-    EXPECT_EQ(control<SSPanel>("SSPanel8")->text(), "");
-    EXPECT_EQ(label("Label9"), "");
+    EXPECT_TRUE(window->zipPage->browseButton->isEnabled());
+    EXPECT_TRUE(window->skipPage->isEnabled());
+    EXPECT_EQ(window->sourcePage->sourcePanel->text(), "");
+    EXPECT_EQ(label(window->sourcePage->sourceSizeLabel), "");
     EXPECT_TRUE(window->job().wrapInZips());
 }
 
 TEST_F(AnalysisPages, DriveWithoutRoomSendsTheListBackHome)
 {
-    auto* list = control<QComboBox>("Drive1");
+    auto* list = window->sourcePage->driveCombo;
     const std::string media = (dir.path() / "media").string();
     drives.setFree(media, 1999999);
     list->setCurrentIndex(list->findText(QString::fromStdString(media)));
     EXPECT_EQ(list->currentText().toStdString(), places.homeDir.string());
     EXPECT_EQ(window->job().workDrive(), places.homeDir.string());
-    EXPECT_EQ(label("Label13"), ShowWorkDriveSpace(5000000000ULL));
+    EXPECT_EQ(label(window->sourcePage->freeSpaceLabel), ShowWorkDriveSpace(5000000000ULL));
 
     drives.setFree(media, 2600000);
     list->setCurrentIndex(list->findText(QString::fromStdString(media)));
     EXPECT_EQ(window->job().workDrive(), media);
-    EXPECT_EQ(label("Label13"), ShowWorkDriveSpace(2600000));
+    EXPECT_EQ(label(window->sourcePage->freeSpaceLabel), ShowWorkDriveSpace(2600000));
 }
 
 TEST_F(AnalysisPages, VolumeSizeShowsItsPanelAndLimitsTheName)
 {
-    auto* size = control<QScrollBar>("VScroll1");
-    auto* name = control<QLineEdit>("Text3");
+    auto* size = window->zipPage->sizeBar;
+    auto* name = window->zipPage->archiveNameEdit;
     size->setValue(0);
-    EXPECT_EQ(control<SSPanel>("SSPanel6")->text(), "1 Max file");
-    EXPECT_EQ(label("Label19"), "1.00 file");
+    EXPECT_EQ(window->zipPage->sizePanel->text(), "1 Max file");
+    EXPECT_EQ(label(window->zipPage->estimateLabel), "1.00 file");
     EXPECT_EQ(name->maxLength(), 20);
     window->job().setArchiveName("abcdefghij");
 
     window->state().sourceSizeMB = 650.0f;
     size->setValue(3);
-    EXPECT_EQ(control<SSPanel>("SSPanel6")->text(), "1.44 M");
-    EXPECT_EQ(label("Label19"), "433.33 files");
+    EXPECT_EQ(window->zipPage->sizePanel->text(), "1.44 M");
+    EXPECT_EQ(label(window->zipPage->estimateLabel), "433.33 files");
     EXPECT_EQ(name->text(), "abcde");
     EXPECT_EQ(name->toolTip(), "abcde");
 }
@@ -169,16 +169,16 @@ TEST_F(AnalysisPages, ZipFolderOnAFullDriveIsRefused)
     window->job().setSourcePath("/src");
     drives.setFree("/cdrom", 0);
     dialogs.answerFolder("/cdrom/zips", {"/cdrom"});
-    click("Command10");
-    EXPECT_EQ(label("Label14"), "Free space 0 M");
-    EXPECT_EQ(control<SSPanel>("SSPanel5")->text(), "");
+    click(window->zipPage->browseButton);
+    EXPECT_EQ(label(window->zipPage->freeSpaceLabel), "Free space 0 M");
+    EXPECT_EQ(window->zipPage->zipFolderPanel->text(), "");
     EXPECT_EQ(dialogs.statusLines, std::vector<std::string>{"Invalid drive"});
 }
 
 TEST_F(AnalysisPages, SkipBrowseWithoutSourceShowsTheSourcePage)
 {
     window->showPage(Page::Skip);
-    click("Command1");
+    click(window->skipPage->browseButton);
     EXPECT_EQ(window->currentPage(), Page::Source);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "You must pick a source drive or directory first");
@@ -188,12 +188,12 @@ TEST_F(AnalysisPages, SkipEntriesForAFolderAndAFileThenClear)
 {
     window->job().setSourcePath("/games/doom");
     dialogs.answerFolder("/games/doom/demos");
-    click("Command1");
-    control<QRadioButton>("Option5")->click();
+    click(window->skipPage->browseButton);
+    window->skipPage->fileOption->click();
     dialogs.answerFile("/games/doom2/x.txt");
-    click("Command1");
+    click(window->skipPage->browseButton);
     EXPECT_EQ(window->job().skipList(), "/games/doom/demos/*.*\r\n/games/doom2/x.txt\r\n");
-    click("Command14");
+    click(window->skipPage->clearButton);
     EXPECT_EQ(window->job().skipList(), "");
 }
 

@@ -151,7 +151,7 @@ TEST(FolderDialog, EveryHighlightReachesTheHandlerAndSetsTheStatusLine)
         return "status of " + name;
     };
     FolderDialog dialog(request, {}, nullptr);
-    EXPECT_EQ(dialog.findChild<QLabel*>("prompt")->text(), "Directory to skip");
+    EXPECT_EQ(dialog.promptLabel()->text(), "Directory to skip");
     EXPECT_EQ(dialog.chosenFolder().toStdString(), dir.path().string());
 
     FolderTreeModel* model = dialog.folders();

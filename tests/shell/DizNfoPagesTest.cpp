@@ -8,36 +8,34 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "Form1Fixture.h"
+#include "MainWindowFixture.h"
 #include "extras/DizNumbering.h"
 #include "extras/DizPage.h"
 #include "extras/SettingsFile.h"
 #include "extras/ZipCommentFile.h"
 #include "platform/TextFile.h"
-#include "shell/SSPanel.h"
+#include "shell/BevelPanel.h"
 
 using namespace zarvo;
 namespace fs = std::filesystem;
 
 namespace {
 
-class ExtrasPages : public Form1Fixture {
+class ExtrasPages : public MainWindowFixture {
 protected:
-    void click(Page page, const char* name)
+    void click(Page page, QAbstractButton* b)
     {
         window->showPage(page);
-        auto* b = control<QAbstractButton>(name);
         QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
     }
-    void type(const char* box, const char* text)
+    static void type(QLineEdit* edit, const char* text)
     {
-        auto* edit = control<QLineEdit>(box);
         edit->selectAll();
         QTest::keyClicks(edit, text);
     }
-    QColor boxColour(const char* box) { return control<QLineEdit>(box)->palette().color(QPalette::Base); }
+    static QColor boxColour(const QLineEdit* box) { return box->palette().color(QPalette::Base); }
     static QColor systemColour(QPalette::ColorRole role) { return QApplication::palette().color(role); }
-    std::string panel(const char* name) { return control<SSPanel>(name)->text().toStdString(); }
+    static std::string panel(const BevelPanel* panel) { return panel->text().toStdString(); }
 };
 
 } // namespace
@@ -45,58 +43,58 @@ protected:
 TEST_F(ExtrasPages, NumberingOptionsSwitchTheBoxesAndTheTestButton)
 {
     ASSERT_NE(systemColour(QPalette::Base), systemColour(QPalette::Button));
-    EXPECT_FALSE(control<QPushButton>("Command3")->isEnabled());
-    EXPECT_EQ(boxColour("Text2"), systemColour(QPalette::Button));
+    EXPECT_FALSE(window->dizPage->testButton->isEnabled());
+    EXPECT_EQ(boxColour(window->dizPage->columnEdit), systemColour(QPalette::Button));
 
-    click(Page::Diz, "Option3");
+    click(Page::Diz, window->dizPage->numberingOption);
     EXPECT_TRUE(window->job().dizAutoNumber());
-    EXPECT_TRUE(control<QPushButton>("Command3")->isEnabled());
-    for (const char* box : {"Text2", "Text6"})
-        EXPECT_EQ(boxColour(box), systemColour(QPalette::Base)) << box;
-    type("Text2", "6");
-    type("Text6", "5");
+    EXPECT_TRUE(window->dizPage->testButton->isEnabled());
+    for (QLineEdit* box : {window->dizPage->columnEdit, window->dizPage->lineEdit})
+        EXPECT_EQ(boxColour(box), systemColour(QPalette::Base)) << box->objectName().toStdString();
+    type(window->dizPage->columnEdit, "6");
+    type(window->dizPage->lineEdit, "5");
 
-    click(Page::Diz, "Option1");
+    click(Page::Diz, window->dizPage->noNumberingOption);
     EXPECT_FALSE(window->job().dizAutoNumber());
-    EXPECT_FALSE(control<QPushButton>("Command3")->isEnabled());
+    EXPECT_FALSE(window->dizPage->testButton->isEnabled());
     EXPECT_EQ(window->job().dizColumn(), "");
     EXPECT_EQ(window->job().dizLine(), "");
-    for (const char* box : {"Text2", "Text6"}) {
-        EXPECT_EQ(control<QLineEdit>(box)->text(), "");
-        EXPECT_EQ(boxColour(box), systemColour(QPalette::Button)) << box;
-        EXPECT_TRUE(control<QLineEdit>(box)->isEnabled()) << "the boxes are never disabled";
+    for (QLineEdit* box : {window->dizPage->columnEdit, window->dizPage->lineEdit}) {
+        EXPECT_EQ(box->text(), "");
+        EXPECT_EQ(boxColour(box), systemColour(QPalette::Button)) << box->objectName().toStdString();
+        EXPECT_TRUE(box->isEnabled()) << "the boxes are never disabled";
     }
 
     // Set in code, the option fires the same reaction.
     window->job().setDizAutoNumber(true);
-    EXPECT_TRUE(control<QPushButton>("Command3")->isEnabled());
+    EXPECT_TRUE(window->dizPage->testButton->isEnabled());
 }
 
 TEST_F(ExtrasPages, BrowseShowsTheDizOrRefusesTheWorkingCopy)
 {
     const std::string diz = dir.file("user/release.diz", "hello\r\n").string();
     dialogs.answerFile(diz);
-    click(Page::Diz, "Command6");
-    EXPECT_EQ(panel("SSPanel2"), diz);
+    click(Page::Diz, window->dizPage->browseButton);
+    EXPECT_EQ(panel(window->dizPage->dizPanel), diz);
     EXPECT_EQ(readBytes(places.workingDiz()), std::string("hello\r\n"));
 
     dialogs.answerFile(places.workingDiz().string());
-    click(Page::Diz, "Command6");
-    EXPECT_EQ(panel("SSPanel2"), "");
+    click(Page::Diz, window->dizPage->browseButton);
+    EXPECT_EQ(panel(window->dizPage->dizPanel), "");
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0], errorMessage(kDizFromProgramFolder, Icon::Stop));
 }
 
 TEST_F(ExtrasPages, CreateAndEditOpenTheEditor)
 {
-    click(Page::Diz, "Command4");
+    click(Page::Diz, window->dizPage->createButton);
     const std::string made = (places.tempFolder() / "file_id.diz").string();
-    EXPECT_EQ(panel("SSPanel2"), made);
-    click(Page::Diz, "Command5");
-    click(Page::Nfo, "Command7");
+    EXPECT_EQ(panel(window->dizPage->dizPanel), made);
+    click(Page::Diz, window->dizPage->editButton);
+    click(Page::Nfo, window->nfoPage->createButton);
     const std::string nfo = (places.tempFolder() / "About.nfo").string();
-    EXPECT_EQ(panel("SSPanel3"), nfo);
-    click(Page::Nfo, "Command11");
+    EXPECT_EQ(panel(window->nfoPage->nfoPanel), nfo);
+    click(Page::Nfo, window->nfoPage->editButton);
     EXPECT_EQ(launcher.editor, (std::vector<std::string>{made, made, nfo, nfo}));
     EXPECT_EQ(dialogs.messages.size(), 2u);
 }
@@ -104,29 +102,29 @@ TEST_F(ExtrasPages, CreateAndEditOpenTheEditor)
 TEST_F(ExtrasPages, TestButtonShowsTheResultOrPointsAtTheColumn)
 {
     window->job().setDizPath(dir.file("user/file_id.diz", "a\r\nDisk ?\?/?? of the set\r\n").string());
-    click(Page::Diz, "Option3");
-    type("Text2", "6");
-    type("Text6", "2");
-    click(Page::Diz, "Command3");
+    click(Page::Diz, window->dizPage->numberingOption);
+    type(window->dizPage->columnEdit, "6");
+    type(window->dizPage->lineEdit, "2");
+    click(Page::Diz, window->dizPage->testButton);
     EXPECT_TRUE(window->state().dizTestPassed);
     EXPECT_FALSE(window->state().dizTestShowsResult);
     EXPECT_EQ(launcher.editor, std::vector<std::string>{places.dizTestCopy().string()});
     EXPECT_EQ(readBytes(places.dizTestCopy()), std::string("a\r\nDisk 01/99 of the set\r\n"));
     EXPECT_TRUE(dialogs.messages.empty());
 
-    type("Text2", "17");
+    type(window->dizPage->columnEdit, "17");
     window->showPage(Page::Source);
-    control<QPushButton>("Command3")->click();
+    window->dizPage->testButton->click();
     EXPECT_FALSE(window->state().dizTestPassed);
     EXPECT_EQ(window->currentPage(), Page::Diz);
-    EXPECT_EQ(window->focusWidget(), control<QLineEdit>("Text2"));
+    EXPECT_EQ(window->focusWidget(), window->dizPage->columnEdit);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0], errorMessage(kColumnTooHigh, Icon::Exclamation));
 
     // A diz that went away: a message, a failed test, the program goes on.
     fs::remove(window->job().dizPath());
-    type("Text2", "6");
-    click(Page::Diz, "Command3");
+    type(window->dizPage->columnEdit, "6");
+    click(Page::Diz, window->dizPage->testButton);
     EXPECT_FALSE(window->state().dizTestPassed);
     ASSERT_EQ(dialogs.messages.size(), 2u);
     EXPECT_EQ(dialogs.messages[1].text, kDizUnreadable);
@@ -135,23 +133,23 @@ TEST_F(ExtrasPages, TestButtonShowsTheResultOrPointsAtTheColumn)
 
 TEST_F(ExtrasPages, ExtraBrowseWaitsForAKindAndFollowsIt)
 {
-    auto* extraBrowse = control<QPushButton>("Command9");
+    auto* extraBrowse = window->nfoPage->extraBrowseButton;
     EXPECT_FALSE(extraBrowse->isEnabled());
-    click(Page::Nfo, "Option4");
+    click(Page::Nfo, window->nfoPage->directoryOption);
     EXPECT_TRUE(extraBrowse->isEnabled());
     // A drive without room is flagged while browsing, as in every folder dialog.
     drives.setFree("/r", 1000);
     drives.setFree("/cdrom", 0);
     dialogs.answerFolder("/r/extras", {"/cdrom/x", "/r/extras"});
-    click(Page::Nfo, "Command9");
-    EXPECT_EQ(panel("SSPanel4"), "/r/extras");
+    click(Page::Nfo, window->nfoPage->extraBrowseButton);
+    EXPECT_EQ(panel(window->nfoPage->extraPanel), "/r/extras");
     EXPECT_EQ(dialogs.statusLines, (std::vector<std::string>{"Invalid drive", "/r/extras"}));
 
-    click(Page::Nfo, "Option2");
-    EXPECT_EQ(panel("SSPanel4"), "/r/extras") << "switching the kind keeps the extra";
+    click(Page::Nfo, window->nfoPage->fileOption);
+    EXPECT_EQ(panel(window->nfoPage->extraPanel), "/r/extras") << "switching the kind keeps the extra";
     dialogs.answerFile(std::nullopt);
-    click(Page::Nfo, "Command9");
-    EXPECT_EQ(panel("SSPanel4"), "");
+    click(Page::Nfo, window->nfoPage->extraBrowseButton);
+    EXPECT_EQ(panel(window->nfoPage->extraPanel), "");
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
     EXPECT_EQ(dialogs.fileRequests[0].title, "Add extra file");
 }
@@ -159,16 +157,16 @@ TEST_F(ExtrasPages, ExtraBrowseWaitsForAKindAndFollowsIt)
 TEST_F(ExtrasPages, NfoBrowseAndCancel)
 {
     dialogs.answerFile("/r/release.nfo");
-    click(Page::Nfo, "Command8");
-    EXPECT_EQ(panel("SSPanel3"), "/r/release.nfo");
+    click(Page::Nfo, window->nfoPage->browseButton);
+    EXPECT_EQ(panel(window->nfoPage->nfoPanel), "/r/release.nfo");
     dialogs.answerFile(std::nullopt);
-    click(Page::Nfo, "Command8");
-    EXPECT_EQ(panel("SSPanel3"), "");
+    click(Page::Nfo, window->nfoPage->browseButton);
+    EXPECT_EQ(panel(window->nfoPage->nfoPanel), "");
 }
 
 TEST_F(ExtrasPages, ZipCommentMenuItemTogglesItsCheckMark)
 {
-    QAction* item = window->action("zheader");
+    QAction* item = window->zipCommentAction;
     ASSERT_TRUE(item);
     EXPECT_FALSE(item->isChecked());
 
@@ -193,7 +191,7 @@ TEST_F(ExtrasPages, ZipCommentMenuItemTogglesItsCheckMark)
 
 TEST_F(ExtrasPages, AZipCommentHoldingTheZipEndSignatureIsRefusedWhenChosen)
 {
-    QAction* item = window->action("zheader");
+    QAction* item = window->zipCommentAction;
     ASSERT_TRUE(item);
     dialogs.answerFile(dir.file("user/art.txt", "\xdb\xdb\r\nPK\x05\x06\r\n").string());
     item->trigger();
@@ -207,8 +205,8 @@ TEST_F(ExtrasPages, AZipCommentHoldingTheZipEndSignatureIsRefusedWhenChosen)
 TEST_F(ExtrasPages, CheckMarkFollowsTheStateSetAtStartUp)
 {
     window->state().zipCommentOn = true;
-    auto* menu = window->findChild<QMenu*>("file");
+    auto* menu = window->fileMenu;
     ASSERT_TRUE(menu);
     emit menu->aboutToShow();
-    EXPECT_TRUE(window->action("zheader")->isChecked());
+    EXPECT_TRUE(window->zipCommentAction->isChecked());
 }

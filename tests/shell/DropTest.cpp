@@ -11,7 +11,7 @@
 #include <QWindow>
 
 #include "CompleteJob.h"
-#include "Form1Fixture.h"
+#include "MainWindowFixture.h"
 #include "ScriptBytes.h"
 #include "ScriptedArchiver.h"
 #include "job/ScriptFile.h"
@@ -45,21 +45,20 @@ std::unique_ptr<QMimeData> filesOf(const std::vector<fs::path>& paths)
     return data;
 }
 
-class Drops : public Form1Fixture {
+class Drops : public MainWindowFixture {
 protected:
     ProcessRunner* processRunner() override { return &archiver; }
 
     void SetUp() override
     {
-        Form1Fixture::SetUp();
+        MainWindowFixture::SetUp();
         drives.setFree(dir.path().string(), 5000000000ULL);
         window->job().setWorkDrive(places.homeDir.string());
     }
 
     // Where a control lies in the window.
-    QPoint over(const char* name) const
+    QPoint over(const QWidget* w) const
     {
-        auto* w = control<QWidget>(name);
         return w->mapTo(window.get(), w->rect().center());
     }
 
@@ -92,7 +91,7 @@ protected:
         return result;
     }
 
-    std::string label(const char* name) const { return control<QLabel>(name)->text().toStdString(); }
+    static std::string label(const QLabel* label) { return label->text().toStdString(); }
 
     ScriptedArchiver archiver;
 };
@@ -108,18 +107,18 @@ TEST_F(Drops, FolderBecomesTheMeasuredSourceAsBrowseMakesIt)
     window->showPage(Page::Zip);
 
     // Dropped on the archive name box: the window takes it, not the box.
-    const Result r = drag(*filesOf({dir.path() / "game"}), over("Text3"));
+    const Result r = drag(*filesOf({dir.path() / "game"}), over(window->zipPage->archiveNameEdit));
 
     ASSERT_TRUE(r.entered);
     EXPECT_TRUE(r.dropped);
     EXPECT_EQ(r.action, Qt::CopyAction) << "the file manager keeps its folder";
     EXPECT_EQ(window->job().sourcePath(), (dir.path() / "game").string());
     EXPECT_EQ(window->job().skipList(), "");
-    EXPECT_EQ(label("Label9"), "3,000,000 bytes in 3 files");
+    EXPECT_EQ(label(window->sourcePage->sourceSizeLabel), "3,000,000 bytes in 3 files");
     EXPECT_FLOAT_EQ(window->state().sourceSizeMB, 3.0f);
     EXPECT_EQ(window->state().savedSourcePath, (dir.path() / "game").string());
-    EXPECT_EQ(label("Label19"), "2.00 files");
-    EXPECT_EQ(control<QLineEdit>("Text3")->text(), "demo");
+    EXPECT_EQ(label(window->zipPage->estimateLabel), "2.00 files");
+    EXPECT_EQ(window->zipPage->archiveNameEdit->text(), "demo");
     EXPECT_EQ(window->currentPage(), Page::Source);
     EXPECT_TRUE(dialogs.folderRequests.empty()) << "no dialog was opened";
     EXPECT_TRUE(dialogs.messages.empty());
@@ -131,12 +130,12 @@ TEST_F(Drops, FolderOnAnImageSourceClearsTheImageBox)
     window->job().setSourceIsIso(true);
     window->job().setSourcePath(dir.file("cd.iso", "iso").string());
 
-    ASSERT_TRUE(drag(*filesOf({dir.path() / "game/"}), over("Picture1")).dropped);
+    ASSERT_TRUE(drag(*filesOf({dir.path() / "game/"}), over(window->sourcePage)).dropped);
 
-    EXPECT_FALSE(control<QCheckBox>("Check2")->isChecked());
+    EXPECT_FALSE(window->sourcePage->isoCheck->isChecked());
     EXPECT_EQ(window->job().sourcePath(), (dir.path() / "game").string());
     EXPECT_EQ(window->job().volumeSize(), 3);
-    EXPECT_EQ(label("Label9"), "2,000,000 bytes in 1 file");
+    EXPECT_EQ(label(window->sourcePage->sourceSizeLabel), "2,000,000 bytes in 1 file");
 }
 
 TEST_F(Drops, ScriptIsReadCheckedMeasuredAndNamedInTheCaption)
@@ -146,22 +145,22 @@ TEST_F(Drops, ScriptIsReadCheckedMeasuredAndNamedInTheCaption)
     saved.setSkipList((dir.path() / "work/src/a.bin").string() + "\r\n");
     const auto script = dir.file("scripts/Release Job.RIP", ScriptBytes(ScriptLines(saved, std::tm{})));
 
-    ASSERT_TRUE(drag(*filesOf({script}), over("SSListBar1")).dropped);
+    ASSERT_TRUE(drag(*filesOf({script}), over(window->listBar)).dropped);
 
     EXPECT_EQ(window->state().scriptPath, script.string());
     EXPECT_EQ(window->windowTitle(), "Zarvo32 - Release Job.RIP");
     EXPECT_EQ(window->job().archiveName(), "demo");
     EXPECT_EQ(window->job().skipList(), saved.skipList()) << "the old list is not kept";
     EXPECT_TRUE(window->state().jobComplete);
-    EXPECT_EQ(label("Label9"), "4 bytes in 1 file");
-    EXPECT_EQ(control<QLabel>("Label14")->text(), "Free space  5000 M");
+    EXPECT_EQ(label(window->sourcePage->sourceSizeLabel), "4 bytes in 1 file");
+    EXPECT_EQ(window->zipPage->freeSpaceLabel->text(), "Free space  5000 M");
     EXPECT_TRUE(dialogs.fileRequests.empty()) << "no dialog was opened";
 }
 
 TEST_F(Drops, ScriptWithAMissingNfoShowsTheNfoPage)
 {
     const auto script = dir.file("job.rip", ScriptBytes(ScriptLines(CompleteJobIn(dir, "gone.nfo"), std::tm{})));
-    ASSERT_TRUE(drag(*filesOf({script}), over("Picture1")).dropped);
+    ASSERT_TRUE(drag(*filesOf({script}), over(window->sourcePage)).dropped);
     EXPECT_FALSE(window->state().jobComplete);
     EXPECT_EQ(window->currentPage(), Page::Nfo);
     EXPECT_EQ(window->windowTitle(), "Zarvo32 - job.rip");
@@ -190,13 +189,13 @@ TEST_F(Drops, AnythingElseIsRefused)
     };
     window->job().setSourcePath("");
     for (Case& c : cases) {
-        const Result r = drag(*c.data, over("Picture1"), c.actions);
+        const Result r = drag(*c.data, over(window->sourcePage), c.actions);
         EXPECT_FALSE(r.entered) << c.what;
         EXPECT_FALSE(r.dropped) << c.what;
     }
     EXPECT_EQ(window->job().sourcePath(), "");
     EXPECT_EQ(window->windowTitle(), "Zarvo32");
-    EXPECT_EQ(label("Label9"), "- Source size -");
+    EXPECT_EQ(label(window->sourcePage->sourceSizeLabel), "- Source size -");
 }
 
 TEST_F(Drops, NothingIsTakenWhileARunIsGoingOn)
@@ -210,8 +209,8 @@ TEST_F(Drops, NothingIsTakenWhileARunIsGoingOn)
     window->job().setWrapInZips(false);
     std::vector<Result> duringRun;
     archiver.whileRunning = [&] {
-        duringRun.push_back(drag(*filesOf({other}), over("Picture7")));
-        duringRun.push_back(drag(*filesOf({script}), over("Picture7")));
+        duringRun.push_back(drag(*filesOf({other}), over(window->progressPage)));
+        duringRun.push_back(drag(*filesOf({script}), over(window->progressPage)));
     };
     window->startRun();
 
@@ -223,6 +222,6 @@ TEST_F(Drops, NothingIsTakenWhileARunIsGoingOn)
     EXPECT_EQ(window->windowTitle(), "Zarvo32");
 
     // Once the run has ended the window takes drops again.
-    EXPECT_TRUE(drag(*filesOf({other}), over("Picture7")).dropped);
+    EXPECT_TRUE(drag(*filesOf({other}), over(window->progressPage)).dropped);
     EXPECT_EQ(window->job().sourcePath(), other.string());
 }

@@ -2,7 +2,7 @@
 #include <QEnterEvent>
 #include <QLabel>
 
-#include "Form1Fixture.h"
+#include "MainWindowFixture.h"
 #include "shell/MakerLinks.h"
 
 using namespace zarvo;
@@ -23,10 +23,10 @@ void leave(QWidget* w)
 
 } // namespace
 
-TEST_F(Form1Fixture, F1InATextBoxOpensTheHelpFile)
+TEST_F(MainWindowFixture, F1InATextBoxOpensTheHelpFile)
 {
     window->showPage(Page::Diz);
-    QWidget* box = control<QWidget>("Text2");
+    QWidget* box = window->dizPage->columnEdit;
     box->setFocus();
     QTest::keyClick(box, Qt::Key_F1);
     EXPECT_EQ(launcher.help, std::vector<std::string>{places.helpFile().string()});
@@ -35,23 +35,23 @@ TEST_F(Form1Fixture, F1InATextBoxOpensTheHelpFile)
     EXPECT_EQ(launcher.help.size(), 1u);
 }
 
-TEST_F(Form1Fixture, HelpMenuOpensContentsIndexAndLinks)
+TEST_F(MainWindowFixture, HelpMenuOpensContentsIndexAndLinks)
 {
-    window->action("contents")->trigger();
-    window->action("indexm")->trigger();
-    window->action("webm")->trigger();
-    window->action("emailm")->trigger();
+    window->helpContentsAction->trigger();
+    window->helpIndexAction->trigger();
+    window->webPageAction->trigger();
+    window->emailAction->trigger();
     const std::string help = places.helpFile().string();
     EXPECT_EQ(launcher.help, (std::vector<std::string>{help, help + "#index"}));
     EXPECT_EQ(launcher.urls,
-              (std::vector<std::string>{kMakerWebAddress, std::string("mailto:") + kMakerEmailAddress}));
+              (std::vector<std::string>{kMakerWebAddress, std::string(kMakerMailUrl)}));
 }
 
-TEST_F(Form1Fixture, LinksTurnBlueOnEnterAndOpenOnClick)
+TEST_F(MainWindowFixture, LinksTurnBlueOnEnterAndOpenOnClick)
 {
     window->showPage(Page::About);
-    auto* web = control<QLabel>("SSPanel11");
-    auto* mail = control<QLabel>("SSPanel10");
+    auto* web = window->aboutPage->webLinkPanel;
+    auto* mail = window->aboutPage->emailLinkPanel;
     EXPECT_EQ(web->text(), kMakerWebAddress);
     EXPECT_EQ(mail->text(), kMakerEmailAddress);
 
@@ -63,20 +63,20 @@ TEST_F(Form1Fixture, LinksTurnBlueOnEnterAndOpenOnClick)
     QTest::mouseClick(web, Qt::LeftButton);
     QTest::mouseClick(mail, Qt::LeftButton);
     EXPECT_EQ(launcher.urls,
-              (std::vector<std::string>{kMakerWebAddress, std::string("mailto:") + kMakerEmailAddress}));
+              (std::vector<std::string>{kMakerWebAddress, std::string(kMakerMailUrl)}));
 }
 
-TEST_F(Form1Fixture, PathPanelsShowTheirPathAsTooltipOnEnter)
+TEST_F(MainWindowFixture, PathPanelsShowTheirPathAsTooltipOnEnter)
 {
-    struct Case { const char* panel; void (PackagingJob::*set)(const std::string&); };
-    for (Case c : {Case{"SSPanel8", &PackagingJob::setSourcePath}, Case{"SSPanel2", &PackagingJob::setDizPath},
-                   Case{"SSPanel3", &PackagingJob::setNfoPath}, Case{"SSPanel4", &PackagingJob::setExtraPath},
-                   Case{"SSPanel5", &PackagingJob::setZipFolder}}) {
-        const std::string path = std::string("/a/long/path/for/") + c.panel;
+    struct Case { QWidget* panel; void (PackagingJob::*set)(const std::string&); };
+    for (Case c : {Case{window->sourcePage->sourcePanel, &PackagingJob::setSourcePath}, Case{window->dizPage->dizPanel, &PackagingJob::setDizPath},
+                   Case{window->nfoPage->nfoPanel, &PackagingJob::setNfoPath}, Case{window->nfoPage->extraPanel, &PackagingJob::setExtraPath},
+                   Case{window->zipPage->zipFolderPanel, &PackagingJob::setZipFolder}}) {
+        const std::string name = c.panel->objectName().toStdString();
+        const std::string path = "/a/long/path/for/" + name;
         (window->job().*c.set)(path);
-        QWidget* panel = control<QWidget>(c.panel);
-        EXPECT_TRUE(panel->toolTip().isEmpty()) << c.panel;
-        enter(panel);
-        EXPECT_EQ(panel->toolTip().toStdString(), path) << c.panel;
+        EXPECT_TRUE(c.panel->toolTip().isEmpty()) << name;
+        enter(c.panel);
+        EXPECT_EQ(c.panel->toolTip().toStdString(), path) << name;
     }
 }

@@ -10,8 +10,8 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
-#include "Form1Fixture.h"
-#include "shell/SSPanel.h"
+#include "MainWindowFixture.h"
+#include "shell/BevelPanel.h"
 
 using namespace zarvo;
 
@@ -20,9 +20,9 @@ namespace {
 struct BindingCase {
     const char* name;
     std::function<void(PackagingJob&)> setInCode;
-    std::function<std::string(Form1&)> control; // what the control shows
+    std::function<std::string(MainWindow&)> control; // what the control shows
     std::string shown;
-    std::function<void(Form1&)> edit;          // the user's edit
+    std::function<void(MainWindow&)> edit;          // the user's edit
     std::function<std::string(PackagingJob&)> field;
     std::string edited;
 };
@@ -34,23 +34,14 @@ void PrintTo(const BindingCase& b, std::ostream* os)
 
 std::string yesNo(bool b) { return b ? "yes" : "no"; }
 
-template <class T>
-T* c(Form1& w, const char* name)
-{
-    T* found = w.control<T>(name);
-    if (!found)
-        throw std::runtime_error(std::string("no control ") + name);
-    return found;
-}
-
 // Shows only the page that holds the control, so that a click lands on it.
 void reveal(QWidget* w)
 {
     QWidget* page = w;
-    while (page->parentWidget() && page->parentWidget()->objectName() != "client")
+    while (page->parentWidget() && page->parentWidget()->objectName() != "clientArea")
         page = page->parentWidget();
     for (QWidget* sibling : page->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (sibling->objectName().startsWith("Picture"))
+        if (sibling->objectName().endsWith("Page"))
             sibling->setVisible(sibling == page);
 }
 
@@ -67,14 +58,16 @@ void retype(QLineEdit* box, const char* text)
     QTest::keyClicks(box, text);
 }
 
-BindingCase pathPanel(const char* name, const char* panel, void (PackagingJob::*set)(const std::string&),
+using PanelOf = BevelPanel* (*)(MainWindow&);
+
+BindingCase pathPanel(const char* name, PanelOf panel, void (PackagingJob::*set)(const std::string&),
                       const std::string& (PackagingJob::*get)() const)
 {
     return {name,
             [set](PackagingJob& j) { (j.*set)("/chosen/in/code"); },
-            [panel](Form1& w) { return c<SSPanel>(w, panel)->text().toStdString(); },
+            [panel](MainWindow& w) { return panel(w)->text().toStdString(); },
             "/chosen/in/code",
-            [panel](Form1& w) { c<SSPanel>(w, panel)->setText("/set/on/the/panel"); },
+            [panel](MainWindow& w) { panel(w)->setText("/set/on/the/panel"); },
             [get](PackagingJob& j) { return (j.*get)(); },
             "/set/on/the/panel"};
 }
@@ -82,123 +75,123 @@ BindingCase pathPanel(const char* name, const char* panel, void (PackagingJob::*
 std::vector<BindingCase> bindingCases()
 {
     return {
-        pathPanel("SourcePath", "SSPanel8", &PackagingJob::setSourcePath, &PackagingJob::sourcePath),
-        pathPanel("DizPath", "SSPanel2", &PackagingJob::setDizPath, &PackagingJob::dizPath),
-        pathPanel("NfoPath", "SSPanel3", &PackagingJob::setNfoPath, &PackagingJob::nfoPath),
-        pathPanel("ExtraPath", "SSPanel4", &PackagingJob::setExtraPath, &PackagingJob::extraPath),
-        pathPanel("ZipFolder", "SSPanel5", &PackagingJob::setZipFolder, &PackagingJob::zipFolder),
+        pathPanel("SourcePath", [](MainWindow& w) { return w.sourcePage->sourcePanel; }, &PackagingJob::setSourcePath, &PackagingJob::sourcePath),
+        pathPanel("DizPath", [](MainWindow& w) { return w.dizPage->dizPanel; }, &PackagingJob::setDizPath, &PackagingJob::dizPath),
+        pathPanel("NfoPath", [](MainWindow& w) { return w.nfoPage->nfoPanel; }, &PackagingJob::setNfoPath, &PackagingJob::nfoPath),
+        pathPanel("ExtraPath", [](MainWindow& w) { return w.nfoPage->extraPanel; }, &PackagingJob::setExtraPath, &PackagingJob::extraPath),
+        pathPanel("ZipFolder", [](MainWindow& w) { return w.zipPage->zipFolderPanel; }, &PackagingJob::setZipFolder, &PackagingJob::zipFolder),
         {"SkipList",
          [](PackagingJob& j) { j.setSkipList("/src/a/*.*\r\n/src/b.txt\r\n"); },
-         [](Form1& w) { return c<QPlainTextEdit>(w, "Text1")->toPlainText().toStdString(); },
+         [](MainWindow& w) { return w.skipPage->skipListEdit->toPlainText().toStdString(); },
          "/src/a/*.*\n/src/b.txt\n",
-         [](Form1& w) { c<QPlainTextEdit>(w, "Text1")->setPlainText("/src/c/*.*\n"); },
+         [](MainWindow& w) { w.skipPage->skipListEdit->setPlainText("/src/c/*.*\n"); },
          [](PackagingJob& j) { return j.skipList(); },
          "/src/c/*.*\r\n"},
         {"DizAutoNumber",
          [](PackagingJob& j) { j.setDizAutoNumber(true); },
-         [](Form1& w) { return yesNo(c<QRadioButton>(w, "Option3")->isChecked()); },
+         [](MainWindow& w) { return yesNo(w.dizPage->numberingOption->isChecked()); },
          "yes",
-         [](Form1& w) { click(c<QRadioButton>(w, "Option1")); },
+         [](MainWindow& w) { click(w.dizPage->noNumberingOption); },
          [](PackagingJob& j) { return yesNo(j.dizAutoNumber()); },
          "no"},
         {"DizColumn",
          [](PackagingJob& j) { j.setDizColumn("12"); },
-         [](Form1& w) { return c<QLineEdit>(w, "Text2")->text().toStdString(); },
+         [](MainWindow& w) { return w.dizPage->columnEdit->text().toStdString(); },
          "12",
-         [](Form1& w) { retype(c<QLineEdit>(w, "Text2"), "7"); },
+         [](MainWindow& w) { retype(w.dizPage->columnEdit, "7"); },
          [](PackagingJob& j) { return j.dizColumn(); },
          "7"},
         {"DizLine",
          [](PackagingJob& j) { j.setDizLine("4"); },
-         [](Form1& w) { return c<QLineEdit>(w, "Text6")->text().toStdString(); },
+         [](MainWindow& w) { return w.dizPage->lineEdit->text().toStdString(); },
          "4",
-         [](Form1& w) { retype(c<QLineEdit>(w, "Text6"), "15"); },
+         [](MainWindow& w) { retype(w.dizPage->lineEdit, "15"); },
          [](PackagingJob& j) { return j.dizLine(); },
          "15"},
         {"ExtraFirstZipOnly",
          [](PackagingJob& j) { j.setExtraFirstZipOnly(1); },
-         [](Form1& w) { return yesNo(c<QCheckBox>(w, "Check1")->isChecked()); },
+         [](MainWindow& w) { return yesNo(w.nfoPage->firstZipOnlyCheck->isChecked()); },
          "yes",
-         [](Form1& w) { click(c<QCheckBox>(w, "Check1")); },
+         [](MainWindow& w) { click(w.nfoPage->firstZipOnlyCheck); },
          [](PackagingJob& j) { return std::to_string(j.extraFirstZipOnly()); },
          "0"},
         {"ExtraKind",
          [](PackagingJob& j) { j.setExtraKind(ExtraKind::File); },
-         [](Form1& w) {
-             return yesNo(c<QRadioButton>(w, "Option2")->isChecked()) + "/"
-                    + yesNo(c<QRadioButton>(w, "Option4")->isChecked());
+         [](MainWindow& w) {
+             return yesNo(w.nfoPage->fileOption->isChecked()) + "/"
+                    + yesNo(w.nfoPage->directoryOption->isChecked());
          },
          "yes/no",
-         [](Form1& w) { click(c<QRadioButton>(w, "Option4")); },
+         [](MainWindow& w) { click(w.nfoPage->directoryOption); },
          [](PackagingJob& j) { return yesNo(j.extraKind() == ExtraKind::Directory); },
          "yes"},
         {"ArchiveName",
          [](PackagingJob& j) { j.setArchiveName("demo"); },
-         [](Form1& w) { return c<QLineEdit>(w, "Text3")->text().toStdString(); },
+         [](MainWindow& w) { return w.zipPage->archiveNameEdit->text().toStdString(); },
          "demo",
-         [](Form1& w) { QTest::keyClicks(c<QLineEdit>(w, "Text3"), "xyz"); },
+         [](MainWindow& w) { QTest::keyClicks(w.zipPage->archiveNameEdit, "xyz"); },
          [](PackagingJob& j) { return j.archiveName(); },
          "demoxy"},
         {"ArchiveNameLimit",
          [](PackagingJob& j) { j.setArchiveNameLimit(20); },
-         [](Form1& w) { return std::to_string(c<QLineEdit>(w, "Text3")->maxLength()); },
+         [](MainWindow& w) { return std::to_string(w.zipPage->archiveNameEdit->maxLength()); },
          "20",
-         [](Form1& w) { QTest::keyClicks(c<QLineEdit>(w, "Text3"), "abcdefghijklmnopqrstuvw"); },
+         [](MainWindow& w) { QTest::keyClicks(w.zipPage->archiveNameEdit, "abcdefghijklmnopqrstuvw"); },
          [](PackagingJob& j) { return j.archiveName(); },
          "abcdefghijklmnopqrst"},
         {"VolumeSize",
          [](PackagingJob& j) { j.setVolumeSize(10); },
-         [](Form1& w) { return std::to_string(c<QScrollBar>(w, "VScroll1")->value()); },
+         [](MainWindow& w) { return std::to_string(w.zipPage->sizeBar->value()); },
          "10",
          // The up arrow raises the value.
-         [](Form1& w) {
-             reveal(c<QScrollBar>(w, "VScroll1"));
-             QTest::mouseClick(c<QScrollBar>(w, "VScroll1"), Qt::LeftButton, {}, QPoint(8, 3));
+         [](MainWindow& w) {
+             reveal(w.zipPage->sizeBar);
+             QTest::mouseClick(w.zipPage->sizeBar, Qt::LeftButton, {}, QPoint(8, 3));
          },
          [](PackagingJob& j) { return std::to_string(j.volumeSize()); },
          "11"},
         {"Compression",
          [](PackagingJob& j) { j.setCompression(5); },
-         [](Form1& w) { return c<QComboBox>(w, "Combo1")->currentText().toStdString(); },
+         [](MainWindow& w) { return w.zipPage->compressionCombo->currentText().toStdString(); },
          "Maximum",
-         [](Form1& w) { c<QComboBox>(w, "Combo1")->setCurrentIndex(1); },
+         [](MainWindow& w) { w.zipPage->compressionCombo->setCurrentIndex(1); },
          [](PackagingJob& j) { return std::to_string(j.compression()); },
          "1"},
         {"ZipExtra",
          [](PackagingJob& j) { j.setZipExtra(true); },
-         [](Form1& w) { return yesNo(c<QCheckBox>(w, "SSCheck2")->isChecked()); },
+         [](MainWindow& w) { return yesNo(w.zipPage->maxZipCompressionCheck->isChecked()); },
          "yes",
-         [](Form1& w) { click(c<QCheckBox>(w, "SSCheck2")); },
+         [](MainWindow& w) { click(w.zipPage->maxZipCompressionCheck); },
          [](PackagingJob& j) { return yesNo(j.zipExtra()); },
          "no"},
         {"SourceIsIso",
          [](PackagingJob& j) { j.setSourceIsIso(true); },
-         [](Form1& w) { return yesNo(c<QCheckBox>(w, "Check2")->isChecked()); },
+         [](MainWindow& w) { return yesNo(w.sourcePage->isoCheck->isChecked()); },
          "yes",
-         [](Form1& w) { click(c<QCheckBox>(w, "Check2")); },
+         [](MainWindow& w) { click(w.sourcePage->isoCheck); },
          [](PackagingJob& j) { return yesNo(j.sourceIsIso()); },
          "no"},
         {"Archiver",
          [](PackagingJob& j) { j.setArchiver(Archiver::Ace); },
-         [](Form1& w) {
-             return yesNo(c<QRadioButton>(w, "Option7")->isChecked()) + "/"
-                    + yesNo(c<QRadioButton>(w, "Option8")->isChecked());
+         [](MainWindow& w) {
+             return yesNo(w.zipPage->rarOption->isChecked()) + "/"
+                    + yesNo(w.zipPage->aceOption->isChecked());
          },
          "no/yes",
-         [](Form1& w) { click(c<QRadioButton>(w, "Option7")); },
+         [](MainWindow& w) { click(w.zipPage->rarOption); },
          [](PackagingJob& j) { return j.archiver() == Archiver::Rar ? "rar" : "ace"; },
          "rar"},
         {"WorkDrive",
          [](PackagingJob& j) { j.setWorkDrive("/mnt/other"); },
-         [](Form1& w) { return c<QComboBox>(w, "Drive1")->currentText().toStdString(); },
+         [](MainWindow& w) { return w.sourcePage->driveCombo->currentText().toStdString(); },
          "/mnt/other",
-         [](Form1& w) { c<QComboBox>(w, "Drive1")->setCurrentIndex(0); },
+         [](MainWindow& w) { w.sourcePage->driveCombo->setCurrentIndex(0); },
          [](PackagingJob& j) { return j.workDrive(); },
          "HOME"},
     };
 }
 
-class JobBinding : public Form1Fixture, public ::testing::WithParamInterface<BindingCase> {};
+class JobBinding : public MainWindowFixture, public ::testing::WithParamInterface<BindingCase> {};
 
 } // namespace
 
@@ -217,18 +210,18 @@ TEST_P(JobBinding, FieldShowsInItsControlAndAnEditSetsTheField)
 INSTANTIATE_TEST_SUITE_P(EveryField, JobBinding, ::testing::ValuesIn(bindingCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Form1Fixture, ControlsStartWithTheJobsStartValues)
+TEST_F(MainWindowFixture, ControlsStartWithTheJobsStartValues)
 {
-    EXPECT_TRUE(control<QRadioButton>("Option1")->isChecked());
-    EXPECT_FALSE(control<QRadioButton>("Option3")->isChecked());
-    EXPECT_FALSE(control<QRadioButton>("Option2")->isChecked());
-    EXPECT_FALSE(control<QRadioButton>("Option4")->isChecked());
-    EXPECT_TRUE(control<QRadioButton>("Option6")->isChecked());
-    EXPECT_TRUE(control<QRadioButton>("Option7")->isChecked());
-    EXPECT_EQ(control<QScrollBar>("VScroll1")->value(), 3);
-    EXPECT_EQ(control<QScrollBar>("VScroll1")->minimum(), 0);
-    EXPECT_EQ(control<QScrollBar>("VScroll1")->maximum(), 199);
-    auto* levels = control<QComboBox>("Combo1");
+    EXPECT_TRUE(window->dizPage->noNumberingOption->isChecked());
+    EXPECT_FALSE(window->dizPage->numberingOption->isChecked());
+    EXPECT_FALSE(window->nfoPage->fileOption->isChecked());
+    EXPECT_FALSE(window->nfoPage->directoryOption->isChecked());
+    EXPECT_TRUE(window->skipPage->directoryOption->isChecked());
+    EXPECT_TRUE(window->zipPage->rarOption->isChecked());
+    EXPECT_EQ(window->zipPage->sizeBar->value(), 3);
+    EXPECT_EQ(window->zipPage->sizeBar->minimum(), 0);
+    EXPECT_EQ(window->zipPage->sizeBar->maximum(), 199);
+    auto* levels = window->zipPage->compressionCombo;
     ASSERT_EQ(levels->count(), 6);
     QStringList names;
     for (int i = 0; i < levels->count(); ++i)
@@ -236,31 +229,31 @@ TEST_F(Form1Fixture, ControlsStartWithTheJobsStartValues)
     EXPECT_EQ(names.join(","), "Store,Fastest,Fast,Normal,Good,Maximum");
     EXPECT_FALSE(levels->isEditable());
     EXPECT_EQ(levels->currentIndex(), 3);
-    EXPECT_EQ(control<QLineEdit>("Text3")->maxLength(), 6);
-    EXPECT_FALSE(control<QWidget>("Command3")->isEnabled());
-    EXPECT_FALSE(control<QWidget>("Command9")->isEnabled());
-    EXPECT_TRUE(control<QPlainTextEdit>("Text1")->isReadOnly());
-    auto* drives = control<QComboBox>("Drive1");
+    EXPECT_EQ(window->zipPage->archiveNameEdit->maxLength(), 6);
+    EXPECT_FALSE(window->dizPage->testButton->isEnabled());
+    EXPECT_FALSE(window->nfoPage->extraBrowseButton->isEnabled());
+    EXPECT_TRUE(window->skipPage->skipListEdit->isReadOnly());
+    auto* drives = window->sourcePage->driveCombo;
     ASSERT_EQ(drives->count(), 2);
     EXPECT_EQ(drives->itemText(0).toStdString(), places.homeDir.string());
 }
 
-TEST_F(Form1Fixture, ClearingAnOptionInCodeSelectsNoPartner)
+TEST_F(MainWindowFixture, ClearingAnOptionInCodeSelectsNoPartner)
 {
     window->job().setDizAutoNumber(true);
     window->job().setDizAutoNumber(false);
-    EXPECT_FALSE(control<QRadioButton>("Option3")->isChecked());
+    EXPECT_FALSE(window->dizPage->numberingOption->isChecked());
     EXPECT_FALSE(window->job().dizAutoNumber());
 
     window->job().setExtraKind(ExtraKind::Directory);
     window->job().setExtraKind(ExtraKind::Unset);
-    EXPECT_FALSE(control<QRadioButton>("Option2")->isChecked());
-    EXPECT_FALSE(control<QRadioButton>("Option4")->isChecked());
+    EXPECT_FALSE(window->nfoPage->fileOption->isChecked());
+    EXPECT_FALSE(window->nfoPage->directoryOption->isChecked());
 }
 
-TEST_F(Form1Fixture, VolumeSizeScrollBarRaisesUpwardsAtBothEnds)
+TEST_F(MainWindowFixture, VolumeSizeScrollBarRaisesUpwardsAtBothEnds)
 {
-    auto* size = control<QScrollBar>("VScroll1");
+    auto* size = window->zipPage->sizeBar;
     window->showPage(Page::Zip);
     window->job().setVolumeSize(0);
     QTest::mouseClick(size, Qt::LeftButton, {}, QPoint(8, 3));
@@ -281,7 +274,7 @@ TEST_F(Form1Fixture, VolumeSizeScrollBarRaisesUpwardsAtBothEnds)
     EXPECT_GT(window->job().volumeSize(), 10);
 }
 
-TEST_F(Form1Fixture, RunViewSourcePanelIsTheSourcePath)
+TEST_F(MainWindowFixture, RunViewSourcePanelIsTheSourcePath)
 {
     window->setSourcePanelText("\"/src/demo\"");
     EXPECT_EQ(window->job().sourcePath(), "\"/src/demo\"");
@@ -290,53 +283,53 @@ TEST_F(Form1Fixture, RunViewSourcePanelIsTheSourcePath)
 
 // Names are bytes: a field that is no valid UTF-8 shows with replacement
 // characters, and showing it changes nothing in the job.
-TEST_F(Form1Fixture, TextFieldsThatAreNoUtf8KeepTheirBytes)
+TEST_F(MainWindowFixture, TextFieldsThatAreNoUtf8KeepTheirBytes)
 {
     using Set = void (PackagingJob::*)(const std::string&);
     using Get = const std::string& (PackagingJob::*)() const;
     const struct {
-        const char* control;
+        QWidget* control;
         Set set;
         Get get;
         std::string bytes;
     } cases[] = {
-        {"SSPanel8", &PackagingJob::setSourcePath, &PackagingJob::sourcePath, "/r/src\xff"},
-        {"SSPanel2", &PackagingJob::setDizPath, &PackagingJob::dizPath, "/r/d\xfe/file_id.diz"},
-        {"SSPanel3", &PackagingJob::setNfoPath, &PackagingJob::nfoPath, "/r/rel\xe9.nfo"},
-        {"SSPanel4", &PackagingJob::setExtraPath, &PackagingJob::extraPath, "/r/\xc3(extra"},
-        {"SSPanel5", &PackagingJob::setZipFolder, &PackagingJob::zipFolder, "/r/zips\xfd"},
-        {"Text2", &PackagingJob::setDizColumn, &PackagingJob::dizColumn, "1\xff"},
-        {"Text6", &PackagingJob::setDizLine, &PackagingJob::dizLine, "\xfe"},
-        {"Text3", &PackagingJob::setArchiveName, &PackagingJob::archiveName, "de\xffmo"},
+        {window->sourcePage->sourcePanel, &PackagingJob::setSourcePath, &PackagingJob::sourcePath, "/r/src\xff"},
+        {window->dizPage->dizPanel, &PackagingJob::setDizPath, &PackagingJob::dizPath, "/r/d\xfe/file_id.diz"},
+        {window->nfoPage->nfoPanel, &PackagingJob::setNfoPath, &PackagingJob::nfoPath, "/r/rel\xe9.nfo"},
+        {window->nfoPage->extraPanel, &PackagingJob::setExtraPath, &PackagingJob::extraPath, "/r/\xc3(extra"},
+        {window->zipPage->zipFolderPanel, &PackagingJob::setZipFolder, &PackagingJob::zipFolder, "/r/zips\xfd"},
+        {window->dizPage->columnEdit, &PackagingJob::setDizColumn, &PackagingJob::dizColumn, "1\xff"},
+        {window->dizPage->lineEdit, &PackagingJob::setDizLine, &PackagingJob::dizLine, "\xfe"},
+        {window->zipPage->archiveNameEdit, &PackagingJob::setArchiveName, &PackagingJob::archiveName, "de\xffmo"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.control);
+        SCOPED_TRACE(c.control->objectName().toStdString());
         (window->job().*c.set)(c.bytes);
         EXPECT_EQ((window->job().*c.get)(), c.bytes);
-        QWidget* shown = control<QWidget>(c.control);
+        QWidget* shown = c.control;
         const QString text = qobject_cast<QLineEdit*>(shown) ? static_cast<QLineEdit*>(shown)->text()
-                                                             : static_cast<SSPanel*>(shown)->text();
+                                                             : static_cast<BevelPanel*>(shown)->text();
         EXPECT_TRUE(text.contains(QChar::ReplacementCharacter)) << text.toStdString();
     }
     EXPECT_EQ(window->sourcePanelText(), "/r/src\xff") << "the run hands the archiver the field's bytes";
 
     // An edit still sets the field, from what the control then shows.
-    retype(control<QLineEdit>("Text3"), "demo");
+    retype(window->zipPage->archiveNameEdit, "demo");
     EXPECT_EQ(window->job().archiveName(), "demo");
 }
 
-TEST_F(Form1Fixture, AWorkDriveThatIsNoUtf8IsChosenByItsBytes)
+TEST_F(MainWindowFixture, AWorkDriveThatIsNoUtf8IsChosenByItsBytes)
 {
     const std::string drive = dir.folder("media\xff").string();
     drives.setFree(drive, 5000000000ULL);
     window->job().setWorkDrive(drive);
     EXPECT_EQ(window->job().workDrive(), drive);
-    auto* list = control<QComboBox>("Drive1");
+    auto* list = window->sourcePage->driveCombo;
     ASSERT_EQ(list->currentIndex(), list->count() - 1) << "the drive is added to the list";
 
     list->setCurrentIndex(0);
     EXPECT_EQ(window->job().workDrive(), places.homeDir.string());
     list->setCurrentIndex(list->count() - 1);
     EXPECT_EQ(window->job().workDrive(), drive);
-    EXPECT_TRUE(control<QLabel>("Label13")->text().contains("5000 Meg.")) << "the free space of the drive's bytes";
+    EXPECT_TRUE(window->sourcePage->freeSpaceLabel->text().contains("5000 Meg.")) << "the free space of the drive's bytes";
 }

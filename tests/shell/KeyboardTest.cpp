@@ -13,7 +13,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 
-#include "Form1Fixture.h"
+#include "MainWindowFixture.h"
 #include "ScriptedArchiver.h"
 #include "ZipContents.h"
 #include "extras/Nfo.h"
@@ -24,17 +24,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class Keyboard : public Form1Fixture {
+class Keyboard : public MainWindowFixture {
 protected:
     ProcessRunner* processRunner() override { return &archiver; }
 
     void SetUp() override
     {
-        Form1Fixture::SetUp();
+        MainWindowFixture::SetUp();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
-    void TearDown() override { window->popupMenu()->hide(); }
+    void TearDown() override { window->popupMenu->hide(); }
 
     // The key goes where the user's keys go: to the widget with the focus
     // (an open pop-up menu takes them first).
@@ -70,7 +70,7 @@ protected:
     bool backToListBar()
     {
         for (int i = 0; i < 20; ++i) {
-            if (window->listBar()->isAncestorOf(QApplication::focusWidget()))
+            if (window->listBar->isAncestorOf(QApplication::focusWidget()))
                 return true;
             press(Qt::Key_Tab, Qt::ShiftModifier);
         }
@@ -79,7 +79,7 @@ protected:
     // In the list bar: the arrow keys to the item, then the key that chooses it.
     void chooseInListBar(const char* key, Qt::Key choose = Qt::Key_Return)
     {
-        const QString target = window->listBar()->objectName() + "_item_" + key;
+        const QString target = window->listBar->objectName() + "_item_" + key;
         for (int i = 0; i < 10 && QApplication::focusWidget()->objectName() != target; ++i)
             press(Qt::Key_Down);
         for (int i = 0; i < 10 && QApplication::focusWidget()->objectName() != target; ++i)
@@ -93,7 +93,7 @@ protected:
 
 std::string barName(const char* part)
 {
-    return std::string("SSListBar1_") + part;
+    return std::string("listBar_") + part;
 }
 
 } // namespace
@@ -102,20 +102,20 @@ TEST_F(Keyboard, TabGoesFromTheListBarThroughTheShownPageAndBack)
 {
     // A group of options is one stop, at the chosen one (the arrows move in it).
     const std::pair<Page, std::vector<std::string>> pages[] = {
-        {Page::Source, {"Command2", "Check2", "Drive1"}},
-        {Page::Skip, {"Text1", "Option6", "Command1", "Command14"}},
-        {Page::Diz, {"Command6", "Command4", "Command5", "Option3", "Text2", "Text6", "Command3"}},
-        {Page::Nfo, {"Command8", "Command7", "Command11", "Option2", "Check1"}},
-        {Page::Zip, {"Command10", "VScroll1", "Text3", "Option7", "Combo1", "SSCheck2"}},
-        {Page::Progress, {"Command12", "Command13"}},
-        {Page::About, {"SSPanel11", "SSPanel10"}},
+        {Page::Source, {"browseButton", "isoCheck", "driveCombo"}},
+        {Page::Skip, {"skipListEdit", "directoryOption", "browseButton", "clearButton"}},
+        {Page::Diz, {"browseButton", "createButton", "editButton", "numberingOption", "columnEdit", "lineEdit", "testButton"}},
+        {Page::Nfo, {"browseButton", "createButton", "editButton", "fileOption", "firstZipOnlyCheck"}},
+        {Page::Zip, {"browseButton", "sizeBar", "archiveNameEdit", "rarOption", "compressionCombo", "maxZipCompressionCheck"}},
+        {Page::Progress, {"abortButton", "exitButton"}},
+        {Page::About, {"webLinkPanel", "emailLinkPanel"}},
     };
     // The numbering boxes and Test are off until numbering is chosen.
     window->job().setDizAutoNumber(true);
     window->job().setDizPath(dir.file("file_id.diz", "x\r\n").string());
     for (const auto& [page, controls] : pages) {
         window->showPage(page);
-        window->listBar()->tabStop()->setFocus(Qt::TabFocusReason);
+        window->listBar->tabStop()->setFocus(Qt::TabFocusReason);
         std::vector<std::string> order;
         for (size_t i = 0; i <= controls.size(); ++i) {
             press(Qt::Key_Tab);
@@ -129,7 +129,7 @@ TEST_F(Keyboard, TabGoesFromTheListBarThroughTheShownPageAndBack)
 
 TEST_F(Keyboard, ListBarItemsAreChosenWithTheArrowsAndEnterOrSpace)
 {
-    ListBar* bar = window->listBar();
+    ListBar* bar = window->listBar;
     bar->tabStop()->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(focused(), barName("item_Source"));
     press(Qt::Key_Up);
@@ -163,7 +163,7 @@ TEST_F(Keyboard, ListBarItemsAreChosenWithTheArrowsAndEnterOrSpace)
 
     // Tab leaves the bar for the page and Shift+Tab comes back to the same item.
     press(Qt::Key_Tab);
-    EXPECT_EQ(focused(), "SSPanel11");
+    EXPECT_EQ(focused(), "webLinkPanel");
     press(Qt::Key_Tab, Qt::ShiftModifier);
     EXPECT_EQ(focused(), barName("item_About"));
 }
@@ -171,10 +171,10 @@ TEST_F(Keyboard, ListBarItemsAreChosenWithTheArrowsAndEnterOrSpace)
 TEST_F(Keyboard, LinksOnTheAboutPageOpenWithEnter)
 {
     window->showPage(Page::About);
-    control<QWidget>("SSPanel10")->setFocus(Qt::TabFocusReason);
+    window->aboutPage->emailLinkPanel->setFocus(Qt::TabFocusReason);
     press(Qt::Key_Return);
     press(Qt::Key_Tab, Qt::ShiftModifier);
-    EXPECT_EQ(focused(), "SSPanel11");
+    EXPECT_EQ(focused(), "webLinkPanel");
     press(Qt::Key_Space);
     ASSERT_EQ(launcher.urls.size(), 2u);
     EXPECT_EQ(launcher.urls[0].rfind("mailto:", 0), 0u);
@@ -186,10 +186,10 @@ TEST_F(Keyboard, MenuKeyAndShiftF10OpenThePopUpAtTheFocus)
     for (auto [key, modifiers] : {std::pair{Qt::Key_Menu, Qt::KeyboardModifiers(Qt::NoModifier)},
                                   std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
         window->showPage(Page::Source);
-        QWidget* browse = control<QWidget>("Command2");
+        QWidget* browse = window->sourcePage->browseButton;
         browse->setFocus(Qt::TabFocusReason);
         press(key, modifiers);
-        QMenu* menu = window->popupMenu();
+        QMenu* menu = window->popupMenu;
         ASSERT_TRUE(menu->isVisible()) << key;
         EXPECT_EQ(menu->pos(), browse->mapToGlobal(browse->rect().center())) << key;
         press(Qt::Key_K); // S&kip
@@ -198,22 +198,22 @@ TEST_F(Keyboard, MenuKeyAndShiftF10OpenThePopUpAtTheFocus)
     }
     // Also where a text box has the focus.
     window->showPage(Page::Zip);
-    control<QWidget>("Text3")->setFocus(Qt::TabFocusReason);
+    window->zipPage->archiveNameEdit->setFocus(Qt::TabFocusReason);
     press(Qt::Key_Menu);
-    ASSERT_TRUE(window->popupMenu()->isVisible());
+    ASSERT_TRUE(window->popupMenu->isVisible());
     press(Qt::Key_Up);
-    EXPECT_EQ(window->popupMenu()->activeAction(), window->action("zarvo"));
+    EXPECT_EQ(window->popupMenu->activeAction(), window->startRunAction);
     press(Qt::Key_Escape);
-    EXPECT_FALSE(window->popupMenu()->isVisible());
-    EXPECT_EQ(control<QLineEdit>("Text3")->text(), "");
+    EXPECT_FALSE(window->popupMenu->isVisible());
+    EXPECT_EQ(window->zipPage->archiveNameEdit->text(), "");
 }
 
 TEST_F(Keyboard, VolumeSizeBarTakesTheArrows)
 {
     window->showPage(Page::Zip);
-    control<QWidget>("Command10")->setFocus(Qt::TabFocusReason);
+    window->zipPage->browseButton->setFocus(Qt::TabFocusReason);
     press(Qt::Key_Tab);
-    ASSERT_EQ(focused(), "VScroll1");
+    ASSERT_EQ(focused(), "sizeBar");
     press(Qt::Key_Up);
     EXPECT_EQ(window->job().volumeSize(), 4);
     press(Qt::Key_Down);
@@ -234,14 +234,14 @@ TEST_F(Keyboard, AWholeJobFromTheKeyboardAlone)
 
     // Source page: Tab from the list bar to Browse, Space; the work drive
     // from the drive list.
-    ASSERT_TRUE(window->listBar()->isAncestorOf(QApplication::focusWidget())) << "the window starts in the list bar";
+    ASSERT_TRUE(window->listBar->isAncestorOf(QApplication::focusWidget())) << "the window starts in the list bar";
     dialogs.answerFolder(source.string());
-    ASSERT_TRUE(tabTo("Command2"));
+    ASSERT_TRUE(tabTo("browseButton"));
     press(Qt::Key_Space);
     EXPECT_EQ(window->job().sourcePath(), source.string());
-    EXPECT_EQ(control<QLabel>("Label9")->text(), "3,005 bytes in 2 files");
-    ASSERT_TRUE(tabTo("Drive1"));
-    for (int i = 0; i < 2 && control<QComboBox>("Drive1")->currentIndex() != 1; ++i)
+    EXPECT_EQ(window->sourcePage->sourceSizeLabel->text(), "3,005 bytes in 2 files");
+    ASSERT_TRUE(tabTo("driveCombo"));
+    for (int i = 0; i < 2 && window->sourcePage->driveCombo->currentIndex() != 1; ++i)
         press(Qt::Key_Down);
     EXPECT_EQ(window->job().workDrive(), (dir.path() / "media").string());
 
@@ -250,7 +250,7 @@ TEST_F(Keyboard, AWholeJobFromTheKeyboardAlone)
     press(Qt::Key_K);
     ASSERT_EQ(window->currentPage(), Page::Skip);
     dialogs.answerFolder((source / "demos").string());
-    ASSERT_TRUE(tabTo("Command1"));
+    ASSERT_TRUE(tabTo("browseButton"));
     press(Qt::Key_Space);
     EXPECT_EQ(window->job().skipList(), (source / "demos").string() + "/*.*\r\n");
 
@@ -259,12 +259,12 @@ TEST_F(Keyboard, AWholeJobFromTheKeyboardAlone)
     chooseInListBar("Diz");
     ASSERT_EQ(window->currentPage(), Page::Diz);
     dialogs.answerFile(diz.string());
-    ASSERT_TRUE(tabTo("Command6"));
+    ASSERT_TRUE(tabTo("browseButton"));
     press(Qt::Key_Space);
-    ASSERT_TRUE(tabTo("Option1"));
+    ASSERT_TRUE(tabTo("noNumberingOption"));
     press(Qt::Key_Down);
-    EXPECT_TRUE(control<QRadioButton>("Option3")->isChecked());
-    ASSERT_TRUE(tabTo("Text2"));
+    EXPECT_TRUE(window->dizPage->numberingOption->isChecked());
+    ASSERT_TRUE(tabTo("columnEdit"));
     type("7");
     press(Qt::Key_Tab);
     type("2");
@@ -276,7 +276,7 @@ TEST_F(Keyboard, AWholeJobFromTheKeyboardAlone)
     press(Qt::Key_N);
     ASSERT_EQ(window->currentPage(), Page::Nfo);
     dialogs.answerFile(nfo.string());
-    ASSERT_TRUE(tabTo("Command8"));
+    ASSERT_TRUE(tabTo("browseButton"));
     press(Qt::Key_Space);
     EXPECT_EQ(window->job().nfoPath(), nfo.string());
 
@@ -285,12 +285,12 @@ TEST_F(Keyboard, AWholeJobFromTheKeyboardAlone)
     chooseInListBar("Zip", Qt::Key_Space);
     ASSERT_EQ(window->currentPage(), Page::Zip);
     dialogs.answerFolder(zips.string());
-    ASSERT_TRUE(tabTo("Command10"));
+    ASSERT_TRUE(tabTo("browseButton"));
     press(Qt::Key_Space);
     press(Qt::Key_Tab);
-    ASSERT_EQ(focused(), "VScroll1");
+    ASSERT_EQ(focused(), "sizeBar");
     press(Qt::Key_Up);
-    EXPECT_EQ(control<QLabel>("SSPanel6")->text(), "2 M");
+    EXPECT_EQ(window->zipPage->sizePanel->text(), "2 M");
     press(Qt::Key_Tab);
     type("demo");
 
@@ -310,7 +310,7 @@ TEST_F(Keyboard, AWholeJobFromTheKeyboardAlone)
     const auto first = ReadZip(zips / "demo01.zip");
     ASSERT_NE(first->find("demo.nfo"), nullptr);
     EXPECT_NE(first->find("demo.nfo")->bytes.find(kNfoTagLine), std::string::npos);
-    EXPECT_EQ(control<QLabel>("Label1")->text(), "Ripping complete");
+    EXPECT_EQ(window->progressPage->currentFileLabel->text(), "Ripping complete");
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(endStatus, -1);
 }

@@ -3,7 +3,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "Form1Fixture.h"
+#include "MainWindowFixture.h"
 #include "shell/ListBar.h"
 #include "shell/Twips.h"
 
@@ -11,23 +11,23 @@ using namespace zarvo;
 
 namespace {
 
-class ListBarRules : public Form1Fixture {
+class ListBarRules : public MainWindowFixture {
 protected:
     void clickItem(const char* key)
     {
-        QToolButton* item = window->listBar()->itemButton(key);
+        QToolButton* item = window->listBar->itemButton(key);
         ASSERT_NE(item, nullptr) << key;
         ASSERT_TRUE(item->isVisible()) << key << " is not in the open group";
         QTest::mouseClick(item, Qt::LeftButton);
     }
-    void clickGroup(int group) { QTest::mouseClick(window->listBar()->groupButton(group), Qt::LeftButton); }
+    void clickGroup(int group) { QTest::mouseClick(window->listBar->groupButton(group), Qt::LeftButton); }
 };
 
 } // namespace
 
 TEST_F(ListBarRules, HasTheTwoGroupsWithTheirItemsAndIcons)
 {
-    ListBar* bar = window->listBar();
+    ListBar* bar = window->listBar;
     ASSERT_EQ(bar->groupCount(), 2);
     EXPECT_EQ(bar->groupButton(0)->text(), "Main");
     EXPECT_EQ(bar->groupButton(1)->text(), "Help");
@@ -82,7 +82,7 @@ TEST_F(ListBarRules, AboutAgainOnlyShowsTheBanner)
     clickGroup(1);
     clickItem("About");
     EXPECT_EQ(window->currentPage(), Page::About);
-    QWidget* banner = control<QWidget>("PVMarquee1");
+    QWidget* banner = window->aboutPage->bannerMarquee;
     EXPECT_TRUE(banner->isVisible());
     sound.played.clear();
 
@@ -97,17 +97,17 @@ TEST_F(ListBarRules, OtherItemsHideTheBanner)
     clickGroup(1);
     clickItem("About");
     clickItem("Help");
-    EXPECT_FALSE(control<QWidget>("PVMarquee1")->isVisible());
-    EXPECT_TRUE(control<QWidget>("Picture8")->isVisible());
+    EXPECT_FALSE(window->aboutPage->bannerMarquee->isVisible());
+    EXPECT_TRUE(window->aboutPage->isVisible());
 }
 
 TEST_F(ListBarRules, GroupSwitchWhooshesAndTheOpenGroupIsSilent)
 {
     clickGroup(1);
     EXPECT_EQ(soundsPlayed(), std::vector<std::string>{"whoosh.wav"});
-    EXPECT_EQ(window->listBar()->currentGroup(), 1);
-    EXPECT_TRUE(window->listBar()->itemButton("About")->isVisible());
-    EXPECT_FALSE(window->listBar()->itemButton("Source")->isVisible());
+    EXPECT_EQ(window->listBar->currentGroup(), 1);
+    EXPECT_TRUE(window->listBar->itemButton("About")->isVisible());
+    EXPECT_FALSE(window->listBar->itemButton("Source")->isVisible());
 
     clickGroup(1);
     EXPECT_EQ(soundsPlayed().size(), 1u);
@@ -207,9 +207,9 @@ TEST(ListBarColours, FollowAChangeOfTheTheme)
 
 TEST_F(ListBarRules, CaptionsReadInTheWindow)
 {
-    const QColor face = window->listBar()->palette().color(QPalette::Window);
+    const QColor face = window->listBar->palette().color(QPalette::Window);
     for (const char* key : {"Source", "Zarvo!"})
-        EXPECT_GE(contrastRatio(window->listBar()->itemButton(key)->palette().color(QPalette::ButtonText), face),
+        EXPECT_GE(contrastRatio(window->listBar->itemButton(key)->palette().color(QPalette::ButtonText), face),
                   kLegible)
             << key;
 }

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QProgressBar>
 
-#include "Form1Fixture.h"
+#include "MainWindowFixture.h"
 #include "run/RunEndings.h"
 #include "shell/Twips.h"
 
@@ -19,10 +19,10 @@ struct PageCase {
 };
 
 const PageCase kPageCases[] = {
-    {Page::Source, "Picture1", 1185, 660, " Source"}, {Page::Skip, "Picture2", 1190, 580, " Skip"},
-    {Page::Diz, "Picture4", 1190, 580, " Diz"},       {Page::Nfo, "Picture5", 1190, 580, " Nfo"},
-    {Page::Zip, "Picture6", 1190, 680, " Zip"},       {Page::Progress, "Picture7", 1190, 580, " Zarvo!"},
-    {Page::About, "Picture8", 1190, 680, " About"},
+    {Page::Source, "sourcePage", 1185, 660, " Source"}, {Page::Skip, "skipPage", 1190, 580, " Skip"},
+    {Page::Diz, "dizPage", 1190, 580, " Diz"},       {Page::Nfo, "nfoPage", 1190, 580, " Nfo"},
+    {Page::Zip, "zipPage", 1190, 680, " Zip"},       {Page::Progress, "progressPage", 1190, 580, " Zarvo!"},
+    {Page::About, "aboutPage", 1190, 680, " About"},
 };
 
 void PrintTo(const PageCase& c, std::ostream* os)
@@ -30,9 +30,12 @@ void PrintTo(const PageCase& c, std::ostream* os)
     *os << c.control;
 }
 
-const char* const kAllPages[] = {"Picture1", "Picture2", "Picture4", "Picture5", "Picture6", "Picture7", "Picture8"};
+const char* const kAllPages[] = {"sourcePage", "skipPage", "dizPage", "nfoPage", "zipPage", "progressPage", "aboutPage"};
 
-class PageOperations : public Form1Fixture, public ::testing::WithParamInterface<PageCase> {};
+class PageOperations : public MainWindowFixture, public ::testing::WithParamInterface<PageCase> {
+protected:
+    QWidget* page(const char* name) const { return window->findChild<QWidget*>(name); }
+};
 
 } // namespace
 
@@ -44,10 +47,10 @@ TEST_P(PageOperations, ShowExactlyOnePageAtItsPlaceWithItsTitle)
     window->showPage(c.page);
 
     for (const char* name : kAllPages)
-        EXPECT_EQ(control<QWidget>(name)->isVisible(), std::string(name) == c.control) << name;
-    EXPECT_EQ(control<QWidget>(c.control)->pos(), twipsPoint(c.leftTwips, c.topTwips));
+        EXPECT_EQ(page(name)->isVisible(), std::string(name) == c.control) << name;
+    EXPECT_EQ(page(c.control)->pos(), twipsPoint(c.leftTwips, c.topTwips));
     EXPECT_EQ(window->title(), c.title);
-    EXPECT_EQ(control<QLabel>("SSPanel1")->text(), c.title);
+    EXPECT_EQ(window->titlePanel->text(), c.title);
     EXPECT_EQ(window->currentPage(), c.page);
     EXPECT_TRUE(sound.played.empty());
 }
@@ -55,50 +58,50 @@ TEST_P(PageOperations, ShowExactlyOnePageAtItsPlaceWithItsTitle)
 INSTANTIATE_TEST_SUITE_P(EveryPage, PageOperations, ::testing::ValuesIn(kPageCases),
                          [](const auto& info) { return std::string(info.param.control); });
 
-TEST_F(Form1Fixture, StartsOnTheSourcePage)
+TEST_F(MainWindowFixture, StartsOnTheSourcePage)
 {
     EXPECT_EQ(window->currentPage(), Page::Source);
     EXPECT_EQ(window->title(), " Source");
     EXPECT_EQ(window->windowTitle(), "Zarvo32");
 }
 
-TEST_F(Form1Fixture, ClientAreaHasTheDesignedFixedSize)
+TEST_F(MainWindowFixture, ClientAreaHasTheDesignedFixedSize)
 {
     EXPECT_EQ(window->centralWidget()->size(), QSize(340, 245));
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
     EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
 }
 
-TEST_F(Form1Fixture, HideAllPagesHidesEveryPage)
+TEST_F(MainWindowFixture, HideAllPagesHidesEveryPage)
 {
     window->HideAllPages();
     EXPECT_EQ(window->currentPage(), Page::None);
     for (const char* name : kAllPages)
-        EXPECT_FALSE(control<QWidget>(name)->isVisible()) << name;
+        EXPECT_FALSE(window->findChild<QWidget*>(name)->isVisible()) << name;
 }
 
-TEST_F(Form1Fixture, ShowAboutPageLeavesHidingToItsCaller)
+TEST_F(MainWindowFixture, ShowAboutPageLeavesHidingToItsCaller)
 {
     window->ShowAboutPage();
-    EXPECT_TRUE(control<QWidget>("Picture1")->isVisible());
-    EXPECT_TRUE(control<QWidget>("Picture8")->isVisible());
-    EXPECT_TRUE(control<QWidget>("PVMarquee1")->isVisible());
+    EXPECT_TRUE(window->sourcePage->isVisible());
+    EXPECT_TRUE(window->aboutPage->isVisible());
+    EXPECT_TRUE(window->aboutPage->bannerMarquee->isVisible());
     EXPECT_EQ(window->title(), " About");
 }
 
-TEST_F(Form1Fixture, ApplyOutcomeShowsThePageFocusesTheBoxAndShowsTheMessage)
+TEST_F(MainWindowFixture, ApplyOutcomeShowsThePageFocusesTheBoxAndShowsTheMessage)
 {
     Outcome o = Outcome::showPage(Page::Diz, Focus::DizLine);
     o.message = errorMessage("Line number too high");
     window->applyOutcome(o);
     EXPECT_EQ(window->currentPage(), Page::Diz);
-    EXPECT_EQ(window->focusWidget(), control<QWidget>("Text6"));
+    EXPECT_EQ(window->focusWidget(), window->dizPage->lineEdit);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "Line number too high");
     EXPECT_EQ(endStatus, -1);
 }
 
-TEST_F(Form1Fixture, ApplyOutcomeEndsTheProgramWithItsReason)
+TEST_F(MainWindowFixture, ApplyOutcomeEndsTheProgramWithItsReason)
 {
     window->applyOutcome(Outcome::end("no archive name"));
     EXPECT_EQ(endStatus, kExitJobIncomplete);
@@ -106,7 +109,7 @@ TEST_F(Form1Fixture, ApplyOutcomeEndsTheProgramWithItsReason)
 }
 
 // Nobody answers a box in an unattended run: what it would say ends it.
-TEST_F(Form1Fixture, UnattendedAnOutcomeWithAMessageEndsTheProgramInsteadOfShowingIt)
+TEST_F(MainWindowFixture, UnattendedAnOutcomeWithAMessageEndsTheProgramInsteadOfShowingIt)
 {
     window->state().launchMode = LaunchMode::Unattended;
     Outcome o = Outcome::showPage(Page::Zip);
@@ -140,10 +143,10 @@ protected:
 
 } // namespace
 
-TEST_F(Form1Fixture, ProgressStepsArePaintedWhenTheEventsRunNotAtEachStep)
+TEST_F(MainWindowFixture, ProgressStepsArePaintedWhenTheEventsRunNotAtEachStep)
 {
     window->showProgressPage();
-    auto* bar = control<QProgressBar>("PVProgressBar1");
+    auto* bar = window->progressPage->progressBar;
     ASSERT_TRUE(bar->isVisible());
     QApplication::processEvents();
     PaintCounter counter;

@@ -2,21 +2,20 @@
 #include <QMenu>
 #include <QPushButton>
 
-#include "Form1Fixture.h"
+#include "MainWindowFixture.h"
 #include "shell/Twips.h"
 
 using namespace zarvo;
 
 namespace {
 
-class PopupMenu : public Form1Fixture {
+class PopupMenu : public MainWindowFixture {
 protected:
-    void TearDown() override { window->popupMenu()->hide(); }
+    void TearDown() override { window->popupMenu->hide(); }
 
-    void choose(const char* actionName)
+    void choose(QAction* a)
     {
-        QMenu* menu = window->popupMenu();
-        QAction* a = window->action(actionName);
+        QMenu* menu = window->popupMenu;
         ASSERT_TRUE(menu->isVisible());
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
     }
@@ -33,22 +32,22 @@ QPoint emptySpot(QWidget* page)
 TEST_F(PopupMenu, HasTheItemsInOrder)
 {
     QStringList texts;
-    for (QAction* a : window->popupMenu()->actions())
+    for (QAction* a : window->popupMenu->actions())
         texts << (a->isSeparator() ? "-" : a->objectName() + "=" + a->text());
-    EXPECT_EQ(texts.join(","), "source=&Source,skip=S&kip,diz=&Diz,nfo=&Nfo,zip=&Zip,-,zarvo=&Zarvo");
-    EXPECT_EQ(window->popupMenu()->objectName(), "Menu");
-    EXPECT_EQ(window->popupMenu()->title(), "menu");
+    EXPECT_EQ(texts.join(","), "showSourceAction=&Source,showSkipAction=S&kip,showDizAction=&Diz,showNfoAction=&Nfo,showZipAction=&Zip,-,startRunAction=&Zarvo");
+    EXPECT_EQ(window->popupMenu->objectName(), "popupMenu");
+    EXPECT_EQ(window->popupMenu->title(), "menu");
 }
 
 TEST_F(PopupMenu, RightPressOnAPageThenZipShowsTheZipPageSilently)
 {
-    QWidget* page = control<QWidget>("Picture1");
+    QWidget* page = window->sourcePage;
     QTest::mouseClick(page, Qt::RightButton, {}, QPoint(page->width() - 2, page->height() - 2));
-    ASSERT_TRUE(window->popupMenu()->isVisible());
-    choose("zip");
+    ASSERT_TRUE(window->popupMenu->isVisible());
+    choose(window->showZipAction);
     EXPECT_EQ(window->currentPage(), Page::Zip);
-    EXPECT_EQ(control<QWidget>("Picture6")->pos(), twipsPoint(1190, 680));
-    EXPECT_EQ(control<QWidget>("Picture6")->pos(), QPoint(79, 45));
+    EXPECT_EQ(window->zipPage->pos(), twipsPoint(1190, 680));
+    EXPECT_EQ(window->zipPage->pos(), QPoint(79, 45));
     EXPECT_EQ(window->title(), " Zip");
     EXPECT_TRUE(sound.played.empty());
 }
@@ -56,25 +55,25 @@ TEST_F(PopupMenu, RightPressOnAPageThenZipShowsTheZipPageSilently)
 TEST_F(PopupMenu, OpensOnEveryListedAreaAndNotOnOtherButtons)
 {
     window->showPage(Page::Nfo);
-    for (const char* name : {"Frame4", "Label7", "SSPanel3", "SSPanel1", "client"}) {
-        QWidget* w = control<QWidget>(name);
-        const QPoint at = std::string(name) == "client" ? QPoint(336, 242) : QPoint(2, 2);
+    for (QWidget* w : std::initializer_list<QWidget*>{window->nfoPage->nfoFrame, window->nfoPage->nfoCaptionLabel,
+                                                      window->nfoPage->nfoPanel, window->titlePanel, window->clientArea}) {
+        const QPoint at = w == window->clientArea ? QPoint(336, 242) : QPoint(2, 2);
         QTest::mouseClick(w, Qt::RightButton, {}, at);
-        EXPECT_TRUE(window->popupMenu()->isVisible()) << name;
-        window->popupMenu()->hide();
+        EXPECT_TRUE(window->popupMenu->isVisible()) << w->objectName().toStdString();
+        window->popupMenu->hide();
     }
-    QTest::mouseClick(control<QWidget>("Frame4"), Qt::LeftButton, {}, emptySpot(control<QWidget>("Frame4")));
-    EXPECT_FALSE(window->popupMenu()->isVisible());
-    QTest::mouseClick(control<QPushButton>("Command8"), Qt::RightButton);
-    EXPECT_FALSE(window->popupMenu()->isVisible());
+    QTest::mouseClick(window->nfoPage->nfoFrame, Qt::LeftButton, {}, emptySpot(window->nfoPage->nfoFrame));
+    EXPECT_FALSE(window->popupMenu->isVisible());
+    QTest::mouseClick(window->nfoPage->browseButton, Qt::RightButton);
+    EXPECT_FALSE(window->popupMenu->isVisible());
 }
 
 TEST_F(PopupMenu, ZarvoStartsTheRun)
 {
-    QWidget* page = control<QWidget>("Picture1");
+    QWidget* page = window->sourcePage;
     QTest::mouseClick(page, Qt::RightButton, {}, emptySpot(page));
     // The run's first check finds no source and opens its page.
-    choose("zarvo");
+    choose(window->startRunAction);
     EXPECT_EQ(window->currentPage(), Page::Source);
     EXPECT_EQ(window->title(), " Source");
 }
@@ -82,13 +81,13 @@ TEST_F(PopupMenu, ZarvoStartsTheRun)
 TEST_F(PopupMenu, MakersMarkOpensTheAboutWindowOnOtherButtons)
 {
     std::vector<int> intervals;
-    QObject::connect(window.get(), &Form1::aboutWindowRequested, [&](int ms) { intervals.push_back(ms); });
-    QTest::mouseClick(control<QWidget>("SSPanel7"), Qt::LeftButton);
+    QObject::connect(window.get(), &MainWindow::aboutWindowRequested, [&](int ms) { intervals.push_back(ms); });
+    QTest::mouseClick(window->logoPanel, Qt::LeftButton);
     EXPECT_EQ(intervals, std::vector<int>{2000});
-    EXPECT_FALSE(window->popupMenu()->isVisible());
-    QTest::mouseClick(control<QWidget>("SSPanel7"), Qt::RightButton);
-    EXPECT_TRUE(window->popupMenu()->isVisible());
+    EXPECT_FALSE(window->popupMenu->isVisible());
+    QTest::mouseClick(window->logoPanel, Qt::RightButton);
+    EXPECT_TRUE(window->popupMenu->isVisible());
     EXPECT_EQ(intervals.size(), 1u);
-    window->action("aboutm")->trigger();
+    window->aboutAction->trigger();
     EXPECT_EQ(intervals, (std::vector<int>{2000, 4000}));
 }

@@ -16,9 +16,10 @@
 #include "extras/DizPage.h"
 #include "platform/SingleInstance.h"
 #include "platform/TextFile.h"
-#include "shell/Form1.h"
-#include "shell/Form3.h"
-#include "shell/SSPanel.h"
+#include "shell/BevelPanel.h"
+#include "WindowParts.h"
+#include "shell/MainWindow.h"
+#include "shell/SplashWindow.h"
 
 using namespace zarvo;
 namespace fs = std::filesystem;
@@ -65,9 +66,9 @@ protected:
         drives.setFree(places.homeDir.string(), 523000000);
         instance = std::make_unique<SingleInstance>(places.writableDir());
 
-        splash = std::make_unique<Form3>(places, &sound);
+        splash = std::make_unique<SplashWindow>(places, &sound);
         splash->start([this](const JobState& settings) -> QWidget* {
-            window = std::make_unique<Form1>(
+            window = std::make_unique<MainWindow>(
                 places, ShellPorts{&dialogs, &sound, &launcher, &drives, nullptr, nullptr, nullptr});
             window->state().settings = settings.settings;
             window->state().zipCommentPath = settings.zipCommentPath;
@@ -79,11 +80,9 @@ protected:
         ASSERT_TRUE(window);
     }
 
-    void click(Page page, const char* name)
+    void click(Page page, QAbstractButton* b)
     {
         window->showPage(page);
-        auto* b = window->control<QAbstractButton>(name);
-        ASSERT_TRUE(b) << name;
         QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
     }
 
@@ -99,8 +98,8 @@ protected:
     RecordingLauncher launcher;
     FixedDriveInfo drives;
     std::unique_ptr<SingleInstance> instance;
-    std::unique_ptr<Form3> splash;
-    std::unique_ptr<Form1> window;
+    std::unique_ptr<SplashWindow> splash;
+    std::unique_ptr<MainWindow> window;
 };
 
 } // namespace
@@ -116,7 +115,7 @@ TEST_F(ReadOnlyProgramFolder, StartUpReadsTheProgramFolderAndWritesTheDataFolder
     EXPECT_TRUE(SingleInstance(places.writableDir()).anotherWasRunning()) << "a second copy of the folder hands over";
 
     dialogs.answerFile(std::nullopt);
-    window->action("open")->trigger();
+    window->openScriptAction->trigger();
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
     EXPECT_EQ(dialogs.fileRequests[0].initDir, data.string());
     EXPECT_EQ(snapshot(places.programDir), before);
@@ -124,26 +123,26 @@ TEST_F(ReadOnlyProgramFolder, StartUpReadsTheProgramFolderAndWritesTheDataFolder
 
 TEST_F(ReadOnlyProgramFolder, CreateAndTheZipCommentKeepTheirFilesInTheDataFolder)
 {
-    click(Page::Diz, "Command4");
+    click(Page::Diz, window->dizPage->createButton);
     const fs::path diz = data / "temp" / "file_id.diz";
     EXPECT_TRUE(fs::is_regular_file(diz));
-    EXPECT_EQ(window->control<SSPanel>("SSPanel2")->text().toStdString(), diz.string());
+    EXPECT_EQ(window->dizPage->dizPanel->text().toStdString(), diz.string());
     EXPECT_EQ(launcher.editor, std::vector<std::string>{diz.string()});
 
     dialogs.answerFile(dir.file("user/header.txt", "Our release").string());
-    window->action("zheader")->trigger();
+    window->zipCommentAction->trigger();
     const fs::path copy = data / "temp" / "header.txt";
-    EXPECT_TRUE(window->action("zheader")->isChecked());
+    EXPECT_TRUE(window->zipCommentAction->isChecked());
     EXPECT_EQ(readBytes(copy), std::string("Our release"));
     // A first start holds no stored version yet.
     EXPECT_EQ(readBytes(data / "Zarvo32.ini"), "Vers=\r\n\r\n\r\n" + copy.string() + "\r\n");
 
     // The working copy of the diz is the data folder's, and is refused as a diz.
     dialogs.answerFile(dir.file("user/release.diz", "hello\r\n").string());
-    click(Page::Diz, "Command6");
+    click(Page::Diz, window->dizPage->browseButton);
     EXPECT_EQ(readBytes(data / "file_id.diz"), std::string("hello\r\n"));
     dialogs.answerFile((data / "file_id.diz").string());
-    click(Page::Diz, "Command6");
+    click(Page::Diz, window->dizPage->browseButton);
     ASSERT_EQ(dialogs.messages.size(), 2u) << "Create's reminder, then the refusal";
     EXPECT_EQ(dialogs.messages[1], errorMessage(kDizFromProgramFolder, Icon::Stop));
 
@@ -152,7 +151,7 @@ TEST_F(ReadOnlyProgramFolder, CreateAndTheZipCommentKeepTheirFilesInTheDataFolde
 
 TEST_F(ReadOnlyProgramFolder, ClosingTheWindowCleansTheDataFolder)
 {
-    click(Page::Diz, "Command4");
+    click(Page::Diz, window->dizPage->createButton);
     for (const char* name : {"skip.txt", "size.txt", "file_id.diz", "~zarvo.diz", "rel.nfo", "archiver.txt",
                              "archiver-errors.txt", "keep.txt"})
         dir.file("share/zarvo32/" + std::string(name), "x");

@@ -9,7 +9,7 @@
 
 #include <functional>
 
-#include "Form1Fixture.h"
+#include "MainWindowFixture.h"
 #include "GapWriter.h"
 #include "ScriptedArchiver.h"
 #include "SourceTree.h"
@@ -41,7 +41,7 @@ protected:
 
     void openWindow(ProcessRunner& processes)
     {
-        window = std::make_unique<Form1>(
+        window = std::make_unique<MainWindow>(
             places, ShellPorts{&dialogs, &sound, &launcher, &drives, &processes, &gaps, nullptr});
         window->setEndProgramHook([this](int status, std::string reason) {
             endStatus = status;
@@ -60,8 +60,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
 
-    void clickZarvo() { QTest::mouseClick(window->listBar()->itemButton("Zarvo!"), Qt::LeftButton); }
-    void click(const char* button) { QTest::mouseClick(window->control<QPushButton>(button), Qt::LeftButton); }
+    void clickZarvo() { QTest::mouseClick(window->listBar->itemButton("Zarvo!"), Qt::LeftButton); }
+    static void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
     // A clean slate between attempts: no zips, no work folder, no work files.
     void clearAll()
@@ -87,7 +87,7 @@ protected:
     ScriptedArchiver archiver;
     ParallelZipWriter writer;
     GapWriter gaps{writer};
-    std::unique_ptr<Form1> window;
+    std::unique_ptr<MainWindow> window;
     fs::path workFolder;
     int endStatus = -1;
     std::string endReason;
@@ -100,7 +100,7 @@ TEST_F(RunAbort, AbortAndExitInEveryGapOfTheZipStageStopTheRunThere)
     int gapCount = 0;
     gaps.inGap = [&] { ++gapCount; };
     clickZarvo();
-    ASSERT_EQ(window->control<QLabel>("Label1")->text(), "Ripping complete");
+    ASSERT_EQ(window->progressPage->currentFileLabel->text(), "Ripping complete");
     ASSERT_EQ(gapCount, 2 * 2);
 
     struct Way {
@@ -109,9 +109,9 @@ TEST_F(RunAbort, AbortAndExitInEveryGapOfTheZipStageStopTheRunThere)
         bool closes;
     };
     const Way ways[] = {
-        {"Abort", [this] { click("Command12"); }, false},
-        {"Exit", [this] { click("Command13"); }, true},
-        {"File > Exit", [this] { window->action("exitm")->trigger(); }, true},
+        {"Abort", [this] { click(window->progressPage->abortButton); }, false},
+        {"Exit", [this] { click(window->progressPage->exitButton); }, true},
+        {"File > Exit", [this] { window->exitAction->trigger(); }, true},
         {"the close box", [this] { window->close(); }, true},
     };
     for (const Way& way : ways) {
@@ -145,8 +145,8 @@ TEST_F(RunAbort, AbortAndExitInEveryGapOfTheZipStageStopTheRunThere)
                 EXPECT_TRUE(workFiles().empty()) << "the work files are not written again after the window closed";
             } else {
                 EXPECT_FALSE(window->hasEnded());
-                EXPECT_TRUE(window->listBar()->isEnabled());
-                EXPECT_EQ(window->control<QLabel>("LabelHint")->text(), "");
+                EXPECT_TRUE(window->listBar->isEnabled());
+                EXPECT_EQ(window->progressPage->hintLabel->text(), "");
             }
             EXPECT_EQ(endStatus, -1);
         }
@@ -169,7 +169,7 @@ TEST_F(RunAbort, ExitOrTheCloseBoxWhileTheArchiverRunsStopsItAndNothingFollows)
             if (closeBox)
                 window->close();
             else
-                click("Command13");
+                click(window->progressPage->exitButton);
         };
         clickZarvo();
         EXPECT_TRUE(window->hasEnded());
@@ -188,14 +188,14 @@ TEST_F(RunAbort, NoScriptIsOpenedWhileARunGoesOn)
     openWindow(archiver);
     const std::string other = (dir.path() / "other.rip").string();
     dialogs.answerFile(other);
-    archiver.whileRunning = [&] { window->action("open")->trigger(); };
+    archiver.whileRunning = [&] { window->openScriptAction->trigger(); };
     clickZarvo();
     EXPECT_TRUE(dialogs.fileRequests.empty()) << "no open dialog during the run";
     EXPECT_EQ(window->state().scriptPath, "");
     EXPECT_EQ(zipNames(), (std::vector<std::string>{"demo01.zip", "demo02.zip"}));
 
     archiver.whileRunning = nullptr;
-    window->action("open")->trigger();
+    window->openScriptAction->trigger();
     ASSERT_EQ(dialogs.fileRequests.size(), 1u) << "after the run it opens again";
 }
 
@@ -218,7 +218,7 @@ TEST_F(RunAbort, TheWindowStaysResponsiveWhileTheArchiverRunsAndAbortStopsIt)
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (!clicked && fs::exists(work) && FileNamesIn(work).size() >= 2) {
             clicked = true;
-            click("Command12");
+            click(window->progressPage->abortButton);
         }
     });
     poll.start(10);
@@ -227,14 +227,14 @@ TEST_F(RunAbort, TheWindowStaysResponsiveWhileTheArchiverRunsAndAbortStopsIt)
     qunsetenv("FAKE_ARCHIVER_PAUSE_MS");
 
     ASSERT_TRUE(clicked) << "the window handled no event while the archiver ran";
-    EXPECT_EQ(window->control<QLabel>("Label1")->text(), "Aborted");
+    EXPECT_EQ(window->progressPage->currentFileLabel->text(), "Aborted");
     EXPECT_TRUE(zipNames().empty());
     const auto left = FileNamesIn(work);
     ASSERT_FALSE(left.empty());
     EXPECT_LT(left.size(), 6u) << "stopped before the end";
     for (const auto& name : left)
         EXPECT_EQ(fs::file_size(work / name), 500000u) << name << " is half-written";
-    EXPECT_TRUE(window->listBar()->isEnabled());
+    EXPECT_TRUE(window->listBar->isEnabled());
     EXPECT_FALSE(window->isMinimized());
 }
 

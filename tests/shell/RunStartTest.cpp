@@ -1,7 +1,7 @@
 #include <QLabel>
 #include <QToolButton>
 
-#include "Form1Fixture.h"
+#include "MainWindowFixture.h"
 #include "ScriptedArchiver.h"
 #include "ZipContents.h"
 #include "extras/ZipCommentFile.h"
@@ -14,13 +14,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class RunStart : public Form1Fixture {
+class RunStart : public MainWindowFixture {
 protected:
     ProcessRunner* processRunner() override { return &runner; }
 
     void SetUp() override
     {
-        Form1Fixture::SetUp();
+        MainWindowFixture::SetUp();
         runner.whileRunning = [this] {
             minimizedDuringRun = window->isMinimized();
             progressDuringRun = window->progressPageVisible();
@@ -57,7 +57,7 @@ protected:
 TEST_F(RunStart, ZarvoRunsTheArchiverFromTheProgressPage)
 {
     runner.writes({"demo.part1.rar", "demo.part2.rar"});
-    QTest::mouseClick(window->listBar()->itemButton("Zarvo!"), Qt::LeftButton);
+    QTest::mouseClick(window->listBar->itemButton("Zarvo!"), Qt::LeftButton);
 
     ASSERT_EQ(runner.lines.size(), 1u);
     EXPECT_TRUE(progressDuringRun);
@@ -66,17 +66,17 @@ TEST_F(RunStart, ZarvoRunsTheArchiverFromTheProgressPage)
 
     EXPECT_FALSE(window->isMinimized());
     EXPECT_EQ(window->currentPage(), Page::Progress);
-    EXPECT_EQ(control<QWidget>("Picture7")->pos(), twipsPoint(1190, 580));
+    EXPECT_EQ(window->progressPage->pos(), twipsPoint(1190, 580));
     EXPECT_EQ(window->title(), " Zarvo!");
     EXPECT_EQ(window->job().sourcePath(), source);
-    EXPECT_EQ(control<QLabel>("Label11")->text(), " 2 Rar's");
+    EXPECT_EQ(window->progressPage->zipCountLabel->text(), " 2 Rar's");
 }
 
 TEST_F(RunStart, NoVolumeEndsAborted)
 {
-    window->action("zarvo")->trigger();
+    window->startRunAction->trigger();
     ASSERT_EQ(runner.lines.size(), 1u);
-    EXPECT_EQ(control<QLabel>("Label1")->text(), "Aborted");
+    EXPECT_EQ(window->progressPage->currentFileLabel->text(), "Aborted");
     EXPECT_EQ(window->job().sourcePath(), source);
     EXPECT_EQ(endStatus, -1);
 }
@@ -86,7 +86,7 @@ TEST_F(RunStart, AZipFolderThatCannotBeWrittenOpensTheZipPageBeforeTheArchiver)
     makeZips();
     window->job().setZipFolder((dir.file("plain", "x") / "zips").string());
     dialogs.answerMessage(Button::Ok);
-    QTest::mouseClick(window->listBar()->itemButton("Zarvo!"), Qt::LeftButton);
+    QTest::mouseClick(window->listBar->itemButton("Zarvo!"), Qt::LeftButton);
 
     EXPECT_TRUE(runner.lines.empty());
     EXPECT_EQ(window->currentPage(), Page::Zip);
@@ -103,7 +103,7 @@ TEST_F(RunStart, ACommentHoldingTheZipEndSignatureIsToldBeforeTheArchiver)
     window->state().zipCommentOn = true;
     window->state().zipCommentPath = dir.file("program/temp/art.txt", std::string("PK\x05\x06", 4)).string();
     dialogs.answerMessage(Button::Ok);
-    QTest::mouseClick(window->listBar()->itemButton("Zarvo!"), Qt::LeftButton);
+    QTest::mouseClick(window->listBar->itemButton("Zarvo!"), Qt::LeftButton);
 
     EXPECT_TRUE(runner.lines.empty());
     EXPECT_EQ(window->currentPage(), Page::Progress) << "the comment has no page of its own";
@@ -121,10 +121,10 @@ TEST_F(RunStart, TheHintLineNamesTheOlderZipsThatRemain)
         dir.file(std::string("zips/") + older, emptyZip);
     runner.writes({"demo.part1.rar", "demo.part2.rar"});
     dialogs.answerMessage(Button::Ok);  // "Overwrite?"
-    QTest::mouseClick(window->listBar()->itemButton("Zarvo!"), Qt::LeftButton);
+    QTest::mouseClick(window->listBar->itemButton("Zarvo!"), Qt::LeftButton);
 
-    EXPECT_EQ(control<QLabel>("Label1")->text(), "Ripping complete");
-    EXPECT_EQ(control<QLabel>("LabelHint")->text(), "Older zips remain in the zip folder: demo03.zip to demo05.zip");
+    EXPECT_EQ(window->progressPage->currentFileLabel->text(), "Ripping complete");
+    EXPECT_EQ(window->progressPage->hintLabel->text(), "Older zips remain in the zip folder: demo03.zip to demo05.zip");
     EXPECT_EQ(ReadZip(dir.path() / "zips" / "demo02.zip")->entries.at(0).name, "demo.part2.rar");
     EXPECT_EQ(endStatus, -1);
 
@@ -133,7 +133,7 @@ TEST_F(RunStart, TheHintLineNamesTheOlderZipsThatRemain)
         fs::remove(dir.path() / "zips" / older);
     window->showPage(Page::Source);  // "Zarvo!" starts no run while the progress page shows
     dialogs.answerMessage(Button::Ok);
-    QTest::mouseClick(window->listBar()->itemButton("Zarvo!"), Qt::LeftButton);
-    EXPECT_EQ(control<QLabel>("Label1")->text(), "Ripping complete");
-    EXPECT_EQ(control<QLabel>("LabelHint")->text(), "");
+    QTest::mouseClick(window->listBar->itemButton("Zarvo!"), Qt::LeftButton);
+    EXPECT_EQ(window->progressPage->currentFileLabel->text(), "Ripping complete");
+    EXPECT_EQ(window->progressPage->hintLabel->text(), "");
 }

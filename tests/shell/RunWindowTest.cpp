@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <sys/wait.h>
 
-#include "Form1Fixture.h"
+#include "MainWindowFixture.h"
 #include "SmallDrive.h"
 #include "SourceTree.h"
 #include "ZipContents.h"
@@ -29,11 +29,11 @@ int shellStatus(const std::string& command)
     return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
 }
 
-class RunWindow : public Form1Fixture {
+class RunWindow : public MainWindowFixture {
 protected:
     void SetUp() override
     {
-        Form1Fixture::SetUp();
+        MainWindowFixture::SetUp();
         if (!PosixProcessRunner(places.programDir).findProgram("rar"))
             GTEST_SKIP() << "rar is not installed";
         drive = dir.folder("drive");
@@ -57,7 +57,7 @@ protected:
         window->state().sourceSizeMB = static_cast<float>(bytes) / 1000000.0f;
     }
 
-    void clickZarvo() { QTest::mouseClick(window->listBar()->itemButton("Zarvo!"), Qt::LeftButton); }
+    void clickZarvo() { QTest::mouseClick(window->listBar->itemButton("Zarvo!"), Qt::LeftButton); }
 
     std::vector<std::string> zipNames() const { return FileNamesIn(zips); }
     // The drive list may have put the work drive back to the home folder.
@@ -111,11 +111,11 @@ TEST_F(RunWindow, NumberedDizNfoExtrasAndCommentFromTheListBar)
         volumes.push_back(z->entries[0].name);
     }
     EXPECT_FALSE(fs::exists(workFolder()));
-    EXPECT_EQ(control<QLabel>("Label1")->text(), "Ripping complete");
-    EXPECT_EQ(control<QLabel>("Label10")->text(), "");
-    EXPECT_EQ(control<QProgressBar>("PVProgressBar1")->value(), 0);
+    EXPECT_EQ(window->progressPage->currentFileLabel->text(), "Ripping complete");
+    EXPECT_EQ(window->progressPage->zipNameLabel->text(), "");
+    EXPECT_EQ(window->progressPage->progressBar->value(), 0);
     EXPECT_EQ(window->sourcePanelText(), (dir.path() / "source/demo").string());
-    EXPECT_TRUE(window->listBar()->isEnabled());
+    EXPECT_TRUE(window->listBar->isEnabled());
     EXPECT_EQ(soundsPlayed().back(), "rip.wav");
     EXPECT_EQ(shellStatus("cd '" + unpacked.string() + "' && rar t -idq demo.part1.rar"), 0);
 }
@@ -123,15 +123,15 @@ TEST_F(RunWindow, NumberedDizNfoExtrasAndCommentFromTheListBar)
 TEST_F(RunWindow, AbortDuringZipTwoOfFive)
 {
     source(6500000);
-    auto* bar = control<QProgressBar>("PVProgressBar1");
-    auto* zipLabel = control<QLabel>("Label10");
+    auto* bar = window->progressPage->progressBar;
+    auto* zipLabel = window->progressPage->zipNameLabel;
     bool clicked = false;
     // The Status event moves the bar; the user clicks Abort while zip 2 is
     // being written.
     QObject::connect(bar, &QProgressBar::valueChanged, [&](int value) {
         if (!clicked && zipLabel->text() == "demo02.zip" && value >= 10) {
             clicked = true;
-            QTest::mouseClick(control<QPushButton>("Command12"), Qt::LeftButton);
+            QTest::mouseClick(window->progressPage->abortButton, Qt::LeftButton);
         }
     });
 
@@ -144,7 +144,7 @@ TEST_F(RunWindow, AbortDuringZipTwoOfFive)
     EXPECT_EQ(z1->names(), (std::vector<std::string>{"demo.part1.rar", "file_id.diz", "demo.nfo"}));
     EXPECT_EQ(FileNamesIn(workFolder()), (std::vector<std::string>{"demo.part2.rar", "demo.part3.rar",
                                                                    "demo.part4.rar", "demo.part5.rar"}));
-    EXPECT_TRUE(window->listBar()->isEnabled());
+    EXPECT_TRUE(window->listBar->isEnabled());
     EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
     EXPECT_EQ(window->sourcePanelText(), (dir.path() / "source/demo").string());
     EXPECT_EQ(window->state().zipCount, 0);
@@ -163,11 +163,11 @@ TEST_F(RunWindow, AZipFolderThatFillsUpSaysWhyAndGivesTheWindowBack)
 
     EXPECT_EQ(FileNamesIn(workFolder()), (std::vector<std::string>{"demo.part1.rar", "demo.part2.rar"}));
     EXPECT_TRUE(FileNamesIn(small.path()).empty()) << "no zip, no temporary file";
-    const std::string hint = control<QLabel>("LabelHint")->text().toStdString();
+    const std::string hint = window->progressPage->hintLabel->text().toStdString();
     EXPECT_EQ(hint.rfind("cannot add demo.part1.rar to demo01.zip: ", 0), 0u) << hint;
     EXPECT_NE(hint.find("No space left on device"), std::string::npos) << hint;
-    EXPECT_EQ(control<QLabel>("Label10")->text(), "demo01.zip");
-    EXPECT_TRUE(window->listBar()->isEnabled());
+    EXPECT_EQ(window->progressPage->zipNameLabel->text(), "demo01.zip");
+    EXPECT_TRUE(window->listBar->isEnabled());
     EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
     EXPECT_EQ(window->sourcePanelText(), (dir.path() / "source/demo").string());
 }

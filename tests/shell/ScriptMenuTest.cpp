@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "CompleteJob.h"
-#include "Form1Fixture.h"
+#include "MainWindowFixture.h"
 #include "ScriptBytes.h"
 #include "job/ScriptFile.h"
 #include "platform/TextFile.h"
@@ -15,7 +15,7 @@ using namespace zarvo;
 
 namespace {
 
-class ScriptMenu : public Form1Fixture {
+class ScriptMenu : public MainWindowFixture {
 protected:
     // A complete job on real files, as a script's lines.
     std::string completeScript() { return ScriptBytes(ScriptLines(CompleteJobIn(dir), std::tm{})); }
@@ -29,7 +29,7 @@ TEST_F(ScriptMenu, SaveWritesTheJobAndNamesTheScriptInTheCaption)
     window->job().setSourcePath("/data/src");
     const std::string path = (dir.path() / "Saved Job.rip").string();
     dialogs.answerFile(path);
-    window->action("save")->trigger();
+    window->saveScriptAction->trigger();
 
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
     ExpectFileRequest(dialogs.fileRequests[0], {.fileName = "*.rip",
@@ -52,7 +52,7 @@ TEST_F(ScriptMenu, SaveCancelledOrEmptyOrUnwritableLeavesTheCaption)
     const std::string unwritable = (dir.path() / "missing" / "x.rip").string();
     dialogs.answerFile(unwritable);
     for (int i = 0; i < 3; ++i)
-        window->action("save")->trigger();
+        window->saveScriptAction->trigger();
     EXPECT_EQ(window->windowTitle(), "Zarvo32");
     EXPECT_EQ(window->state().scriptPath, unwritable);
     EXPECT_TRUE(dialogs.messages.empty());
@@ -64,7 +64,7 @@ TEST_F(ScriptMenu, CancelledOpenStillEmptiesTheSkipListAndClearsTheImageBox)
     window->job().setSourceIsIso(true);
     window->state().jobComplete = true;
     dialogs.answerFile(std::nullopt);
-    window->action("open")->trigger();
+    window->openScriptAction->trigger();
 
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
     EXPECT_EQ(dialogs.fileRequests[0].title, "Open script");
@@ -84,22 +84,22 @@ TEST_F(ScriptMenu, OpenLoadsChecksAndMeasures)
     bool browseOn = true, listBarOn = true;
     QString shown;
     QTimer::singleShot(0, window.get(), [&] {
-        browseOn = control<QPushButton>("Command2")->isEnabled();
-        listBarOn = window->listBar()->isEnabled();
-        shown = control<QLabel>("Label9")->text();
+        browseOn = window->sourcePage->browseButton->isEnabled();
+        listBarOn = window->listBar->isEnabled();
+        shown = window->sourcePage->sourceSizeLabel->text();
     });
-    window->action("open")->trigger();
+    window->openScriptAction->trigger();
     EXPECT_FALSE(browseOn);
     EXPECT_FALSE(listBarOn);
     EXPECT_EQ(shown, "Calculating files and size");
-    EXPECT_TRUE(control<QPushButton>("Command2")->isEnabled());
-    EXPECT_TRUE(window->listBar()->isEnabled());
+    EXPECT_TRUE(window->sourcePage->browseButton->isEnabled());
+    EXPECT_TRUE(window->listBar->isEnabled());
 
     EXPECT_TRUE(window->state().jobComplete);
     EXPECT_EQ(window->windowTitle(), "Zarvo32 - job.rip");
     EXPECT_EQ(window->job().archiveName(), "demo");
-    EXPECT_EQ(control<QLabel>("Label14")->text(), "Free space  523 M");
-    EXPECT_EQ(control<QLabel>("Label9")->text().toStdString(), window->state().sourceSizeText);
+    EXPECT_EQ(window->zipPage->freeSpaceLabel->text(), "Free space  523 M");
+    EXPECT_EQ(window->sourcePage->sourceSizeLabel->text().toStdString(), window->state().sourceSizeText);
     EXPECT_NE(window->state().sourceSizeText, JobState{}.sourceSizeText) << "the source was measured";
     EXPECT_TRUE(dialogs.messages.empty());
 }
@@ -109,7 +109,7 @@ TEST_F(ScriptMenu, OpenOfAScriptWithADeletedDizShowsTheDizPage)
     const auto path = dir.file("work/job.rip", completeScript());
     std::filesystem::remove(w("file_id.diz"));
     dialogs.answerFile(path.string());
-    window->action("open")->trigger();
+    window->openScriptAction->trigger();
     EXPECT_FALSE(window->state().jobComplete);
     EXPECT_EQ(window->currentPage(), Page::Diz);
     EXPECT_EQ(window->job().dizPath(), "");
@@ -121,7 +121,7 @@ TEST_F(ScriptMenu, OpenOfABrokenScriptSaysSoAndKeepsWhatWasRead)
     const auto path = dir.file("work/bad.rip", "header\r\nSource: " + w("src") + "\r\nSkip: \r\n");
     dir.file("work/src/a.bin", "data");
     dialogs.answerFile(path.string());
-    window->action("open")->trigger();
+    window->openScriptAction->trigger();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0], errorMessage("Error in Zarvo script", Icon::Stop));
     EXPECT_EQ(window->job().sourcePath(), w("src"));
@@ -150,12 +150,12 @@ TEST_F(ScriptMenu, OpenAndSaveKeepNamesThatAreNoUtf8)
     job.setZipFolder(w("zips\xfd"));
     const std::string written = ScriptBytes(ScriptLines(job, std::tm{}));
     dialogs.answerFile(dir.file("work/job.rip", written).string());
-    window->action("open")->trigger();
+    window->openScriptAction->trigger();
     EXPECT_TRUE(window->state().jobComplete) << "every name is found";
 
     const std::string saved = w("saved.rip");
     dialogs.answerFile(saved);
-    window->action("save")->trigger();
+    window->saveScriptAction->trigger();
     const auto again = readBytes(saved);
     ASSERT_TRUE(again);
     const auto afterHeader = [](const std::string& bytes) { return bytes.substr(bytes.find('\n') + 1); };

@@ -17,8 +17,9 @@
 #include "platform/TextFile.h"
 #include "platform/ZipWriter.h"
 #include "run/RunEndings.h"
-#include "shell/Form1.h"
-#include "shell/Form3.h"
+#include "WindowParts.h"
+#include "shell/MainWindow.h"
+#include "shell/SplashWindow.h"
 #include "shell/Marquee.h"
 
 using namespace zarvo;
@@ -62,9 +63,9 @@ protected:
 
     void start(const std::string& commandLine, SingleInstance* instance = nullptr)
     {
-        splash = std::make_unique<Form3>(places, &sound);
+        splash = std::make_unique<SplashWindow>(places, &sound);
         splash->start([&](const JobState& settings) -> QWidget* {
-            window = std::make_unique<Form1>(
+            window = std::make_unique<MainWindow>(
                 places, ShellPorts{&dialogs, &sound, &launcher, &drives, &archiver, &zipWriter, nullptr});
             window->setEndProgramHook([this](int status, std::string reason) {
                 endStatus = status;
@@ -117,8 +118,8 @@ protected:
     AbortRecordingZipWriter zipWriter;
     ScriptedArchiver archiver;
     QByteArray runtimeDir;
-    std::unique_ptr<Form3> splash;
-    std::unique_ptr<Form1> window;
+    std::unique_ptr<SplashWindow> splash;
+    std::unique_ptr<MainWindow> window;
     int endStatus = -1;
     std::string endReason;
     bool splashClosedBeforeLoad = false;
@@ -136,13 +137,13 @@ TEST_F(StartUp, WithoutACommandLineTheWindowIsPreparedAndShown)
     EXPECT_EQ(window->state().launchMode, LaunchMode::Interactive);
     EXPECT_EQ(window->state().scriptPath, "");
     EXPECT_EQ(window->currentPage(), Page::Source);
-    EXPECT_EQ(window->control<Marquee>("PVMarquee1")->text(), "Zarvo32 v3.15   <IMG 1>");
+    EXPECT_EQ(window->aboutPage->bannerMarquee->text(), "Zarvo32 v3.15   <IMG 1>");
     EXPECT_EQ(window->job().workDrive(), places.homeDir.string());
-    EXPECT_EQ(window->control<QLabel>("Label13")->text(), "Free space on - \n 523 Meg.");
-    EXPECT_EQ(window->control<QLabel>("Label9")->toolTip(), "Total source size");
-    EXPECT_EQ(window->control<QLabel>("Label13")->toolTip(), "Drive free space");
+    EXPECT_EQ(window->sourcePage->freeSpaceLabel->text(), "Free space on - \n 523 Meg.");
+    EXPECT_EQ(window->sourcePage->sourceSizeLabel->toolTip(), "Total source size");
+    EXPECT_EQ(window->sourcePage->freeSpaceLabel->toolTip(), "Drive free space");
     EXPECT_EQ(window->job().compression(), 3);
-    EXPECT_FALSE(window->action("zheader")->isChecked());
+    EXPECT_FALSE(window->zipCommentAction->isChecked());
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
@@ -159,12 +160,12 @@ TEST_F(StartUp, ZipCommentIsOnOnlyWhenItsFileExists)
     const auto comment = dir.file("program/temp/comment.txt", "hello");
     dir.file("program/Zarvo32.ini", "Vers=v3.15\r\n\r\n\r\n" + comment.string() + "\r\n");
     start("");
-    EXPECT_TRUE(window->action("zheader")->isChecked());
+    EXPECT_TRUE(window->zipCommentAction->isChecked());
     EXPECT_TRUE(window->state().zipCommentOn);
 
     std::filesystem::remove(comment);
     start("");
-    EXPECT_FALSE(window->action("zheader")->isChecked());
+    EXPECT_FALSE(window->zipCommentAction->isChecked());
 }
 
 TEST_F(StartUp, APlainPathLoadsTheJobAndRunsNothing)
@@ -240,7 +241,7 @@ TEST_F(StartUp, ExitStopsAZipOperationFirstThenCloses)
 {
     start("");
     makeWorkFiles();
-    window->action("exitm")->trigger();
+    window->exitAction->trigger();
     EXPECT_EQ(zipWriter.aborts, 1);
     EXPECT_TRUE(window->hasEnded());
     EXPECT_FALSE(window->isVisible());
@@ -341,7 +342,7 @@ TEST_F(StartUp, AnOpenWindowLoadsTheScriptOfALaterStart)
     EXPECT_EQ(window->job().archiveName(), "demo");
     EXPECT_EQ(window->job().skipList(), "") << "emptied as an open empties it";
     EXPECT_TRUE(window->state().jobComplete);
-    EXPECT_EQ(window->control<QLabel>("Label9")->text().toStdString(), window->state().sourceSizeText);
+    EXPECT_EQ(window->sourcePage->sourceSizeLabel->text().toStdString(), window->state().sourceSizeText);
     EXPECT_TRUE(dialogs.messages.empty());
 
     // A broken script says so, as an open through the menu does.
@@ -443,7 +444,7 @@ TEST_F(StartUp, AProgramInARootFolderIsRefusedAndDeletesNothing)
     for (const std::string line : {"", "!job.rip"}) {
         SCOPED_TRACE(line);
         dialogs.messages.clear();
-        window = std::make_unique<Form1>(places, ShellPorts{&dialogs, &sound, &launcher, &drives, nullptr, nullptr, nullptr});
+        window = std::make_unique<MainWindow>(places, ShellPorts{&dialogs, &sound, &launcher, &drives, nullptr, nullptr, nullptr});
         window->setEndProgramHook([this](int status, std::string reason) {
             endStatus = status;
             endReason = std::move(reason);

@@ -11,16 +11,16 @@ const std::string kFreeOn = std::string("Free space on - ") + kLineBreak;
 
 struct SpaceCase {
     uint64_t freeBytes;
-    std::string label13;
-    std::string label14;
+    std::string workDriveText;
+    std::string zipFolderText;
 };
 
 class FreeSpaceText : public ::testing::TestWithParam<SpaceCase> {};
 
 TEST_P(FreeSpaceText, WorkDriveAndZipFolderLabels)
 {
-    EXPECT_EQ(ShowWorkDriveSpace(GetParam().freeBytes), kFreeOn + GetParam().label13);
-    EXPECT_EQ(ShowZipFolderSpace(GetParam().freeBytes), GetParam().label14);
+    EXPECT_EQ(ShowWorkDriveSpace(GetParam().freeBytes), kFreeOn + GetParam().workDriveText);
+    EXPECT_EQ(ShowZipFolderSpace(GetParam().freeBytes), GetParam().zipFolderText);
 }
 
 INSTANTIATE_TEST_SUITE_P(Figures, FreeSpaceText,
@@ -56,7 +56,7 @@ TEST_F(WorkDrive, BelowTwoMegabytesGoesBackToHomeSilently)
     const auto change = ChangeWorkDrive(job, "/mnt/usb", "/home/u", 0.0f, drives);
     EXPECT_TRUE(change.backToHome);
     EXPECT_EQ(job.workDrive(), "/home/u");
-    EXPECT_FALSE(change.label13);
+    EXPECT_FALSE(change.freeSpaceText);
     EXPECT_FALSE(change.warning);
 }
 
@@ -73,7 +73,7 @@ TEST_F(WorkDrive, HomeWithTooLittleRoomStaysWithoutAnotherRound)
     const auto change = ChangeWorkDrive(job, "/home/u", "/home/u", 0.0f, drives);
     EXPECT_FALSE(change.backToHome);
     EXPECT_EQ(job.workDrive(), "/home/u");
-    EXPECT_FALSE(change.label13);
+    EXPECT_FALSE(change.freeSpaceText);
 }
 
 TEST_F(WorkDrive, EnoughRoomShowsItAndWarnsWhenTheSourceIsBigger)
@@ -81,7 +81,7 @@ TEST_F(WorkDrive, EnoughRoomShowsItAndWarnsWhenTheSourceIsBigger)
     auto change = ChangeWorkDrive(job, "/mnt/small", "/home/u", 650.0f, drives);
     EXPECT_FALSE(change.backToHome);
     EXPECT_EQ(job.workDrive(), "/mnt/small");
-    EXPECT_EQ(change.label13, kFreeOn + " 600 Meg.");
+    EXPECT_EQ(change.freeSpaceText, kFreeOn + " 600 Meg.");
     ASSERT_TRUE(change.warning);
     EXPECT_EQ(*change.warning, errorMessage(std::string("You might not have enough free space on") + kLineBreak +
                                                 "/mnt/small drive for Rar's/Ace's, should pick another drive.",
@@ -141,7 +141,7 @@ TEST_F(ZipFolder, DriveWithoutRoomIsRefused)
 {
     dialogs.answerFolder("/mnt/cd/Zips");
     const auto choice = ChooseZipFolder(job, state, dialogs, drives);
-    EXPECT_EQ(choice.label14, "Free space 0 M");
+    EXPECT_EQ(choice.freeSpaceText, "Free space 0 M");
     EXPECT_EQ(job.zipFolder(), "");
     EXPECT_FALSE(choice.outcome.message);
 }
@@ -152,7 +152,7 @@ TEST_F(ZipFolder, SmallDriveShowsZeroAndTellsTheSourceIsBigger)
     dialogs.answerFolder("/mnt/usb/Zips");
     const auto choice = ChooseZipFolder(job, state, dialogs, drives);
     EXPECT_EQ(job.zipFolder(), "/mnt/usb/Zips") << "kept as chosen";
-    EXPECT_EQ(choice.label14, "Free space  0 M");
+    EXPECT_EQ(choice.freeSpaceText, "Free space  0 M");
     ASSERT_TRUE(choice.outcome.message);
     EXPECT_EQ(*choice.outcome.message,
               (Message{"Zarvo32", "Free space on /mnt/usb is less than source size", Icon::Information, Buttons::Ok}));
@@ -163,7 +163,7 @@ TEST_F(ZipFolder, EnoughRoomSaysNothing)
     state.sourceSizeMB = 650.0f;
     dialogs.answerFolder("/srv/zips");
     const auto choice = ChooseZipFolder(job, state, dialogs, drives);
-    EXPECT_EQ(choice.label14, "Free space  5000 M");
+    EXPECT_EQ(choice.freeSpaceText, "Free space  5000 M");
     EXPECT_FALSE(choice.outcome.message);
 }
 

@@ -293,7 +293,7 @@ TEST_F(SourceTest, RemeasureSetsTheSizeOrFails)
 struct RemeasureCase {
     const char* name;
     std::string report; // "" for none
-    std::string label9;
+    std::string sizeText;
     float sourceSizeMB;
     bool sourceKept;
 };
@@ -312,7 +312,7 @@ TEST_P(RemeasureReport, ReadingStepsOfAReport)
     if (!report.empty())
         writeBytes(places.sizeReport(), report);
     TakeRemeasuredReport(job, state, places);
-    EXPECT_EQ(state.sourceSizeText, c.label9);
+    EXPECT_EQ(state.sourceSizeText, c.sizeText);
     EXPECT_FLOAT_EQ(state.sourceSizeMB, c.sourceSizeMB);
     EXPECT_EQ(job.sourcePath(), c.sourceKept ? src : "");
 }

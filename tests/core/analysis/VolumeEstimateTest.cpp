@@ -17,9 +17,9 @@ TEST(VolumeSizeText, PanelTexts)
 struct EstimateCase {
     float sourceSizeMB;
     int volumeSize;
-    std::string label19;
+    std::string estimate;
     bool threeDigits;
-    std::string reduced; // after a measurement; "-" leaves Label19
+    std::string reduced; // after a measurement; "-" leaves the estimate
 };
 
 class Estimate : public ::testing::TestWithParam<EstimateCase> {};
@@ -31,7 +31,7 @@ TEST_P(Estimate, LabelAndThreeDigitNumbers)
     job.setVolumeSize(c.volumeSize);
     JobState state;
     state.sourceSizeMB = c.sourceSizeMB;
-    EXPECT_EQ(EstimateVolumes(job, state), c.label19);
+    EXPECT_EQ(EstimateVolumes(job, state), c.estimate);
     EXPECT_EQ(state.threeDigitNumbers, c.threeDigits);
     EXPECT_EQ(EstimateAfterMeasurement(c.volumeSize, c.sourceSizeMB).value_or("-"), c.reduced);
 }

@@ -12,7 +12,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "shell/Form1.h"
+#include "shell/MainWindow.h"
+#include "shell/pages/SourcePage.h"
 
 namespace zarvo {
 
@@ -88,7 +89,7 @@ std::optional<DroppedPath> take(QDropEvent* event, bool runGoingOn)
 
 } // namespace
 
-void Form1::wireDrops()
+void MainWindow::acceptDropsOnWindowOnly()
 {
     setAcceptDrops(true);
     // A drop anywhere on the window is the window's: the text boxes would
@@ -97,17 +98,25 @@ void Form1::wireDrops()
         w->setAcceptDrops(false);
 }
 
-void Form1::dragEnterEvent(QDragEnterEvent* event)
+void MainWindow::takeDroppedSource(const std::string& folder)
+{
+    if (!ports_.dialogs || !ports_.drives)
+        return;
+    showPage(Page::Source);
+    sourcePage->takeDroppedFolder(folder);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
 {
     take(event, runGoingOn());
 }
 
-void Form1::dragMoveEvent(QDragMoveEvent* event)
+void MainWindow::dragMoveEvent(QDragMoveEvent* event)
 {
     take(event, runGoingOn());
 }
 
-void Form1::dropEvent(QDropEvent* event)
+void MainWindow::dropEvent(QDropEvent* event)
 {
     const auto dropped = take(event, runGoingOn());
     if (!dropped)

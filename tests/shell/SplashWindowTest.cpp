@@ -6,21 +6,21 @@
 #include "Fakes.h"
 #include "TempDir.h"
 #include "platform/TextFile.h"
-#include "shell/Form1.h"
-#include "shell/Form3.h"
+#include "shell/MainWindow.h"
+#include "shell/SplashWindow.h"
 #include "shell/SplashPicture.h"
 
 using namespace zarvo;
 
 namespace {
 
-class Form3Test : public ::testing::Test {
+class SplashWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         places.programDir = dir.folder("program");
         places.homeDir = dir.folder("home");
-        splash = std::make_unique<Form3>(places, &sound);
+        splash = std::make_unique<SplashWindow>(places, &sound);
     }
 
     // The sounds played, by file name.
@@ -37,7 +37,7 @@ protected:
     TempDir dir;
     ProgramPlaces places;
     RecordingSound sound;
-    std::unique_ptr<Form3> splash;
+    std::unique_ptr<SplashWindow> splash;
     QWidget mainWindow;
 };
 
@@ -67,11 +67,11 @@ TEST(SplashPicture, OutlineLeavesTheBlueOut)
     EXPECT_TRUE(outline.boundingRect().width() <= 278);
 }
 
-TEST_F(Form3Test, DesignedWindowAndVersionLabel)
+TEST_F(SplashWindowTest, DesignedWindowAndVersionLabel)
 {
     EXPECT_EQ(splash->size(), QSize(278, 312));
     EXPECT_TRUE(splash->windowFlags() & Qt::FramelessWindowHint);
-    auto* label = splash->findChild<QLabel*>("Label1");
+    auto* label = splash->versionLabel();
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), "v3.15");
     EXPECT_EQ(label->geometry(), QRect(122, 201, 47, 16));
@@ -79,10 +79,11 @@ TEST_F(Form3Test, DesignedWindowAndVersionLabel)
     EXPECT_EQ(label->font().family(), "Arial");
     EXPECT_DOUBLE_EQ(label->font().pointSizeF(), 9.75);
     EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(255, 255, 128));
-    EXPECT_EQ(splash->findChild<QTimer*>("Timer1"), splash->timer());
+    EXPECT_EQ(splash->versionLabel()->objectName(), "versionLabel");
+    EXPECT_EQ(splash->closeTimer()->objectName(), "closeTimer");
 }
 
-TEST_F(Form3Test, FirstStartThundersBeforeTheMainWindowLoads)
+TEST_F(SplashWindowTest, FirstStartThundersBeforeTheMainWindowLoads)
 {
     std::vector<std::string> playedBeforeLoad;
     bool settingsExistedAtLoad = false;
@@ -101,7 +102,7 @@ TEST_F(Form3Test, FirstStartThundersBeforeTheMainWindowLoads)
     EXPECT_EQ(readLines(places.settingsFile()).value_or(std::vector<std::string>{}).at(0), "Vers=v3.15");
 }
 
-TEST_F(Form3Test, LaterStartsAreSilentAndHandOverTheSettings)
+TEST_F(SplashWindowTest, LaterStartsAreSilentAndHandOverTheSettings)
 {
     dir.file("program/Zarvo32.ini", "Vers=v3.15\r\n\r\n\r\n/x/temp/comment.txt\r\n");
     std::string commentPath;
@@ -113,21 +114,21 @@ TEST_F(Form3Test, LaterStartsAreSilentAndHandOverTheSettings)
     EXPECT_EQ(commentPath, "/x/temp/comment.txt");
 }
 
-TEST_F(Form3Test, AMainWindowThatEndedAtStartIsNotShown)
+TEST_F(SplashWindowTest, AMainWindowThatEndedAtStartIsNotShown)
 {
     dir.file("program/Zarvo32.ini", "Vers=v3.15\r\n\r\n\r\n");
     EXPECT_EQ(splash->start([](const JobState&) -> QWidget* { return nullptr; }), nullptr);
     EXPECT_FALSE(splash->isVisible());
 }
 
-TEST_F(Form3Test, AboutLeftAloneClosesAtTheSecondTick)
+TEST_F(SplashWindowTest, AboutLeftAloneClosesAtTheSecondTick)
 {
     splash->openAbout(4000, &mainWindow);
     EXPECT_EQ(played(), std::vector<std::string>{"thunder.wav"});
     EXPECT_TRUE(splash->isVisible());
     EXPECT_TRUE(splash->aboutMode());
-    EXPECT_EQ(splash->timer()->interval(), 4000);
-    EXPECT_TRUE(splash->timer()->isActive());
+    EXPECT_EQ(splash->closeTimer()->interval(), 4000);
+    EXPECT_TRUE(splash->closeTimer()->isActive());
     EXPECT_EQ(ProgramVersion(), "v3.15");
     EXPECT_EQ(splash->mask(), splashOutline(splash->size())) << "cut to the plate";
 
@@ -136,29 +137,29 @@ TEST_F(Form3Test, AboutLeftAloneClosesAtTheSecondTick)
     EXPECT_FALSE(splash->aboutMode());
     splash->tick();
     EXPECT_FALSE(splash->isVisible());
-    EXPECT_FALSE(splash->timer()->isActive());
+    EXPECT_FALSE(splash->closeTimer()->isActive());
 }
 
-TEST_F(Form3Test, AboutClickedOnceClosesAtTheNextTick)
+TEST_F(SplashWindowTest, AboutClickedOnceClosesAtTheNextTick)
 {
     splash->openAbout(2000, &mainWindow);
-    EXPECT_EQ(splash->timer()->interval(), 2000);
+    EXPECT_EQ(splash->closeTimer()->interval(), 2000);
     QTest::mouseClick(splash.get(), Qt::LeftButton, {}, QPoint(139, 150));
     EXPECT_FALSE(splash->aboutMode());
-    QTest::mouseClick(splash->findChild<QLabel*>("Label1"), Qt::LeftButton);
+    QTest::mouseClick(splash->versionLabel(), Qt::LeftButton);
     EXPECT_TRUE(splash->isVisible()) << "further clicks do nothing";
     splash->tick();
     EXPECT_FALSE(splash->isVisible());
 }
 
-TEST_F(Form3Test, AboutAgainWhileOpenRearmsWithoutTheSound)
+TEST_F(SplashWindowTest, AboutAgainWhileOpenRearmsWithoutTheSound)
 {
     splash->openAbout(4000, &mainWindow);
     splash->tick();
     EXPECT_FALSE(splash->aboutMode());
     splash->openAbout(2000, &mainWindow);
     EXPECT_TRUE(splash->aboutMode());
-    EXPECT_EQ(splash->timer()->interval(), 2000);
+    EXPECT_EQ(splash->closeTimer()->interval(), 2000);
     EXPECT_EQ(sound.played.size(), 1u);
     splash->tick();
     EXPECT_TRUE(splash->isVisible());
@@ -169,21 +170,21 @@ class SoundThatWaits : public Sound {
 public:
     void play(const std::string&, bool) override
     {
-        if (QTimer* timer = splash->timer(); timer->isActive())
+        if (QTimer* timer = splash->closeTimer(); timer->isActive())
             timer->setInterval(5); // a tick comes due while the sound plays
         QTest::qWait(60);
         visibleAfterSound = splash->isVisible();
         aboutModeAfterSound = splash->aboutMode();
     }
-    Form3* splash = nullptr;
+    SplashWindow* splash = nullptr;
     bool visibleAfterSound = false;
     bool aboutModeAfterSound = false;
 };
 
-TEST_F(Form3Test, NoTickIsHandledWhileTheThunderPlays)
+TEST_F(SplashWindowTest, NoTickIsHandledWhileTheThunderPlays)
 {
     SoundThatWaits slow;
-    Form3 window(places, &slow);
+    SplashWindow window(places, &slow);
     slow.splash = &window;
 
     window.start([&](const JobState&) -> QWidget* { return &mainWindow; });
@@ -192,26 +193,26 @@ TEST_F(Form3Test, NoTickIsHandledWhileTheThunderPlays)
     window.openAbout(4000, &mainWindow);
     EXPECT_TRUE(slow.aboutModeAfterSound);
     EXPECT_TRUE(window.aboutMode()) << "the about window waits for two ticks after its sound";
-    EXPECT_EQ(window.timer()->interval(), 4000);
-    EXPECT_TRUE(window.timer()->isActive());
+    EXPECT_EQ(window.closeTimer()->interval(), 4000);
+    EXPECT_TRUE(window.closeTimer()->isActive());
 }
 
-TEST_F(Form3Test, TheTimerItselfClosesTheAboutWindow)
+TEST_F(SplashWindowTest, TheTimerItselfClosesTheAboutWindow)
 {
     splash->openAbout(4000, &mainWindow);
-    splash->timer()->setInterval(10); // the ticks, without waiting eight seconds
+    splash->closeTimer()->setInterval(10); // the ticks, without waiting eight seconds
     EXPECT_TRUE(QTest::qWaitFor([&] { return !splash->isVisible(); }, 2000));
 }
 
-TEST_F(Form3Test, MainWindowMenuAndMarkOpenTheAboutWindow)
+TEST_F(SplashWindowTest, MainWindowMenuAndMarkOpenTheAboutWindow)
 {
-    Form1 window(places, ShellPorts{});
+    MainWindow window(places, ShellPorts{});
     splash->followAboutRequests(window);
-    window.action("aboutm")->trigger();
+    window.aboutAction->trigger();
     EXPECT_TRUE(splash->isVisible());
-    EXPECT_EQ(splash->timer()->interval(), 4000);
+    EXPECT_EQ(splash->closeTimer()->interval(), 4000);
     splash->tick();
     emit window.aboutWindowRequested(2000);
     EXPECT_TRUE(splash->aboutMode());
-    EXPECT_EQ(splash->timer()->interval(), 2000);
+    EXPECT_EQ(splash->closeTimer()->interval(), 2000);
 }

@@ -1,4 +1,4 @@
-#include "shell/SSPanel.h"
+#include "shell/BevelPanel.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -7,10 +7,9 @@
 
 namespace zarvo {
 
-SSPanel::SSPanel(const QString& objectName, QWidget* parent, Bevel bevel)
+BevelPanel::BevelPanel(QWidget* parent, Bevel bevel)
     : QLabel(parent)
 {
-    setObjectName(objectName);
     setFrameShape(QFrame::Panel);
     setFrameShadow(bevel == Bevel::Raised ? QFrame::Raised : QFrame::Sunken);
     setLineWidth(1);
@@ -19,7 +18,7 @@ SSPanel::SSPanel(const QString& objectName, QWidget* parent, Bevel bevel)
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
-void SSPanel::setText(const QString& text)
+void BevelPanel::setText(const QString& text)
 {
     if (text == QLabel::text())
         return;
@@ -27,13 +26,13 @@ void SSPanel::setText(const QString& text)
     emit textChanged(text);
 }
 
-void SSPanel::mousePressEvent(QMouseEvent* event)
+void BevelPanel::mousePressEvent(QMouseEvent* event)
 {
     pressed_ = event->button();
     QLabel::mousePressEvent(event);
 }
 
-void SSPanel::mouseReleaseEvent(QMouseEvent* event)
+void BevelPanel::mouseReleaseEvent(QMouseEvent* event)
 {
     const bool inside = rect().contains(event->position().toPoint());
     if (inside && event->button() == pressed_)
@@ -42,24 +41,24 @@ void SSPanel::mouseReleaseEvent(QMouseEvent* event)
     QLabel::mouseReleaseEvent(event);
 }
 
-void SSPanel::enterEvent(QEnterEvent* event)
+void BevelPanel::enterEvent(QEnterEvent* event)
 {
     emit entered();
     QLabel::enterEvent(event);
 }
 
-void SSPanel::leaveEvent(QEvent* event)
+void BevelPanel::leaveEvent(QEvent* event)
 {
     emit left();
     QLabel::leaveEvent(event);
 }
 
-void SSPanel::setClickableByKeyboard()
+void BevelPanel::setClickableByKeyboard()
 {
     setFocusPolicy(Qt::TabFocus);
 }
 
-void SSPanel::keyPressEvent(QKeyEvent* event)
+void BevelPanel::keyPressEvent(QKeyEvent* event)
 {
     const bool click = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
     if (focusPolicy() != Qt::NoFocus && click && !event->isAutoRepeat() && !(event->modifiers() & ~Qt::KeypadModifier)) {
@@ -69,7 +68,7 @@ void SSPanel::keyPressEvent(QKeyEvent* event)
     QLabel::keyPressEvent(event);
 }
 
-void SSPanel::paintEvent(QPaintEvent* event)
+void BevelPanel::paintEvent(QPaintEvent* event)
 {
     QLabel::paintEvent(event);
     if (!hasFocus())

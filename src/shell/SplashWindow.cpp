@@ -1,4 +1,4 @@
-#include "shell/Form3.h"
+#include "shell/SplashWindow.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -12,7 +12,7 @@
 
 #include "extras/SettingsFile.h"
 #include "job/ProgramVersion.h"
-#include "shell/Form1.h"
+#include "shell/MainWindow.h"
 #include "shell/SplashPicture.h"
 #include "shell/Twips.h"
 
@@ -35,35 +35,35 @@ const std::string& ProgramVersion()
     return programVersionText();
 }
 
-Form3::Form3(const ProgramPlaces& places, Sound* sound, QWidget* parent)
+SplashWindow::SplashWindow(const ProgramPlaces& places, Sound* sound, QWidget* parent)
     // On top: the about window opens over the main window, which stays usable.
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     , places_(places)
     , sound_(sound)
-    , label1_(new QLabel(QString::fromLatin1(kProgramVersion), this))
-    , timer_(new QTimer(this))
+    , versionLabel_(new QLabel(QString::fromLatin1(kProgramVersion), this))
+    , closeTimer_(new QTimer(this))
 {
-    setObjectName("Form3");
+    setObjectName("splashWindow");
     setFixedSize(twipsToPixels(4170), twipsToPixels(4680));
 
-    label1_->setObjectName("Label1");
-    label1_->setGeometry(QRect(twipsPoint(1830, 3015), QSize(twipsToPixels(705), twipsToPixels(240))));
-    label1_->setAlignment(Qt::AlignCenter);
+    versionLabel_->setObjectName("versionLabel");
+    versionLabel_->setGeometry(QRect(twipsPoint(1830, 3015), QSize(twipsToPixels(705), twipsToPixels(240))));
+    versionLabel_->setAlignment(Qt::AlignCenter);
     QFont font("Arial");
     font.setPointSizeF(9.75);
-    label1_->setFont(font);
-    QPalette palette = label1_->palette();
+    versionLabel_->setFont(font);
+    QPalette palette = versionLabel_->palette();
     palette.setColor(QPalette::WindowText, QColor(255, 255, 128));
-    label1_->setPalette(palette);
-    label1_->setAutoFillBackground(false);
+    versionLabel_->setPalette(palette);
+    versionLabel_->setAutoFillBackground(false);
     // Clicks on the label are clicks on the window.
-    label1_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    versionLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    timer_->setObjectName("Timer1");
-    connect(timer_, &QTimer::timeout, this, &Form3::tick);
+    closeTimer_->setObjectName("closeTimer");
+    connect(closeTimer_, &QTimer::timeout, this, &SplashWindow::tick);
 }
 
-void Form3::load()
+void SplashWindow::load()
 {
     if (loaded_)
         return;
@@ -75,34 +75,34 @@ void Form3::load()
     show();
     raise();
     setMask(splashOutline(size()));
-    programVersionText() = label1_->text().toStdString();
-    timer_->setInterval(kStartIntervalMs);
-    timer_->start();
+    programVersionText() = versionLabel_->text().toStdString();
+    closeTimer_->setInterval(kStartIntervalMs);
+    closeTimer_->start();
 }
 
-void Form3::unload()
+void SplashWindow::unload()
 {
-    timer_->stop();
+    closeTimer_->stop();
     hide();
     loaded_ = false;
     aboutMode_ = false;
 }
 
-void Form3::playThunder()
+void SplashWindow::playThunder()
 {
     if (!sound_)
         return;
     // Nothing reacts until the sound has ended: the sound's wait handles
     // timers, and a tick inside it would end the about mode (or close the
     // splash) before the window was ever seen.
-    const bool ticking = timer_->isActive();
-    timer_->stop();
+    const bool ticking = closeTimer_->isActive();
+    closeTimer_->stop();
     sound_->play(places_.sound(kThunderSound).string(), true);
     if (ticking)
-        timer_->start();
+        closeTimer_->start();
 }
 
-QWidget* Form3::start(const MainWindowLoader& loadMainWindow)
+QWidget* SplashWindow::start(const MainWindowLoader& loadMainWindow)
 {
     load();
     repaint();
@@ -122,7 +122,7 @@ QWidget* Form3::start(const MainWindowLoader& loadMainWindow)
     return mainWindow_;
 }
 
-void Form3::openAbout(int timerIntervalMs, QWidget* mainWindow)
+void SplashWindow::openAbout(int timerIntervalMs, QWidget* mainWindow)
 {
     mainWindow_ = mainWindow;
     aboutMode_ = true;
@@ -134,17 +134,17 @@ void Form3::openAbout(int timerIntervalMs, QWidget* mainWindow)
         if (mainWindow_)
             mainWindow_->repaint();
     }
-    timer_->setInterval(timerIntervalMs);
-    timer_->start();
+    closeTimer_->setInterval(timerIntervalMs);
+    closeTimer_->start();
 }
 
-void Form3::followAboutRequests(Form1& mainWindow)
+void SplashWindow::followAboutRequests(MainWindow& mainWindow)
 {
-    connect(&mainWindow, &Form1::aboutWindowRequested, this,
+    connect(&mainWindow, &MainWindow::aboutWindowRequested, this,
             [this, window = &mainWindow](int intervalMs) { openAbout(intervalMs, window); });
 }
 
-void Form3::tick()
+void SplashWindow::tick()
 {
     if (aboutMode_) {
         aboutMode_ = false;
@@ -155,13 +155,13 @@ void Form3::tick()
         mainWindow_->show();
 }
 
-void Form3::mousePressEvent(QMouseEvent* event)
+void SplashWindow::mousePressEvent(QMouseEvent* event)
 {
     aboutMode_ = false;
     event->accept();
 }
 
-void Form3::paintEvent(QPaintEvent*)
+void SplashWindow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.drawImage(QPoint(0, 0), splashPicture());

@@ -1,15 +1,19 @@
-// The File menu's save and open: the script dialogs, reading and checking a
-// script, the caption that names it.
+// The File menu: saving and opening scripts (the script dialogs, reading
+// and checking a script, the caption that names it), the zip comment on and
+// off, and Exit.
 
 #include <QAction>
-#include <QLabel>
+#include <QApplication>
+#include <QMenu>
 
 #include "analysis/DriveSpace.h"
-#include "analysis/SourceMeasure.h"
+#include "extras/SettingsFile.h"
 #include "job/CheckLoadedJob.h"
 #include "job/ScriptFile.h"
 #include "platform/StdClock.h"
-#include "shell/Form1.h"
+#include "shell/MainWindow.h"
+#include "shell/pages/SourcePage.h"
+#include "shell/pages/ZipPage.h"
 
 namespace zarvo {
 
@@ -44,24 +48,46 @@ public:
 
 } // namespace
 
-Outcome Form1::checkLoadedJob()
+Outcome MainWindow::checkLoadedJob()
 {
     NoLauncher none;
     return CheckLoadedJob(job_, state_, places_, ports_.launcher ? *ports_.launcher : none);
 }
 
-void Form1::wireScripts()
+void MainWindow::connectFileMenu()
 {
-    connect(action("save"), &QAction::triggered, this, [this] { saveScriptClick(); });
-    connect(action("open"), &QAction::triggered, this, [this] { openScriptClick(); });
+    // The check mark follows the state, also when the start-up set it
+    // after the window was built.
+    zipCommentAction->setChecked(state_.zipCommentOn);
+    connect(fileMenu, &QMenu::aboutToShow, this, [this] { zipCommentAction->setChecked(state_.zipCommentOn); });
+    connect(zipCommentAction, &QAction::triggered, this, &MainWindow::toggleZipComment);
+    connect(exitAction, &QAction::triggered, this, &MainWindow::exitProgram);
+    connect(saveScriptAction, &QAction::triggered, this, &MainWindow::saveScript);
+    connect(openScriptAction, &QAction::triggered, this, &MainWindow::chooseAndOpenScript);
 }
 
-void Form1::showScriptCaption()
+void MainWindow::toggleZipComment()
+{
+    const Outcome outcome = ZipCommentClick(places_, state_, *ports_.dialogs);
+    zipCommentAction->setChecked(state_.zipCommentOn);
+    applyOutcome(outcome);
+}
+
+// The zip being written is told to stop before the window closes.
+void MainWindow::exitProgram()
+{
+    if (ports_.zipWriter)
+        ports_.zipWriter->requestAbort();
+    QApplication::processEvents();
+    close();
+}
+
+void MainWindow::showScriptCaption()
 {
     setWindowTitle(QString::fromStdString("Zarvo32 - " + fileNameOf(state_.scriptPath)));
 }
 
-void Form1::saveScriptClick()
+void MainWindow::saveScript()
 {
     if (!ports_.dialogs)
         return;
@@ -78,7 +104,7 @@ void Form1::saveScriptClick()
 
 // A run reads the job until its last zip: a script opened meanwhile would
 // send the rest of the release elsewhere under another name.
-void Form1::openScriptClick()
+void MainWindow::chooseAndOpenScript()
 {
     if (runGoingOn())
         return;
@@ -92,24 +118,24 @@ void Form1::openScriptClick()
 }
 
 // These stand even when no script is chosen in the end.
-void Form1::clearBeforeOpen()
+void MainWindow::clearBeforeOpen()
 {
     state_.jobComplete = false;
     job_.setSkipList("");
     job_.setSourceIsIso(false);
 }
 
-void Form1::openScript(const std::string& path)
+void MainWindow::openScript(const std::string& path)
 {
     state_.scriptPath = path;
     loadScript();
-    showZipFolderSpace();
+    zipPage->showZipFolderSpace();
     showScriptCaption();
 }
 
 // A later start handed its script over: the window comes up and opens it
 // as if it had been chosen in the Open script dialog.
-void Form1::openScriptFromAnotherStart(const std::string& path)
+void MainWindow::openScriptFromAnotherStart(const std::string& path)
 {
     bringToFront();
     clearBeforeOpen();
@@ -117,26 +143,12 @@ void Form1::openScriptFromAnotherStart(const std::string& path)
 }
 
 // Read, check and measure, each whatever the one before gave.
-void Form1::loadScript()
+void MainWindow::loadScript()
 {
     const ScriptReadResult read = ReadScript(job_, state_, places_.startFolder);
     applyOutcome(read.outcome);
     applyOutcome(checkLoadedJob());
-    remeasureSource();
-}
-
-void Form1::remeasureSource()
-{
-    whileMeasuring([this] { RemeasureSource(job_, state_, places_); });
-    control<QLabel>("Label9")->setText(QString::fromStdString(state_.sourceSizeText));
-}
-
-// Without a zip folder there is no drive to tell about: the label stays.
-void Form1::showZipFolderSpace()
-{
-    if (job_.zipFolder().empty() || !ports_.drives)
-        return;
-    control<QLabel>("Label14")->setText(QString::fromStdString(ShowZipFolderSpace(ports_.drives->freeBytes(job_.zipFolder()))));
+    sourcePage->remeasureSource();
 }
 
 } // namespace zarvo

@@ -8,12 +8,12 @@
 
 namespace zarvo {
 
-class SSPanel : public QLabel {
+class BevelPanel : public QLabel {
     Q_OBJECT
 public:
     enum class Bevel { Raised, Inset };
 
-    explicit SSPanel(const QString& objectName, QWidget* parent, Bevel bevel = Bevel::Inset);
+    explicit BevelPanel(QWidget* parent, Bevel bevel = Bevel::Inset);
 
     // Hides QLabel::setText so that every caption change is announced.
     void setText(const QString& text);

@@ -1,10 +1,12 @@
 #pragma once
-// The main window: the list bar, the title panel, the seven pages with the
-// controls that hold the job, the menus and the pop-up menu. The pages'
-// reactions are wired by their own wire files (wiring/Wire*.cpp).
+// The main window: the list bar, the title panel, the seven pages, the
+// menus and the pop-up menu. It holds the job and binds its fields to the
+// pages' controls, applies what the logic decided, runs the packaging, and
+// starts up and shuts down the program.
 
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,37 +17,39 @@
 #include "platform/ProgramPlaces.h"
 #include "run/RunView.h"
 #include "shell/ShellPorts.h"
+#include "shell/pages/PageHost.h"
 
 class QAction;
 class QMenu;
 
 namespace zarvo {
 
+class AboutPage;
+class BevelPanel;
+class DizPage;
 class ListBar;
+class NfoPage;
+class ProgressPage;
 class SingleInstance;
-class SSPanel;
+class SkipPage;
+class SourcePage;
+class ZipPage;
+struct RunResources;
 
-class Form1 : public QMainWindow, public RunView {
+class MainWindow : public QMainWindow, public RunView, public PageHost {
     Q_OBJECT
 public:
-    Form1(const ProgramPlaces& places, ShellPorts ports, QWidget* parent = nullptr);
-    ~Form1() override;
+    MainWindow(const ProgramPlaces& places, ShellPorts ports, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
-    PackagingJob& job() { return job_; }
-    JobState& state() { return state_; }
-    const ProgramPlaces& places() const { return places_; }
-    ShellPorts& ports() { return ports_; }
-
-    // A control by its objectName ("Command3", "Text2", "SSPanel8"...).
-    template <class T>
-    T* control(const char* objectName) const
-    {
-        return findChild<T*>(QString::fromLatin1(objectName));
-    }
-    // A menu item by its objectName ("open", "zheader", "zip"...).
-    QAction* action(const char* objectName) const;
-    QMenu* popupMenu() const { return popup_; }
-    ListBar* listBar() const { return listBar_; }
+    // PageHost
+    PackagingJob& job() override { return job_; }
+    JobState& state() override { return state_; }
+    const ProgramPlaces& places() const override { return places_; }
+    ShellPorts& ports() override { return ports_; }
+    // Carries out what a piece of logic decided.
+    void applyOutcome(const Outcome& outcome) override;
+    void setBusy(bool busy) override;
 
     // Page operations.
     void HideAllPages();
@@ -55,15 +59,12 @@ public:
     void setTitle(const QString& title);
     QString title() const;
 
-    // Carries out what a piece of logic decided.
-    void applyOutcome(const Outcome& outcome);
-
     // Ends the process at once with this status, without the shut-down
     // clean-up; the reason (if any) goes to standard error as one line.
     void endProgramNow(int status, const std::string& reason);
     void setEndProgramHook(std::function<void(int, std::string)> hook) { endProgramHook_ = std::move(hook); }
 
-    // Starts a run ("Zarvo!", the pop-up's `zarvo`).
+    // Starts a run ("Zarvo!", the pop-up's last item).
     void startRun();
     // SIGTERM or SIGINT arrived: acts as Exit. A run going on stops as
     // after Abort; then the window closes (unattended: the program ends
@@ -102,6 +103,40 @@ public:
     void setProgressValue(int value) override;
     void processEvents() override;
 
+    // The window's parts.
+    QWidget* clientArea = nullptr;
+    ListBar* listBar = nullptr;
+    BevelPanel* titlePanel = nullptr;
+    BevelPanel* logoPanel = nullptr;
+    SourcePage* sourcePage = nullptr;
+    SkipPage* skipPage = nullptr;
+    DizPage* dizPage = nullptr;
+    NfoPage* nfoPage = nullptr;
+    ZipPage* zipPage = nullptr;
+    ProgressPage* progressPage = nullptr;
+    AboutPage* aboutPage = nullptr;
+
+    QMenu* fileMenu = nullptr;
+    QAction* openScriptAction = nullptr;
+    QAction* saveScriptAction = nullptr;
+    QAction* zipCommentAction = nullptr;
+    QAction* exitAction = nullptr;
+    QMenu* helpMenu = nullptr;
+    QAction* helpContentsAction = nullptr;
+    QAction* helpIndexAction = nullptr;
+    QAction* webPageAction = nullptr;
+    QAction* emailAction = nullptr;
+    QAction* aboutAction = nullptr;
+    QMenu* popupMenu = nullptr;
+    QAction* showSourceAction = nullptr;
+    QAction* showSkipAction = nullptr;
+    QAction* showDizAction = nullptr;
+    QAction* showNfoAction = nullptr;
+    QAction* showZipAction = nullptr;
+    QAction* startRunAction = nullptr;
+    // Menu key or Shift+F10: the pop-up over the focused control.
+    QAction* popupKeyAction = nullptr;
+
 signals:
     // The maker's mark and the Help menu's About open the about window with
     // this timer interval.
@@ -111,36 +146,29 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // The shut-down clean-up (ShutDown.cpp).
     void closeEvent(QCloseEvent* event) override;
-    // A folder or a script dropped on the window (WireDrops.cpp).
+    // A folder or a script dropped on the window (Drops.cpp).
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
-    // Building the window (Form1Layout.cpp).
+    // Building the window (MainWindowLayout.cpp).
     void buildWindow();
-    void buildListBar(QWidget* client);
+    void buildListBar();
+    void buildTitlePanel();
     void buildMenus();
-    QWidget* buildSourcePage(QWidget* client);
-    QWidget* buildSkipPage(QWidget* client);
-    QWidget* buildDizPage(QWidget* client);
-    QWidget* buildNfoPage(QWidget* client);
-    QWidget* buildZipPage(QWidget* client);
-    QWidget* buildProgressPage(QWidget* client);
-    QWidget* buildAboutPage(QWidget* client);
 
-    // Job field <-> control (Form1Binding.cpp).
+    // Job field <-> control (JobBinding.cpp).
     void bindJob();
     void showJobField(JobField field);
 
-    // Navigation (Form1Navigation.cpp).
-    void wireNavigation();
+    // Navigation (Navigation.cpp).
+    void connectNavigation();
+    void connectPopupTargets();
     void onListBarItem(const QString& text);
     void onListBarGroup(int group, int previous);
     bool openPopupOn(QWidget* target, QMouseEvent* event);
     void openPopupAtFocus();
-    void wirePathTooltips();
-
     void showSourcePage();
     void showSkipPage();
     void showDizPage();
@@ -149,38 +177,43 @@ private:
     void placePage(Page page);
     QWidget* pageWidget(Page page) const;
 
-    // One per page or area; each owned by one branch.
-    void wireSourcePage();
-    void wireSkipPage();
-    void wireZipPage();
-    void wireDizPage();
-    void wireNfoPage();
-    void wireZipComment();
-    void wireRun();
-    void wireScripts();
-    void wireHelp();
-    void wireDrops();
-    // A run started here has not ended yet (WireRun.cpp).
-    bool runGoingOn() const;
-    // Runs a measurement of the source with the size label saying so, the
-    // browse button and the list bar off and the hourglass (WireSourcePage.cpp).
-    void whileMeasuring(const std::function<void()>& measure);
-    // Browse of the source through these dialogs; a dropped folder takes
-    // the same steps with the folder as the dialog's answer.
-    void chooseSource(Dialogs& dialogs);
-    void takeDroppedSource(const std::string& folder);
+    // What the Source page's choice means for the other pages.
+    void connectSourceChoice();
+    void setZipControlsEnabled(bool enabled);
 
-    // Scripts (WireScripts.cpp).
-    void saveScriptClick();
-    void openScriptClick();
+    // The File menu (FileMenu.cpp).
+    void connectFileMenu();
+    void saveScript();
+    void chooseAndOpenScript();
+    void toggleZipComment();
+    void exitProgram();
     void clearBeforeOpen();
     void openScript(const std::string& path);
     void openScriptFromAnotherStart(const std::string& path);
     void loadScript();
     Outcome checkLoadedJob();
     void showScriptCaption();
-    void showZipFolderSpace();
-    void remeasureSource();
+
+    // Help (HelpMenu.cpp).
+    void connectHelp();
+    void openHelpAt(const std::string& anchor);
+    void openUrl(const std::string& url);
+
+    // Runs (RunControl.cpp).
+    void prepareRuns();
+    // A run started here has not ended yet.
+    bool runGoingOn() const;
+    void abortRun();
+    void abortAndExit();
+    // Ends the program as a signal asked, once no run is going on.
+    void endAfterSignal();
+    // However the window closes, nothing of a run goes on after it.
+    void abortRunGoingOn();
+
+    // Drops (Drops.cpp).
+    void acceptDropsOnWindowOnly();
+    void takeDroppedSource(const std::string& folder);
+
     // Start-up steps (StartUp.cpp).
     bool refuseRootFolder(const std::string& commandLine);
     bool handOverToRunningCopy(const std::string& commandLine);
@@ -188,21 +221,14 @@ private:
     void placeWindow();
     void showWorkDrive();
     void startWithCommandLine(const std::string& commandLine);
-    // Ends the program as a signal asked, once no run is going on.
-    void endAfterSignal();
-    // However the window closes, nothing of a run goes on after it.
-    void abortRunGoingOn();
 
     ProgramPlaces places_;
     ShellPorts ports_;
     PackagingJob job_;
     JobState state_;
     int jobListener_ = 0;
+    std::unique_ptr<RunResources> run_;
 
-    ListBar* listBar_ = nullptr;
-    SSPanel* titlePanel_ = nullptr;
-    QMenu* popup_ = nullptr;
-    std::vector<QWidget*> popupTargets_;
     std::function<void(int, std::string)> endProgramHook_;
 
     SingleInstance* instance_ = nullptr;

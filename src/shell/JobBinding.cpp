@@ -12,9 +12,15 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
-#include "shell/Form1.h"
-#include "shell/SSPanel.h"
+#include "shell/BevelPanel.h"
+#include "shell/MainWindow.h"
+#include "shell/RisingScrollBar.h"
 #include "shell/ShownBytes.h"
+#include "shell/pages/DizPage.h"
+#include "shell/pages/NfoPage.h"
+#include "shell/pages/SkipPage.h"
+#include "shell/pages/SourcePage.h"
+#include "shell/pages/ZipPage.h"
 
 namespace zarvo {
 
@@ -65,17 +71,9 @@ int checkBoxValue(Qt::CheckState state)
 
 struct PathPanel {
     JobField field;
-    const char* panel;
+    BevelPanel* panel;
     const std::string& (PackagingJob::*get)() const;
     void (PackagingJob::*set)(const std::string&);
-};
-
-const PathPanel kPathPanels[] = {
-    {JobField::SourcePath, "SSPanel8", &PackagingJob::sourcePath, &PackagingJob::setSourcePath},
-    {JobField::DizPath, "SSPanel2", &PackagingJob::dizPath, &PackagingJob::setDizPath},
-    {JobField::NfoPath, "SSPanel3", &PackagingJob::nfoPath, &PackagingJob::setNfoPath},
-    {JobField::ExtraPath, "SSPanel4", &PackagingJob::extraPath, &PackagingJob::setExtraPath},
-    {JobField::ZipFolder, "SSPanel5", &PackagingJob::zipFolder, &PackagingJob::setZipFolder},
 };
 
 const JobField kAllFields[] = {
@@ -86,37 +84,49 @@ const JobField kAllFields[] = {
     JobField::SourceIsIso, JobField::WrapInZips, JobField::Archiver,   JobField::WorkDrive,
 };
 
+// The panels that show a path of the job.
+std::vector<PathPanel> pathPanelsOf(const MainWindow& window)
+{
+    return {
+        {JobField::SourcePath, window.sourcePage->sourcePanel, &PackagingJob::sourcePath, &PackagingJob::setSourcePath},
+        {JobField::DizPath, window.dizPage->dizPanel, &PackagingJob::dizPath, &PackagingJob::setDizPath},
+        {JobField::NfoPath, window.nfoPage->nfoPanel, &PackagingJob::nfoPath, &PackagingJob::setNfoPath},
+        {JobField::ExtraPath, window.nfoPage->extraPanel, &PackagingJob::extraPath, &PackagingJob::setExtraPath},
+        {JobField::ZipFolder, window.zipPage->zipFolderPanel, &PackagingJob::zipFolder, &PackagingJob::setZipFolder},
+    };
+}
+
 } // namespace
 
-void Form1::bindJob()
+void MainWindow::bindJob()
 {
-    for (const PathPanel& p : kPathPanels) {
-        connect(control<SSPanel>(p.panel), &SSPanel::textChanged, this,
+    for (const PathPanel& p : pathPanelsOf(*this)) {
+        connect(p.panel, &BevelPanel::textChanged, this,
                 [this, get = p.get, set = p.set](const QString& t) {
                     if (!showsBytes(t, (job_.*get)()))
                         (job_.*set)(t.toStdString());
                 });
     }
-    auto* skip = control<QPlainTextEdit>("Text1");
+    auto* skip = skipPage->skipListEdit;
     connect(skip, &QPlainTextEdit::textChanged, this, [this, skip] {
         const QString shown = skip->toPlainText();
         if (shown != skipListForDisplay(job_.skipList()))
             job_.setSkipList(skipListFromDisplay(shown));
     });
-    connect(control<QRadioButton>("Option3"), &QRadioButton::toggled, this,
+    connect(dizPage->numberingOption, &QRadioButton::toggled, this,
             [this](bool on) { job_.setDizAutoNumber(on); });
-    connect(control<QLineEdit>("Text2"), &QLineEdit::textChanged, this, [this](const QString& t) {
+    connect(dizPage->columnEdit, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (!showsBytes(t, job_.dizColumn()))
             job_.setDizColumn(t.toStdString());
     });
-    connect(control<QLineEdit>("Text6"), &QLineEdit::textChanged, this, [this](const QString& t) {
+    connect(dizPage->lineEdit, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (!showsBytes(t, job_.dizLine()))
             job_.setDizLine(t.toStdString());
     });
-    connect(control<QCheckBox>("Check1"), &QCheckBox::stateChanged, this,
+    connect(nfoPage->firstZipOnlyCheck, &QCheckBox::stateChanged, this,
             [this](int state) { job_.setExtraFirstZipOnly(checkBoxValue(static_cast<Qt::CheckState>(state))); });
-    auto* extraFile = control<QRadioButton>("Option2");
-    auto* extraDir = control<QRadioButton>("Option4");
+    auto* extraFile = nfoPage->fileOption;
+    auto* extraDir = nfoPage->directoryOption;
     auto extraKindFromOptions = [this, extraFile, extraDir] {
         job_.setExtraKind(extraFile->isChecked()  ? ExtraKind::File
                           : extraDir->isChecked() ? ExtraKind::Directory
@@ -124,21 +134,21 @@ void Form1::bindJob()
     };
     connect(extraFile, &QRadioButton::toggled, this, extraKindFromOptions);
     connect(extraDir, &QRadioButton::toggled, this, extraKindFromOptions);
-    connect(control<QLineEdit>("Text3"), &QLineEdit::textChanged, this, [this](const QString& t) {
+    connect(zipPage->archiveNameEdit, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (!showsBytes(t, job_.archiveName()))
             job_.setArchiveName(t.toStdString());
     });
-    connect(control<QScrollBar>("VScroll1"), &QScrollBar::valueChanged, this,
+    connect(zipPage->sizeBar, &QScrollBar::valueChanged, this,
             [this](int v) { job_.setVolumeSize(v); });
-    connect(control<QComboBox>("Combo1"), &QComboBox::currentIndexChanged, this, [this](int i) {
+    connect(zipPage->compressionCombo, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i >= 0)
             job_.setCompression(i);
     });
-    connect(control<QCheckBox>("SSCheck2"), &QCheckBox::toggled, this, [this](bool on) { job_.setZipExtra(on); });
-    connect(control<QCheckBox>("Check2"), &QCheckBox::toggled, this, [this](bool on) { job_.setSourceIsIso(on); });
-    connect(control<QRadioButton>("Option8"), &QRadioButton::toggled, this,
+    connect(zipPage->maxZipCompressionCheck, &QCheckBox::toggled, this, [this](bool on) { job_.setZipExtra(on); });
+    connect(sourcePage->isoCheck, &QCheckBox::toggled, this, [this](bool on) { job_.setSourceIsIso(on); });
+    connect(zipPage->aceOption, &QRadioButton::toggled, this,
             [this](bool on) { job_.setArchiver(on ? Archiver::Ace : Archiver::Rar); });
-    auto* drives = control<QComboBox>("Drive1");
+    auto* drives = sourcePage->driveCombo;
     connect(drives, &QComboBox::currentIndexChanged, this, [this, drives](int i) {
         if (i >= 0)
             job_.setWorkDrive(pathOfItem(*drives, i));
@@ -149,17 +159,17 @@ void Form1::bindJob()
         showJobField(f);
 }
 
-void Form1::showJobField(JobField field)
+void MainWindow::showJobField(JobField field)
 {
-    for (const PathPanel& p : kPathPanels)
+    for (const PathPanel& p : pathPanelsOf(*this))
         if (p.field == field) {
-            control<SSPanel>(p.panel)->setText(shownBytes((job_.*p.get)()));
+            p.panel->setText(shownBytes((job_.*p.get)()));
             return;
         }
 
     switch (field) {
     case JobField::SkipList: {
-        auto* box = control<QPlainTextEdit>("Text1");
+        auto* box = skipPage->skipListEdit;
         const QString shown = skipListForDisplay(job_.skipList());
         if (box->toPlainText() != shown)
             box->setPlainText(shown);
@@ -167,36 +177,36 @@ void Form1::showJobField(JobField field)
     }
     case JobField::DizAutoNumber:
         if (job_.dizAutoNumber())
-            control<QRadioButton>("Option3")->setChecked(true);
+            dizPage->numberingOption->setChecked(true);
         else
-            clearOption(control<QRadioButton>("Option3"));
+            clearOption(dizPage->numberingOption);
         break;
-    case JobField::DizColumn: setLineText(control<QLineEdit>("Text2"), job_.dizColumn()); break;
-    case JobField::DizLine: setLineText(control<QLineEdit>("Text6"), job_.dizLine()); break;
+    case JobField::DizColumn: setLineText(dizPage->columnEdit, job_.dizColumn()); break;
+    case JobField::DizLine: setLineText(dizPage->lineEdit, job_.dizLine()); break;
     case JobField::ExtraFirstZipOnly:
-        control<QCheckBox>("Check1")->setCheckState(checkStateOf(job_.extraFirstZipOnly()));
+        nfoPage->firstZipOnlyCheck->setCheckState(checkStateOf(job_.extraFirstZipOnly()));
         break;
     case JobField::ExtraKind:
         switch (job_.extraKind()) {
-        case ExtraKind::File: control<QRadioButton>("Option2")->setChecked(true); break;
-        case ExtraKind::Directory: control<QRadioButton>("Option4")->setChecked(true); break;
+        case ExtraKind::File: nfoPage->fileOption->setChecked(true); break;
+        case ExtraKind::Directory: nfoPage->directoryOption->setChecked(true); break;
         case ExtraKind::Unset:
-            clearOption(control<QRadioButton>("Option2"));
-            clearOption(control<QRadioButton>("Option4"));
+            clearOption(nfoPage->fileOption);
+            clearOption(nfoPage->directoryOption);
             break;
         }
         break;
-    case JobField::ArchiveNameLimit: control<QLineEdit>("Text3")->setMaxLength(job_.archiveNameLimit()); break;
-    case JobField::ArchiveName: setLineText(control<QLineEdit>("Text3"), job_.archiveName()); break;
-    case JobField::VolumeSize: control<QScrollBar>("VScroll1")->setValue(job_.volumeSize()); break;
-    case JobField::Compression: control<QComboBox>("Combo1")->setCurrentIndex(job_.compression()); break;
-    case JobField::ZipExtra: control<QCheckBox>("SSCheck2")->setChecked(job_.zipExtra()); break;
-    case JobField::SourceIsIso: control<QCheckBox>("Check2")->setChecked(job_.sourceIsIso()); break;
+    case JobField::ArchiveNameLimit: zipPage->archiveNameEdit->setMaxLength(job_.archiveNameLimit()); break;
+    case JobField::ArchiveName: setLineText(zipPage->archiveNameEdit, job_.archiveName()); break;
+    case JobField::VolumeSize: zipPage->sizeBar->setValue(job_.volumeSize()); break;
+    case JobField::Compression: zipPage->compressionCombo->setCurrentIndex(job_.compression()); break;
+    case JobField::ZipExtra: zipPage->maxZipCompressionCheck->setChecked(job_.zipExtra()); break;
+    case JobField::SourceIsIso: sourcePage->isoCheck->setChecked(job_.sourceIsIso()); break;
     case JobField::Archiver:
-        control<QRadioButton>(job_.archiver() == Archiver::Rar ? "Option7" : "Option8")->setChecked(true);
+        (job_.archiver() == Archiver::Rar ? zipPage->rarOption : zipPage->aceOption)->setChecked(true);
         break;
     case JobField::WorkDrive: {
-        auto* drives = control<QComboBox>("Drive1");
+        auto* drives = sourcePage->driveCombo;
         const std::string& drive = job_.workDrive();
         int i = drive.empty() ? -1 : indexOfPath(*drives, drive);
         if (i < 0 && !drive.empty()) {

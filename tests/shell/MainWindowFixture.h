@@ -7,18 +7,18 @@
 
 #include "Fakes.h"
 #include "TempDir.h"
-#include "shell/Form1.h"
+#include "WindowParts.h"
 
 namespace zarvo {
 
-class Form1Fixture : public ::testing::Test {
+class MainWindowFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
         places.programDir = dir.folder("program");
         places.homeDir = dir.folder("home");
         drives.driveList = {places.homeDir.string(), dir.folder("media").string()};
-        window = std::make_unique<Form1>(places, ShellPorts{&dialogs, &sound, &launcher, &drives, processRunner(),
+        window = std::make_unique<MainWindow>(places, ShellPorts{&dialogs, &sound, &launcher, &drives, processRunner(),
                                                             nullptr, nullptr});
         window->setEndProgramHook([this](int status, std::string reason) {
             endStatus = status;
@@ -30,14 +30,6 @@ protected:
 
     // The process port the window gets; none by default.
     virtual ProcessRunner* processRunner() { return nullptr; }
-
-    template <class T>
-    T* control(const char* name) const
-    {
-        T* c = window->control<T>(name);
-        EXPECT_NE(c, nullptr) << name;
-        return c;
-    }
 
     // The wave files played, by name.
     std::vector<std::string> soundsPlayed() const
@@ -54,7 +46,7 @@ protected:
     RecordingSound sound;
     RecordingLauncher launcher;
     FixedDriveInfo drives;
-    std::unique_ptr<Form1> window;
+    std::unique_ptr<MainWindow> window;
     int endStatus = -1;
     std::string endReason;
 };

@@ -16,17 +16,17 @@ class QTimer;
 
 namespace zarvo {
 
-class Form1;
+class MainWindow;
 
 // The version text, copied from the splash window's label at each load.
 const std::string& ProgramVersion();
 
 inline const char* const kThunderSound = "thunder.wav";
 
-class Form3 : public QWidget {
+class SplashWindow : public QWidget {
     Q_OBJECT
 public:
-    Form3(const ProgramPlaces& places, Sound* sound, QWidget* parent = nullptr);
+    SplashWindow(const ProgramPlaces& places, Sound* sound, QWidget* parent = nullptr);
 
     // The start sequence: settings file (the sound first when there is none
     // yet), then loadMainWindow with what was read from it, then this
@@ -38,13 +38,14 @@ public:
     // The Help menu's About (4000 ms) and the maker's mark (2000 ms).
     void openAbout(int timerIntervalMs, QWidget* mainWindow);
     // Opens the about window whenever the main window asks for it.
-    void followAboutRequests(Form1& mainWindow);
+    void followAboutRequests(MainWindow& mainWindow);
 
     bool aboutMode() const { return aboutMode_; }
     bool isLoaded() const { return loaded_; }
-    QTimer* timer() const { return timer_; }
+    QTimer* closeTimer() const { return closeTimer_; }
+    QLabel* versionLabel() const { return versionLabel_; }
 
-    // Timer1's tick (public for tests, which do not wait for it).
+    // The close timer's tick (public for tests, which do not wait for it).
     void tick();
 
 protected:
@@ -59,8 +60,8 @@ private:
 
     ProgramPlaces places_;
     Sound* sound_;
-    QLabel* label1_;
-    QTimer* timer_;
+    QLabel* versionLabel_;
+    QTimer* closeTimer_;
     QWidget* mainWindow_ = nullptr;
     bool aboutMode_ = false;
     bool loaded_ = false;

@@ -1,0 +1,344 @@
+#include "shell/MainWindow.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "run/RunEndings.h"
+#include "shell/BevelPanel.h"
+#include "shell/ListBar.h"
+#include "shell/Marquee.h"
+#include "shell/RunResources.h"
+#include "shell/Twips.h"
+#include "shell/pages/AboutPage.h"
+#include "shell/pages/DizPage.h"
+#include "shell/pages/NfoPage.h"
+#include "shell/pages/ProgressPage.h"
+#include "shell/pages/SkipPage.h"
+#include "shell/pages/SourcePage.h"
+#include "shell/pages/ZipPage.h"
+
+namespace zarvo {
+
+namespace {
+
+struct PagePlace {
+    Page page;
+    QPoint place; // where the page operation moves it
+    const char* title;
+};
+
+// The Source page keeps its place in the layout; the others are moved when shown.
+const PagePlace kPages[] = {
+    {Page::Source, twipsPoint(1185, 660), " Source"},  {Page::Skip, twipsPoint(1190, 580), " Skip"},
+    {Page::Diz, twipsPoint(1190, 580), " Diz"},         {Page::Nfo, twipsPoint(1190, 580), " Nfo"},
+    {Page::Zip, twipsPoint(1190, 680), " Zip"},         {Page::Progress, twipsPoint(1190, 580), " Zarvo!"},
+    {Page::About, twipsPoint(1190, 680), " About"},
+};
+
+const PagePlace& placeOf(Page page)
+{
+    for (const PagePlace& p : kPages)
+        if (p.page == page)
+            return p;
+    return kPages[0];
+}
+
+} // namespace
+
+MainWindow::MainWindow(const ProgramPlaces& places, ShellPorts ports, QWidget* parent)
+    : QMainWindow(parent)
+    , places_(places)
+    , ports_(ports)
+{
+    setObjectName("mainWindow");
+    setWindowTitle("Zarvo32");
+    buildWindow();
+    bindJob();
+    connectNavigation();
+
+    // The pages react once the job is bound to their controls, so that a
+    // control's field is set before its page reacts to the change.
+    sourcePage->connectControls();
+    connectSourceChoice();
+    skipPage->connectControls();
+    zipPage->connectControls();
+    dizPage->connectControls();
+    nfoPage->connectControls();
+
+    connectFileMenu();
+    prepareRuns();
+    connectHelp();
+    acceptDropsOnWindowOnly();
+}
+
+MainWindow::~MainWindow()
+{
+    job_.unsubscribe(jobListener_);
+}
+
+QWidget* MainWindow::pageWidget(Page page) const
+{
+    switch (page) {
+    case Page::None: return nullptr;
+    case Page::Source: return sourcePage;
+    case Page::Skip: return skipPage;
+    case Page::Diz: return dizPage;
+    case Page::Nfo: return nfoPage;
+    case Page::Zip: return zipPage;
+    case Page::Progress: return progressPage;
+    case Page::About: return aboutPage;
+    }
+    return nullptr;
+}
+
+void MainWindow::HideAllPages()
+{
+    for (const PagePlace& p : kPages)
+        pageWidget(p.page)->hide();
+}
+
+void MainWindow::setTitle(const QString& title)
+{
+    titlePanel->setText(title);
+}
+
+QString MainWindow::title() const
+{
+    return titlePanel->text();
+}
+
+void MainWindow::showPage(Page page)
+{
+    switch (page) {
+    case Page::None:
+        return;
+    case Page::Source: showSourcePage(); return;
+    case Page::Skip: showSkipPage(); return;
+    case Page::Diz: showDizPage(); return;
+    case Page::Nfo: showNfoPage(); return;
+    case Page::Zip: showZipPage(); return;
+    case Page::Progress: showProgressPage(); return;
+    case Page::About:
+        HideAllPages();
+        ShowAboutPage();
+        return;
+    }
+}
+
+// Moves the page to its place on the window, shows it and names it in the title.
+void MainWindow::placePage(Page p)
+{
+    QWidget* page = pageWidget(p);
+    page->move(placeOf(p).place);
+    page->show();
+    setTitle(placeOf(p).title);
+}
+
+void MainWindow::showSourcePage()
+{
+    HideAllPages();
+    sourcePage->show();
+    setTitle(placeOf(Page::Source).title);
+}
+
+void MainWindow::showSkipPage()
+{
+    HideAllPages();
+    repaint();
+    placePage(Page::Skip);
+}
+
+void MainWindow::showDizPage()
+{
+    HideAllPages();
+    placePage(Page::Diz);
+}
+
+void MainWindow::showNfoPage()
+{
+    HideAllPages();
+    placePage(Page::Nfo);
+}
+
+void MainWindow::showZipPage()
+{
+    HideAllPages();
+    placePage(Page::Zip);
+}
+
+void MainWindow::ShowAboutPage()
+{
+    placePage(Page::About);
+    aboutPage->bannerMarquee->show();
+}
+
+Page MainWindow::currentPage() const
+{
+    for (const PagePlace& p : kPages)
+        if (pageWidget(p.page)->isVisibleTo(centralWidget()))
+            return p.page;
+    return Page::None;
+}
+
+void MainWindow::connectSourceChoice()
+{
+    connect(sourcePage, &SourcePage::zipControlsSwitched, this, &MainWindow::setZipControlsEnabled);
+    connect(sourcePage, &SourcePage::volumesOnlyChosen, this, [this] { dizPage->noNumberingOption->setChecked(true); });
+    connect(sourcePage, &SourcePage::volumeEstimateChanged, zipPage, &ZipPage::showVolumeEstimate);
+}
+
+// Everything that only serves the zips: off while an image is made into
+// volumes only.
+void MainWindow::setZipControlsEnabled(bool enabled)
+{
+    QWidget* const zipOnly[] = {
+        skipPage->browseButton,     dizPage->createButton,       dizPage->editButton,
+        dizPage->browseButton,      nfoPage->createButton,       nfoPage->browseButton,
+        nfoPage->extraBrowseButton, zipPage->browseButton,       nfoPage->editButton,
+        skipPage->clearButton,      skipPage,                    dizPage,
+        nfoPage,                    zipPage->maxZipCompressionCheck,
+    };
+    for (QWidget* w : zipOnly)
+        w->setEnabled(enabled);
+}
+
+void MainWindow::applyOutcome(const Outcome& outcome)
+{
+    showPage(outcome.page);
+    QLineEdit* focusBox = nullptr;
+    switch (outcome.focus) {
+    case Focus::None: break;
+    case Focus::DizColumn: focusBox = dizPage->columnEdit; break;
+    case Focus::DizLine: focusBox = dizPage->lineEdit; break;
+    case Focus::ArchiveName: focusBox = zipPage->archiveNameEdit; break;
+    }
+    if (focusBox)
+        focusBox->setFocus(Qt::OtherFocusReason);
+    // Unattended, nobody would answer a box: what it says ends the program.
+    if (outcome.message && isUnattended(state_.launchMode)) {
+        endProgramNow(kExitJobIncomplete, outcome.reason.empty() ? OneLine(outcome.message->text) : outcome.reason);
+        return;
+    }
+    if (outcome.message && ports_.dialogs)
+        ports_.dialogs->message(*outcome.message);
+    if (outcome.endProgram)
+        endProgramNow(kExitJobIncomplete, outcome.reason);
+}
+
+void MainWindow::setBusy(bool busy)
+{
+    setListBarEnabled(!busy);
+    setBusyPointer(busy);
+}
+
+void MainWindow::endProgramNow(int status, const std::string& reason)
+{
+    if (endProgramHook_) {
+        endProgramHook_(status, reason);
+        return;
+    }
+    // One line, also when a name in it holds a line break.
+    if (!reason.empty())
+        std::fprintf(stderr, "%s\n", OneLine(reason).c_str());
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
+}
+
+void MainWindow::playProgramSound(const char* fileName)
+{
+    if (ports_.sound)
+        ports_.sound->play(places_.sound(fileName).string(), false);
+}
+
+// RunView
+
+void MainWindow::showProgressPage()
+{
+    HideAllPages();
+    placePage(Page::Progress);
+}
+
+bool MainWindow::progressPageVisible() const
+{
+    return progressPage->isVisibleTo(centralWidget());
+}
+
+void MainWindow::minimizeWindow()
+{
+    showMinimized();
+}
+
+void MainWindow::restoreWindow()
+{
+    showNormal();
+}
+
+std::string MainWindow::sourcePanelText() const
+{
+    // The panel shows SourcePath; its bytes are the field's.
+    return job_.sourcePath();
+}
+
+void MainWindow::setSourcePanelText(const std::string& text)
+{
+    // The panel holds SourcePath: both change together.
+    job_.setSourcePath(text);
+}
+
+void MainWindow::setListBarEnabled(bool enabled)
+{
+    listBar->setEnabled(enabled);
+}
+
+void MainWindow::setBusyPointer(bool busy)
+{
+    if (busy)
+        setCursor(Qt::WaitCursor);
+    else
+        unsetCursor();
+}
+
+void MainWindow::setFileLabel(const std::string& text)
+{
+    progressPage->showCurrentFile(QString::fromStdString(text));
+}
+
+void MainWindow::setHintLine(const std::string& text)
+{
+    progressPage->showHint(QString::fromStdString(text));
+}
+
+void MainWindow::setZipNameLabel(const std::string& text)
+{
+    progressPage->zipNameLabel->setText(QString::fromStdString(text));
+}
+
+void MainWindow::setZipCountLabel(const std::string& text)
+{
+    progressPage->zipCountLabel->setText(QString::fromStdString(text));
+}
+
+int MainWindow::progressValue() const
+{
+    return progressPage->progressBar->value();
+}
+
+void MainWindow::setProgressValue(int value)
+{
+    progressPage->showProgress(value);
+}
+
+void MainWindow::processEvents()
+{
+    QApplication::processEvents();
+}
+
+} // namespace zarvo

@@ -1,0 +1,113 @@
+// Starting a run from "Zarvo!" and the pop-up's last item; the progress
+// page's Abort and Exit, and the signals that act as Exit. The zip writer's
+// events reach the file label and the bar through the window's RunView side.
+
+#include <cstdio>
+
+#include "run/PackagingRun.h"
+#include "shell/MainWindow.h"
+#include "shell/RunResources.h"
+#include "shell/pages/ProgressPage.h"
+
+namespace zarvo {
+
+bool MainWindow::runGoingOn() const
+{
+    return run_ && run_->running;
+}
+
+void MainWindow::prepareRuns()
+{
+    run_ = std::make_unique<RunResources>(places_.programDir);
+    if (!ports_.processes)
+        ports_.processes = &run_->processes;
+    if (!ports_.zipWriter)
+        ports_.zipWriter = &run_->writer;
+    if (!ports_.clock)
+        ports_.clock = &run_->clock;
+
+    connect(progressPage, &ProgressPage::abortRequested, this, &MainWindow::abortRun);
+    connect(progressPage, &ProgressPage::exitRequested, this, &MainWindow::abortAndExit);
+}
+
+void MainWindow::abortRun()
+{
+    AbortRun(*this, state_, *ports_.zipWriter);
+}
+
+void MainWindow::abortAndExit()
+{
+    abortRun();
+    close();
+}
+
+void MainWindow::stopBySignal(const std::string& signalName)
+{
+    stopSignal_ = signalName;
+    if (runGoingOn()) {
+        AbortRun(*this, state_, *ports_.zipWriter, signalName);
+        return; // the run ends as after Abort; startRun then ends the program
+    }
+    endAfterSignal();
+}
+
+void MainWindow::abortRunGoingOn()
+{
+    if (runGoingOn())
+        abortRun();
+}
+
+void MainWindow::endAfterSignal()
+{
+    if (isUnattended(state_.launchMode)) {
+        endProgramNow(kExitRunFailed, "the run was aborted by " + stopSignal_);
+        return;
+    }
+    if (!ended_)
+        close();
+}
+
+void MainWindow::startRun()
+{
+    // No run inside a run, and none once the window has closed or a signal
+    // asked the program to end.
+    if (run_->running || ended_ || !stopSignal_.empty())
+        return;
+    if (!ports_.dialogs || !ports_.launcher || !ports_.sound) {
+        showProgressPage();
+        return;
+    }
+    run_->running = true;
+    RunContext context{job_, state_, places_, *this};
+    RunPorts runPorts{*ports_.dialogs, *ports_.launcher, *ports_.processes, *ports_.zipWriter, *ports_.clock,
+                      *ports_.sound};
+    const RunResult result = RunPackaging(context, runPorts);
+    run_->running = false;
+
+    if (result.stoppedByCheck) {
+        applyOutcome(result.validation.outcome);
+        if (!stopSignal_.empty())
+            endAfterSignal();
+        return;
+    }
+    switch (result.end.kind) {
+    case EndDecision::Kind::Stay:
+        if (!stopSignal_.empty())
+            endAfterSignal();
+        break;
+    case EndDecision::Kind::CloseWindow:
+        if (!result.end.output.empty()) {
+            std::fprintf(stdout, "%s\n", result.end.output.c_str());
+            std::fflush(stdout);
+        }
+        close();
+        if (result.end.exitStatus != kExitOk)
+            endProgramNow(result.end.exitStatus, result.end.reason);
+        break;
+    case EndDecision::Kind::EndNow:
+        endProgramNow(result.end.exitStatus, result.end.reason);
+        break;
+    }
+}
+
+} // namespace zarvo

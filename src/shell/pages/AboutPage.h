@@ -1,0 +1,39 @@
+#pragma once
+// The About page: the scrolling banner, the invitation and the maker's web
+// and e-mail links.
+
+#include <QWidget>
+#include <string>
+#include <vector>
+
+class QLabel;
+
+namespace zarvo {
+
+class BevelPanel;
+class Marquee;
+class PageHost;
+
+class AboutPage : public QWidget {
+    Q_OBJECT
+public:
+    AboutPage(PageHost& host, QWidget* parent);
+
+    // The links' reactions, connected with the help.
+    void connectControls();
+    // The areas where a right-button press opens the pop-up menu.
+    std::vector<QWidget*> popupTargets() const;
+
+    Marquee* bannerMarquee;
+    QLabel* invitationLabel;
+    BevelPanel* webLinkPanel;
+    BevelPanel* emailLinkPanel;
+
+private:
+    void connectLink(BevelPanel* link, const std::string& url);
+    void openLink(const std::string& url);
+
+    PageHost& host_;
+};
+
+} // namespace zarvo

@@ -1,0 +1,64 @@
+#include "shell/pages/ProgressPage.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "shell/Twips.h"
+#include "shell/pages/PageControls.h"
+
+namespace zarvo {
+
+ProgressPage::ProgressPage(QWidget* parent)
+    : QWidget(parent)
+{
+    makePage(this, "progressPage", twipsPoint(1190, 580), 200);
+    progressFrame = makeFrame(this, "progressFrame", QString(), QRect(0, 0, kPageWidth, 200));
+    zipNameLabel = makeLabel(progressFrame, "zipNameLabel", QString(), QRect(8, 10, 236, 18), Qt::AlignCenter);
+    zipCountLabel = makeLabel(progressFrame, "zipCountLabel", QString(), QRect(8, 32, 236, 18));
+    currentFileLabel = makeLabel(progressFrame, "currentFileLabel", QString(), QRect(8, 54, 236, 40), Qt::AlignCenter);
+    currentFileLabel->setWordWrap(true);
+    progressBarPanel = makePanel(progressFrame, "progressBarPanel", QRect(8, 100, 236, 24));
+    progressBar = named(new QProgressBar(progressBarPanel), "progressBar", QRect(3, 3, 230, 18));
+    progressBar->setRange(0, 100);
+    progressBar->setValue(0);
+    progressBar->setTextVisible(false);
+    hintLabel = makeLabel(progressFrame, "hintLabel", QString(), QRect(8, 125, 236, 24), Qt::AlignCenter);
+    hintLabel->setWordWrap(true);
+    QFont hintFont = hintLabel->font();
+    hintFont.setPixelSize(9);
+    hintLabel->setFont(hintFont);
+    abortButton = makeButton(progressFrame, "abortButton", "&Abort", QRect(44, 150, 76, 26));
+    exitButton = makeButton(progressFrame, "exitButton", "E&xit", QRect(132, 150, 76, 26));
+
+    connect(abortButton, &QPushButton::clicked, this, &ProgressPage::abortRequested);
+    connect(exitButton, &QPushButton::clicked, this, &ProgressPage::exitRequested);
+}
+
+std::vector<QWidget*> ProgressPage::popupTargets() const
+{
+    return {progressFrame, zipNameLabel, zipCountLabel, currentFileLabel};
+}
+
+void ProgressPage::showCurrentFile(const QString& text)
+{
+    currentFileLabel->setText(QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+}
+
+void ProgressPage::showHint(const QString& hint)
+{
+    hintLabel->setText(hint);
+    currentFileLabel->setToolTip(hint);
+}
+
+void ProgressPage::showProgress(int value)
+{
+    // The bar would paint itself at once on every step, many times per zip;
+    // with its updates held it is painted when the window's events next run.
+    progressBar->setUpdatesEnabled(false);
+    progressBar->setValue(value);
+    progressBar->setUpdatesEnabled(true);
+}
+
+} // namespace zarvo

@@ -1,0 +1,44 @@
+#pragma once
+// The Skip page: the sub-directories and files of the source that the
+// archiver leaves out.
+
+#include <QWidget>
+#include <vector>
+
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace zarvo {
+
+class PageHost;
+
+class SkipPage : public QWidget {
+    Q_OBJECT
+public:
+    SkipPage(PageHost& host, QWidget* parent);
+
+    // The page's reactions, connected after the job binding.
+    void connectControls();
+    // The areas where a right-button press opens the pop-up menu.
+    std::vector<QWidget*> popupTargets() const;
+
+    QGroupBox* skipFrame;
+    QLabel* skipListCaptionLabel;
+    QPlainTextEdit* skipListEdit;
+    QRadioButton* directoryOption;
+    QRadioButton* fileOption;
+    QPushButton* browseButton;
+    QPushButton* clearButton;
+
+private:
+    // Adds a sub-directory or a file, as the options say.
+    void browseSkipEntry();
+    void clearSkipList();
+
+    PageHost& host_;
+};
+
+} // namespace zarvo

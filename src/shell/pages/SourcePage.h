@@ -1,0 +1,74 @@
+#pragma once
+// The Source page: the source folder or image with its size, and the work
+// drive where the archiver writes the volumes, with its free space.
+
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+namespace zarvo {
+
+class BevelPanel;
+class Dialogs;
+class PageHost;
+
+class SourcePage : public QWidget {
+    Q_OBJECT
+public:
+    SourcePage(PageHost& host, QWidget* parent);
+
+    // The page's reactions; connected after the window bound the job to
+    // the controls, so that a control's field is set before the page reacts.
+    void connectControls();
+
+    // Browse through these dialogs: a folder or an image, measured.
+    void chooseSource(Dialogs& dialogs);
+    // A dropped folder takes the steps of Browse with the folder as the
+    // folder dialog's answer.
+    void takeDroppedFolder(const std::string& folder);
+    // Measures the source again (a script was loaded).
+    void remeasureSource();
+    // The work drive's free space, as at start.
+    void showWorkDriveSpace(uint64_t freeBytes);
+
+    // The areas where a right-button press opens the pop-up menu.
+    std::vector<QWidget*> popupTargets() const;
+
+    QGroupBox* sourceFrame;
+    QLabel* sourceCaptionLabel;
+    BevelPanel* sourcePanel;
+    QPushButton* browseButton;
+    QCheckBox* isoCheck;
+    QLabel* sourceSizeLabel;
+    QGroupBox* workDriveFrame;
+    QComboBox* driveCombo;
+    QLabel* freeSpaceLabel;
+
+signals:
+    // The controls that only serve the zips are switched on or off.
+    void zipControlsSwitched(bool enabled);
+    // An image is made into volumes only: no numbering either.
+    void volumesOnlyChosen();
+    // The volume estimate changed ("" empties it).
+    void volumeEstimateChanged(const QString& estimate);
+
+private:
+    void switchIsoMode();
+    void changeWorkDrive(int index);
+    void showSourceSize();
+    // Runs a measurement with the size label saying so, Browse and the list
+    // bar off and the hourglass.
+    void whileMeasuring(const std::function<void()>& measure);
+
+    PageHost& host_;
+};
+
+} // namespace zarvo

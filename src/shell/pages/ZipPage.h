@@ -1,0 +1,60 @@
+#pragma once
+// The Zip page: where the zips go, the volume size, the archive name, the
+// archiver and its compression.
+
+#include <QWidget>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace zarvo {
+
+class BevelPanel;
+class PageHost;
+class RisingScrollBar;
+
+class ZipPage : public QWidget {
+    Q_OBJECT
+public:
+    ZipPage(PageHost& host, QWidget* parent);
+
+    // The page's reactions, connected after the job binding.
+    void connectControls();
+    // The areas where a right-button press opens the pop-up menu.
+    std::vector<QWidget*> popupTargets() const;
+
+    // The zip folder's free space; without a zip folder the label stays.
+    void showZipFolderSpace();
+    void showVolumeEstimate(const QString& estimate);
+
+    QGroupBox* zipFrame;
+    QLabel* zipFolderCaptionLabel;
+    BevelPanel* zipFolderPanel;
+    QPushButton* browseButton;
+    QLabel* freeSpaceLabel;
+    QLabel* sizeCaptionLabel;
+    RisingScrollBar* sizeBar;
+    BevelPanel* sizePanel;
+    QLabel* estimateLabel;
+    QLabel* archiveNameCaptionLabel;
+    QLineEdit* archiveNameEdit;
+    QRadioButton* rarOption;
+    QRadioButton* aceOption;
+    QLabel* compressionCaptionLabel;
+    QComboBox* compressionCombo;
+    QCheckBox* maxZipCompressionCheck;
+
+private:
+    void browseZipFolder();
+    void showVolumeSize();
+
+    PageHost& host_;
+};
+
+} // namespace zarvo
