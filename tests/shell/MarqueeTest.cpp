@@ -28,7 +28,7 @@ TEST(Marquee, ScrollsOnlyWhileShown)
 {
     QWidget page;
     page.resize(200, 40);
-    Marquee banner("PVMarquee1", &page);
+    Marquee banner("bannerMarquee", &page);
     banner.setGeometry(0, 0, 200, 40);
     banner.addPicture(bannerPicture());
     banner.setText("Zarvo32 v3.15   <IMG 1>");

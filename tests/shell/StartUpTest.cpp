@@ -440,7 +440,14 @@ TEST_F(StartUp, TheFirstCopyIsNotASecondOne)
 TEST_F(StartUp, AProgramInARootFolderIsRefusedAndDeletesNothing)
 {
     // Made without the splash window, which would write its settings there.
+    // The work files of such a copy live in its data folder; whatever they
+    // are, the refused copy leaves them to the install that owns them.
     places.programDir = "/";
+    places.dataDir = dir.folder("data");
+    const char* const workFiles[] = {"skip.txt", "size.txt", "file_id.diz", "~zarvo.diz", "archiver.txt",
+                                     "archiver-errors.txt"};
+    for (const char* name : workFiles)
+        dir.file(std::string("data/") + name, "x");
     for (const std::string line : {"", "!job.rip"}) {
         SCOPED_TRACE(line);
         dialogs.messages.clear();
@@ -464,5 +471,7 @@ TEST_F(StartUp, AProgramInARootFolderIsRefusedAndDeletesNothing)
             EXPECT_EQ(endStatus, kExitJobIncomplete);
             EXPECT_EQ(endReason, "Zarvo32 can not be run from a root directory, please reinstall.");
         }
+        for (const char* name : workFiles)
+            EXPECT_TRUE(std::filesystem::exists(places.dataDir / name)) << name;
     }
 }
