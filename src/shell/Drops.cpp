@@ -100,7 +100,7 @@ void MainWindow::acceptDropsOnWindowOnly()
 
 void MainWindow::takeDroppedSource(const std::string& folder)
 {
-    if (!ports_.dialogs || !ports_.drives)
+    if (!ports_.dialogs || !ports_.driveInfo)
         return;
     showPage(Page::Source);
     sourcePage->takeDroppedFolder(folder);

@@ -29,7 +29,7 @@ public:
     QString statusLine() const;
     QLabel* promptLabel() const { return promptLabel_; }
     QLabel* statusLabel() const { return status_; }
-    QTreeView* tree() const { return tree_; }
+    QTreeView* folderTree() const { return tree_; }
     FolderTreeModel* folders() const { return model_; }
 
 protected:

@@ -16,7 +16,7 @@ struct ShellPorts {
     Dialogs* dialogs = nullptr;
     Sound* sound = nullptr;
     Launcher* launcher = nullptr;
-    DriveInfo* drives = nullptr;
+    DriveInfo* driveInfo = nullptr;
     ProcessRunner* processes = nullptr;
     ZipWriter* zipWriter = nullptr; // may be null until the zip writer exists
     Clock* clock = nullptr;         // may be null

@@ -146,7 +146,7 @@ void MainWindow::placeWindow()
 void MainWindow::showWorkDrive()
 {
     job_.setWorkDrive(places_.homeDir.string());
-    sourcePage->showWorkDriveSpace(ports_.drives ? ports_.drives->freeBytes(job_.workDrive()) : 0);
+    sourcePage->showWorkDriveSpace(ports_.driveInfo ? ports_.driveInfo->freeBytes(job_.workDrive()) : 0);
 }
 
 void MainWindow::startWithCommandLine(const std::string& commandLine)

@@ -156,9 +156,9 @@ TEST(FolderDialog, EveryHighlightReachesTheHandlerAndSetsTheStatusLine)
 
     FolderTreeModel* model = dialog.folders();
     seen.clear();
-    dialog.tree()->setCurrentIndex(model->indexOf(qpath(a)));
+    dialog.folderTree()->setCurrentIndex(model->indexOf(qpath(a)));
     EXPECT_EQ(dialog.statusLine(), "status of a");
-    dialog.tree()->setCurrentIndex(model->indexOf(qpath(b)));
+    dialog.folderTree()->setCurrentIndex(model->indexOf(qpath(b)));
     EXPECT_EQ(dialog.statusLine(), "status of a");
     EXPECT_EQ(seen, (std::vector<std::string>{a.string() + "|a", b.string() + "|b"}));
     EXPECT_EQ(dialog.chosenFolder().toStdString(), b.string());
@@ -179,13 +179,13 @@ TEST(FolderDialog, StartFolderIsOpenHighlightedAndInView)
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
 
-    const QModelIndex current = dialog.tree()->currentIndex();
+    const QModelIndex current = dialog.folderTree()->currentIndex();
     ASSERT_TRUE(current.isValid());
     EXPECT_EQ(dialog.folders()->filePath(current), qpath(start));
-    EXPECT_TRUE(dialog.tree()->selectionModel()->isSelected(current));
-    EXPECT_TRUE(dialog.tree()->isExpanded(current));
-    EXPECT_TRUE(inView(*dialog.tree(), current));
-    EXPECT_GT(dialog.tree()->verticalScrollBar()->value(), 0) << "the tree was scrolled to it";
+    EXPECT_TRUE(dialog.folderTree()->selectionModel()->isSelected(current));
+    EXPECT_TRUE(dialog.folderTree()->isExpanded(current));
+    EXPECT_TRUE(inView(*dialog.folderTree(), current));
+    EXPECT_GT(dialog.folderTree()->verticalScrollBar()->value(), 0) << "the tree was scrolled to it";
     EXPECT_EQ(dialog.chosenFolder(), qpath(start));
 }
 
@@ -205,20 +205,20 @@ TEST(FolderDialog, WithoutStartFolderNothingIsHighlightedAndThePlacesAreInView)
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     dialog.activateWindow();
-    dialog.tree()->setFocus(Qt::TabFocusReason);
+    dialog.folderTree()->setFocus(Qt::TabFocusReason);
 
-    EXPECT_TRUE(dialog.tree()->hasFocus());
-    EXPECT_FALSE(dialog.tree()->currentIndex().isValid());
-    EXPECT_FALSE(dialog.tree()->selectionModel()->hasSelection());
+    EXPECT_TRUE(dialog.folderTree()->hasFocus());
+    EXPECT_FALSE(dialog.folderTree()->currentIndex().isValid());
+    EXPECT_FALSE(dialog.folderTree()->selectionModel()->hasSelection());
     EXPECT_EQ(dialog.chosenFolder(), QString());
     EXPECT_EQ(highlights, 0);
     EXPECT_EQ(dialog.statusLine(), QString());
     EXPECT_EQ(topRows(*dialog.folders()), (QStringList{qpath(home), qpath(usb), "/"}));
     for (int row = 0; row < 3; ++row)
-        EXPECT_TRUE(inView(*dialog.tree(), dialog.folders()->index(row, 0))) << row;
+        EXPECT_TRUE(inView(*dialog.folderTree(), dialog.folders()->index(row, 0))) << row;
 
     // The keyboard starts at the top: the home folder.
-    QTest::keyClick(dialog.tree(), Qt::Key_Down);
+    QTest::keyClick(dialog.folderTree(), Qt::Key_Down);
     EXPECT_EQ(dialog.chosenFolder(), qpath(home));
     EXPECT_EQ(highlights, 1);
 }

@@ -72,7 +72,7 @@ void NfoPage::editNfo()
 void NfoPage::browseExtra()
 {
     // The extra folder dialog shows the same status line as every folder dialog.
-    BrowseExtra(host_.job(), *host_.ports().dialogs, FolderStatusHandler(host_.state(), *host_.ports().drives));
+    BrowseExtra(host_.job(), *host_.ports().dialogs, FolderStatusHandler(host_.state(), *host_.ports().driveInfo));
 }
 
 } // namespace zarvo

@@ -49,7 +49,7 @@ void SkipPage::browseSkipEntry()
 {
     const SkipKind kind = fileOption->isChecked() ? SkipKind::File : SkipKind::SubFolder;
     host_.applyOutcome(
-        BrowseSkipEntry(host_.job(), host_.state(), kind, *host_.ports().dialogs, *host_.ports().drives));
+        BrowseSkipEntry(host_.job(), host_.state(), kind, *host_.ports().dialogs, *host_.ports().driveInfo));
 }
 
 void SkipPage::clearSkipList()

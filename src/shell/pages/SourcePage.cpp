@@ -83,7 +83,7 @@ SourcePage::SourcePage(PageHost& host, QWidget* parent)
 
     workDriveFrame = makeFrame(this, "workDriveFrame", "Drive for Rar's", QRect(0, 116, kPageWidth, 78));
     driveCombo = named(new QComboBox(workDriveFrame), "driveCombo", QRect(8, 24, 124, 22));
-    if (DriveInfo* drives = host_.ports().drives)
+    if (DriveInfo* drives = host_.ports().driveInfo)
         for (const std::string& d : drives->drives())
             addPathItem(*driveCombo, d);
     driveCombo->setCurrentIndex(-1);
@@ -125,7 +125,7 @@ void SourcePage::chooseSource(Dialogs& dialogs)
 {
     SourcePageMeasureView view(host_, sourceSizeLabel, browseButton);
     const SourceChoice choice =
-        ChooseSource(host_.job(), host_.state(), host_.places(), dialogs, *host_.ports().drives, view);
+        ChooseSource(host_.job(), host_.state(), host_.places(), dialogs, *host_.ports().driveInfo, view);
     showSourceSize();
     if (choice.zipControlsEnabled) {
         emit zipControlsSwitched(*choice.zipControlsEnabled);
@@ -171,11 +171,11 @@ void SourcePage::switchIsoMode()
 // A drive with too little room sends the list back home.
 void SourcePage::changeWorkDrive(int index)
 {
-    if (index < 0 || !host_.ports().drives)
+    if (index < 0 || !host_.ports().driveInfo)
         return;
     const std::string home = host_.places().homeDir.string();
     const WorkDriveChange change = ChangeWorkDrive(host_.job(), pathOfItem(*driveCombo, index), home,
-                                                   host_.state().sourceSizeMB, *host_.ports().drives);
+                                                   host_.state().sourceSizeMB, *host_.ports().driveInfo);
     if (change.backToHome) {
         driveCombo->setCurrentIndex(indexOfPath(*driveCombo, home));
         return;

@@ -86,7 +86,7 @@ void ZipPage::showVolumeEstimate(const QString& estimate)
 void ZipPage::browseZipFolder()
 {
     const ZipFolderChoice choice =
-        ChooseZipFolder(host_.job(), host_.state(), *host_.ports().dialogs, *host_.ports().drives);
+        ChooseZipFolder(host_.job(), host_.state(), *host_.ports().dialogs, *host_.ports().driveInfo);
     if (choice.freeSpaceText)
         freeSpaceLabel->setText(QString::fromStdString(*choice.freeSpaceText));
     host_.applyOutcome(choice.outcome);
@@ -95,9 +95,9 @@ void ZipPage::browseZipFolder()
 void ZipPage::showZipFolderSpace()
 {
     const std::string& folder = host_.job().zipFolder();
-    if (folder.empty() || !host_.ports().drives)
+    if (folder.empty() || !host_.ports().driveInfo)
         return;
-    freeSpaceLabel->setText(QString::fromStdString(ShowZipFolderSpace(host_.ports().drives->freeBytes(folder))));
+    freeSpaceLabel->setText(QString::fromStdString(ShowZipFolderSpace(host_.ports().driveInfo->freeBytes(folder))));
 }
 
 } // namespace zarvo
