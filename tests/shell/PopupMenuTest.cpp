@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "MainWindowFixture.h"
+#include "ScriptedArchiver.h"
 #include "shell/Twips.h"
 
 using namespace zarvo;
@@ -11,6 +12,7 @@ namespace {
 
 class PopupMenu : public MainWindowFixture {
 protected:
+    ProcessRunner* processRunner() override { return &runner; }
     void TearDown() override { window->popupMenu->hide(); }
 
     void choose(QAction* a)
@@ -19,6 +21,8 @@ protected:
         ASSERT_TRUE(menu->isVisible());
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
     }
+
+    ScriptedArchiver runner;
 };
 
 // An empty spot of a page (no control there).
@@ -70,12 +74,21 @@ TEST_F(PopupMenu, OpensOnEveryListedAreaAndNotOnOtherButtons)
 
 TEST_F(PopupMenu, ZarvoStartsTheRun)
 {
-    QWidget* page = window->sourcePage;
+    // A job of volumes only, which passes the run's checks.
+    PackagingJob& job = window->job();
+    job.setSourcePath(dir.folder("src").string());
+    job.setArchiveName("demo");
+    job.setWorkDrive(dir.folder("drive").string());
+    job.setWrapInZips(false);
+    runner.writes({"demo.part1.rar"});
+
+    window->showPage(Page::Zip);
+    QWidget* page = window->zipPage;
     QTest::mouseClick(page, Qt::RightButton, {}, emptySpot(page));
-    // The run's first check finds no source and opens its page.
     choose(window->startRunAction);
-    EXPECT_EQ(window->currentPage(), Page::Source);
-    EXPECT_EQ(window->title(), " Source");
+    ASSERT_EQ(runner.lines.size(), 1u);
+    EXPECT_EQ(window->currentPage(), Page::Progress);
+    EXPECT_EQ(window->title(), " Zarvo!");
 }
 
 TEST_F(PopupMenu, MakersMarkOpensTheAboutWindowOnOtherButtons)
