@@ -243,6 +243,7 @@ TEST_F(MainWindowFixture, ClearingAnOptionInCodeSelectsNoPartner)
     window->job().setDizAutoNumber(true);
     window->job().setDizAutoNumber(false);
     EXPECT_FALSE(window->dizPage->numberingOption->isChecked());
+    EXPECT_FALSE(window->dizPage->noNumberingOption->isChecked());
     EXPECT_FALSE(window->job().dizAutoNumber());
 
     window->job().setExtraKind(ExtraKind::Directory);
