@@ -280,6 +280,11 @@ TEST_F(MainWindowFixture, RunViewSourcePanelIsTheSourcePath)
     window->setSourcePanelText("\"/src/demo\"");
     EXPECT_EQ(window->job().sourcePath(), "\"/src/demo\"");
     EXPECT_EQ(window->sourcePanelText(), "\"/src/demo\"");
+    EXPECT_EQ(window->sourcePage->sourcePanel->text(), "\"/src/demo\"");
+
+    window->job().setSourcePath("/other");
+    EXPECT_EQ(window->sourcePanelText(), "/other");
+    EXPECT_EQ(window->sourcePage->sourcePanel->text(), "/other");
 }
 
 // Names are bytes: a field that is no valid UTF-8 shows with replacement
