@@ -18,6 +18,7 @@
 #include "ZipContents.h"
 #include "extras/Nfo.h"
 #include "shell/ListBar.h"
+#include "shell/MakerLinks.h"
 
 using namespace zarvo;
 namespace fs = std::filesystem;
@@ -168,7 +169,7 @@ TEST_F(Keyboard, ListBarItemsAreChosenWithTheArrowsAndEnterOrSpace)
     EXPECT_EQ(focused(), barName("item_About"));
 }
 
-TEST_F(Keyboard, LinksOnTheAboutPageOpenWithEnter)
+TEST_F(Keyboard, LinksOnTheAboutPageOpenWithEnterOrSpace)
 {
     window->showPage(Page::About);
     window->aboutPage->emailLinkPanel->setFocus(Qt::TabFocusReason);
@@ -176,9 +177,7 @@ TEST_F(Keyboard, LinksOnTheAboutPageOpenWithEnter)
     press(Qt::Key_Tab, Qt::ShiftModifier);
     EXPECT_EQ(focused(), "webLinkPanel");
     press(Qt::Key_Space);
-    ASSERT_EQ(launcher.urls.size(), 2u);
-    EXPECT_EQ(launcher.urls[0].rfind("mailto:", 0), 0u);
-    EXPECT_EQ(launcher.urls[1].rfind("mailto:", 0), std::string::npos);
+    EXPECT_EQ(launcher.urls, (std::vector<std::string>{kMakerMailUrl, kMakerWebAddress}));
 }
 
 TEST_F(Keyboard, MenuKeyAndShiftF10OpenThePopUpAtTheFocus)
