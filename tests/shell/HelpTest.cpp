@@ -55,10 +55,13 @@ TEST_F(MainWindowFixture, LinksTurnBlueOnEnterAndOpenOnClick)
     EXPECT_EQ(web->text(), kMakerWebAddress);
     EXPECT_EQ(mail->text(), kMakerEmailAddress);
 
-    enter(web);
-    EXPECT_EQ(web->palette().color(QPalette::WindowText), QColor(0, 0, 0xC0));
-    leave(web);
-    EXPECT_EQ(web->palette().color(QPalette::WindowText), QColor(Qt::black));
+    for (QWidget* link : {web, mail}) {
+        SCOPED_TRACE(link->objectName().toStdString());
+        enter(link);
+        EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(0, 0, 0xC0));
+        leave(link);
+        EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(Qt::black));
+    }
 
     QTest::mouseClick(web, Qt::LeftButton);
     QTest::mouseClick(mail, Qt::LeftButton);
