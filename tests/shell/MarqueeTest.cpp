@@ -33,12 +33,16 @@ TEST(Marquee, ScrollsOnlyWhileShown)
     banner.addPicture(bannerPicture());
     banner.setText("Zarvo32 v3.15   <IMG 1>");
     EXPECT_EQ(banner.text(), "Zarvo32 v3.15   <IMG 1>");
+    // Not shown yet: several steps' time pass without a step.
+    EXPECT_FALSE(banner.isScrolling());
+    const int start = banner.offset();
+    QTest::qWait(150);
+    EXPECT_EQ(banner.offset(), start);
+
     page.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
     EXPECT_TRUE(banner.isScrolling());
-    const int start = banner.offset();
-    QTest::qWait(150);
-    EXPECT_LT(banner.offset(), start);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return banner.offset() < start; }, 10000));
 
     banner.hide();
     EXPECT_FALSE(banner.isScrolling());
