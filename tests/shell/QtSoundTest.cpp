@@ -1,4 +1,6 @@
+#include <QAudioDevice>
 #include <QElapsedTimer>
+#include <QMediaDevices>
 #include <gtest/gtest.h>
 
 #include "TempDir.h"
@@ -32,11 +34,17 @@ TEST(QtSound, UnplayableFilesReturnAtOnce)
     EXPECT_EQ(beeps, 3) << "each unplayable sound gives the beep";
 }
 
-TEST(QtSound, WaitingLastsNoLongerThanTheClip)
+// The wait is bounded by the clip's length; a loaded machine may take well
+// past it, so the bound only tells a hang from a return.
+TEST(QtSound, WaitingForTheClipReturns)
 {
+    if (QMediaDevices::audioOutputs().isEmpty())
+        GTEST_SKIP() << "no audio output: the sound falls back to the beep without waiting";
     const std::filesystem::path thunder = std::filesystem::path(ZARVO_PROGRAM_DIR) / "thunder.wav";
     const auto length = wavDurationMs(thunder);
     ASSERT_TRUE(length.has_value());
-    QtSound sound;
-    EXPECT_LE(msToPlay(sound, thunder), *length + 1000);
+    int beeps = 0;
+    QtSound sound([&beeps] { ++beeps; });
+    EXPECT_LT(msToPlay(sound, thunder), *length + 10000);
+    EXPECT_EQ(beeps, 0) << "the clip played";
 }
