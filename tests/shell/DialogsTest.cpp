@@ -246,15 +246,18 @@ TEST(QtDialogs, CancelGivesNothing)
     folder.prompt = "Source directory";
     cancelNextDialog(&title);
     EXPECT_EQ(dialogs.browseFolder(folder), std::nullopt);
+    EXPECT_EQ(title, "Browse for Folder");
 
     FileDialogRequest file;
     file.fileName = "*.rip";
     file.filter = "Script (*.rip)|*.rip|";
     file.title = "Open script";
+    title.clear();
     cancelNextDialog(&title);
     EXPECT_EQ(dialogs.showOpen(file), std::nullopt);
     EXPECT_EQ(title, "Open script");
     file.title = "Save script";
+    title.clear();
     cancelNextDialog(&title);
     EXPECT_EQ(dialogs.showSave(file), std::nullopt);
     EXPECT_EQ(title, "Save script");
