@@ -6,6 +6,7 @@
 #include "Fakes.h"
 #include "TempDir.h"
 #include "platform/TextFile.h"
+#include "shell/BevelPanel.h"
 #include "shell/MainWindow.h"
 #include "shell/SplashWindow.h"
 #include "shell/SplashPicture.h"
@@ -212,7 +213,7 @@ TEST_F(SplashWindowTest, MainWindowMenuAndMarkOpenTheAboutWindow)
     EXPECT_TRUE(splash->isVisible());
     EXPECT_EQ(splash->closeTimer()->interval(), 4000);
     splash->tick();
-    emit window.aboutWindowRequested(2000);
+    QTest::mouseClick(window.logoPanel, Qt::LeftButton);
     EXPECT_TRUE(splash->aboutMode());
     EXPECT_EQ(splash->closeTimer()->interval(), 2000);
 }
