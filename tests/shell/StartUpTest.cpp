@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 
 #include "CompleteJob.h"
 #include "Fakes.h"
@@ -32,8 +34,15 @@ public:
     // Every zip is taken as written, so that a run can complete.
     ZipWriteResult write(const ZipRequest&, const ZipEvents&) override { return {}; }
     void removeUnfinished(const std::string&, const std::function<bool(const std::string&)>&) override {}
-    void requestAbort() override { ++aborts; }
+    void requestAbort() override
+    {
+        ++aborts;
+        if (windowEnded)
+            endedAtAbort = windowEnded();
+    }
     int aborts = 0;
+    std::function<bool()> windowEnded; // asked when an abort comes
+    std::optional<bool> endedAtAbort;
 };
 
 // A main window made the way the program makes it: through the splash
@@ -241,8 +250,11 @@ TEST_F(StartUp, ExitStopsAZipOperationFirstThenCloses)
 {
     start("");
     makeWorkFiles();
+    zipWriter.windowEnded = [this] { return window->hasEnded(); };
     window->exitAction->trigger();
     EXPECT_EQ(zipWriter.aborts, 1);
+    ASSERT_TRUE(zipWriter.endedAtAbort.has_value());
+    EXPECT_FALSE(*zipWriter.endedAtAbort) << "the zip operation stops before the window closes";
     EXPECT_TRUE(window->hasEnded());
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(inProgram("skip.txt"));
