@@ -86,6 +86,8 @@ protected:
                 splashClosedBeforeLoad = window->job().archiveName().empty();
                 splash->hide();
             });
+            if (beforeStartUp)
+                beforeStartUp(*window);
             window->startUp(commandLine);
             return window->hasEnded() ? nullptr : window.get();
         });
@@ -132,12 +134,15 @@ protected:
     int endStatus = -1;
     std::string endReason;
     bool splashClosedBeforeLoad = false;
+    // Done to the new window just before its start-up.
+    std::function<void(MainWindow&)> beforeStartUp;
 };
 
 } // namespace
 
 TEST_F(StartUp, WithoutACommandLineTheWindowIsPreparedAndShown)
 {
+    beforeStartUp = [](MainWindow& w) { ASSERT_TRUE(w.job().setCompression(5)); };
     start("");
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->isVisible());
