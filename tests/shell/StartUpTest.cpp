@@ -194,10 +194,9 @@ TEST_F(StartUp, APlainPathLoadsTheJobAndRunsNothing)
     EXPECT_TRUE(window->state().jobComplete);
     EXPECT_EQ(window->job().archiveName(), "demo");
     EXPECT_EQ(window->currentPage(), Page::Source);
-    EXPECT_NE(window->currentPage(), Page::Progress);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(endStatus, -1);
-    EXPECT_TRUE(std::filesystem::is_empty(w("zips")));
+    EXPECT_TRUE(archiver.lines.empty());
 }
 
 TEST_F(StartUp, APlainPathToAnIncompleteJobShowsItsPage)
@@ -234,7 +233,7 @@ TEST_F(StartUp, UnattendedStartsThatCannotRunEndAtOnceAndSilently)
         EXPECT_FALSE(endReason.empty());
         EXPECT_TRUE(dialogs.messages.empty());
         EXPECT_NE(window->currentPage(), Page::Progress);
-        EXPECT_TRUE(std::filesystem::is_empty(w("zips")));
+        EXPECT_TRUE(archiver.lines.empty());
     }
 }
 
