@@ -382,13 +382,18 @@ TEST_F(StartUp, AWindowInARunTakesNoScriptButComesToTheFront)
 
     SingleInstance later(places.writableDir());
     OpenCopyAnswer open, raise;
+    bool minimizedBeforeRaise = false, minimizedAfterRaise = true;
     archiver.writes({"demo.part1.rar"});
     archiver.whileRunning = [&] {
         open = AskWhileHandlingEvents(later, {HandOver::Request::Open, w("other.rip")});
+        minimizedBeforeRaise = window->isMinimized();
         raise = AskWhileHandlingEvents(later, {HandOver::Request::Raise, {}});
+        minimizedAfterRaise = window->isMinimized();
     };
     window->startRun();
     ASSERT_EQ(archiver.lines.size(), 1u);
+    EXPECT_TRUE(minimizedBeforeRaise);
+    EXPECT_FALSE(minimizedAfterRaise);
     EXPECT_EQ(open.activity, CopyActivity::Running);
     EXPECT_FALSE(open.done);
     EXPECT_EQ(raise.activity, CopyActivity::Running);
