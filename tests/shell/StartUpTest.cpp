@@ -408,18 +408,31 @@ TEST_F(StartUp, AnUnattendedRunIsNeitherBroughtUpNorGivenAScript)
     SingleInstance first(places.writableDir());
     SingleInstance later(places.writableDir());
     ASSERT_TRUE(later.anotherWasRunning());
+    const std::string script = completeScript();
+    PackagingJob other = CompleteJobIn(dir);
+    other.setArchiveName("other");
+    FixedClock clock(1998, 9, 5);
+    ASSERT_TRUE(WriteScript(other, w("other.rip"), clock));
+
     OpenCopyAnswer raise, open;
+    bool minimizedBeforeRaise = false, minimizedAfterRaise = false;
     archiver.writes({"demo.part1.rar"});
     archiver.whileRunning = [&] {
+        minimizedBeforeRaise = window->isMinimized();
         raise = AskWhileHandlingEvents(later, {HandOver::Request::Raise, {}});
-        open = AskWhileHandlingEvents(later, {HandOver::Request::Open, w("job.rip")});
+        minimizedAfterRaise = window->isMinimized();
+        open = AskWhileHandlingEvents(later, {HandOver::Request::Open, w("other.rip")});
     };
-    start("!" + completeScript(), &first);
+    start("!" + script, &first);
     ASSERT_EQ(archiver.lines.size(), 1u);
     for (const OpenCopyAnswer& a : {raise, open}) {
         EXPECT_EQ(a.activity, CopyActivity::Unattended);
         EXPECT_FALSE(a.done);
     }
+    EXPECT_TRUE(minimizedBeforeRaise);
+    EXPECT_TRUE(minimizedAfterRaise);
+    EXPECT_EQ(window->job().archiveName(), "demo");
+    EXPECT_EQ(window->state().scriptPath, script);
     const SecondStartEnd plain = EndOfSecondStart(ParseCommandLine(""), {HandOver::Request::Raise, {}}, raise, later.folder());
     EXPECT_FALSE(plain.handedOver);
     EXPECT_EQ(plain.reason, anotherCopy() + " is running a job in " + sharedFolder());
