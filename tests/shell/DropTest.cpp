@@ -129,10 +129,12 @@ TEST_F(Drops, FolderOnAnImageSourceClearsTheImageBox)
     dir.file("game/f", std::string(2000000, 'x'));
     window->job().setSourceIsIso(true);
     window->job().setSourcePath(dir.file("cd.iso", "iso").string());
+    ASSERT_TRUE(window->sourcePage->isoCheck->isChecked());
 
     ASSERT_TRUE(drag(*filesOf({dir.path() / "game/"}), over(window->sourcePage)).dropped);
 
     EXPECT_FALSE(window->sourcePage->isoCheck->isChecked());
+    EXPECT_FALSE(window->job().sourceIsIso());
     EXPECT_EQ(window->job().sourcePath(), (dir.path() / "game").string());
     EXPECT_EQ(window->job().volumeSize(), 3);
     EXPECT_EQ(label(window->sourcePage->sourceSizeLabel), "2,000,000 bytes in 1 file");
