@@ -107,6 +107,9 @@ TEST_F(AnalysisPages, ImageAnsweredNoSwitchesTheZipControlsOffUntilTheBoxIsClear
     dialogs.answerFile(image.string());
     dialogs.answerMessage(Button::No);
     click(window->sourcePage->browseButton);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].title, "Save as Zip's or Rar's/Ace's");
+    EXPECT_EQ(dialogs.messages[0].buttons, Buttons::YesNo);
     EXPECT_EQ(label(window->sourcePage->sourceSizeLabel), "2,500,000 Total bytes");
     EXPECT_FALSE(window->zipPage->browseButton->isEnabled());
     EXPECT_FALSE(window->skipPage->isEnabled());
@@ -125,6 +128,7 @@ TEST_F(AnalysisPages, ImageAnsweredNoSwitchesTheZipControlsOffUntilTheBoxIsClear
     EXPECT_EQ(size->value(), 3);
     EXPECT_TRUE(window->zipPage->browseButton->isEnabled());
     EXPECT_TRUE(window->skipPage->isEnabled());
+    EXPECT_TRUE(window->zipPage->maxZipCompressionCheck->isEnabled());
     EXPECT_EQ(window->sourcePage->sourcePanel->text(), "");
     EXPECT_EQ(label(window->sourcePage->sourceSizeLabel), "");
     EXPECT_TRUE(window->job().wrapInZips());
