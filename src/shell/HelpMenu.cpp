@@ -49,7 +49,7 @@ void MainWindow::connectHelp()
     connect(helpIndexAction, &QAction::triggered, this, [this] { openHelpAt("index"); });
     connect(webPageAction, &QAction::triggered, this, [this] { openUrl(kMakerWebAddress); });
     connect(emailAction, &QAction::triggered, this,
-            [this] { openUrl(kMakerMailUrl); });
+            [this] { openUrl(makerMailUrl()); });
     aboutPage->connectControls();
 }
 

@@ -50,6 +50,7 @@ public:
     // Carries out what a piece of logic decided.
     void applyOutcome(const Outcome& outcome) override;
     void setBusy(bool busy) override;
+    void openUrl(const std::string& url) override;
 
     // Page operations.
     void HideAllPages();
@@ -197,7 +198,6 @@ private:
     // Help (HelpMenu.cpp).
     void connectHelp();
     void openHelpAt(const std::string& anchor);
-    void openUrl(const std::string& url);
 
     // Runs (RunControl.cpp).
     void prepareRuns();

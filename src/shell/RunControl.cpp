@@ -13,7 +13,7 @@ namespace zarvo {
 
 bool MainWindow::runGoingOn() const
 {
-    return run_ && run_->running;
+    return run_->running;
 }
 
 void MainWindow::prepareRuns()

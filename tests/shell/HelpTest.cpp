@@ -44,7 +44,7 @@ TEST_F(MainWindowFixture, HelpMenuOpensContentsIndexAndLinks)
     const std::string help = places.helpFile().string();
     EXPECT_EQ(launcher.help, (std::vector<std::string>{help, help + "#index"}));
     EXPECT_EQ(launcher.urls,
-              (std::vector<std::string>{kMakerWebAddress, std::string(kMakerMailUrl)}));
+              (std::vector<std::string>{kMakerWebAddress, makerMailUrl()}));
 }
 
 TEST_F(MainWindowFixture, LinksTurnBlueOnEnterAndOpenOnClick)
@@ -66,7 +66,7 @@ TEST_F(MainWindowFixture, LinksTurnBlueOnEnterAndOpenOnClick)
     QTest::mouseClick(web, Qt::LeftButton);
     QTest::mouseClick(mail, Qt::LeftButton);
     EXPECT_EQ(launcher.urls,
-              (std::vector<std::string>{kMakerWebAddress, std::string(kMakerMailUrl)}));
+              (std::vector<std::string>{kMakerWebAddress, makerMailUrl()}));
 }
 
 TEST_F(MainWindowFixture, PathPanelsShowTheirPathAsTooltipOnEnter)

@@ -177,7 +177,7 @@ TEST_F(Keyboard, LinksOnTheAboutPageOpenWithEnterOrSpace)
     press(Qt::Key_Tab, Qt::ShiftModifier);
     EXPECT_EQ(focused(), "webLinkPanel");
     press(Qt::Key_Space);
-    EXPECT_EQ(launcher.urls, (std::vector<std::string>{kMakerMailUrl, kMakerWebAddress}));
+    EXPECT_EQ(launcher.urls, (std::vector<std::string>{makerMailUrl(), kMakerWebAddress}));
 }
 
 TEST_F(Keyboard, MenuKeyAndShiftF10OpenThePopUpAtTheFocus)

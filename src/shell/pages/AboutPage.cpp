@@ -60,7 +60,7 @@ AboutPage::AboutPage(PageHost& host, QWidget* parent)
 void AboutPage::connectControls()
 {
     connectLink(webLinkPanel, kMakerWebAddress);
-    connectLink(emailLinkPanel, kMakerMailUrl);
+    connectLink(emailLinkPanel, makerMailUrl());
 }
 
 std::vector<QWidget*> AboutPage::popupTargets() const
@@ -76,14 +76,8 @@ void AboutPage::connectLink(BevelPanel* link, const std::string& url)
     connect(link, &BevelPanel::left, this, [link] { setLinkColour(link, kLinkNormal); });
     connect(link, &BevelPanel::clicked, this, [this, url](Qt::MouseButton button) {
         if (button == Qt::LeftButton)
-            openLink(url);
+            host_.openUrl(url);
     });
-}
-
-void AboutPage::openLink(const std::string& url)
-{
-    if (Launcher* launcher = host_.ports().launcher)
-        launcher->openUrl(url);
 }
 
 } // namespace zarvo

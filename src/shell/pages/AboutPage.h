@@ -31,7 +31,6 @@ public:
 
 private:
     void connectLink(BevelPanel* link, const std::string& url);
-    void openLink(const std::string& url);
 
     PageHost& host_;
 };

@@ -2,6 +2,8 @@
 // What a page works with: the job, the program's state and places, the
 // ports, and the window that applies what the logic decided.
 
+#include <string>
+
 #include "job/JobState.h"
 #include "job/Outcome.h"
 #include "job/PackagingJob.h"
@@ -25,6 +27,8 @@ public:
     virtual void setBusy(bool busy) = 0;
     // Handles pending window events once.
     virtual void processEvents() = 0;
+    // Opens a web or mail address through the link program.
+    virtual void openUrl(const std::string& url) = 0;
 };
 
 } // namespace zarvo
