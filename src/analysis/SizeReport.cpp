@@ -62,7 +62,7 @@ bool WriteSizeReport(const std::filesystem::path& report, const std::string& fol
         kTotalMarker,
         total,
     };
-    return writeLines(report, lines);
+    return writeLines(report, lines, FileReaders::OwnerOnly);
 }
 
 ReportReading ReadSizeReport(const std::filesystem::path& report, const std::string& folder)

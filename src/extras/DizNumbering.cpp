@@ -108,7 +108,7 @@ Outcome TestDizNumbering(const PackagingJob& job, JobState& state, const Program
     UserTextReader reader(diz);
     if (!reader.isOpen())
         return failed(state, Focus::None, kDizUnreadable);
-    LineWriter writer(copy);
+    LineWriter writer(copy, FileReaders::OwnerOnly);
     if (!writer.isOpen())
         return failed(state, Focus::None, kDizTestCopyUnwritable);
 
@@ -153,7 +153,7 @@ bool WriteNumberedDiz(const PackagingJob& job, const JobState& state, const Prog
     UserTextReader reader(diz);
     if (!reader.isOpen())
         return false;
-    LineWriter writer(places.workingDiz());
+    LineWriter writer(places.workingDiz(), FileReaders::OwnerOnly);
     if (!writer.isOpen())
         return false;
 

@@ -33,7 +33,7 @@ bool PrepareNfo(const PackagingJob& job, JobState& state, const ProgramPlaces& p
     UserTextReader reader(nfo);
     if (!reader.isOpen())
         return false;
-    LineWriter writer(working);
+    LineWriter writer(working, FileReaders::OwnerOnly);
     if (!writer.isOpen())
         return false;
 

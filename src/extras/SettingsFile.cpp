@@ -5,6 +5,7 @@
 #include "extras/WorkFiles.h"
 #include "extras/ZipCommentFile.h"
 #include "job/ProgramVersion.h"
+#include "platform/PrivateFiles.h"
 #include "platform/ProcessRunner.h"
 #include "platform/TextFile.h"
 
@@ -118,8 +119,7 @@ void SetZipCommentOnAtStart(JobState& state)
 
 Outcome ZipCommentClick(const ProgramPlaces& places, JobState& state, Dialogs& dialogs)
 {
-    std::error_code ec;
-    fs::create_directories(places.tempFolder(), ec);
+    createPrivateFolders(places.tempFolder());
     if (state.zipCommentOn) {
         turnOff(places, state);
         return Outcome::none();

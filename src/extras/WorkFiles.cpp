@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/PrivateFiles.h"
+
 namespace zarvo {
 
 namespace fs = std::filesystem;
@@ -18,10 +20,7 @@ bool copyWithNormalAttributes(const fs::path& from, const fs::path& to)
     std::error_code ec;
     if (!fs::is_regular_file(from, ec) || isSameFile(from, to))
         return false;
-    if (!fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec) || ec)
-        return false;
-    fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
-    return true;
+    return copyToPrivateFile(from, to);
 }
 
 std::optional<std::string> nameAfterLastSlash(const std::string& path)
@@ -34,11 +33,10 @@ std::optional<std::string> nameAfterLastSlash(const std::string& path)
 
 std::optional<fs::path> ensureTempFile(const ProgramPlaces& places, const std::string& name)
 {
-    std::error_code ec;
-    fs::create_directories(places.tempFolder(), ec);
+    createPrivateFolders(places.tempFolder());
     const fs::path file = places.tempFolder() / name;
     // Append mode creates a missing file and leaves an existing one as it is.
-    std::FILE* f = std::fopen(file.c_str(), "ab");
+    std::FILE* f = openPrivateStream(file, true);
     if (!f)
         return std::nullopt;
     std::fclose(f);

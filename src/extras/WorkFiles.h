@@ -13,15 +13,17 @@ namespace zarvo {
 // either is missing.
 bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 
-// Copies a regular file over `to` and leaves the copy writable. Refuses a
-// copy onto the file itself, which would empty it.
+// Copies a regular file over `to` and leaves the copy writable and private
+// to the user (0600). Refuses a copy onto the file itself, which would
+// empty it.
 bool copyWithNormalAttributes(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // Everything after the last "/"; nothing when the path has none.
 std::optional<std::string> nameAfterLastSlash(const std::string& path);
 
-// The file `name` in the temp folder, created empty (with the folder) when
-// missing and left as it is when it exists; nothing when it cannot be made.
+// The file `name` in the temp folder, created empty and private (with the
+// folder) when missing and left as it is when it exists; nothing when it
+// cannot be made.
 std::optional<std::filesystem::path> ensureTempFile(const ProgramPlaces& places, const std::string& name);
 
 } // namespace zarvo

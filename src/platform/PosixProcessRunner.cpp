@@ -1,5 +1,7 @@
 #include "platform/PosixProcessRunner.h"
 
+#include "platform/PrivateFiles.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -56,7 +58,8 @@ int openNull(int flags) { return aboveStandard(::open("/dev/null", flags | O_CLO
 int openOutput(const std::filesystem::path& file)
 {
     if (!file.empty()) {
-        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        // It names the source's files: for the user's eyes only.
+        const int fd = openPrivateFile(file, O_WRONLY | O_TRUNC);
         if (fd >= 0)
             return aboveStandard(fd);
     }

@@ -1,10 +1,9 @@
 #include "platform/ProgramPlaces.h"
 
 #include "platform/FolderAccess.h"
+#include "platform/PrivateFiles.h"
 
 #include <cstdlib>
-
-#include <sys/stat.h>
 
 namespace zarvo {
 
@@ -27,17 +26,6 @@ fs::path userDataHome(const fs::path& home)
     return home / ".local" / "share";
 }
 
-// Creates the missing folders of the chain, private to the user as the
-// base directory rules ask; folders that exist are left as they are.
-void createPrivateFolders(const fs::path& folder)
-{
-    std::error_code ec;
-    if (folder.empty() || fs::is_directory(folder, ec))
-        return;
-    createPrivateFolders(folder.parent_path());
-    ::mkdir(folder.c_str(), S_IRWXU);
-}
-
 } // namespace
 
 std::string ProgramPlaces::writableDirNote() const
@@ -48,6 +36,7 @@ std::string ProgramPlaces::writableDirNote() const
 ProgramPlaces ProgramPlaces::forExecutable(const fs::path& executable)
 {
     ProgramPlaces p = lookUp(executable);
+    // Private to the user, as the base directory rules ask.
     if (!p.dataDir.empty())
         createPrivateFolders(p.dataDir);
     return p;

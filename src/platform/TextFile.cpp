@@ -125,8 +125,8 @@ void LineReader::close()
     }
 }
 
-LineWriter::LineWriter(const std::filesystem::path& path)
-    : file_(std::fopen(path.c_str(), "wb"))
+LineWriter::LineWriter(const std::filesystem::path& path, FileReaders readers)
+    : file_(readers == FileReaders::OwnerOnly ? openPrivateStream(path, false) : std::fopen(path.c_str(), "wb"))
 {
 }
 
@@ -170,9 +170,9 @@ std::optional<std::vector<std::string>> readLines(const std::filesystem::path& p
     return lines;
 }
 
-bool writeLines(const std::filesystem::path& path, const std::vector<std::string>& lines)
+bool writeLines(const std::filesystem::path& path, const std::vector<std::string>& lines, FileReaders readers)
 {
-    LineWriter writer(path);
+    LineWriter writer(path, readers);
     if (!writer.isOpen())
         return false;
     for (const auto& l : lines)
@@ -198,9 +198,9 @@ std::optional<std::string> readBytes(const std::filesystem::path& path)
     return out;
 }
 
-bool writeBytes(const std::filesystem::path& path, const std::string& bytes)
+bool writeBytes(const std::filesystem::path& path, const std::string& bytes, FileReaders readers)
 {
-    LineWriter w(path);
+    LineWriter w(path, readers);
     return w.isOpen() && w.write(bytes) && w.close();
 }
 

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/PrivateFiles.h"
+
 namespace zarvo {
 
 inline constexpr const char* kCrLf = "\r\n";
@@ -56,8 +58,8 @@ private:
 
 class LineWriter {
 public:
-    // Creates the file, or empties it.
-    explicit LineWriter(const std::filesystem::path& path);
+    // Creates the file, or empties it; a work file is made private.
+    explicit LineWriter(const std::filesystem::path& path, FileReaders readers = FileReaders::ByUmask);
     ~LineWriter();
     LineWriter(const LineWriter&) = delete;
     LineWriter& operator=(const LineWriter&) = delete;
@@ -79,10 +81,12 @@ private:
 std::optional<std::vector<std::string>> readLines(const std::filesystem::path& path);
 
 // Writes each line with CR LF; false on any failure.
-bool writeLines(const std::filesystem::path& path, const std::vector<std::string>& lines);
+bool writeLines(const std::filesystem::path& path, const std::vector<std::string>& lines,
+                FileReaders readers = FileReaders::ByUmask);
 
 // The whole file as bytes; nothing when it cannot be read.
 std::optional<std::string> readBytes(const std::filesystem::path& path);
-bool writeBytes(const std::filesystem::path& path, const std::string& bytes);
+bool writeBytes(const std::filesystem::path& path, const std::string& bytes,
+                FileReaders readers = FileReaders::ByUmask);
 
 } // namespace zarvo

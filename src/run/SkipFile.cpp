@@ -14,7 +14,7 @@ std::optional<std::string> WriteSkipFile(const std::string& skipList, const Prog
 {
     if (skipList.empty())
         return std::string();
-    if (!writeBytes(places.skipFile(), SkipFileBytes(skipList)))
+    if (!writeBytes(places.skipFile(), SkipFileBytes(skipList), FileReaders::OwnerOnly))
         return std::nullopt;
     return SkipSwitch(places);
 }

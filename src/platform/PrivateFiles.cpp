@@ -1,0 +1,125 @@
+#include "platform/PrivateFiles.h"
+
+#include <cerrno>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zarvo {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr mode_t kPrivateFile = S_IRUSR | S_IWUSR;
+
+// The umask as the kernel reports it: reading it this way changes nothing,
+// while umask() would set it for every thread for a moment.
+std::optional<mode_t> umaskOfProcess()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("Umask:", 0) == 0)
+            return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+    return std::nullopt;
+}
+
+bool writeAll(int fd, const char* data, ssize_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+} // namespace
+
+int openPrivateFile(const fs::path& path, int flags)
+{
+    const int fd = ::open(path.c_str(), flags | O_CREAT | O_CLOEXEC, kPrivateFile);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && (st.st_mode & 07777) != kPrivateFile && ::fchmod(fd, kPrivateFile) != 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+std::FILE* openPrivateStream(const fs::path& path, bool append)
+{
+    const int fd = openPrivateFile(path, O_WRONLY | (append ? O_APPEND : O_TRUNC));
+    if (fd < 0)
+        return nullptr;
+    std::FILE* stream = ::fdopen(fd, append ? "ab" : "wb");
+    if (!stream)
+        ::close(fd);
+    return stream;
+}
+
+bool copyToPrivateFile(const fs::path& from, const fs::path& to)
+{
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(in);
+        return false;
+    }
+    // Emptied only once it is known not to be the file being read.
+    const int out = openPrivateFile(to, O_WRONLY);
+    struct stat target {};
+    bool ok = out >= 0 && ::fstat(out, &target) == 0 && (target.st_dev != st.st_dev || target.st_ino != st.st_ino) &&
+              ::ftruncate(out, 0) == 0;
+    char buffer[65536];
+    while (ok) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        ok = writeAll(out, buffer, n);
+    }
+    ::close(in);
+    if (out >= 0 && ::close(out) != 0)
+        ok = false;
+    return ok;
+}
+
+void createPrivateFolders(const fs::path& folder)
+{
+    std::error_code ec;
+    if (folder.empty() || fs::is_directory(folder, ec))
+        return;
+    createPrivateFolders(folder.parent_path());
+    ::mkdir(folder.c_str(), S_IRWXU);
+}
+
+mode_t modeByUmask(mode_t full)
+{
+    if (const auto mask = umaskOfProcess())
+        return full & ~*mask;
+    // Without /proc: read by setting it and putting it back.
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return full & ~mask;
+}
+
+} // namespace zarvo

@@ -1,0 +1,40 @@
+#pragma once
+// Files and folders the program makes for itself: only the user may read
+// them (files 0600, folders 0700), whatever the umask lets others do. What
+// becomes a release takes the mode the user's umask gives instead.
+
+#include <cstdio>
+#include <filesystem>
+
+#include <sys/types.h>
+
+namespace zarvo {
+
+// Who may read a file the program writes.
+enum class FileReaders {
+    ByUmask,   // a file of the user's: the umask decides
+    OwnerOnly, // one of the program's work files: 0600
+};
+
+// Opens the file for writing with the open flags given (O_CREAT and
+// O_CLOEXEC are added): a new file is made 0600, an existing one of wider
+// mode is narrowed to 0600. -1 when it cannot be opened (errno says why).
+int openPrivateFile(const std::filesystem::path& path, int flags);
+
+// The same as a stream: emptied, or kept as it is with append. Null when
+// it cannot be opened.
+std::FILE* openPrivateStream(const std::filesystem::path& path, bool append);
+
+// Copies the bytes of a regular file into a private file, replacing what
+// it held; refuses a copy onto the file itself.
+bool copyToPrivateFile(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Creates the missing folders of the chain 0700; folders that exist are
+// left as they are.
+void createPrivateFolders(const std::filesystem::path& folder);
+
+// The mode a new file or folder of the `full` mode (0666, 0777) takes
+// under the user's umask.
+mode_t modeByUmask(mode_t full);
+
+} // namespace zarvo
