@@ -1,6 +1,7 @@
 #include "run/RunEndings.h"
 
 #include "job/Notation.h"
+#include "run/WorkFolder.h"
 
 namespace zarvo {
 
@@ -17,8 +18,10 @@ EndDecision CompleteRun(RunContext& run, const std::filesystem::path& workFolder
                         const std::string& olderZips)
 {
     const bool zipped = run.job.wrapInZips();
-    if (!zipped)
+    if (!zipped) {
         run.view.setZipCountLabel(numberText(run.state.zipCount) + " " + volumeWord(run.job.archiver()));
+        ReleaseWorkFolder(workFolder);
+    }
 
     run.view.setListBarEnabled(true);
     run.view.setBusyPointer(false);

@@ -1,8 +1,12 @@
 #include "run/WorkFolder.h"
 
+#include <cerrno>
 #include <system_error>
 
+#include <sys/stat.h>
+
 #include "job/Notation.h"
+#include "platform/PrivateFiles.h"
 
 namespace zarvo {
 
@@ -33,14 +37,23 @@ WorkFolderResult CreateWorkFolder(const std::string& workDrive)
                 return {{}, "cannot look at " + candidate.string() + ": " + ec.message()};
             continue;
         }
-        if (fs::create_directory(candidate, ec))
+        if (::mkdir(candidate.c_str(), S_IRWXU) == 0) {
+            // Exactly 0700, also under a umask that takes the user's own bits.
+            ::chmod(candidate.c_str(), S_IRWXU);
             return {candidate, {}};
+        }
         // Made by someone else in the meantime: take the next number.
-        if (ec == std::errc::file_exists)
+        if (errno == EEXIST)
             continue;
-        return {{}, "cannot create " + candidate.string() + ": " + (ec ? ec.message() : "it exists")};
+        return {{}, "cannot create " + candidate.string() + ": " + std::generic_category().message(errno)};
     }
     return {{}, "every work folder name on " + workDrive + " is taken"};
+}
+
+void ReleaseWorkFolder(const std::filesystem::path& workFolder)
+{
+    if (!workFolder.empty())
+        ::chmod(workFolder.c_str(), modeByUmask(0777));
 }
 
 } // namespace zarvo

@@ -15,8 +15,13 @@ struct WorkFolderResult {
     std::string error;          // why, when path is empty
 };
 
-// Creates the first free candidate. Folders of earlier runs are never
-// reused.
+// Creates the first free candidate, 0700: while the run goes on, only the
+// user may read the volumes of a source that may be private. Folders of
+// earlier runs are never reused.
 WorkFolderResult CreateWorkFolder(const std::string& workDrive);
+
+// The volumes left in the folder are the release: it takes the mode the
+// user's umask gives a new folder.
+void ReleaseWorkFolder(const std::filesystem::path& workFolder);
 
 } // namespace zarvo

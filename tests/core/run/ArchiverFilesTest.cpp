@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <random>
 
+#include <sys/stat.h>
+
 #include "TempDir.h"
+#include "platform/PrivateFiles.h"
 #include "platform/TextFile.h"
 #include "run/SkipFile.h"
 #include "run/VolumeOrder.h"
@@ -68,6 +71,26 @@ TEST(WorkFolder, TakesTheFirstNameNeitherFolderNorFileHolds)
     EXPECT_EQ(next.path, dir.path() / "Zarvo004");
     EXPECT_TRUE(fs::is_directory(next.path));
     EXPECT_TRUE(fs::is_regular_file(dir.path() / "Zarvo002"));
+}
+
+// Private while the run goes on, whatever the umask; a release takes the
+// umask's mode.
+TEST(WorkFolder, IsTheUsersOnlyUntilItIsARelease)
+{
+    for (const mode_t mask : {0000, 0022, 0077}) {
+        SCOPED_TRACE(mask);
+        const mode_t before = ::umask(mask);
+        TempDir dir;
+        const auto work = CreateWorkFolder(dir.path().string());
+        ASSERT_FALSE(work.path.empty()) << work.error;
+        struct stat st {};
+        ASSERT_EQ(::stat(work.path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0700u);
+        ReleaseWorkFolder(work.path);
+        ASSERT_EQ(::stat(work.path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0777u & ~mask);
+        ::umask(before);
+    }
 }
 
 TEST(WorkFolder, FolderThatCannotBeCreatedIsReported)
