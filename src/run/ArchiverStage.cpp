@@ -155,4 +155,12 @@ ArchiverStageResult RunArchiverStage(const PackagingJob& job, JobState& state, c
     return result;
 }
 
+void RemoveArchiverWorkFiles(const ProgramPlaces& places)
+{
+    for (const auto& file : {places.skipFile(), places.archiverOutput(), places.archiverErrors()}) {
+        std::error_code ec;
+        std::filesystem::remove(file, ec);
+    }
+}
+
 } // namespace zarvo

@@ -51,6 +51,7 @@ RunResult RunPackaging(RunContext& run, RunPorts& ports)
     }
 
     const ArchiverStageResult archived = RunArchiverStage(run.job, run.state, run.places, ports.processes, run.view);
+    RemoveArchiverWorkFiles(run.places);
     ports.zipWriter.setCompressionLevel(run.job.zipExtra() ? 9 : 6);
 
     switch (archived.end) {

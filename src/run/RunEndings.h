@@ -25,7 +25,7 @@ struct EndDecision {
     enum class Kind {
         Stay,        // the window stays open for the user
         CloseWindow, // close the window with its clean-up; the program ends
-        EndNow,      // end the program at once, without the clean-up
+        EndNow,      // end the program at once: the work files go, the window is not closed
     };
     Kind kind = Kind::Stay;
     int exitStatus = 0;  // the process's status when the program ends

@@ -240,6 +240,7 @@ void MainWindow::setBusy(bool busy)
 
 void MainWindow::endProgramNow(int status, const std::string& reason)
 {
+    removeWorkFiles();
     if (endProgramHook_) {
         endProgramHook_(status, reason);
         return;

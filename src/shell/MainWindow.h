@@ -60,8 +60,10 @@ public:
     void setTitle(const QString& title);
     QString title() const;
 
-    // Ends the process at once with this status, without the shut-down
-    // clean-up; the reason (if any) goes to standard error as one line.
+    // Ends the process at once with this status, without closing the
+    // window; the work files go as at shut-down, so a failed unattended run
+    // leaves only its volumes. The reason (if any) goes to standard error
+    // as one line.
     void endProgramNow(int status, const std::string& reason);
     void setEndProgramHook(std::function<void(int, std::string)> hook) { endProgramHook_ = std::move(hook); }
 
@@ -209,6 +211,8 @@ private:
     void endAfterSignal();
     // However the window closes, nothing of a run goes on after it.
     void abortRunGoingOn();
+    // The work files in fixed places (ShutDown.cpp).
+    void removeWorkFiles();
 
     // Drops (Drops.cpp).
     void acceptDropsOnWindowOnly();

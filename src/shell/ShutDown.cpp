@@ -1,5 +1,6 @@
-// Closing the main window: the work files in fixed places are deleted,
-// unless they may belong to a copy that is still running.
+// Closing the main window, and ending the program at once: the work files
+// in fixed places are deleted, unless they may belong to a copy that is
+// still running.
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -20,21 +21,26 @@ void removeIfThere(const std::filesystem::path& file)
 
 } // namespace
 
+void MainWindow::removeWorkFiles()
+{
+    if (programInRoot_ || anotherInstance_)
+        return;
+    removeIfThere(places_.skipFile());
+    if (!state_.nfoFileName.empty())
+        removeIfThere(places_.workingNfo(state_.nfoFileName));
+    removeIfThere(places_.workingDiz());
+    removeIfThere(places_.sizeReport());
+    // The numbering test's copy kept for the editor.
+    removeIfThere(places_.dizTestCopy());
+    // What an archiver wrote before a run could delete it.
+    removeIfThere(places_.archiverOutput());
+    removeIfThere(places_.archiverErrors());
+}
+
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     abortRunGoingOn();
-    if (!programInRoot_ && !anotherInstance_) {
-        removeIfThere(places_.skipFile());
-        if (!state_.nfoFileName.empty())
-            removeIfThere(places_.workingNfo(state_.nfoFileName));
-        removeIfThere(places_.workingDiz());
-        removeIfThere(places_.sizeReport());
-        // The numbering test's copy kept for the editor.
-        removeIfThere(places_.dizTestCopy());
-        // What the archiver wrote, kept for reading until now.
-        removeIfThere(places_.archiverOutput());
-        removeIfThere(places_.archiverErrors());
-    }
+    removeWorkFiles();
     ended_ = true;
     event->accept();
     // Other windows (the about window) must not keep the program alive.

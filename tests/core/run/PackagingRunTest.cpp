@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 #include "Fakes.h"
 #include "ScriptedArchiver.h"
 #include "SourceTree.h"
@@ -11,6 +13,7 @@
 #include "ZipContents.h"
 #include "analysis/SourceMeasure.h"
 #include "platform/ParallelZipWriter.h"
+#include "platform/PrivateFiles.h"
 #include "platform/TextFile.h"
 #include "run/RunValidation.h"
 
@@ -18,6 +21,12 @@ using namespace zarvo;
 namespace fs = std::filesystem;
 
 namespace {
+
+mode_t modeOf(const fs::path& p)
+{
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
 
 class PackagingRunTest : public testing::Test {
 protected:
@@ -420,5 +429,52 @@ TEST_F(PackagingRunTest, TheArchiverWritesIntoTheProgramsOutputFiles)
     EXPECT_EQ(archiver.options.errorFile, places.archiverErrors());
     EXPECT_TRUE(archiver.options.whileWaiting);
 }
+
+// However a run ends, the skip file and what the archiver wrote, which name
+// the source's files, are gone. Volumes left over stay in their folder for
+// the user's eyes only, but those of a volumes-only release, whose folder
+// takes the user's umask.
+enum class Ending { Completed, VolumesOnly, ArchiverFailure, Aborted, ZipFailure };
+
+class PackagingRunEnding : public PackagingRunTest, public testing::WithParamInterface<Ending> {
+protected:
+    void endAs(Ending ending)
+    {
+        switch (ending) {
+        case Ending::Completed: break;
+        case Ending::VolumesOnly: job.setWrapInZips(false); break;
+        case Ending::ArchiverFailure: archiver.exitCode = 5; break;
+        case Ending::Aborted: archiver.whileRunning = [this] { AbortRun(view, state, writer); }; break;
+        case Ending::ZipFailure: dir.folder("zips/demo01.zip"); break;
+        }
+    }
+};
+
+TEST_P(PackagingRunEnding, DeletesTheSkipFileAndTheArchiversOutput)
+{
+    state.launchMode = LaunchMode::Unattended;
+    job.setSkipList(job.sourcePath() + "/a/*.*\r\n");
+    archiver.errorOutput = "\nWrite error in the file demo.part3.rar\n";
+    archiver.action = [this, volumesOf = archiver.action](const std::string& cmdline) {
+        volumesOf(cmdline);
+        writeBytes(archiver.options.outputFile, "Creating archive demo.part1.rar\n");
+        EXPECT_EQ(modeOf(workFolder), 0700u) << "while the archiver writes";
+        EXPECT_TRUE(fs::exists(places.skipFile()));
+    };
+    endAs(GetParam());
+    start();
+    EXPECT_FALSE(archiver.lines.empty());
+    for (const auto& file : {places.skipFile(), places.archiverOutput(), places.archiverErrors()})
+        EXPECT_FALSE(fs::exists(file)) << file.filename();
+    if (GetParam() == Ending::VolumesOnly) {
+        EXPECT_EQ(modeOf(workFolder), modeByUmask(0777));
+    } else if (GetParam() != Ending::Completed) {
+        EXPECT_EQ(modeOf(workFolder), 0700u) << "the volumes left over";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, PackagingRunEnding,
+                         testing::Values(Ending::Completed, Ending::VolumesOnly, Ending::ArchiverFailure,
+                                         Ending::Aborted, Ending::ZipFailure));
 
 } // namespace
