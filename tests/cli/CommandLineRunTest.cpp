@@ -606,6 +606,53 @@ TEST_F(CommandLineRun, AnArchiverThatStopsPartWayEndsWithStatusTwoAndItsReason)
     }
 }
 
+// What a run writes for itself is the user's only while it goes on: the
+// work folder 0700, the archiver's output, the skip file and the size
+// report 0600. A run that fails leaves nothing in the program folder but
+// what was there, the settings file among it, and its volumes in their
+// private folder.
+TEST_F(CommandLineRun, WorkFilesArePrivateAndAFailedRunLeavesOnlyItsVolumes)
+{
+    useFakeArchiver();
+    const fs::path hold = dir.file("hold");
+    extraEnvironment["FAKE_ARCHIVER_HOLD_FILE"] = QString::fromStdString(hold.string());
+    extraEnvironment["FAKE_ARCHIVER_FAIL"] = "5:2";
+    auto lines = jobLines();
+    lines.insert(lines.begin() + 3, p("src/docs/readme.txt"));
+    ASSERT_TRUE(writeLines(p("skip.rip"), lines));
+    // The one-copy socket is not a work file: its ending is its own.
+    const auto programFiles = [this] {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(program))
+            if (!e.is_socket())
+                names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const auto before = programFiles();
+    const auto modeOf = [](const fs::path& path) {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+    };
+
+    QProcess process;
+    start(process, "!" + p("skip.rip"));
+    ASSERT_TRUE(archiverWriting(process, 1)) << "the archiver did not get going";
+    const fs::path work = dir.path() / "home/Zarvo001";
+    EXPECT_EQ(modeOf(work), 0700u);
+    for (const char* file : {"archiver.txt", "archiver-errors.txt", "skip.txt", "size.txt"})
+        EXPECT_EQ(modeOf(program / file), 0600u) << file;
+    fs::remove(hold);
+
+    const Ended e = finish(process, 30000);
+    ASSERT_TRUE(e.finished);
+    EXPECT_EQ(e.status, 2) << e.errors;
+    EXPECT_EQ(programFiles(), before);
+    EXPECT_TRUE(inProgram("Zarvo32.ini"));
+    EXPECT_EQ(FileNamesIn(work), (std::vector<std::string>{"demo.part1.rar", "demo.part2.rar"}));
+    EXPECT_EQ(modeOf(work), 0700u);
+}
+
 // The real rar on a work drive too small for the set.
 TEST_F(CommandLineRun, RarOnAWorkDriveThatFillsUpEndsWithItsWriteError)
 {

@@ -14,6 +14,8 @@
 // ends with STATUS.
 // $FAKE_ARCHIVER_PAUSE_MS=n: pauses n ms half way through each volume, so
 // that a stop finds one half-written.
+// $FAKE_ARCHIVER_HOLD_FILE=FILE: half way through each volume, waits while
+// FILE exists, so that a test can look at a run going on.
 // $FAKE_ARCHIVER_PID_FILE: gets its process id.
 // Says "Creating archive NAME" on standard output for each volume.
 // Ends with 0 when it wrote volumes, 10 when there was nothing to pack,
@@ -226,6 +228,13 @@ int pauseMs()
     return pause && *pause ? std::stoi(pause) : 0;
 }
 
+void waitWhileHeld()
+{
+    const char* hold = std::getenv("FAKE_ARCHIVER_HOLD_FILE");
+    while (hold && *hold && fs::exists(hold))
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
+
 void writePid()
 {
     const char* file = std::getenv("FAKE_ARCHIVER_PID_FILE");
@@ -241,10 +250,10 @@ bool writeVolume(const fs::path& name, const char* data, size_t size, int pause)
     std::ofstream out(name, std::ios::binary | std::ios::trunc);
     const size_t half = size / 2;
     out.write(data, static_cast<std::streamsize>(half));
-    if (pause > 0) {
-        out.flush();
+    out.flush();
+    if (pause > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(pause));
-    }
+    waitWhileHeld();
     out.write(data + half, static_cast<std::streamsize>(size - half));
     return static_cast<bool>(out);
 }
