@@ -436,6 +436,18 @@ TEST_F(PackagingRunTest, TheArchiverWritesIntoTheProgramsOutputFiles)
 // takes the user's umask.
 enum class Ending { Completed, VolumesOnly, ArchiverFailure, Aborted, ZipFailure };
 
+std::string EndingName(Ending ending)
+{
+    switch (ending) {
+    case Ending::Completed: return "Completed";
+    case Ending::VolumesOnly: return "VolumesOnly";
+    case Ending::ArchiverFailure: return "ArchiverFailure";
+    case Ending::Aborted: return "Aborted";
+    case Ending::ZipFailure: return "ZipFailure";
+    }
+    return {};
+}
+
 class PackagingRunEnding : public PackagingRunTest, public testing::WithParamInterface<Ending> {
 protected:
     void endAs(Ending ending)
@@ -475,6 +487,7 @@ TEST_P(PackagingRunEnding, DeletesTheSkipFileAndTheArchiversOutput)
 
 INSTANTIATE_TEST_SUITE_P(Endings, PackagingRunEnding,
                          testing::Values(Ending::Completed, Ending::VolumesOnly, Ending::ArchiverFailure,
-                                         Ending::Aborted, Ending::ZipFailure));
+                                         Ending::Aborted, Ending::ZipFailure),
+                         [](const auto& info) { return EndingName(info.param); });
 
 } // namespace
