@@ -13,11 +13,6 @@ std::string FoldedEntryName(std::string_view name)
     return out;
 }
 
-bool SameEntryName(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && FoldedEntryName(a) == FoldedEntryName(b);
-}
-
 std::optional<std::pair<size_t, size_t>> FirstSharedEntryName(const std::vector<std::string>& names)
 {
     std::unordered_map<std::string, size_t> seen;

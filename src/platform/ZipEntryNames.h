@@ -14,9 +14,6 @@ namespace zarvo {
 // The name as those disks compare it: ASCII letters in lower case.
 std::string FoldedEntryName(std::string_view name);
 
-// Whether a and b are one name in a zip.
-bool SameEntryName(std::string_view a, std::string_view b);
-
 // The first two names that are one, as (earlier, later) positions, the
 // later one as early as it comes; nothing when every name is its own.
 std::optional<std::pair<size_t, size_t>> FirstSharedEntryName(const std::vector<std::string>& names);
