@@ -148,7 +148,7 @@ bool WriteNumberedDiz(const PackagingJob& job, const JobState& state, const Prog
         return false;
     const fs::path diz = job.dizPath();
     std::error_code ec;
-    if (!fs::is_regular_file(diz, ec) || isSameFile(diz, places.workingDiz()))
+    if (!fs::is_regular_file(diz, ec) || !ensureWorkingCopies(places) || isSameFile(diz, places.workingDiz()))
         return false;
     UserTextReader reader(diz);
     if (!reader.isOpen())
@@ -176,7 +176,8 @@ bool WriteNumberedDiz(const PackagingJob& job, const JobState& state, const Prog
 
 bool CopyDizToWorking(const PackagingJob& job, const ProgramPlaces& places)
 {
-    return !job.dizPath().empty() && copyWithNormalAttributes(job.dizPath(), places.workingDiz());
+    return !job.dizPath().empty() && ensureWorkingCopies(places) &&
+           copyWithNormalAttributes(job.dizPath(), places.workingDiz());
 }
 
 } // namespace zarvo

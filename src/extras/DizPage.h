@@ -10,6 +10,8 @@
 
 namespace zarvo {
 
+// Said of a diz that is the working copy itself (in the working copies'
+// folder), which copying would empty.
 inline const char* const kDizFromProgramFolder = "The file_id.diz can't be from your application directory";
 
 // Browse: choose an existing diz and copy it to the working diz. Cancel

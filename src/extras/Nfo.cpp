@@ -17,18 +17,23 @@ bool isTagMarker(const std::string& line)
 
 } // namespace
 
+std::string NfoFileName(const PackagingJob& job, const JobState& state)
+{
+    return nameAfterLastSlash(job.nfoPath()).value_or(state.nfoFileName);
+}
+
 bool PrepareNfo(const PackagingJob& job, JobState& state, const ProgramPlaces& places)
 {
     if (job.nfoPath().empty())
         return false;
-    if (const auto name = nameAfterLastSlash(job.nfoPath()))
-        state.nfoFileName = *name;
+    state.nfoFileName = NfoFileName(job, state);
 
     const fs::path nfo = job.nfoPath();
     const fs::path working = places.workingNfo(state.nfoFileName);
     std::error_code ec;
     // Opening the working copy for writing would empty the nfo being read.
-    if (state.nfoFileName.empty() || !fs::is_regular_file(nfo, ec) || isSameFile(nfo, working))
+    if (state.nfoFileName.empty() || !fs::is_regular_file(nfo, ec) || !ensureWorkingCopies(places) ||
+        isSameFile(nfo, working))
         return false;
     UserTextReader reader(nfo);
     if (!reader.isOpen())

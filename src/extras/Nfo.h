@@ -15,6 +15,10 @@ namespace zarvo {
 inline const std::string kNfoTagLine = std::string(28, ' ') + "Packaged with Zarvo32";
 inline const std::string kNfoTagMarker = kNfoTagLine.substr(0, 40);
 
+// The nfo's name in the zips: what follows the last "/" of the job's nfo,
+// or the name last prepared when the path has none.
+std::string NfoFileName(const PackagingJob& job, const JobState& state);
+
 // Sets state.nfoFileName from the job's nfo (kept when the path has no
 // "/") and writes the working nfo of that name. False when there is no nfo,
 // when it cannot be read or the copy cannot be written, and when the nfo is

@@ -1,6 +1,9 @@
 #include "extras/WorkFiles.h"
 
+#include <cerrno>
 #include <cstdio>
+
+#include <sys/stat.h>
 
 #include "platform/PrivateFiles.h"
 
@@ -21,6 +24,25 @@ bool copyWithNormalAttributes(const fs::path& from, const fs::path& to)
     if (!fs::is_regular_file(from, ec) || isSameFile(from, to))
         return false;
     return copyToPrivateFile(from, to);
+}
+
+bool ensureWorkingCopies(const ProgramPlaces& places)
+{
+    const fs::path folder = places.workingCopies();
+    if (::mkdir(folder.c_str(), S_IRWXU) != 0 && errno != EEXIST)
+        return false;
+    std::error_code ec;
+    return fs::symlink_status(folder, ec).type() == fs::file_type::directory;
+}
+
+void removeWorkingCopies(const ProgramPlaces& places, const std::string& nfoFileName)
+{
+    std::error_code ec; // a file held open elsewhere must not stop the rest
+    fs::remove(places.workingDiz(), ec);
+    // A name that is no plain file name would reach the folder itself.
+    if (!nfoFileName.empty() && nfoFileName != "." && nfoFileName != "..")
+        fs::remove(places.workingNfo(nfoFileName), ec);
+    fs::remove(places.workingCopies(), ec); // only when empty
 }
 
 std::optional<std::string> nameAfterLastSlash(const std::string& path)

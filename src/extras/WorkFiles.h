@@ -18,6 +18,14 @@ bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 // empty it.
 bool copyWithNormalAttributes(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// The folder of the working copies, made private to the user when missing;
+// false when it cannot be made or is not a folder.
+bool ensureWorkingCopies(const ProgramPlaces& places);
+
+// Deletes the working diz, the working nfo of that name and then their
+// folder when nothing else is left in it.
+void removeWorkingCopies(const ProgramPlaces& places, const std::string& nfoFileName);
+
 // Everything after the last "/"; nothing when the path has none.
 std::optional<std::string> nameAfterLastSlash(const std::string& path);
 

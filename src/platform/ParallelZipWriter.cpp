@@ -13,6 +13,7 @@
 #include "platform/ParallelDeflate.h"
 #include "platform/ReadOnlyFile.h"
 #include "platform/ZipCheck.h"
+#include "platform/ZipEntryNames.h"
 #include "platform/ZipFormat.h"
 
 namespace zarvo {
@@ -179,6 +180,8 @@ public:
         if (request_.comment.size() > kMaxZipCommentLength)
             return failed("the zip comment has " + std::to_string(request_.comment.size()) +
                           " bytes, more than a zip can hold");
+        if (auto r = refuseSharedNames(); !r.written())
+            return r;
         if (const int e = out_.create())
             return zipFailure(e);
         ZipCheck check(pool_, out_.fd());
@@ -204,6 +207,19 @@ public:
     }
 
 private:
+    // Each entry is checked against its own file; an entry that another of
+    // its name replaces on unpacking would pass that check and be lost.
+    ZipWriteResult refuseSharedNames() const
+    {
+        std::vector<std::string> names;
+        for (const ZipItem& item : request_.items)
+            names.push_back(item.entryName);
+        if (const auto shared = FirstSharedEntryName(names))
+            return failed(zipName() + " would hold two files of one name: " + names[shared->first] + " and " +
+                          names[shared->second]);
+        return {};
+    }
+
     ZipWriteResult addItem(const ZipItem& item)
     {
         if (events_.adding)
@@ -232,7 +248,7 @@ private:
             return itemFailure(item, systemText(e));
         const uint64_t dataOffset = out_.size();
 
-        check_->beginEntry(source, bareName(item.path));
+        check_->beginEntry(source, item.entryName);
         pump_.beginItem(source->size());
         if (!pump_.progress(0))
             return aborted();

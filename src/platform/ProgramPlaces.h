@@ -32,8 +32,12 @@ struct ProgramPlaces {
     // What the archiver wrote on its standard output and standard error.
     std::filesystem::path archiverOutput() const { return writableDir() / "archiver.txt"; }
     std::filesystem::path archiverErrors() const { return writableDir() / "archiver-errors.txt"; }
-    std::filesystem::path workingDiz() const { return writableDir() / "file_id.diz"; }
-    std::filesystem::path workingNfo(const std::string& nfoFileName) const { return writableDir() / nfoFileName; }
+    // The working copies of the diz and the nfo carry the names the zips
+    // give them, which come from the user's files: a folder of their own
+    // holds them, so that no such name meets a program file.
+    std::filesystem::path workingCopies() const { return writableDir() / "work"; }
+    std::filesystem::path workingDiz() const { return workingCopies() / "file_id.diz"; }
+    std::filesystem::path workingNfo(const std::string& nfoFileName) const { return workingCopies() / nfoFileName; }
     std::filesystem::path tempFolder() const { return writableDir() / "temp"; }
     std::filesystem::path settingsFile() const { return writableDir() / "Zarvo32.ini"; }
     std::filesystem::path sound(const std::string& name) const { return programDir / name; }

@@ -29,7 +29,8 @@ public:
     ZipCheck(const ZipCheck&) = delete;
     ZipCheck& operator=(const ZipCheck&) = delete;
 
-    // A new entry made from the file; its blocks follow.
+    // A new entry made from the file, named as the zip names it (a fault
+    // names it so); its blocks follow.
     void beginEntry(std::shared_ptr<const ReadOnlyFile> source, std::string sourceName);
     // One block of the current entry, written at zipOffset.
     void checkBlock(uint64_t zipOffset, size_t compressedSize, uint64_t inputOffset, size_t inputSize, bool last);

@@ -48,7 +48,8 @@ public:
     // Writes the zip under a temporary name beside it, checks it against
     // every item's file, then renames it over any file of its name. On a
     // failure or an abort the temporary file is removed and nothing of the
-    // zip's name has changed.
+    // zip's name has changed. Items of one name (FirstSharedEntryName) fail the
+    // zip before it is begun.
     virtual ZipWriteResult write(const ZipRequest& request, const ZipEvents& events) = 0;
     // Removes the temporary files an interrupted write left in the folder,
     // for the zip names that isOurs accepts; no other file.

@@ -5,11 +5,15 @@
 #include <system_error>
 
 #include "extras/DizNumbering.h"
+#include "extras/ExtraFiles.h"
+#include "extras/Nfo.h"
 #include "extras/SettingsFile.h"
 #include "extras/ZipCommentFile.h"
 #include "job/ArchiveNameRule.h"
 #include "platform/FolderAccess.h"
+#include "platform/ZipEntryNames.h"
 #include "run/ArchiverCommand.h"
+#include "run/VolumeNames.h"
 
 namespace zarvo {
 
@@ -123,6 +127,44 @@ std::optional<RunValidation> checkZipComment(const JobState& state)
                    ZipCommentFaultMessage(check.fault));
 }
 
+// A file of the zip's name that is not what the zip needs there.
+struct NameClash {
+    std::string file;  // "the nfo /home/u/demo.part1.rar"
+    std::string taken; // "a volume of the set"
+};
+
+std::optional<NameClash> firstNameClash(const PackagingJob& job, const JobState& state, const ProgramPlaces& places)
+{
+    const ExtraFiles extra = job.extraPath().empty() ? ExtraFiles{} : ListExtraFiles(job);
+    // The diz first: its name in the zips is fixed, whatever the file's.
+    std::vector<std::string> names{places.workingDiz().filename().string(), NfoFileName(job, state)};
+    std::vector<std::string> described{"the file_id.diz", "the nfo " + job.nfoPath()};
+    for (const auto& file : extra.files) {
+        names.push_back(file.filename().string());
+        described.push_back("the extra file " + file.string());
+    }
+    for (size_t i = 1; i < names.size(); ++i)
+        if (IsVolumeName(names[i], job.archiveName(), job.archiver()))
+            return NameClash{described[i], "a volume of the set"};
+    if (const auto shared = FirstSharedEntryName(names))
+        return NameClash{described[shared->second], described[shared->first]};
+    return std::nullopt;
+}
+
+// No file may take another's place in a zip: an nfo or extra named like a
+// volume, the diz or each other would replace it when the zip is unpacked.
+// An extra folder that gives no file is the zip stage's to report.
+std::optional<RunValidation> checkItemNames(const PackagingJob& job, const JobState& state,
+                                            const ProgramPlaces& places)
+{
+    const auto clash = firstNameClash(job, state, places);
+    if (!clash)
+        return std::nullopt;
+    const std::string why = clash->file + " has the name of " + clash->taken;
+    return missing(state, Page::Nfo, Focus::None, why,
+                   errorMessage("T" + why.substr(1) + "\n" + kItemNamesShared, Icon::Stop));
+}
+
 // Check 9: attended runs that make zips ask before writing into zips of
 // the same names.
 std::optional<RunValidation> checkDuplicateName(const PackagingJob& job, const JobState& state, Dialogs& dialogs)
@@ -213,6 +255,8 @@ RunValidation ValidateRun(const PackagingJob& job, JobState& state, const Progra
         if (auto stop = checkZipFolderWritable(job, state))
             return *stop;
         if (auto stop = checkZipComment(state))
+            return *stop;
+        if (auto stop = checkItemNames(job, state, places))
             return *stop;
     }
     if (auto stop = checkDuplicateName(job, state, dialogs))

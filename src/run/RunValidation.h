@@ -3,8 +3,9 @@
 // fixed order. The first that fails stops the run: an attended run is taken
 // to the page of the missing value (or shown the volume-count limit), an
 // unattended one ends. Before the duplicate-name question, a run that
-// makes zips also needs a zip folder it can write into and, with the zip
-// comment on, a comment file every zip can carry.
+// makes zips also needs a zip folder it can write into, with the zip
+// comment on a comment file every zip can carry, and an nfo and extra
+// files whose names no other file of a zip has (a volume's, the diz's).
 
 #include <string>
 
@@ -22,6 +23,8 @@ inline const char* const kDuplicateZipName = "Duplicate zip name in zip director
 inline const char* const kTooManyVolumes =
     "Can't have more than 999 files in the set\rRaise the achive size, or choose a source with a smaller size";
 inline const char* const kLimitTitle = "Zarvo error";
+// After the file and the name it shares.
+inline const char* const kItemNamesShared = "Each file in a zip needs a name of its own";
 // Followed by the system's reason in brackets.
 inline const char* const kZipFolderUnwritable = "Zip directory can't be written";
 inline constexpr float kMaxVolumes = 999.0f;

@@ -1,13 +1,14 @@
 #include "run/ZipStage.h"
 
-#include <algorithm>
 #include <optional>
 #include <system_error>
 
 #include "extras/DizNumbering.h"
+#include "extras/ExtraFiles.h"
 #include "extras/Nfo.h"
 #include "extras/SettingsFile.h"
 #include "extras/ZipCommentFile.h"
+#include "platform/ZipEntryNames.h"
 #include "run/RunAbort.h"
 #include "run/RunProgress.h"
 #include "run/ZipNames.h"
@@ -29,44 +30,33 @@ std::optional<ZipStageResult> stopIfAborted(const JobState& state)
     return zipFailure(AbortReason(state));
 }
 
-// An item whose name the zip already holds takes the earlier one's place,
-// as adding it to the zip did.
-void addItem(std::vector<ZipItem>& items, ZipItem item)
-{
-    const auto same = std::find_if(items.begin(), items.end(),
-                                   [&](const ZipItem& i) { return i.entryName == item.entryName; });
-    if (same != items.end())
-        same->path = std::move(item.path);
-    else
-        items.push_back(std::move(item));
-}
-
 void addFile(std::vector<ZipItem>& items, const fs::path& file)
 {
-    addItem(items, {file.string(), file.filename().string()});
+    items.push_back({file.string(), file.filename().string()});
 }
 
-// The extra file itself, or every plain file of the extra folder in name
-// order; a folder that cannot be listed or holds no file is a failure.
 std::optional<ZipStageResult> addExtra(const PackagingJob& job, std::vector<ZipItem>& items)
 {
-    if (job.extraIsFile()) {
-        addFile(items, job.extraPath());
-        return std::nullopt;
-    }
-    std::vector<fs::path> files;
-    std::error_code ec;
-    for (fs::directory_iterator it(job.extraPath(), ec), end; !ec && it != end; it.increment(ec))
-        if (it->is_regular_file(ec))
-            files.push_back(it->path());
-    if (ec)
-        return zipFailure("cannot list the extra folder " + job.extraPath() + ": " + ec.message());
-    if (files.empty())
-        return zipFailure("the extra folder " + job.extraPath() + " holds no file");
-    std::sort(files.begin(), files.end());
-    for (const auto& f : files)
+    const ExtraFiles extra = ListExtraFiles(job);
+    if (!extra.fault.empty())
+        return zipFailure(extra.fault);
+    for (const auto& f : extra.files)
         addFile(items, f);
     return std::nullopt;
+}
+
+// No item may take another's place when the zip is unpacked: the volume
+// would then be deleted with no true copy of it in the zip.
+std::optional<ZipStageResult> refuseSharedNames(const std::vector<ZipItem>& items, const std::string& zipName)
+{
+    std::vector<std::string> names;
+    for (const auto& item : items)
+        names.push_back(item.entryName);
+    const auto shared = FirstSharedEntryName(names);
+    if (!shared)
+        return std::nullopt;
+    return zipFailure("two files of " + zipName + " have one name: " + items[shared->first].path + " and " +
+                      items[shared->second].path);
 }
 
 // The diz, and the nfo and the extra where this zip gets them; the working
@@ -166,6 +156,8 @@ ZipStageResult RunZipStage(RunContext& run, const fs::path& workFolder, const st
             return *failed;
         for (size_t j = k + 1; j < end; ++j)
             addFile(items, workFolder / volumes[j]);
+        if (auto failed = refuseSharedNames(items, ZipNameLabel(baseName)))
+            return *failed;
 
         const std::string next = end < volumes.size() ? (workFolder / volumes[end]).string() : std::string();
         const ZipRequest request{ZipBasePath(run.job.zipFolder(), baseName) + ".zip", items, comment, next};

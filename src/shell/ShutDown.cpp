@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "extras/WorkFiles.h"
 #include "shell/MainWindow.h"
 
 namespace zarvo {
@@ -26,9 +27,7 @@ void MainWindow::removeWorkFiles()
     if (programInRoot_ || anotherInstance_)
         return;
     removeIfThere(places_.skipFile());
-    if (!state_.nfoFileName.empty())
-        removeIfThere(places_.workingNfo(state_.nfoFileName));
-    removeIfThere(places_.workingDiz());
+    removeWorkingCopies(places_, state_.nfoFileName);
     removeIfThere(places_.sizeReport());
     // The numbering test's copy kept for the editor.
     removeIfThere(places_.dizTestCopy());

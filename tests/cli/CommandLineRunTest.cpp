@@ -289,6 +289,49 @@ TEST_F(CommandLineRun, BangWithACompleteScriptMakesTheReleaseAndCleansUp)
     EXPECT_TRUE(inProgram("Zarvo32.ini"));
 }
 
+// The working copy of the nfo carries the nfo's name: it lives apart from
+// the program's files, which no run changes, whatever the nfo is called.
+TEST_F(CommandLineRun, AnNfoNamedLikeAProgramFileLeavesEveryProgramFileAsItWas)
+{
+    const auto programFiles = [this] {
+        std::map<std::string, std::string> files;
+        for (const auto& e : fs::recursive_directory_iterator(program))
+            files[fs::relative(e.path(), program).string()] = e.is_regular_file() ? readBytes(e.path()).value() : "";
+        return files;
+    };
+    for (const char* name : {"ace", "zarvo32.html", "Zarvo32.ini"}) {
+        SCOPED_TRACE(name);
+        const std::string nfo = std::string("nfo/") + name;
+        dir.file(nfo, "The release\r\n");
+        const auto before = programFiles();
+        ASSERT_TRUE(before.count(name)) << "the program folder holds it";
+        const Ended e = run("!" + script(nfo));
+        ASSERT_TRUE(e.finished);
+        EXPECT_EQ(e.status, 0) << e.errors;
+        EXPECT_EQ(zips(), (std::vector<std::string>{"demo01.zip", "demo02.zip", "demo03.zip"}));
+        const auto z = zip("demo01.zip");
+        ASSERT_NE(z.find(name), nullptr);
+        EXPECT_EQ(z.find(name)->bytes.rfind("The release\r\n", 0), 0u);
+        EXPECT_TRUE(programFiles() == before) << "a program file changed, went or came";
+        fs::remove_all(dir.path() / "zips");
+        dir.folder("zips");
+    }
+}
+
+// Before anything is written: an nfo of volume 1's name would take the
+// volume's place in its zip.
+TEST_F(CommandLineRun, AnNfoNamedLikeAVolumeEndsTheRunBeforeTheArchiver)
+{
+    const std::string nfo = dir.file("clash/Demo.Part1.rar", "The release\r\n").string();
+    const Ended e = run("!" + script("clash/Demo.Part1.rar"), {}, 30000);
+    ASSERT_TRUE(e.finished);
+    EXPECT_EQ(e.status, 1);
+    EXPECT_EQ(e.errors, "the nfo " + nfo + " has the name of a volume of the set\n");
+    EXPECT_TRUE(workFolders().empty());
+    EXPECT_TRUE(zips().empty());
+    EXPECT_FALSE(inProgram("work"));
+}
+
 TEST_F(CommandLineRun, DollarPutsTheDateIntoEveryZipName)
 {
     const Ended e = run("$" + script(), "1998-09-05");

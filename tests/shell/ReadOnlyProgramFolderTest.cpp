@@ -140,8 +140,8 @@ TEST_F(ReadOnlyProgramFolder, CreateAndTheZipCommentKeepTheirFilesInTheDataFolde
     // The working copy of the diz is the data folder's, and is refused as a diz.
     dialogs.answerFile(dir.file("user/release.diz", "hello\r\n").string());
     click(Page::Diz, window->dizPage->browseButton);
-    EXPECT_EQ(readBytes(data / "file_id.diz"), std::string("hello\r\n"));
-    dialogs.answerFile((data / "file_id.diz").string());
+    EXPECT_EQ(readBytes(data / "work/file_id.diz"), std::string("hello\r\n"));
+    dialogs.answerFile((data / "work/file_id.diz").string());
     click(Page::Diz, window->dizPage->browseButton);
     ASSERT_EQ(dialogs.messages.size(), 2u) << "Create's reminder, then the refusal";
     EXPECT_EQ(dialogs.messages[1], errorMessage(kDizFromProgramFolder, Icon::Stop));
@@ -152,15 +152,14 @@ TEST_F(ReadOnlyProgramFolder, CreateAndTheZipCommentKeepTheirFilesInTheDataFolde
 TEST_F(ReadOnlyProgramFolder, ClosingTheWindowCleansTheDataFolder)
 {
     click(Page::Diz, window->dizPage->createButton);
-    for (const char* name : {"skip.txt", "size.txt", "file_id.diz", "~zarvo.diz", "rel.nfo", "archiver.txt",
-                             "archiver-errors.txt", "keep.txt"})
+    for (const char* name : {"skip.txt", "size.txt", "work/file_id.diz", "~zarvo.diz", "work/rel.nfo",
+                             "archiver.txt", "archiver-errors.txt", "keep.txt"})
         dir.file("share/zarvo32/" + std::string(name), "x");
     window->state().nfoFileName = "rel.nfo";
 
     window->close();
     EXPECT_TRUE(window->hasEnded());
-    for (const char* name :
-         {"skip.txt", "size.txt", "file_id.diz", "~zarvo.diz", "rel.nfo", "archiver.txt", "archiver-errors.txt"})
+    for (const char* name : {"skip.txt", "size.txt", "work", "~zarvo.diz", "archiver.txt", "archiver-errors.txt"})
         EXPECT_FALSE(inData(name)) << name;
     for (const char* name : {"keep.txt", "Zarvo32.ini", "temp/file_id.diz"})
         EXPECT_TRUE(inData(name)) << name;

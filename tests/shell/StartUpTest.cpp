@@ -103,10 +103,12 @@ protected:
         return w(name);
     }
 
+    // The working copies in their folder; a file_id.diz and an nfo of the
+    // working nfo's name beside the program are not the program's.
     void makeWorkFiles()
     {
-        for (const char* name : {"skip.txt", "size.txt", "file_id.diz", "~zarvo.diz", "rel.nfo", "archiver.txt",
-                                 "archiver-errors.txt", "keep.txt"})
+        for (const char* name : {"skip.txt", "size.txt", "~zarvo.diz", "archiver.txt", "archiver-errors.txt",
+                                 "keep.txt", "work/file_id.diz", "work/rel.nfo", "file_id.diz", "rel.nfo"})
             dir.file(std::string("program/") + name, "x");
         window->state().nfoFileName = "rel.nfo";
     }
@@ -243,11 +245,10 @@ TEST_F(StartUp, ShutDownDeletesTheWorkFilesInTheProgramFolder)
     makeWorkFiles();
     window->close();
     EXPECT_TRUE(window->hasEnded());
-    for (const char* name :
-         {"skip.txt", "size.txt", "file_id.diz", "~zarvo.diz", "rel.nfo", "archiver.txt", "archiver-errors.txt"})
+    for (const char* name : {"skip.txt", "size.txt", "~zarvo.diz", "archiver.txt", "archiver-errors.txt", "work"})
         EXPECT_FALSE(inProgram(name)) << name;
-    EXPECT_TRUE(inProgram("keep.txt"));
-    EXPECT_TRUE(inProgram("Zarvo32.ini"));
+    for (const char* name : {"keep.txt", "Zarvo32.ini", "file_id.diz", "rel.nfo"})
+        EXPECT_TRUE(inProgram(name)) << name;
 }
 
 TEST_F(StartUp, ExitStopsAZipOperationFirstThenCloses)

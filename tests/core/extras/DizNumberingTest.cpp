@@ -5,6 +5,7 @@
 #include "ExtrasFixture.h"
 #include "extras/DizNumbering.h"
 #include "extras/DizPage.h"
+#include "extras/WorkFiles.h"
 
 using namespace zarvo;
 namespace fs = std::filesystem;
@@ -265,6 +266,7 @@ TEST(DizNumbering, WorkingDizAsSourceIsLeftIntact)
 {
     DizTest t;
     t.useDiz(kDisk2, "6", "5");
+    ASSERT_TRUE(ensureWorkingCopies(t.places));
     ASSERT_TRUE(writeBytes(t.places.workingDiz(), kDisk2));
     t.job.setDizPath(t.places.workingDiz().string());
     EXPECT_FALSE(WriteNumberedDiz(t.job, t.state, t.places));
@@ -277,6 +279,7 @@ TEST(DizNumbering, CopyToWorkingIsWritable)
     DizTest t;
     t.useDiz("plain\n", "", "");
     fs::permissions(t.job.dizPath(), fs::perms::owner_read);
+    ASSERT_TRUE(ensureWorkingCopies(t.places));
     ASSERT_TRUE(writeBytes(t.places.workingDiz(), "old, longer content"));
     ASSERT_TRUE(CopyDizToWorking(t.job, t.places));
     EXPECT_EQ(ExtrasFixture::bytesOf(t.places.workingDiz()), "plain\n");

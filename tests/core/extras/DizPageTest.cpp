@@ -3,6 +3,7 @@
 #include "ExtrasFixture.h"
 #include "extras/DizPage.h"
 #include "extras/EditorFiles.h"
+#include "extras/WorkFiles.h"
 
 using namespace zarvo;
 namespace fs = std::filesystem;
@@ -35,6 +36,7 @@ TEST(DizPage, BrowseTakesTheDizAndCopiesIt)
 TEST(DizPage, BrowseRefusesTheWorkingDiz)
 {
     ExtrasFixture f;
+    ASSERT_TRUE(ensureWorkingCopies(f.places));
     ASSERT_TRUE(writeBytes(f.places.workingDiz(), "last copy\r\n"));
     f.dialogs.answerFile(f.places.workingDiz().string());
     const Outcome out = BrowseDiz(f.job, f.places, f.dialogs);
@@ -43,6 +45,21 @@ TEST(DizPage, BrowseRefusesTheWorkingDiz)
     EXPECT_EQ(out.message->title, "Zarvo32 error");
     EXPECT_EQ(f.job.dizPath(), "");
     EXPECT_EQ(ExtrasFixture::bytesOf(f.places.workingDiz()), "last copy\r\n");
+}
+
+// The working copy has a folder of its own: a file_id.diz that lies in the
+// program's folder is the user's, and is taken.
+TEST(DizPage, BrowseTakesAFileIdDizBesideTheProgram)
+{
+    ExtrasFixture f;
+    const fs::path beside = f.places.writableDir() / "file_id.diz";
+    ASSERT_TRUE(writeBytes(beside, "beside\r\n"));
+    f.dialogs.answerFile(beside.string());
+    EXPECT_TRUE(BrowseDiz(f.job, f.places, f.dialogs).isNone());
+    EXPECT_EQ(f.job.dizPath(), beside.string());
+    EXPECT_EQ(ExtrasFixture::bytesOf(f.places.workingDiz()), "beside\r\n");
+    EXPECT_EQ(ExtrasFixture::bytesOf(beside), "beside\r\n");
+    EXPECT_EQ(fs::status(f.places.workingCopies()).permissions(), fs::perms::owner_all);
 }
 
 TEST(DizPage, CreateMakesTheTempDizOnceAndOpensIt)

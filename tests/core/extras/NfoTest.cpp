@@ -3,6 +3,7 @@
 #include "ExtrasFixture.h"
 #include "extras/Nfo.h"
 #include "extras/NfoPage.h"
+#include "extras/WorkFiles.h"
 
 using namespace zarvo;
 namespace fs = std::filesystem;
@@ -79,19 +80,40 @@ TEST(Nfo, WorkingCopyAsNfoFailsAndStaysIntact)
 {
     NfoTest t;
     const std::string bytes = "one\r\ntwo\r\n";
-    const fs::path inProgram = t.places.programDir / "about.nfo";
-    ASSERT_TRUE(writeBytes(inProgram, bytes));
-    t.job.setNfoPath(inProgram.string());
+    const fs::path working = t.places.workingNfo("about.nfo");
+    ASSERT_TRUE(ensureWorkingCopies(t.places));
+    ASSERT_TRUE(writeBytes(working, bytes));
+    t.job.setNfoPath(working.string());
     EXPECT_FALSE(PrepareNfo(t.job, t.state, t.places));
-    EXPECT_EQ(ExtrasFixture::bytesOf(inProgram), bytes);
+    EXPECT_EQ(ExtrasFixture::bytesOf(working), bytes);
 
     // Also through a link to it.
     const fs::path link = t.dir.path() / "user" / "about.nfo";
     fs::create_directories(link.parent_path());
-    fs::create_symlink(inProgram, link);
+    fs::create_symlink(working, link);
     t.job.setNfoPath(link.string());
     EXPECT_FALSE(PrepareNfo(t.job, t.state, t.places));
-    EXPECT_EQ(ExtrasFixture::bytesOf(inProgram), bytes);
+    EXPECT_EQ(ExtrasFixture::bytesOf(working), bytes);
+}
+
+// The copies have a folder of their own: an nfo named like a file of the
+// program's folder leaves that file as it is, and so does the clean-up.
+TEST(Nfo, AnNfoNamedLikeAProgramFileLeavesItAlone)
+{
+    for (const char* name : {"ace", "zarvo32.html", "Zarvo32.ini", "file_id.diz"}) {
+        SCOPED_TRACE(name);
+        NfoTest t;
+        const fs::path programFile = t.places.writableDir() / name;
+        ASSERT_TRUE(writeBytes(programFile, "the program's"));
+        t.job.setNfoPath(t.userFile(name, "the nfo\r\n"));
+        ASSERT_TRUE(PrepareNfo(t.job, t.state, t.places));
+        EXPECT_EQ(t.working().rfind("the nfo\r\n", 0), 0u);
+        EXPECT_EQ(fs::status(t.places.workingCopies()).permissions(), fs::perms::owner_all);
+
+        removeWorkingCopies(t.places, t.state.nfoFileName);
+        EXPECT_FALSE(fs::exists(t.places.workingCopies()));
+        EXPECT_EQ(ExtrasFixture::bytesOf(programFile), "the program's");
+    }
 }
 
 TEST(Nfo, FailuresGiveFalse)

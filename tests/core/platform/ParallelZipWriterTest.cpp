@@ -176,6 +176,11 @@ TEST_F(ParallelZipWriterTest, FailuresGiveTheSystemsReasonAndLeaveNothingOfTheZi
         {"item is a folder", {item(tmp.path() / "work")}, zipPath(), "Is a directory"},
         {"folder under a plain file", {item(vol)}, (plain / "demo.zip").string(), "Not a directory"},
         {"zip name is a folder", {item(vol)}, tmp.folder("zips/taken.zip").string(), "Is a directory"},
+        // Each entry would pass its own check; unpacked, the second replaces the volume.
+        {"two items of one name in other case",
+         {item(vol), {tmp.file("user/nfo", "nfo").string(), "DEMO.rar"}},
+         zipPath(),
+         "demo.zip would hold two files of one name: demo.rar and DEMO.rar"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

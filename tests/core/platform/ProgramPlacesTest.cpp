@@ -65,8 +65,8 @@ TEST_F(ProgramPlacesTest, APackagedProgramFolderIsNeverWrittenEvenWhenItCouldBe)
     const std::vector<std::pair<fs::path, fs::path>> files{
         {p.settingsFile(), data / "Zarvo32.ini"},     {p.tempFolder(), data / "temp"},
         {p.skipFile(), data / "skip.txt"},            {p.sizeReport(), data / "size.txt"},
-        {p.dizTestCopy(), data / "~zarvo.diz"},       {p.workingDiz(), data / "file_id.diz"},
-        {p.workingNfo("rel.nfo"), data / "rel.nfo"},  {p.archiverOutput(), data / "archiver.txt"},
+        {p.dizTestCopy(), data / "~zarvo.diz"},       {p.workingDiz(), data / "work/file_id.diz"},
+        {p.workingNfo("rel.nfo"), data / "work/rel.nfo"}, {p.archiverOutput(), data / "archiver.txt"},
         {p.archiverErrors(), data / "archiver-errors.txt"},
         // What ships is still read from the program folder.
         {p.sound("rip.wav"), p.programDir / "rip.wav"}, {p.helpFile(), p.programDir / "zarvo32.html"},

@@ -12,6 +12,7 @@
 #include "ZipContents.h"
 #include "extras/SettingsFile.h"
 #include "extras/ZipCommentFile.h"
+#include "run/VolumeNames.h"
 
 using namespace zarvo;
 namespace fs = std::filesystem;
@@ -205,6 +206,126 @@ TEST_F(RunValidationTest, ChecksInTheirOrderAttendedAndUnattended)
             EXPECT_TRUE(FileNamesIn(fresh.zips).empty());
         }
     }
+}
+
+// An nfo or extra of a name another file of a zip has would take that
+// file's place when the zip is unpacked.
+TEST_F(RunValidationTest, AFileOfAZipsOtherNameIsRefusedNamingIt)
+{
+    const struct {
+        const char* what;
+        std::function<std::string(PackagingJob&, const TempDir&)> setup; // gives the file refused, "" to pass
+        const char* taken;
+    } cases[] = {
+        {"an nfo named like volume 1",
+         [](PackagingJob& j, const TempDir& d) {
+             j.setNfoPath(d.file("user/demo.part1.rar", "nfo").string());
+             return j.nfoPath();
+         },
+         "a volume of the set"},
+        {"an extra folder holding a volume's name",
+         [](PackagingJob& j, const TempDir& d) {
+             d.file("user/extras/a.txt", "a");
+             d.file("user/extras/Demo.Part2.RAR", "not a volume");
+             j.setExtraKind(ExtraKind::Directory);
+             j.setExtraPath((d.path() / "user/extras").string());
+             return (d.path() / "user/extras/Demo.Part2.RAR").string();
+         },
+         "a volume of the set"},
+        {"an extra named file_id.diz",
+         [](PackagingJob& j, const TempDir& d) {
+             j.setExtraKind(ExtraKind::File);
+             j.setExtraPath(d.file("user/extra/FILE_ID.DIZ", "x").string());
+             return j.extraPath();
+         },
+         "the file_id.diz"},
+        {"an extra named like the nfo in another case",
+         [](PackagingJob& j, const TempDir& d) {
+             j.setExtraKind(ExtraKind::File);
+             j.setExtraPath(d.file("user/extra/Demo.NFO", "x").string());
+             return j.extraPath();
+         },
+         "the nfo "},
+        {"two extras differing in case",
+         [](PackagingJob& j, const TempDir& d) {
+             d.file("user/extras/read.me", "a");
+             d.file("user/extras/READ.ME", "b");
+             j.setExtraPath((d.path() / "user/extras").string());
+             return (d.path() / "user/extras/read.me").string();
+         },
+         "the extra file "},
+        {"an ace volume's name while it is written",
+         [](PackagingJob& j, const TempDir& d) {
+             j.setArchiver(Archiver::Ace);
+             j.setNfoPath(d.file("user/demo.c07.partial", "nfo").string());
+             return j.nfoPath();
+         },
+         "a volume of the set"},
+        {"a rar name with the ace program",
+         [](PackagingJob& j, const TempDir& d) {
+             j.setArchiver(Archiver::Ace);
+             j.setNfoPath(d.file("user/demo.part1.rar", "nfo").string());
+             return std::string();
+         },
+         ""},
+        {"names that only begin as a volume's",
+         [](PackagingJob& j, const TempDir& d) {
+             d.file("user/extras/demo.rar.txt", "a");
+             d.file("user/extras/demo.part1.nfo", "b");
+             j.setExtraPath((d.path() / "user/extras").string());
+             return std::string();
+         },
+         ""},
+    };
+    for (const auto& c : cases) {
+        for (LaunchMode mode : {LaunchMode::Interactive, LaunchMode::Unattended}) {
+            SCOPED_TRACE(std::string(c.what) + (mode == LaunchMode::Interactive ? " attended" : " unattended"));
+            ValidationFixture fresh;
+            fresh.state.launchMode = mode;
+            const std::string refused = c.setup(fresh.job, fresh.dir);
+            const auto before = FileNamesIn(fresh.dir.path());
+            const RunValidation v = fresh.validate();
+            EXPECT_EQ(FileNamesIn(fresh.dir.path()), before);
+            if (refused.empty()) {
+                EXPECT_EQ(v.result, R::Passed) << v.reason;
+                continue;
+            }
+            EXPECT_EQ(v.result, R::Stopped);
+            EXPECT_NE(v.reason.find(refused + " has the name of " + c.taken), std::string::npos) << v.reason;
+            if (mode == LaunchMode::Interactive) {
+                EXPECT_EQ(v.outcome.page, Page::Nfo);
+                ASSERT_TRUE(v.outcome.message);
+                EXPECT_EQ(v.outcome.message->title, "Zarvo32 error");
+                EXPECT_EQ(v.outcome.message->icon, Icon::Stop);
+                EXPECT_NE(v.outcome.message->text.find(refused), std::string::npos);
+                EXPECT_FALSE(v.outcome.endProgram);
+            } else {
+                EXPECT_TRUE(v.outcome.endProgram);
+                EXPECT_EQ(v.outcome.reason, v.reason);
+            }
+        }
+    }
+}
+
+TEST(VolumeNames, EveryNameTheArchiverMayGiveAVolume)
+{
+    const struct {
+        const char* name;
+        bool rar, ace;
+    } rows[] = {
+        {"demo.rar", true, false},         {"DEMO.RAR", true, false},         {"demo.part1.rar", true, false},
+        {"demo.part007.rar", true, false}, {"demo.001", true, true},          {"demo.001.part12.rar", true, false},
+        {"demo.r00", true, false},         {"demo.s99", true, false},         {"demo.ace", false, true},
+        {"demo.C42", false, true},         {"demo.100", true, true},          {"demo.ace.partial", false, true},
+        {"demo.part.rar", false, false},   {"demo.partx.rar", false, false},  {"demo.nfo", false, false},
+        {"demo.r0", false, false},         {"demo.rar.partial", false, false}, {"demox.rar", false, false},
+        {"demo", false, false},            {"demo.", false, false},           {"other.rar", false, false},
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(IsVolumeName(r.name, "demo", Archiver::Rar), r.rar) << r.name;
+        EXPECT_EQ(IsVolumeName(r.name, "demo", Archiver::Ace), r.ace) << r.name;
+    }
+    EXPECT_TRUE(IsVolumeName("Re.Lease.c00", "re.lease", Archiver::Ace));
 }
 
 TEST_F(RunValidationTest, SpaceMessageAndLimitMessageAreTheFixedBoxes)

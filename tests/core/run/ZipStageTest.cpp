@@ -295,17 +295,36 @@ TEST_F(ZipStageTest, AZipOfTheSameNameIsReplacedWhole)
     EXPECT_EQ(zip("demo01.zip").names(), (std::vector<std::string>{names[0], "file_id.diz", "demo.nfo"}));
 }
 
-TEST_F(ZipStageTest, AnExtraOfAnItemsNameTakesThatItemsPlace)
+// An item of another item's name would take its place on unpacking: the
+// zip fails before it is begun, and the volume stays.
+TEST_F(ZipStageTest, TwoItemsOfOneNameFailTheZipAndKeepTheVolume)
 {
-    dir.file("user/extras/file_id.diz", "the extra's diz");
-    dir.file("user/extras/a.txt", "a");
-    job.setExtraKind(ExtraKind::Directory);
-    job.setExtraPath((dir.path() / "user/extras").string());
-    volumes(1);
-    ASSERT_EQ(runStage(), ZipStageResult{});
-    const auto z = zip("demo.zip");
-    EXPECT_EQ(z.names(), (std::vector<std::string>{names[0], "file_id.diz", "demo.nfo", "a.txt"}));
-    EXPECT_EQ(z.find("file_id.diz")->bytes, "the extra's diz");
+    const struct {
+        const char* what;
+        const char* extra;  // in the extra folder
+        const char* nfo;    // the nfo's name
+        const char* shared; // the volume or working file it meets
+    } cases[] = {
+        {"an extra of the volume's name in other case", "DEMO.Part1.RAR", "demo.nfo", "demo.part1.rar"},
+        {"an extra named like the diz", "File_Id.diz", "demo.nfo", "file_id.diz"},
+        {"an nfo of the volume's name", "a.txt", "demo.part1.rar", "demo.part1.rar"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir user;
+        user.file(std::string("extras/") + c.extra, "extra");
+        job.setExtraKind(ExtraKind::Directory);
+        job.setExtraPath((user.path() / "extras").string());
+        job.setNfoPath(user.file(c.nfo, "nfo\r\n").string());
+        volumes(2);
+        const auto result = runStage();
+        EXPECT_EQ(result.end, ZipStageEnd::ZipFailure);
+        EXPECT_NE(result.reason.find("two files of demo01.zip have one name"), std::string::npos) << result.reason;
+        EXPECT_NE(result.reason.find(c.shared), std::string::npos) << result.reason;
+        EXPECT_EQ(FileNamesIn(work), names);
+        EXPECT_EQ(readBytes(work / names[0]), noiseBytes(20000, 1));
+        EXPECT_TRUE(FileNamesIn(zips).empty());
+    }
 }
 
 TEST_F(ZipStageTest, AbortDuringZipTwoOfFiveKeepsZipOneAndTheRemainingVolumes)
