@@ -1,6 +1,7 @@
 #include "platform/WorkerPool.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace zarvo {
 
@@ -43,7 +44,12 @@ void WorkerPool::work()
             task = std::move(tasks_.front());
             tasks_.pop_front();
         }
-        task();
+        // A task reports its own failures; one that throws anyway must
+        // not end the program through this thread.
+        try {
+            task();
+        } catch (...) {
+        }
     }
 }
 
@@ -54,7 +60,11 @@ void TaskGroup::post(std::function<void()> task)
         ++pending_;
     }
     pool_.post([this, task = std::move(task)]() mutable {
-        task();
+        // A task that throws has run all the same, or wait() never returns.
+        try {
+            task();
+        } catch (...) {
+        }
         task = nullptr; // what it holds goes before the group may end
         std::lock_guard<std::mutex> lock(mutex_);
         if (--pending_ == 0)
