@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace ace {
 namespace {
@@ -41,12 +42,6 @@ bool folderOf(const std::string& entry, std::string& folder) {
     return false;
 }
 
-bool isBelow(const std::string& path, const std::string& folder) {
-    if (folder == "/") return true;
-    return path == folder || (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
-                              path[folder.size()] == '/');
-}
-
 }  // namespace
 
 std::string normalisedAbsolute(const std::filesystem::path& path) {
@@ -65,7 +60,7 @@ ExclusionList ExclusionList::parse(const std::string& text, const std::filesyste
         const std::string& target = isFolder ? folder : entry;
         std::filesystem::path p(target.empty() ? std::string(".") : target);
         if (p.is_relative()) p = source / p;
-        (isFolder ? list.folders_ : list.paths_).push_back(normalisedAbsolute(p));
+        list.entries_.insert(normalisedAbsolute(p));
     }
     return list;
 }
@@ -80,12 +75,13 @@ ExclusionList ExclusionList::load(const std::filesystem::path& listFile, const s
 }
 
 bool ExclusionList::excludes(const std::string& absolutePath) const {
-    for (const auto& folder : folders_)
-        if (isBelow(absolutePath, folder)) return true;
-    // A plain path naming a folder leaves the folder out as a whole.
-    for (const auto& path : paths_)
-        if (isBelow(absolutePath, path)) return true;
-    return false;
+    if (entries_.empty()) return false;
+    if (entries_.count(std::string_view("/"))) return true;
+    const std::string_view path(absolutePath);
+    // The path itself and each folder above it; "/" was looked up above.
+    for (std::size_t slash = path.find('/', 1); slash != std::string_view::npos; slash = path.find('/', slash + 1))
+        if (entries_.count(path.substr(0, slash))) return true;
+    return entries_.count(path) != 0;
 }
 
 }  // namespace ace

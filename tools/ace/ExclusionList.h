@@ -3,8 +3,10 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
-#include <vector>
+#include <string_view>
+#include <unordered_set>
 
 namespace ace {
 
@@ -17,12 +19,19 @@ public:
     static ExclusionList parse(const std::string& text, const std::filesystem::path& source);
     static ExclusionList load(const std::filesystem::path& listFile, const std::filesystem::path& source);
 
-    // `absolutePath` is normalised, without a trailing slash.
+    // `absolutePath` is normalised, without a trailing slash. Looks up the
+    // path and each folder above it, so the cost grows with the path, not
+    // with the list.
     bool excludes(const std::string& absolutePath) const;
 
 private:
-    std::vector<std::string> folders_;  // each without trailing slash ("" for the root)
-    std::vector<std::string> paths_;
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    // A folder entry and a plain path leave out the same: that path and
+    // everything below it. Each normalised, without a trailing slash.
+    std::unordered_set<std::string, Hash, std::equal_to<>> entries_;
 };
 
 // An absolute, lexically normal form without a trailing slash ("/" stays "/").
