@@ -2,7 +2,8 @@
 // testing every path of a source tree against it as the tree walk does (a
 // folder left out is not entered), at 10,000, 20,000 and 40,000 files with
 // half as many skip entries. The paths are made in memory: nothing is read
-// from the disk, so the figures are the skip list's alone.
+// from the disk, so the figures are the skip list's alone. The whole cost
+// is reading the list once and testing the paths once.
 //
 //   build/bench/bench_ace_skiplist [--rounds N]
 
@@ -22,6 +23,8 @@ namespace {
 const std::string kSource = "/bench/release/source";
 constexpr int kFilesPerFolder = 100;
 constexpr int kFoldersPerTop = 10;
+// The walk is timed this many times a round (the figure is one walk's).
+constexpr int kWalksPerRound = 10;
 
 struct Tree {
     std::vector<std::string> folders;            // each "topT/subS"
@@ -78,14 +81,19 @@ double cpuSeconds()
 size_t walk(const ace::ExclusionList& list, const Tree& tree)
 {
     size_t leftOut = 0;
+    std::string path; // one buffer: the figures are the list's, not the allocator's
     for (size_t f = 0; f < tree.folders.size(); ++f) {
-        const std::string folder = kSource + "/" + tree.folders[f];
-        if (list.excludes(folder)) {
+        path.assign(kSource).append("/").append(tree.folders[f]);
+        if (list.excludes(path)) {
             ++leftOut;
             continue;
         }
-        for (const auto& name : tree.files[f])
-            leftOut += list.excludes(folder + "/" + name) ? 1 : 0;
+        const size_t folderLength = path.size();
+        for (const auto& name : tree.files[f]) {
+            path.resize(folderLength);
+            path.append("/").append(name);
+            leftOut += list.excludes(path) ? 1 : 0;
+        }
     }
     return leftOut;
 }
@@ -106,7 +114,7 @@ Figures figuresOf(std::vector<double> seconds)
 
 int main(int argc, char** argv)
 {
-    int rounds = 5;
+    int rounds = 21;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
             rounds = std::max(1, std::atoi(argv[++i]));
@@ -115,37 +123,47 @@ int main(int argc, char** argv)
             return 2;
         }
     }
+    struct Size {
+        int files;
+        Tree tree;
+        std::string list;
+        std::vector<double> reads, tests, wholes;
+        size_t leftOut = 0;
+    };
+    std::vector<Size> sizes;
+    for (const int files : {10000, 20000, 40000}) {
+        Tree tree = makeTree(files);
+        std::string list = makeList(tree, files);
+        sizes.push_back({files, std::move(tree), std::move(list), {}, {}, {}, 0});
+    }
+    // The sizes take turns in every round, so that a change in the
+    // machine's load falls on all of them.
+    for (int r = 0; r < rounds; ++r) {
+        for (Size& size : sizes) {
+            const double t0 = cpuSeconds();
+            const ace::ExclusionList list = ace::ExclusionList::parse(size.list, kSource);
+            const double t1 = cpuSeconds();
+            for (int w = 0; w < kWalksPerRound; ++w)
+                size.leftOut = walk(list, size.tree);
+            const double t2 = cpuSeconds();
+            const double test = (t2 - t1) / kWalksPerRound;
+            size.reads.push_back(t1 - t0);
+            size.tests.push_back(test);
+            size.wholes.push_back(t1 - t0 + test);
+        }
+    }
     std::printf("ace skip list, CPU time, median of %d rounds (lowest - highest)\n", rounds);
     std::printf("%8s %8s %10s %26s %26s\n", "files", "entries", "left out", "read the list ms", "test the paths ms");
-    struct Cost {
-        int files;
-        double test, whole;
-    };
-    std::vector<Cost> costs;
-    for (const int files : {10000, 20000, 40000}) {
-        const Tree tree = makeTree(files);
-        const std::string text = makeList(tree, files);
-        std::vector<double> reads, testTimes, wholes;
-        size_t leftOut = 0;
-        for (int r = 0; r < rounds; ++r) {
-            const double t0 = cpuSeconds();
-            const ace::ExclusionList list = ace::ExclusionList::parse(text, kSource);
-            const double t1 = cpuSeconds();
-            leftOut = walk(list, tree);
-            const double t2 = cpuSeconds();
-            reads.push_back(t1 - t0);
-            testTimes.push_back(t2 - t1);
-            wholes.push_back(t2 - t0);
-        }
-        const Figures read = figuresOf(reads);
-        const Figures test = figuresOf(testTimes);
-        std::printf("%8d %8d %10zu %10.2f (%6.2f - %6.2f) %10.2f (%6.2f - %6.2f)\n", files, files / 2, leftOut,
-                    read.median * 1e3, read.low * 1e3, read.high * 1e3, test.median * 1e3, test.low * 1e3,
-                    test.high * 1e3);
-        costs.push_back({files, test.median, figuresOf(wholes).median});
+    for (const Size& size : sizes) {
+        const Figures read = figuresOf(size.reads);
+        const Figures test = figuresOf(size.tests);
+        std::printf("%8d %8d %10zu %10.2f (%6.2f - %6.2f) %10.2f (%6.2f - %6.2f)\n", size.files, size.files / 2,
+                    size.leftOut, read.median * 1e3, read.low * 1e3, read.high * 1e3, test.median * 1e3,
+                    test.low * 1e3, test.high * 1e3);
     }
-    for (size_t i = 1; i < costs.size(); ++i)
-        std::printf("%dk files cost %.2f times %dk (testing alone %.2f times)\n", costs[i].files / 1000,
-                    costs[i].whole / costs[i - 1].whole, costs[i - 1].files / 1000, costs[i].test / costs[i - 1].test);
+    for (size_t i = 1; i < sizes.size(); ++i)
+        std::printf("%dk files cost %.2f times %dk (testing alone %.2f times)\n", sizes[i].files / 1000,
+                    figuresOf(sizes[i].wholes).median / figuresOf(sizes[i - 1].wholes).median,
+                    sizes[i - 1].files / 1000, figuresOf(sizes[i].tests).median / figuresOf(sizes[i - 1].tests).median);
     return 0;
 }
