@@ -1,7 +1,6 @@
 #include "platform/WorkerPool.h"
 
 #include <algorithm>
-#include <exception>
 
 namespace zarvo {
 
