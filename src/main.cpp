@@ -95,7 +95,7 @@ int main(int argc, char** argv)
     std::unique_ptr<zarvo::StopSignals> stopSignals;
     splash.start([&](const zarvo::JobState& settings) -> QWidget* {
         window = std::make_unique<zarvo::MainWindow>(places, ports);
-        // From here on SIGTERM and SIGINT act as Exit, also in an unattended run.
+        // From here on SIGTERM, SIGINT and SIGHUP act as Exit, also in an unattended run.
         stopSignals = std::make_unique<zarvo::StopSignals>();
         QObject::connect(stopSignals.get(), &zarvo::StopSignals::stopRequested, window.get(),
                          [&window](const QString& name) { window->stopBySignal(name.toStdString()); });

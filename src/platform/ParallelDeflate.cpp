@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/ExceptionText.h"
+
 namespace zarvo {
 
 ParallelDeflate::ParallelDeflate(WorkerPool& pool, int level)
@@ -51,7 +53,14 @@ void ParallelDeflate::queueAhead()
                 if (stopping_)
                     return;
             }
-            deflateBlock(*file, *slot->block, level_);
+            // A block that throws is a failed block: the caller takes it
+            // in its turn and fails the file.
+            try {
+                deflateBlock(*file, *slot->block, level_);
+            } catch (...) {
+                slot->block->failed = true;
+                slot->block->thrown = CurrentExceptionText();
+            }
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 slot->done = true;

@@ -11,6 +11,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "platform/ReadOnlyFile.h"
@@ -30,6 +31,7 @@ public:
         std::vector<unsigned char> output;
         uint32_t crc = 0;  // of the block's input
         int readError = 0; // 0, an errno, or ReadOnlyFile::kEndedEarly
+        std::string thrown; // what the task said when it threw ("out of memory")
         bool failed = false;
     };
 

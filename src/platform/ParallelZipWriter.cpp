@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/ExceptionText.h"
 #include "platform/ParallelDeflate.h"
 #include "platform/ReadOnlyFile.h"
 #include "platform/ZipCheck.h"
@@ -32,6 +33,13 @@ std::string readText(int error)
 }
 
 std::string bareName(const std::string& path) { return fs::path(path).filename().string(); }
+
+std::string blockFailureText(const ParallelDeflate::Block& block)
+{
+    if (block.readError != 0)
+        return readText(block.readError);
+    return block.thrown.empty() ? std::string("deflate failed") : block.thrown;
+}
 
 // The zip while it is written: removed unless it was renamed to its name.
 class UnfinishedZip {
@@ -169,9 +177,10 @@ class OneZipWrite {
 public:
     OneZipWrite(const ZipRequest& request, const ZipEvents& events, WorkerPool& pool, int level,
                 const std::atomic<bool>& abortRequested, const std::function<void(uint64_t)>& observer,
-                std::unique_ptr<ParallelZipWriter::StartedAhead>& ahead)
+                const ParallelZipWriter::FileOpener& opener, std::unique_ptr<ParallelZipWriter::StartedAhead>& ahead)
         : request_(request), events_(events), pool_(pool), level_(level),
-          out_(request.zipPath + kUnfinishedZipSuffix, observer), pump_(events, abortRequested), ahead_(ahead)
+          out_(request.zipPath + kUnfinishedZipSuffix, observer), pump_(events, abortRequested), opener_(opener),
+          ahead_(ahead)
     {
     }
 
@@ -230,7 +239,7 @@ private:
             source = std::move(ahead_->file);
             deflate = std::move(ahead_->deflate);
         } else {
-            source = std::make_shared<const ReadOnlyFile>(item.path);
+            source = open(item.path);
             if (!source->isOpen())
                 return itemFailure(item, readText(source->error()));
             deflate = std::make_unique<ParallelDeflate>(pool_, level_);
@@ -256,8 +265,7 @@ private:
         while (!deflate->allTaken()) {
             if (const auto block = deflate->next(kPumpInterval)) {
                 if (block->failed)
-                    return itemFailure(item, block->readError != 0 ? readText(block->readError)
-                                                                   : std::string("deflate failed"));
+                    return itemFailure(item, blockFailureText(*block));
                 const uint64_t at = out_.size();
                 if (const int e = out_.append(block->output.data(), block->output.size()))
                     return itemFailure(item, systemText(e));
@@ -287,7 +295,7 @@ private:
     {
         if (request_.followedBy.empty())
             return;
-        auto file = std::make_shared<const ReadOnlyFile>(request_.followedBy);
+        auto file = open(request_.followedBy);
         if (!file->isOpen())
             return; // its own write says why
         auto next = std::make_unique<ParallelZipWriter::StartedAhead>();
@@ -313,6 +321,11 @@ private:
         return {};
     }
 
+    std::shared_ptr<const ReadOnlyFile> open(const std::string& path) const
+    {
+        return opener_ ? opener_(path) : std::make_shared<const ReadOnlyFile>(path);
+    }
+
     std::string zipName() const { return bareName(request_.zipPath); }
     static ZipWriteResult failed(std::string reason) { return {ZipWriteResult::Status::Failed, std::move(reason)}; }
     // "cannot add demo.part2.rar to demo02.zip: No space left on device"
@@ -335,6 +348,7 @@ private:
     int level_;
     UnfinishedZip out_;
     Pump pump_;
+    const ParallelZipWriter::FileOpener& opener_;
     std::unique_ptr<ParallelZipWriter::StartedAhead>& ahead_;
     ZipCheck* check_ = nullptr;
     std::vector<ZipEntryRecord> records_;
@@ -363,7 +377,15 @@ ZipWriteResult ParallelZipWriter::write(const ZipRequest& request, const ZipEven
             w.abortRequested_ = false;
         }
     } busy(*this);
-    ZipWriteResult result = OneZipWrite(request, events, pool(), level_, abortRequested_, observer_, ahead_).run();
+    ZipWriteResult result;
+    // What throws on this thread fails the zip as a write error does (the
+    // unfinished zip is removed on the way out).
+    try {
+        result = OneZipWrite(request, events, pool(), level_, abortRequested_, observer_, opener_, ahead_).run();
+    } catch (...) {
+        result = {ZipWriteResult::Status::Failed,
+                  "cannot write " + bareName(request.zipPath) + ": " + CurrentExceptionText()};
+    }
     if (!result.written())
         ahead_.reset();
     return result;

@@ -44,6 +44,10 @@ public:
     // For tests: called after each write into the temporary file with the
     // number of bytes it holds, so that a test can stop the program there.
     void setWriteObserver(std::function<void(uint64_t bytesWritten)> observer) { observer_ = std::move(observer); }
+    // For tests: opens the files the zips are made from, in place of a
+    // plain ReadOnlyFile, so that a test can hand in one that fails.
+    using FileOpener = std::function<std::shared_ptr<const ReadOnlyFile>(const std::string& path)>;
+    void setFileOpener(FileOpener opener) { opener_ = std::move(opener); }
 
 private:
     WorkerPool& pool();
@@ -52,6 +56,7 @@ private:
     std::atomic<bool> writing_{false};
     std::atomic<bool> abortRequested_{false};
     std::function<void(uint64_t)> observer_;
+    FileOpener opener_;
     std::unique_ptr<WorkerPool> pool_;
     std::unique_ptr<StartedAhead> ahead_; // after pool_: its tasks end first
 };

@@ -1,5 +1,6 @@
 #pragma once
 // A file opened for reading at any offset from several threads at once.
+// Its reads are virtual so that a test can stand in a file that fails.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +13,7 @@ class ReadOnlyFile {
 public:
     // Check isOpen(); error() then holds the system's errno.
     explicit ReadOnlyFile(const std::filesystem::path& path);
-    ~ReadOnlyFile();
+    virtual ~ReadOnlyFile();
     ReadOnlyFile(const ReadOnlyFile&) = delete;
     ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
 
@@ -23,7 +24,7 @@ public:
 
     // Reads exactly len bytes at offset. Returns 0, the errno of a failed
     // read, or kEndedEarly when the file is shorter.
-    int readAt(uint64_t offset, void* out, size_t len) const;
+    virtual int readAt(uint64_t offset, void* out, size_t len) const;
     // The size the file has now.
     uint64_t currentSize() const;
     // Whether the path still names this file (not one put in its place).

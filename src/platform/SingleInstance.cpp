@@ -157,6 +157,12 @@ bool SingleInstance::listening() const
     return server_ && server_->isListening();
 }
 
+void SingleInstance::stopListening()
+{
+    if (server_)
+        server_->close();
+}
+
 void SingleInstance::listen()
 {
     server_ = new QLocalServer(this);

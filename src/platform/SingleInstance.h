@@ -31,6 +31,9 @@ public:
     const std::string& folder() const { return folder_; }
     // This copy listens (nothing listens where the socket cannot be made).
     bool listening() const;
+    // Closes the socket and removes its file: for an end that runs no
+    // destructor. A later copy then finds nobody at once.
+    void stopListening();
 
     // Sends the request to the open copy and waits a short time for its
     // answer; the pid is known as soon as the connection is made.

@@ -43,7 +43,12 @@ void WorkerPool::work()
             task = std::move(tasks_.front());
             tasks_.pop_front();
         }
-        task();
+        // A task reports its own failures; one that throws anyway must
+        // not end the program through this thread.
+        try {
+            task();
+        } catch (...) {
+        }
     }
 }
 
@@ -54,7 +59,11 @@ void TaskGroup::post(std::function<void()> task)
         ++pending_;
     }
     pool_.post([this, task = std::move(task)]() mutable {
-        task();
+        // A task that throws has run all the same, or wait() never returns.
+        try {
+            task();
+        } catch (...) {
+        }
         task = nullptr; // what it holds goes before the group may end
         std::lock_guard<std::mutex> lock(mutex_);
         if (--pending_ == 0)

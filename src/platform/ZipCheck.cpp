@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/ExceptionText.h"
 #include "platform/ParallelDeflate.h"
 
 namespace zarvo {
@@ -81,7 +82,11 @@ void ZipCheck::checkBlock(uint64_t zipOffset, size_t compressedSize, uint64_t in
             if (stopping_ || !fault_.empty())
                 return;
         }
-        checkOne(entry, zipOffset, compressedSize, inputOffset, inputSize, last, *result);
+        try {
+            checkOne(entry, zipOffset, compressedSize, inputOffset, inputSize, last, *result);
+        } catch (...) {
+            fault("cannot be checked: " + CurrentExceptionText());
+        }
     });
 }
 

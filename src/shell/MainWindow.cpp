@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/SingleInstance.h"
 #include "run/RunEndings.h"
 #include "shell/BevelPanel.h"
 #include "shell/ListBar.h"
@@ -245,6 +246,9 @@ void MainWindow::endProgramNow(int status, const std::string& reason)
         endProgramHook_(status, reason);
         return;
     }
+    // _Exit runs no destructor: the one-copy socket goes first.
+    if (instance_)
+        instance_->stopListening();
     // One line, also when a name in it holds a line break.
     if (!reason.empty())
         std::fprintf(stderr, "%s\n", OneLine(reason).c_str());

@@ -69,7 +69,7 @@ public:
 
     // Starts a run ("Zarvo!", the pop-up's last item).
     void startRun();
-    // SIGTERM or SIGINT arrived: acts as Exit. A run going on stops as
+    // SIGTERM, SIGINT or SIGHUP arrived: acts as Exit. A run going on stops as
     // after Abort; then the window closes (unattended: the program ends
     // with the failure status).
     void stopBySignal(const std::string& signalName);

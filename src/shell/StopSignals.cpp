@@ -11,7 +11,7 @@ namespace zarvo {
 
 namespace {
 
-constexpr int kStopSignals[] = {SIGTERM, SIGINT};
+constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 int pipeEnds[2] = {-1, -1};
 
@@ -32,7 +32,14 @@ void setAction(int sig, void (*handler)(int))
     ::sigaction(sig, &action, nullptr);
 }
 
-QString nameOf(int sig) { return sig == SIGINT ? QStringLiteral("SIGINT") : QStringLiteral("SIGTERM"); }
+QString nameOf(int sig)
+{
+    switch (sig) {
+    case SIGINT: return QStringLiteral("SIGINT");
+    case SIGHUP: return QStringLiteral("SIGHUP");
+    default: return QStringLiteral("SIGTERM");
+    }
+}
 
 } // namespace
 

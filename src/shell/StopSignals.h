@@ -1,8 +1,8 @@
 #pragma once
-// SIGTERM and SIGINT (a cron timeout, Ctrl-C) reach the program as events:
-// the handler only writes the signal's number into a pipe, whose reading
-// end the event loop watches, so that the run stops in order instead of
-// the process dying half way through a file.
+// SIGTERM, SIGINT and SIGHUP (a cron timeout, Ctrl-C, a closed terminal)
+// reach the program as events: the handler only writes the signal's number
+// into a pipe, whose reading end the event loop watches, so that the run
+// stops in order instead of the process dying half way through a file.
 
 #include <QObject>
 #include <QString>
@@ -21,7 +21,7 @@ public:
     bool installed() const { return notifier_ != nullptr; }
 
 signals:
-    // "SIGTERM" or "SIGINT".
+    // "SIGTERM", "SIGINT" or "SIGHUP".
     void stopRequested(const QString& signalName);
 
 private:

@@ -217,14 +217,26 @@ protected:
         return found;
     }
 
-    // Waits while the process runs until the condition holds; false when
-    // it never did.
-    static bool waitWhileRunning(QProcess& process, const std::function<bool()>& condition)
+    // Waits while the process runs until the condition holds, looking every
+    // `everyMs`; false when it never did.
+    static bool waitWhileRunning(QProcess& process, const std::function<bool()>& condition, int everyMs = 50)
     {
-        for (int i = 0; i < 1200 && !condition(); ++i)
-            if (process.waitForFinished(50))
+        for (int i = 0; i < 60000 / everyMs && !condition(); ++i)
+            if (process.waitForFinished(everyMs))
                 break;
         return condition();
+    }
+
+    // A zip being written is in the folder.
+    static bool unfinishedZipIn(const fs::path& folder)
+    {
+        const std::string suffix = ".partial";
+        for (const auto& e : fs::directory_iterator(folder)) {
+            const std::string name = e.path().filename().string();
+            if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+                return true;
+        }
+        return false;
     }
 
     static std::string anotherCopy(const QProcess& process, const fs::path& folder)
@@ -641,6 +653,7 @@ TEST_F(CommandLineRun, AnArchiverThatStopsPartWayEndsWithStatusTwoAndItsReason)
         EXPECT_EQ(e.errors, c.line);
         EXPECT_EQ(e.output, "");
         EXPECT_TRUE(zips().empty());
+        EXPECT_TRUE(socketsIn(program).empty()) << "the one-copy socket is left";
         if (c.left.empty())
             EXPECT_FALSE(fs::exists(work)) << "an empty work folder is removed";
         else
@@ -718,35 +731,67 @@ TEST_F(CommandLineRun, RarOnAWorkDriveThatFillsUpEndsWithItsWriteError)
         EXPECT_EQ(fs::file_size(work / volume), 500000u) << volume;
 }
 
-// SIGTERM (a cron timeout) and SIGINT (Ctrl-C) while the archiver writes:
-// it is stopped, the volumes it finished stay, nothing half-written is left,
-// and the run ends with status 2 and one line.
-TEST_F(CommandLineRun, ASignalDuringTheArchiverEndsTheRunWithStatusTwoAndNoPartialFile)
+// SIGTERM (a cron timeout), SIGINT (Ctrl-C) and SIGHUP (a closed terminal),
+// while the archiver writes or while the zips are written: the archiver is
+// stopped, what was finished stays (volumes in the work folder, whole zips
+// in the zip folder), nothing half-written is left, the one-copy socket is
+// gone, and the run ends with status 2 and one line.
+TEST_F(CommandLineRun, ASignalEndsTheRunWithStatusTwoAndNoPartialFile)
 {
     useFakeArchiver();
-    extraEnvironment["FAKE_ARCHIVER_PAUSE_MS"] = "1000";
+    // Twenty volumes: the zip stage lasts long enough to be caught in.
+    dir.file("src/more.bin", pseudoRandom(8500000));
+    const size_t setVolumes = 20;
     const std::string job = script();
     const fs::path work = dir.path() / "home/Zarvo001";
-    for (const auto& [sig, name] : {std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGINT, "SIGINT"}}) {
-        SCOPED_TRACE(name);
+    enum class Stage { Archiver, Zips };
+    const struct {
+        int sig;
+        const char* name;
+        Stage stage;
+    } cases[] = {
+        {SIGTERM, "SIGTERM", Stage::Archiver}, {SIGINT, "SIGINT", Stage::Archiver},
+        {SIGHUP, "SIGHUP", Stage::Archiver},   {SIGTERM, "SIGTERM", Stage::Zips},
+        {SIGHUP, "SIGHUP", Stage::Zips},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.stage == Stage::Archiver ? " in the archiver" : " in the zips"));
         fs::remove(p("archiver.pid"));
+        extraEnvironment["FAKE_ARCHIVER_PAUSE_MS"] = c.stage == Stage::Archiver ? "1000" : "0";
         QProcess process;
         start(process, "!" + job);
-        const auto archiver = archiverWriting(process, 2);
-        ASSERT_TRUE(archiver) << "the archiver did not get going";
-        ::kill(static_cast<pid_t>(process.processId()), sig);
+        std::optional<pid_t> archiver;
+        if (c.stage == Stage::Archiver) {
+            archiver = archiverWriting(process, 2);
+            ASSERT_TRUE(archiver) << "the archiver did not get going";
+        } else {
+            ASSERT_TRUE(waitWhileRunning(process, [&] { return unfinishedZipIn(dir.path() / "zips"); }, 1))
+                << "no zip was begun";
+        }
+        ::kill(static_cast<pid_t>(process.processId()), c.sig);
         const Ended e = finish(process, 30000);
         ASSERT_TRUE(e.finished);
         EXPECT_EQ(e.status, 2);
-        EXPECT_EQ(e.errors, std::string("the run was aborted by ") + name + "\n");
+        EXPECT_EQ(e.errors, std::string("the run was aborted by ") + c.name + "\n");
         EXPECT_EQ(e.output, "");
-        EXPECT_TRUE(hasEnded(*archiver));
-        EXPECT_TRUE(zips().empty());
+        EXPECT_FALSE(unfinishedZipIn(dir.path() / "zips"));
+        EXPECT_TRUE(socketsIn(program).empty()) << "the one-copy socket is left";
         const auto left = FileNamesIn(work);
-        ASSERT_FALSE(left.empty()) << "the finished volume stays";
-        for (const auto& volume : left)
-            EXPECT_EQ(fs::file_size(work / volume), 500000u) << volume << " is half-written";
+        ASSERT_FALSE(left.empty()) << "the volumes not zipped stay";
+        if (c.stage == Stage::Archiver) {
+            EXPECT_TRUE(hasEnded(*archiver));
+            EXPECT_TRUE(zips().empty());
+            for (const auto& volume : left)
+                EXPECT_EQ(fs::file_size(work / volume), 500000u) << volume << " is half-written";
+        } else {
+            const auto made = zips();
+            for (const auto& name : made)
+                EXPECT_TRUE(ReadZip(dir.path() / "zips" / name)) << name;
+            EXPECT_EQ(made.size() + left.size(), setVolumes) << "each volume is in its zip or in the work folder";
+        }
         fs::remove_all(work);
+        for (const auto& name : zips())
+            fs::remove(dir.path() / "zips" / name);
     }
 }
 
@@ -847,6 +892,7 @@ protected:
         EXPECT_TRUE(workFolders().empty());
         EXPECT_TRUE(zips().empty());
         EXPECT_FALSE(inProgram("skip.txt"));
+        EXPECT_TRUE(socketsIn(program).empty()) << "the one-copy socket is left";
     }
 };
 

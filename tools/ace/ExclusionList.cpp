@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace ace {
 namespace {
@@ -41,10 +42,22 @@ bool folderOf(const std::string& entry, std::string& folder) {
     return false;
 }
 
-bool isBelow(const std::string& path, const std::string& folder) {
-    if (folder == "/") return true;
-    return path == folder || (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
-                              path[folder.size()] == '/');
+// FNV-1a, one byte at a time, so that each prefix's hash is a step on from
+// the one before. A tag of 0 marks an empty slot and is never a hash's.
+constexpr std::uint64_t kHashStart = 14695981039346656037ull;
+constexpr std::uint64_t kHashPrime = 1099511628211ull;
+
+std::uint64_t hashStep(std::uint64_t hash, char c) { return (hash ^ static_cast<unsigned char>(c)) * kHashPrime; }
+
+std::uint64_t hashOf(std::string_view s) {
+    std::uint64_t hash = kHashStart;
+    for (const char c : s) hash = hashStep(hash, c);
+    return hash;
+}
+
+std::uint32_t tagOf(std::uint64_t hash) {
+    const auto tag = static_cast<std::uint32_t>(hash);
+    return tag == 0 ? 1 : tag;
 }
 
 }  // namespace
@@ -57,7 +70,9 @@ std::string normalisedAbsolute(const std::filesystem::path& path) {
 
 ExclusionList ExclusionList::parse(const std::string& text, const std::filesystem::path& source) {
     ExclusionList list;
-    for (std::string entry : splitLines(text)) {
+    std::vector<std::string> lines = splitLines(text);
+    list.reserve(lines.size());
+    for (std::string& entry : lines) {
         if (entry.empty()) continue;
         std::replace(entry.begin(), entry.end(), '\\', '/');
         std::string folder;
@@ -65,7 +80,7 @@ ExclusionList ExclusionList::parse(const std::string& text, const std::filesyste
         const std::string& target = isFolder ? folder : entry;
         std::filesystem::path p(target.empty() ? std::string(".") : target);
         if (p.is_relative()) p = source / p;
-        (isFolder ? list.folders_ : list.paths_).push_back(normalisedAbsolute(p));
+        list.insert(normalisedAbsolute(p));
     }
     return list;
 }
@@ -79,13 +94,61 @@ ExclusionList ExclusionList::load(const std::filesystem::path& listFile, const s
     return parse(text.str(), source);
 }
 
-bool ExclusionList::excludes(const std::string& absolutePath) const {
-    for (const auto& folder : folders_)
-        if (isBelow(absolutePath, folder)) return true;
-    // A plain path naming a folder leaves the folder out as a whole.
-    for (const auto& path : paths_)
-        if (isBelow(absolutePath, path)) return true;
+void ExclusionList::insert(std::string entry) {
+    if (entry == "/") {
+        everything_ = true;
+        return;
+    }
+    const std::uint64_t hash = hashOf(entry);
+    if (contains(entry, hash)) return;
+    if ((entries_.size() + 1) * 2 > slots_.size()) reserve(2 * entries_.size() + 1);
+    if (lengths_.size() <= entry.size()) lengths_.resize(entry.size() + 1);
+    lengths_[entry.size()] = true;
+    entries_.push_back(std::move(entry));
+    place(hash, static_cast<std::uint32_t>(entries_.size() - 1));
+}
+
+void ExclusionList::reserve(std::size_t count) {
+    entries_.reserve(count);
+    if (count * 2 <= slots_.size()) return;
+    slotBits_ = std::max(slotBits_, 4);
+    while ((std::size_t{1} << slotBits_) < count * 2) ++slotBits_;
+    slots_.assign(std::size_t{1} << slotBits_, Slot{});
+    for (std::uint32_t e = 0; e < entries_.size(); ++e) place(hashOf(entries_[e]), e);
+}
+
+// The high bits of a Fibonacci multiple: FNV's low bits alone spread badly.
+std::size_t ExclusionList::firstSlot(std::uint64_t hash) const {
+    return static_cast<std::size_t>((hash * 11400714819323198485ull) >> (64 - slotBits_));
+}
+
+void ExclusionList::place(std::uint64_t hash, std::uint32_t entry) {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = firstSlot(hash);
+    while (slots_[i].tag != 0) i = (i + 1) & mask;
+    slots_[i] = {tagOf(hash), entry};
+}
+
+bool ExclusionList::contains(std::string_view path, std::uint64_t hash) const {
+    if (path.size() >= lengths_.size() || !lengths_[path.size()]) return false;
+    const std::size_t mask = slots_.size() - 1;
+    const std::uint32_t tag = tagOf(hash);
+    for (std::size_t i = firstSlot(hash); slots_[i].tag != 0; i = (i + 1) & mask)
+        if (slots_[i].tag == tag && entries_[slots_[i].entry] == path) return true;
     return false;
+}
+
+bool ExclusionList::excludes(const std::string& absolutePath) const {
+    if (everything_) return true;
+    if (entries_.empty()) return false;
+    // Each folder above the path, then the path itself.
+    const std::string_view path(absolutePath);
+    std::uint64_t hash = kHashStart;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        if (path[i] == '/' && i > 0 && contains(path.substr(0, i), hash)) return true;
+        hash = hashStep(hash, path[i]);
+    }
+    return contains(path, hash);
 }
 
 }  // namespace ace

@@ -6,8 +6,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <new>
+#include <stdexcept>
 
 #include "SourceTree.h"
 #include "TempDir.h"
@@ -300,6 +304,65 @@ TEST_F(ParallelZipWriterTest, TheCheckFindsAZipThatDoesNotHoldItsVolume)
     }
     writer.setWriteObserver(nullptr);
     ASSERT_TRUE(write({item(vol)}).written());
+}
+
+// A file whose read number `throwAt` throws, as an allocation that fails
+// inside a task would.
+class ThrowingFile : public ReadOnlyFile {
+public:
+    ThrowingFile(const fs::path& path, int throwAt, std::function<void()> thrower)
+        : ReadOnlyFile(path), throwAt_(throwAt), thrower_(std::move(thrower))
+    {
+    }
+    int readAt(uint64_t offset, void* out, size_t len) const override
+    {
+        if (++reads_ == throwAt_)
+            thrower_();
+        return ReadOnlyFile::readAt(offset, out, len);
+    }
+
+private:
+    int throwAt_;
+    std::function<void()> thrower_;
+    mutable std::atomic<int> reads_{0};
+};
+
+// An exception in a deflate task, in a check task or on the writer's own
+// thread fails that zip with its reason, as a write error does: the older
+// zip stays, nothing unfinished is left, and the writer goes on working.
+TEST_F(ParallelZipWriterTest, AnExceptionInATaskFailsTheZipWithItsReason)
+{
+    // One block: the first read is the deflate's, the second the check's.
+    const auto vol = tmp.file("work/demo.rar", noiseBytes(100000, 3));
+    tmp.file("zips/demo.zip", "the older zip");
+    const auto outOfMemory = [] { throw std::bad_alloc(); };
+    const auto gone = [] { throw std::runtime_error("the source went away"); };
+    const struct {
+        const char* where;
+        int throwAt; // 0: the opening throws
+        std::function<void()> thrower;
+        const char* reason;
+    } cases[] = {
+        {"deflate", 1, outOfMemory, "cannot add demo.rar to demo.zip: out of memory"},
+        {"check", 2, gone, "demo.zip cannot be checked: the source went away"},
+        {"writer", 0, outOfMemory, "cannot write demo.zip: out of memory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        writer.setFileOpener([&](const std::string& path) -> std::shared_ptr<const ReadOnlyFile> {
+            if (c.throwAt == 0)
+                c.thrower();
+            return std::make_shared<const ThrowingFile>(path, c.throwAt, c.thrower);
+        });
+        const auto r = write({item(vol)});
+        EXPECT_EQ(r.status, ZipWriteResult::Status::Failed);
+        EXPECT_EQ(r.reason, c.reason);
+        EXPECT_EQ(FileNamesIn(zips), std::vector<std::string>{"demo.zip"});
+        EXPECT_EQ(readBytes(zips / "demo.zip"), "the older zip");
+    }
+    writer.setFileOpener(nullptr);
+    ASSERT_TRUE(write({item(vol)}).written()) << "the workers still run";
+    EXPECT_EQ(read().entries[0].bytes, noiseBytes(100000, 3));
 }
 
 TEST_F(ParallelZipWriterTest, RemovesOnlyTheUnfinishedZipsItIsAskedFor)
