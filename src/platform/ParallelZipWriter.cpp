@@ -41,7 +41,7 @@ std::string readText(int error)
 std::string bareName(const std::string& path) { return fs::path(path).filename().string(); }
 
 // Six letters or digits from the system's random source.
-std::string RandomNamePart()
+std::string randomNamePart()
 {
     unsigned char bytes[kRandomPartLength];
     size_t got = 0;
@@ -66,7 +66,7 @@ std::string RandomNamePart()
 // The zip name of an unfinished zip's file name: NAME.zip from
 // NAME.zip.RANDOM.partial, or from NAME.zip.partial as older versions
 // wrote it; nothing for any other name.
-std::optional<std::string> UnfinishedZipName(const std::string& fileName)
+std::optional<std::string> unfinishedZipName(const std::string& fileName)
 {
     const std::string suffix = kUnfinishedZipSuffix;
     if (!fileName.ends_with(suffix))
@@ -106,7 +106,7 @@ public:
     int create()
     {
         for (int attempt = 0; attempt < kUnfinishedNameAttempts; ++attempt) {
-            const std::string path = zipPath_ + "." + RandomNamePart() + kUnfinishedZipSuffix;
+            const std::string path = zipPath_ + "." + randomNamePart() + kUnfinishedZipSuffix;
             fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
             if (fd_ >= 0) {
                 path_ = path;
@@ -421,7 +421,7 @@ void ParallelZipWriter::removeUnfinished(const std::string& folder,
     ahead_.reset();
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const auto zipName = UnfinishedZipName(it->path().filename().string());
+        const auto zipName = unfinishedZipName(it->path().filename().string());
         if (!zipName || !isOurs(*zipName))
             continue;
         // Only this user's own files: one of another user, or a link, in a
