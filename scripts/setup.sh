@@ -11,7 +11,7 @@ packages=(
   xvfb xauth
   zip unzip unar unace pigz
   desktop-file-utils shared-mime-info libxml2-utils
-  dpkg-dev file
+  dpkg-dev file strace
   rar
 )
 

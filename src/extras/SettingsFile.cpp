@@ -35,7 +35,7 @@ std::optional<std::vector<std::string>> readUsedLines(const fs::path& file)
 void writeSettings(const ProgramPlaces& places, const std::string& version, const SettingsAtStart& held,
                    const std::string& commentLine)
 {
-    writeLines(places.settingsFile(), {kVersionKey + version, held.reserved2, held.reserved3, commentLine});
+    replaceLines(places.settingsFile(), {kVersionKey + version, held.reserved2, held.reserved3, commentLine});
 }
 
 bool isRegularFile(const fs::path& p)
@@ -95,7 +95,7 @@ void ReadSettingsFileAtStart(const ProgramPlaces& places, JobState& state)
 {
     std::error_code ec;
     if (!fs::exists(places.settingsFile(), ec) && !ec) {
-        writeLines(places.settingsFile(), {std::string(kVersionKey) + kProgramVersion, "", ""});
+        replaceLines(places.settingsFile(), {std::string(kVersionKey) + kProgramVersion, "", ""});
         return;
     }
     const auto lines = readUsedLines(places.settingsFile());

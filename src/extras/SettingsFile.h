@@ -1,7 +1,8 @@
 #pragma once
 // The settings file in the program's folder: which version wrote it, two
 // reserved lines, and the zip comment file. Nothing about this file ever
-// stops the program: its read and write errors are ignored.
+// stops the program: its read and write errors are ignored. It is rewritten
+// safely (ReplaceFileSafely): a failed write leaves the old file whole.
 
 #include <cstdint>
 #include <string>

@@ -284,13 +284,7 @@ std::vector<std::string> ScriptLines(const PackagingJob& job, const std::tm& now
 
 bool WriteScript(const PackagingJob& job, const std::filesystem::path& path, Clock& clock)
 {
-    LineWriter writer(path);
-    if (!writer.isOpen())
-        return false;
-    for (const auto& line : ScriptLines(job, clock.now()))
-        if (!writer.writeLine(line))
-            return false;
-    return writer.close();
+    return replaceLines(path, ScriptLines(job, clock.now()));
 }
 
 ScriptReadResult ReadScript(PackagingJob& job, const JobState& state, const std::filesystem::path& startFolder)

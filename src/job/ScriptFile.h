@@ -26,9 +26,10 @@ inline constexpr std::uintmax_t kMaxScriptBytes = 16u * 1024u * 1024u;
 // are kept, so that the block always ends with an empty line.
 std::vector<std::string> ScriptLines(const PackagingJob& job, const std::tm& now);
 
-// Writes the job to a new file (an existing one is replaced), every line
-// with CR LF and the clock's date and time in the header. False when the
-// file could not be written completely.
+// Writes the job to a new file (an existing one is replaced safely: a
+// failed save leaves it whole), every line with CR LF and the clock's date
+// and time in the header. False when the file could not be written
+// completely.
 bool WriteScript(const PackagingJob& job, const std::filesystem::path& path, Clock& clock);
 
 struct ScriptReadResult {

@@ -1,15 +1,20 @@
 #include "platform/ParallelZipWriter.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <optional>
+#include <random>
 #include <system_error>
 #include <vector>
 
+#include "platform/DurableFile.h"
 #include "platform/ExceptionText.h"
 #include "platform/ParallelDeflate.h"
 #include "platform/ReadOnlyFile.h"
@@ -24,6 +29,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr auto kPumpInterval = std::chrono::milliseconds(25);
+constexpr int kUnfinishedNameAttempts = 100;
+constexpr size_t kRandomPartLength = 6;
+constexpr const char kRandomPartLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
 std::string systemText(int error) { return std::generic_category().message(error); }
 
@@ -41,32 +49,82 @@ std::string blockFailureText(const ParallelDeflate::Block& block)
     return block.thrown.empty() ? std::string("deflate failed") : block.thrown;
 }
 
-// The zip while it is written: removed unless it was renamed to its name.
+// Six letters or digits from the system's random source.
+std::string randomNamePart()
+{
+    unsigned char bytes[kRandomPartLength];
+    size_t got = 0;
+    while (got < sizeof bytes) {
+        const ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
+        if (n > 0)
+            got += static_cast<size_t>(n);
+        else if (errno != EINTR)
+            break;
+    }
+    if (got < sizeof bytes) {
+        std::random_device device;
+        for (auto& b : bytes)
+            b = static_cast<unsigned char>(device());
+    }
+    std::string part;
+    for (const unsigned char b : bytes)
+        part += kRandomPartLetters[b % (sizeof kRandomPartLetters - 1)];
+    return part;
+}
+
+// The zip name of an unfinished zip's file name: NAME.zip from
+// NAME.zip.RANDOM.partial, or from NAME.zip.partial as older versions
+// wrote it; nothing for any other name.
+std::optional<std::string> unfinishedZipName(const std::string& fileName)
+{
+    const std::string suffix = kUnfinishedZipSuffix;
+    if (!fileName.ends_with(suffix))
+        return std::nullopt;
+    std::string zipName = fileName.substr(0, fileName.size() - suffix.size());
+    if (!zipName.ends_with(".zip")) {
+        const size_t dot = zipName.rfind('.');
+        if (dot == std::string::npos || zipName.size() - dot - 1 != kRandomPartLength)
+            return std::nullopt;
+        zipName.erase(dot);
+    }
+    if (!zipName.ends_with(".zip") || zipName.size() == 4)
+        return std::nullopt;
+    return zipName;
+}
+
+// The zip while it is written, as NAME.zip.RANDOM.partial: a name nobody
+// can take beforehand in a folder others write to. Private until it is
+// finished; removed unless it was renamed to its name.
 class UnfinishedZip {
 public:
-    UnfinishedZip(std::string path, const std::function<void(uint64_t)>& observer)
-        : path_(std::move(path)), observer_(observer)
+    UnfinishedZip(std::string zipPath, const std::function<void(uint64_t)>& observer)
+        : zipPath_(std::move(zipPath)), observer_(observer)
     {
     }
     ~UnfinishedZip()
     {
         if (fd_ >= 0)
             ::close(fd_);
-        if (created_ && !renamed_)
+        if (!path_.empty() && !renamed_)
             ::unlink(path_.c_str());
     }
     UnfinishedZip(const UnfinishedZip&) = delete;
     UnfinishedZip& operator=(const UnfinishedZip&) = delete;
 
-    // 0 or the errno. A file of this name is what an earlier write left.
+    // 0 or the errno. A name that is taken is tried again with another part.
     int create()
     {
-        ::unlink(path_.c_str());
-        fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd_ < 0)
-            return errno;
-        created_ = true;
-        return 0;
+        for (int attempt = 0; attempt < kUnfinishedNameAttempts; ++attempt) {
+            const std::string path = zipPath_ + "." + randomNamePart() + kUnfinishedZipSuffix;
+            fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (fd_ >= 0) {
+                path_ = path;
+                return 0;
+            }
+            if (errno != EEXIST)
+                return errno;
+        }
+        return EEXIST;
     }
 
     int fd() const { return fd_; }
@@ -99,25 +157,29 @@ public:
         return 0;
     }
 
-    // Closes the file and gives it its name, replacing any file of that name.
-    int finishAs(const std::string& zipPath)
+    // Gives the file the release's mode and its name, replacing any file of
+    // that name; the zip and then its folder entry are on the disk before
+    // this returns, so the volume may go.
+    int finishAs()
     {
+        if (::fchmod(fd_, NewFileMode()) != 0 || ::fsync(fd_) != 0)
+            return errno;
         const int closed = ::close(fd_);
         fd_ = -1;
         if (closed != 0)
             return errno;
-        if (::rename(path_.c_str(), zipPath.c_str()) != 0)
+        if (::rename(path_.c_str(), zipPath_.c_str()) != 0)
             return errno;
         renamed_ = true;
-        return 0;
+        return SyncFolder(fs::path(zipPath_).parent_path());
     }
 
 private:
+    std::string zipPath_;
     std::string path_;
     const std::function<void(uint64_t)>& observer_;
     int fd_ = -1;
     uint64_t size_ = 0;
-    bool created_ = false;
     bool renamed_ = false;
 };
 
@@ -179,8 +241,7 @@ public:
                 const std::atomic<bool>& abortRequested, const std::function<void(uint64_t)>& observer,
                 const ParallelZipWriter::FileOpener& opener, std::unique_ptr<ParallelZipWriter::StartedAhead>& ahead)
         : request_(request), events_(events), pool_(pool), level_(level),
-          out_(request.zipPath + kUnfinishedZipSuffix, observer), pump_(events, abortRequested), opener_(opener),
-          ahead_(ahead)
+          out_(request.zipPath, observer), pump_(events, abortRequested), opener_(opener), ahead_(ahead)
     {
     }
 
@@ -210,7 +271,7 @@ public:
             return failed(zipName() + " " + fault);
         if (!pump_.stillWanted())
             return aborted();
-        if (const int e = out_.finishAs(request_.zipPath))
+        if (const int e = out_.finishAs())
             return failed("cannot name the finished zip " + zipName() + ": " + systemText(e));
         return {};
     }
@@ -395,16 +456,16 @@ void ParallelZipWriter::removeUnfinished(const std::string& folder,
                                          const std::function<bool(const std::string& zipName)>& isOurs)
 {
     ahead_.reset();
-    const std::string suffix = kUnfinishedZipSuffix;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        const auto zipName = unfinishedZipName(it->path().filename().string());
+        if (!zipName || !isOurs(*zipName))
             continue;
-        std::error_code typeError;
-        if (it->symlink_status(typeError).type() == fs::file_type::regular &&
-            isOurs(name.substr(0, name.size() - suffix.size())))
-            fs::remove(it->path(), typeError);
+        // Only this user's own files: one of another user, or a link, in a
+        // folder others write to is theirs to remove.
+        struct stat info {};
+        if (::lstat(it->path().c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
+            ::unlink(it->path().c_str());
     }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// The zip writer: writes each zip in one pass as NAME.zip.partial in the
-// zip's folder, deflating on every processor (ParallelDeflate) and checking
-// each block as soon as it is written (ZipCheck), then renames it to
-// NAME.zip. The events are raised on the caller's thread.
+// The zip writer: writes each zip in one pass as NAME.zip.RANDOM.partial
+// in the zip's folder, deflating on every processor (ParallelDeflate) and
+// checking each block as soon as it is written (ZipCheck), then renames it
+// to NAME.zip once it is on the disk. The events are raised on the
+// caller's thread.
 
 #include <atomic>
 #include <cstdint>
@@ -17,7 +18,7 @@
 
 namespace zarvo {
 
-// What a zip is called while it is written.
+// How the name of a zip being written ends: NAME.zip.RANDOM.partial.
 inline constexpr const char* kUnfinishedZipSuffix = ".partial";
 
 class ParallelZipWriter : public ZipWriter {

@@ -1,7 +1,10 @@
 #include "platform/PrivateFiles.h"
 
+#include "platform/DurableFile.h"
+
 #include <cerrno>
 #include <fstream>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -27,20 +30,6 @@ std::optional<mode_t> umaskOfProcess()
         if (line.rfind("Umask:", 0) == 0)
             return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
     return std::nullopt;
-}
-
-bool writeAll(int fd, const char* data, ssize_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= n;
-    }
-    return true;
 }
 
 } // namespace
@@ -95,7 +84,7 @@ bool copyToPrivateFile(const fs::path& from, const fs::path& to)
             ok = n == 0;
             break;
         }
-        ok = writeAll(out, buffer, n);
+        ok = WriteAll(out, buffer, static_cast<size_t>(n)) == 0;
     }
     ::close(in);
     if (out >= 0 && ::close(out) != 0)
@@ -116,10 +105,15 @@ mode_t modeByUmask(mode_t full)
 {
     if (const auto mask = umaskOfProcess())
         return full & ~*mask;
-    // Without /proc: read by setting it and putting it back.
-    const mode_t mask = ::umask(022);
-    ::umask(mask);
-    return full & ~mask;
+    // Without /proc: read by setting it and putting it back, once, since
+    // that changes it for every thread for a moment.
+    static std::once_flag once;
+    static mode_t asked = 022;
+    std::call_once(once, [] {
+        asked = ::umask(022);
+        ::umask(asked);
+    });
+    return full & ~asked;
 }
 
 } // namespace zarvo

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/DurableFile.h"
+
 namespace zarvo {
 
 namespace {
@@ -179,6 +181,14 @@ bool writeLines(const std::filesystem::path& path, const std::vector<std::string
         if (!writer.writeLine(l))
             return false;
     return writer.close();
+}
+
+bool replaceLines(const std::filesystem::path& path, const std::vector<std::string>& lines)
+{
+    std::string bytes;
+    for (const auto& l : lines)
+        bytes += l + kCrLf;
+    return ReplaceFileSafely(path, bytes) == 0;
 }
 
 std::optional<std::string> readBytes(const std::filesystem::path& path)

@@ -84,6 +84,10 @@ std::optional<std::vector<std::string>> readLines(const std::filesystem::path& p
 bool writeLines(const std::filesystem::path& path, const std::vector<std::string>& lines,
                 FileReaders readers = FileReaders::ByUmask);
 
+// The same lines replacing the file safely (ReplaceFileSafely): on a
+// failure the old file is left whole.
+bool replaceLines(const std::filesystem::path& path, const std::vector<std::string>& lines);
+
 // The whole file as bytes; nothing when it cannot be read.
 std::optional<std::string> readBytes(const std::filesystem::path& path);
 bool writeBytes(const std::filesystem::path& path, const std::string& bytes,

@@ -46,13 +46,14 @@ public:
     // 6 normally, 9 with "Zip Extra".
     virtual void setCompressionLevel(int level) = 0;
     // Writes the zip under a temporary name beside it, checks it against
-    // every item's file, then renames it over any file of its name. On a
-    // failure or an abort the temporary file is removed and nothing of the
-    // zip's name has changed. Items of one name (FirstSharedEntryName) fail the
-    // zip before it is begun.
+    // every item's file, then renames it over any file of its name. When it
+    // returns Written, the zip and its name are on the disk: its files may
+    // be deleted. On a failure or an abort the temporary file is removed
+    // and nothing of the zip's name has changed. Items of one name
+    // (FirstSharedEntryName) fail the zip before it is begun.
     virtual ZipWriteResult write(const ZipRequest& request, const ZipEvents& events) = 0;
-    // Removes the temporary files an interrupted write left in the folder,
-    // for the zip names that isOurs accepts; no other file.
+    // Removes the temporary files an interrupted write of this user left in
+    // the folder, for the zip names that isOurs accepts; no other file.
     virtual void removeUnfinished(const std::string& folder,
                                   const std::function<bool(const std::string& zipName)>& isOurs) = 0;
     // Stops the write in progress; forgotten once that write has returned (the

@@ -14,6 +14,7 @@
 #include "platform/ZipEntryNames.h"
 #include "run/ArchiverCommand.h"
 #include "run/VolumeNames.h"
+#include "run/ZipsOfOtherUsers.h"
 
 namespace zarvo {
 
@@ -95,6 +96,20 @@ std::optional<RunValidation> checkZipFolderWritable(const PackagingJob& job, con
     return missing(state, Page::Zip, Focus::None,
                    "the zip folder cannot be written: " + job.zipFolder() + ": " + *problem,
                    errorMessage(std::string(kZipFolderUnwritable) + " (" + *problem + ")", Icon::Stop));
+}
+
+// A zip name held by another user's file would stop the run at that zip's
+// rename (or hand the user's release to them): refused before anything is
+// written.
+std::optional<RunValidation> checkZipNamesOwned(const PackagingJob& job, const JobState& state)
+{
+    const auto held = ZipNameOfAnotherUser(job.zipFolder(), job.archiveName());
+    if (!held)
+        return std::nullopt;
+    return missing(state, Page::Zip, Focus::ArchiveName,
+                   "the zip folder holds " + *held + " of another user: " +
+                       (fs::path(job.zipFolder()) / *held).string(),
+                   errorMessage(std::string(kZipNameOfAnotherUser) + *held, Icon::Stop));
 }
 
 std::string commentFaultReason(const ZipCommentCheck& check, const std::string& path)
@@ -253,6 +268,8 @@ RunValidation ValidateRun(const PackagingJob& job, JobState& state, const Progra
         return *stop;
     if (job.wrapInZips()) {
         if (auto stop = checkZipFolderWritable(job, state))
+            return *stop;
+        if (auto stop = checkZipNamesOwned(job, state))
             return *stop;
         if (auto stop = checkZipComment(state))
             return *stop;

@@ -3,9 +3,10 @@
 // fixed order. The first that fails stops the run: an attended run is taken
 // to the page of the missing value (or shown the volume-count limit), an
 // unattended one ends. Before the duplicate-name question, a run that
-// makes zips also needs a zip folder it can write into, with the zip
-// comment on a comment file every zip can carry, and an nfo and extra
-// files whose names no other file of a zip has (a volume's, the diz's).
+// makes zips also needs a zip folder it can write into, no zip name of its
+// held there by another user, with the zip comment on a comment file every
+// zip can carry, and an nfo and extra files whose names no other file of a
+// zip has (a volume's, the diz's).
 
 #include <string>
 
@@ -27,6 +28,8 @@ inline const char* const kLimitTitle = "Zarvo error";
 inline const char* const kItemNamesShared = "Each file in a zip needs a name of its own";
 // Followed by the system's reason in brackets.
 inline const char* const kZipFolderUnwritable = "Zip directory can't be written";
+// Followed by the zip's name.
+inline const char* const kZipNameOfAnotherUser = "Zip name belongs to another user: ";
 inline constexpr float kMaxVolumes = 999.0f;
 
 struct RunValidation {

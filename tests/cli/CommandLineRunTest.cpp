@@ -877,6 +877,101 @@ TEST_F(CommandLineRun, AnUnattendedRunPrintsTheOlderZipsThatRemain)
     EXPECT_EQ(readBytes(p("zips/demo05.zip")), emptyZip) << "left alone";
 }
 
+// In a zip folder others write to (mode 1777), another user's unfinished
+// zips, a file or a link, neither stop the run nor are touched by it; a
+// zip name held by another user's file ends the next run before the
+// archiver, with status 1 and the name.
+TEST_F(CommandLineRun, AnotherUsersFilesInASharedZipFolderCannotBlockOrTakeTheRun)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs root";
+    const uid_t otherUser = 12345;
+    const fs::path zipFolder = dir.path() / "zips";
+    fs::permissions(zipFolder, fs::perms::all | fs::perms::sticky_bit);
+    const auto planted = dir.file("zips/demo01.zip.partial", "theirs");
+    ASSERT_EQ(::chown(planted.c_str(), otherUser, otherUser), 0);
+    const auto target = dir.file("theirs.txt", "their target");
+    fs::create_symlink(target, zipFolder / "demo02.zip.partial");
+    ASSERT_EQ(::lchown((zipFolder / "demo02.zip.partial").c_str(), otherUser, otherUser), 0);
+
+    const Ended e = run("!" + script());
+    ASSERT_TRUE(e.finished);
+    EXPECT_EQ(e.status, 0) << e.errors;
+    EXPECT_EQ(zips(), (std::vector<std::string>{"demo01.zip", "demo01.zip.partial", "demo02.zip",
+                                                "demo02.zip.partial", "demo03.zip"}));
+    EXPECT_EQ(readBytes(planted), "theirs");
+    EXPECT_TRUE(fs::is_symlink(zipFolder / "demo02.zip.partial"));
+    EXPECT_EQ(readBytes(target), "their target");
+
+    fs::remove(zipFolder / "demo01.zip");
+    ASSERT_EQ(::chown(dir.file("zips/demo01.zip", "their zip").c_str(), otherUser, otherUser), 0);
+    const Ended refused = run("!" + script(), {}, 30000);
+    ASSERT_TRUE(refused.finished);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.errors, "the zip folder holds demo01.zip of another user: " + p("zips/demo01.zip") + "\n");
+    EXPECT_EQ(refused.output, "") << "the archiver never ran";
+    EXPECT_TRUE(workFolders().empty());
+    EXPECT_EQ(readBytes(zipFolder / "demo01.zip"), "their zip");
+}
+
+// A volume is deleted only once its zip and then the zip folder's entry
+// for it are on the disk: the system calls of the real program show, for
+// every zip, the fsync of the zip, its rename, the fsync of the folder and
+// only then the unlink of its volume.
+TEST_F(CommandLineRun, EachVolumeIsDeletedOnlyAfterItsZipAndItsNameReachedTheDisk)
+{
+    const auto strace = PosixProcessRunner(program).findProgram("strace");
+    if (!strace)
+        GTEST_SKIP() << "strace is not installed";
+    const std::string log = p("tmp/strace.log");
+    QProcess process;
+    process.setProcessEnvironment(environment());
+    process.setWorkingDirectory(QString::fromStdString(dir.path().string()));
+    process.start(QString::fromStdString(strace->string()),
+                  {"-f", "-qq", "-y", "-o", QString::fromStdString(log), "-e",
+                   "trace=fsync,fdatasync,rename,renameat,renameat2,unlink,unlinkat",
+                   QString::fromStdString((program / "zarvo32").string()), QString::fromStdString("!" + script())});
+    ASSERT_TRUE(process.waitForStarted());
+    const Ended e = finish(process);
+    ASSERT_TRUE(e.finished);
+    ASSERT_EQ(e.status, 0) << e.errors;
+    ASSERT_EQ(zips(), (std::vector<std::string>{"demo01.zip", "demo02.zip", "demo03.zip"}));
+
+    std::vector<std::string> calls;
+    const std::string text = readBytes(log).value_or("");
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        calls.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    // The index of the first call from `from` on that matches; calls.size() when none.
+    const auto first = [&](const std::string& pattern, size_t from = 0) {
+        const std::regex call(pattern);
+        for (size_t i = from; i < calls.size(); ++i)
+            if (std::regex_search(calls[i], call))
+                return i;
+        return calls.size();
+    };
+    const auto literal = [](const std::string& path) {
+        return std::regex_replace(path, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
+    };
+    const std::string zipFolder = literal(p("zips"));
+    for (int k = 1; k <= 3; ++k) {
+        SCOPED_TRACE("zip " + std::to_string(k));
+        const std::string zip = zipFolder + "/demo0" + std::to_string(k) + R"(\.zip)";
+        const std::string unfinished = zip + R"(\.[A-Za-z0-9]{6}\.partial)";
+        const size_t zipSync = first(R"(^\d+ +fsync\(\d+<)" + unfinished + ">");
+        const size_t rename = first("rename.*\"" + unfinished + "\".*\"" + zip + "\"", zipSync);
+        const size_t folderSync = first(R"(^\d+ +fsync\(\d+<)" + zipFolder + ">", rename);
+        const size_t unlink = first(R"(unlink.*Zarvo001/demo\.part)" + std::to_string(k) + R"(\.rar")");
+        ASSERT_LT(zipSync, calls.size()) << text;
+        EXPECT_LT(zipSync, rename);
+        EXPECT_LT(rename, folderSync);
+        EXPECT_LT(folderSync, unlink);
+        EXPECT_LT(unlink, calls.size());
+    }
+}
+
 // Found by the run's checks: status 1 and the reason, before the archiver
 // has made a work folder or written anything.
 class RefusedByTheChecks : public CommandLineRun {

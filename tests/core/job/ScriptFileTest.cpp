@@ -6,7 +6,9 @@
 
 #include "Fakes.h"
 #include "ScriptBytes.h"
+#include "SmallDrive.h"
 #include "TempDir.h"
+#include "ZipContents.h"
 #include "job/ScriptFile.h"
 #include "platform/TextFile.h"
 
@@ -128,6 +130,32 @@ TEST_F(ScriptFileTest, SavingOverAnExistingScriptReplacesIt)
     const std::string bytes = written(PackagingJob{});
     EXPECT_EQ(bytes.find('#'), std::string::npos);
     EXPECT_EQ(bytes.size(), 179u); // the start job's script, nothing left of the old file
+}
+
+// A save that does not fit on the drive fails and the old script is whole.
+TEST_F(ScriptFileTest, ASaveOnAFullDriveKeepsTheOldScriptWhole)
+{
+    const SmallDrive drive(dir.path() / "drive", 64 * 1024);
+    if (!drive.mounted())
+        GTEST_SKIP() << drive.why();
+    const fs::path path = drive.path() / "job.rip";
+    FixedClock clock(1998, 9, 5);
+    ASSERT_TRUE(WriteScript(fullJob(), path, clock));
+    const auto old = readBytes(path);
+    {
+        // The rest of the drive filled up.
+        std::FILE* filler = std::fopen((drive.path() / "filler").c_str(), "wb");
+        ASSERT_NE(filler, nullptr);
+        const std::string block(4096, 'f');
+        while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() && std::fflush(filler) == 0) {
+        }
+        std::fclose(filler);
+    }
+    PackagingJob bigger = fullJob();
+    bigger.setSkipList(std::string(20000, 'x') + "\r\n");
+    EXPECT_FALSE(WriteScript(bigger, path, clock));
+    EXPECT_EQ(readBytes(path), old);
+    EXPECT_EQ(FileNamesIn(drive.path()), (std::vector<std::string>{"filler", "job.rip"}));
 }
 
 TEST_F(ScriptFileTest, FullJobRoundTrips)

@@ -4,13 +4,16 @@
 #include <zip.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <new>
+#include <regex>
 #include <stdexcept>
 
 #include "SourceTree.h"
@@ -281,14 +284,13 @@ TEST_F(ParallelZipWriterTest, TheCheckFindsAZipThatDoesNotHoldItsVolume)
 {
     const std::string volBytes = noiseBytes(2000000, 4);
     const auto vol = tmp.file("work/demo.rar", volBytes);
-    const fs::path partial = zips / "demo.zip.partial";
     for (bool inTheZip : {true, false}) {
         SCOPED_TRACE(inTheZip ? "zip changed" : "volume changed");
         bool changed = false;
         writer.setWriteObserver([&](uint64_t written) {
             if (changed || written < 1000000)
                 return;
-            const int fd = ::open((inTheZip ? partial : vol).c_str(), O_WRONLY);
+            const int fd = ::open((inTheZip ? zips / FileNamesIn(zips).at(0) : vol).c_str(), O_WRONLY);
             ASSERT_GE(fd, 0);
             const char x = 'x';
             ASSERT_EQ(::pwrite(fd, &x, 1, static_cast<off_t>(written - (inTheZip ? 100 : 50000))), 1);
@@ -365,22 +367,70 @@ TEST_F(ParallelZipWriterTest, AnExceptionInATaskFailsTheZipWithItsReason)
     EXPECT_EQ(read().entries[0].bytes, noiseBytes(100000, 3));
 }
 
-TEST_F(ParallelZipWriterTest, RemovesOnlyTheUnfinishedZipsItIsAskedFor)
+// While it is written a zip is NAME.zip.RANDOM.partial, this user's alone
+// (another user cannot take the name beforehand); once named it has the
+// mode the umask gives.
+TEST_F(ParallelZipWriterTest, TheUnfinishedZipHasANameOfItsOwnAndTheZipTheUmasksMode)
 {
-    for (const char* name : {"demo01.zip.partial", "demo02.zip.partial", "other01.zip.partial", "demo01.zip",
+    const auto vol = tmp.file("work/demo.rar", noiseBytes(300000, 5));
+    std::vector<std::string> unfinished;
+    writer.setWriteObserver([&](uint64_t) {
+        for (const auto& name : FileNamesIn(zips)) {
+            if (!name.ends_with(".partial"))
+                continue;
+            struct stat info {};
+            ASSERT_EQ(::lstat((zips / name).c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 07777, 0600u) << name;
+            if (std::find(unfinished.begin(), unfinished.end(), name) == unfinished.end())
+                unfinished.push_back(name);
+        }
+    });
+    const mode_t mask = ::umask(027);
+    ASSERT_TRUE(write({item(vol)}).written());
+    ASSERT_TRUE(write({item(vol)}, {}, "demo2.zip").written());
+    ::umask(mask);
+    ASSERT_EQ(unfinished.size(), 2u);
+    for (const auto& name : unfinished)
+        EXPECT_TRUE(std::regex_match(name, std::regex(R"(demo2?\.zip\.[A-Za-z0-9]{6}\.partial)"))) << name;
+    EXPECT_NE(unfinished[0].substr(9, 6), unfinished[1].substr(10, 6)) << "a new random part for each zip";
+    EXPECT_EQ(fs::status(zips / "demo.zip").permissions(), fs::perms(0640));
+}
+
+// Both forms of an unfinished zip (this one's and the older NAME.zip.partial)
+// are removed when they are this user's regular files of a claimed name;
+// another user's file, a link or a folder of such a name stays.
+TEST_F(ParallelZipWriterTest, RemovesOnlyThisUsersUnfinishedZipsItIsAskedFor)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs root";
+    const uid_t otherUser = 12345;
+    for (const char* name : {"demo01.zip.partial", "demo02.zip.Ab3xY9.partial", "demo04.zip.Zz9Zz9.partial",
+                             "demo05.zip.partial", "other01.zip.partial", "demo07.zip.abc.partial", "demo01.zip",
                              "demo01.partial", "notes.txt"})
         tmp.file(std::string("zips/") + name, "x");
+    for (const char* name : {"demo04.zip.Zz9Zz9.partial", "demo05.zip.partial"})
+        ASSERT_EQ(::chown((zips / name).c_str(), otherUser, otherUser), 0);
     tmp.folder("zips/demo03.zip.partial");
+    const auto target = tmp.file("target.txt", "kept");
+    fs::create_symlink(target, zips / "demo06.zip.partial");
     std::vector<std::string> asked;
     writer.removeUnfinished(zips.string(), [&](const std::string& zipName) {
         asked.push_back(zipName);
-        return zipName == "demo01.zip" || zipName == "demo02.zip" || zipName == "demo03.zip";
+        return zipName.starts_with("demo");
     });
-    // A folder is left alone, and so is every file the caller does not claim.
-    EXPECT_EQ(FileNamesIn(zips), (std::vector<std::string>{"demo01.partial", "demo01.zip", "demo03.zip.partial",
-                                                           "notes.txt", "other01.zip.partial"}));
+    EXPECT_EQ(FileNamesIn(zips),
+              (std::vector<std::string>{"demo01.partial", "demo01.zip", "demo03.zip.partial", "demo04.zip.Zz9Zz9.partial",
+                                        "demo05.zip.partial", "demo06.zip.partial", "demo07.zip.abc.partial",
+                                        "notes.txt", "other01.zip.partial"}));
+    EXPECT_EQ(readBytes(target), "kept");
     std::sort(asked.begin(), asked.end());
-    EXPECT_EQ(asked, (std::vector<std::string>{"demo01", "demo01.zip", "demo02.zip", "other01.zip"}));
+    EXPECT_EQ(asked, (std::vector<std::string>{"demo01.zip", "demo02.zip", "demo03.zip", "demo04.zip", "demo05.zip",
+                                               "demo06.zip", "other01.zip"}));
+
+    // Another user's file of the old name does not stop the write either.
+    const auto vol = tmp.file("work/demo.rar", noiseBytes(1000, 1));
+    ASSERT_TRUE(write({item(vol)}, {}, "demo05.zip").written());
+    EXPECT_EQ(readBytes(zips / "demo05.zip.partial"), "x");
 }
 
 // A volume too large for 32-bit sizes (a sparse file: no disk space; level

@@ -13,6 +13,7 @@
 #include "extras/SettingsFile.h"
 #include "extras/ZipCommentFile.h"
 #include "run/VolumeNames.h"
+#include "run/ZipsOfOtherUsers.h"
 
 using namespace zarvo;
 namespace fs = std::filesystem;
@@ -431,6 +432,43 @@ TEST_F(RunValidationTest, AReadOnlyZipFolderIsRefusedBeforeAnythingIsWritten)
     EXPECT_TRUE(dialogs.messages.empty());
     if (!readOnly.mounted())
         fs::permissions(zips, fs::perms::owner_all);
+}
+
+// A zip name held by another user's file, a link too, is refused with the
+// name; this user's own zips and another user's files of other names are
+// the duplicate question's.
+TEST_F(RunValidationTest, AZipNameOfAnotherUserIsRefusedWithItsName)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs root";
+    const uid_t otherUser = 12345;
+    dir.file("zips/demo02.zip", "mine");
+    for (const char* name : {"demo.txt", "demo03.zip.partial", "other01.zip"})
+        ASSERT_EQ(::chown(dir.file("zips/" + std::string(name), "theirs").c_str(), otherUser, otherUser), 0);
+    state.launchMode = LaunchMode::Unattended;
+    EXPECT_EQ(validate().result, R::Passed);
+
+    fs::create_symlink("/nowhere", zips / "demo0998.zip");
+    ASSERT_EQ(::lchown((zips / "demo0998.zip").c_str(), otherUser, otherUser), 0);
+    ASSERT_EQ(::chown(dir.file("zips/demo01.zip", "theirs").c_str(), otherUser, otherUser), 0);
+    for (LaunchMode mode : {LaunchMode::Interactive, LaunchMode::Unattended}) {
+        state.launchMode = mode;
+        const auto v = validate();
+        EXPECT_EQ(v.result, R::Stopped);
+        if (mode == LaunchMode::Interactive) {
+            EXPECT_EQ(v.outcome.page, Page::Zip);
+            EXPECT_EQ(v.outcome.focus, Focus::ArchiveName);
+            EXPECT_EQ(v.outcome.message, (Message{"Zarvo32 error", "Zip name belongs to another user: demo01.zip",
+                                                  Icon::Stop, Buttons::Ok}));
+        } else {
+            EXPECT_TRUE(v.outcome.endProgram);
+            EXPECT_EQ(v.outcome.reason,
+                      "the zip folder holds demo01.zip of another user: " + (zips / "demo01.zip").string());
+        }
+    }
+    EXPECT_TRUE(dialogs.messages.empty());
+    fs::remove(zips / "demo01.zip");
+    EXPECT_EQ(ZipNameOfAnotherUser(zips, "demo"), "demo0998.zip");
 }
 
 TEST_F(RunValidationTest, CommentFaultsAreNamedOnTheirLine)

@@ -1,11 +1,13 @@
 #include "run/ZipStage.h"
 
 #include <gtest/gtest.h>
+
 #include <map>
 #include <zip.h>
 
 #include <csignal>
 #include <cstdlib>
+#include <regex>
 
 #include "Fakes.h"
 #include "GapWriter.h"
@@ -433,8 +435,12 @@ TEST_F(ZipStageTest, AKillDuringAZipLeavesNoZipOfThatNameAndTheNextRunCleansUp)
         },
         testing::KilledBySignal(SIGKILL), "");
 
-    EXPECT_EQ(FileNamesIn(zips), (std::vector<std::string>{"demo01.zip", "demo01.zip.txt", "demo02.zip.partial",
-                                                           "demox01.zip.partial", "notes.partial"}));
+    auto left = FileNamesIn(zips);
+    ASSERT_EQ(left.size(), 5u);
+    const std::string unfinished = left[2];
+    EXPECT_TRUE(std::regex_match(unfinished, std::regex(R"(demo02\.zip\.[A-Za-z0-9]{6}\.partial)"))) << unfinished;
+    left.erase(left.begin() + 2);
+    EXPECT_EQ(left, (std::vector<std::string>{"demo01.zip", "demo01.zip.txt", "demox01.zip.partial", "notes.partial"}));
     EXPECT_EQ(zip("demo01.zip").names(), (std::vector<std::string>{names[0], "file_id.diz", "demo.nfo"}));
     EXPECT_EQ(FileNamesIn(work), (std::vector<std::string>{names[1], names[2]}));
 
@@ -443,7 +449,7 @@ TEST_F(ZipStageTest, AKillDuringAZipLeavesNoZipOfThatNameAndTheNextRunCleansUp)
     bool leftoverAtFirstWrite = true;
     writer.setWriteObserver([&](uint64_t) {
         if (state.zipIndex == 1)
-            leftoverAtFirstWrite = fs::exists(zips / "demo02.zip.partial");
+            leftoverAtFirstWrite = fs::exists(zips / unfinished);
     });
     ASSERT_EQ(runStage(), ZipStageResult{});
     EXPECT_FALSE(leftoverAtFirstWrite);

@@ -1,0 +1,142 @@
+#include "platform/DurableFile.h"
+
+#include "platform/PrivateFiles.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace zarvo {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kMaxLinkHops = 40;
+
+// The file a path names once its symbolic links are followed; the last
+// target may not exist yet. ELOOP after too many links.
+int followLinks(fs::path path, fs::path& target)
+{
+    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            target = path;
+            return 0;
+        }
+        std::error_code ec;
+        const fs::path next = fs::read_symlink(path, ec);
+        if (ec)
+            return ec.value();
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    return ELOOP;
+}
+
+
+// The temporary file beside the target: removed unless it took its place.
+class TemporaryBeside {
+public:
+    explicit TemporaryBeside(const fs::path& target)
+        : path_((target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string())
+    {
+        fd_ = ::mkostemp(path_.data(), O_CLOEXEC);
+        if (fd_ < 0)
+            error_ = errno;
+    }
+    ~TemporaryBeside()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        if (error_ == 0 && !renamed_)
+            ::unlink(path_.c_str());
+    }
+    TemporaryBeside(const TemporaryBeside&) = delete;
+    TemporaryBeside& operator=(const TemporaryBeside&) = delete;
+
+    int error() const { return error_; }
+    int fd() const { return fd_; }
+
+    // Closes it and renames it over the target.
+    int renameOver(const fs::path& target)
+    {
+        const int closed = ::close(fd_);
+        fd_ = -1;
+        if (closed != 0)
+            return errno;
+        if (::rename(path_.c_str(), target.c_str()) != 0)
+            return errno;
+        renamed_ = true;
+        return 0;
+    }
+
+private:
+    std::string path_;
+    int fd_ = -1;
+    int error_ = 0;
+    bool renamed_ = false;
+};
+
+} // namespace
+
+mode_t NewFileMode() { return modeByUmask(0666); }
+
+int WriteAll(int fd, const char* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : ENOSPC;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return 0;
+}
+
+int SyncFolder(const fs::path& folder)
+{
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    int error = 0;
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP)
+        error = errno;
+    ::close(fd);
+    return error;
+}
+
+int ReplaceFileSafely(const fs::path& path, const std::string& bytes)
+{
+    fs::path target;
+    if (const int e = followLinks(path, target))
+        return e;
+    struct stat old {};
+    const bool replacing = ::stat(target.c_str(), &old) == 0;
+    if (!replacing && errno != ENOENT)
+        return errno;
+    if (replacing && !S_ISREG(old.st_mode))
+        return S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
+
+    TemporaryBeside temporary(target);
+    if (temporary.error() != 0)
+        return temporary.error();
+    if (const int e = WriteAll(temporary.fd(), bytes.data(), bytes.size()))
+        return e;
+    // Another owner's file stays theirs where this user may say so; where
+    // not, the new file is this user's.
+    if (replacing && ::fchown(temporary.fd(), old.st_uid, old.st_gid) != 0) {
+    }
+    if (::fchmod(temporary.fd(), replacing ? (old.st_mode & 07777) : NewFileMode()) != 0)
+        return errno;
+    if (::fsync(temporary.fd()) != 0)
+        return errno;
+    if (const int e = temporary.renameOver(target))
+        return e;
+    return SyncFolder(target.parent_path());
+}
+
+} // namespace zarvo

@@ -1,0 +1,33 @@
+#pragma once
+// Files that survive a power cut: their bytes and their folder entries are
+// on the disk before the program goes on as if they were, and a file that
+// is replaced is never half-written in place of the old one.
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+
+namespace zarvo {
+
+// The mode a new file gets from the user's umask: 0666 less the umask.
+mode_t NewFileMode();
+
+// Writes every byte, going on after a signal. 0 or the errno (ENOSPC for
+// a write that takes nothing).
+int WriteAll(int fd, const char* data, size_t size);
+
+// Brings the folder's entries (a rename into it, a new file) to the disk.
+// 0 or the errno; a file system that cannot sync a folder counts as done.
+int SyncFolder(const std::filesystem::path& folder);
+
+// Replaces the file with the bytes: they go to a temporary file beside it,
+// reach the disk and are renamed over it, so a full disk or a cut leaves
+// the old file whole or the new one. A symbolic link is followed (its
+// target is replaced, the link stays); the new file keeps the old one's
+// mode, or NewFileMode when there was none. Only a regular file is
+// replaced. 0 or the errno of the step that failed; the old file is then
+// unchanged and no temporary file remains.
+int ReplaceFileSafely(const std::filesystem::path& path, const std::string& bytes);
+
+} // namespace zarvo
