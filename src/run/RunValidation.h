@@ -3,8 +3,9 @@
 // fixed order. The first that fails stops the run: an attended run is taken
 // to the page of the missing value (or shown the volume-count limit), an
 // unattended one ends. Before the duplicate-name question, a run that
-// makes zips also needs a zip folder it can write into and, with the zip
-// comment on, a comment file every zip can carry.
+// makes zips also needs a zip folder it can write into, with the zip
+// comment on a comment file every zip can carry, and its diz, nfo and
+// extra in place; every run needs an archiver that can be started.
 
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "job/PackagingJob.h"
 #include "platform/Dialogs.h"
 #include "platform/Launcher.h"
+#include "platform/ProcessRunner.h"
 #include "platform/ProgramPlaces.h"
 
 namespace zarvo {
@@ -24,6 +26,11 @@ inline const char* const kTooManyVolumes =
 inline const char* const kLimitTitle = "Zarvo error";
 // Followed by the system's reason in brackets.
 inline const char* const kZipFolderUnwritable = "Zip directory can't be written";
+// Followed by a line break and the path.
+inline const char* const kDizMissing = "Diz file is missing";
+inline const char* const kNfoMissing = "Nfo file is missing";
+inline const char* const kExtraFileMissing = "Extra file is missing";
+inline const char* const kExtraFolderMissing = "Extra directory is missing";
 inline constexpr float kMaxVolumes = 999.0f;
 
 struct RunValidation {
@@ -40,10 +47,11 @@ struct RunValidation {
 };
 
 // Sets state.volumeBytes and state.threeDigitNumbers before the limit
-// check. The duplicate-name question is asked through dialogs (attended
-// runs only); TestDizNumbering may open the diz test copy through launcher.
-RunValidation ValidateRun(const PackagingJob& job, JobState& state, const ProgramPlaces& places, Dialogs& dialogs,
-                          Launcher& launcher);
+// check. processes tells whether the archiver can be started. The
+// duplicate-name question is asked through dialogs (attended runs only);
+// TestDizNumbering may open the diz test copy through launcher.
+RunValidation ValidateRun(const PackagingJob& job, JobState& state, const ProgramPlaces& places,
+                          const ProcessRunner& processes, Dialogs& dialogs, Launcher& launcher);
 
 // Check 9: whether any file in the zip folder has a name beginning with the
 // archive name; nothing when the folder cannot be listed.
