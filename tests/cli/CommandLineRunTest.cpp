@@ -514,6 +514,7 @@ TEST_F(CommandLineRun, AnUnattendedRunOverTheVolumeLimitEndsWithStatus1)
 {
     // Sparse: 1,200 volumes of 500,000 bytes.
     fs::resize_file(dir.file("big.iso"), 600000000);
+    useFakeArchiver(); // found by the checks, never started
     const Ended e = run("!" + script("rel.nfo", "big.iso"), {}, 60000);
     ASSERT_TRUE(e.finished) << "the run must not wait for anyone";
     EXPECT_EQ(e.status, 1);
@@ -529,6 +530,7 @@ TEST_F(CommandLineRun, ALinkToALargeFileOutsideTheSourceCountsTowardsTheVolumeLi
 {
     fs::resize_file(dir.file("elsewhere/big.iso"), 600000000); // sparse
     fs::create_symlink(dir.path() / "elsewhere/big.iso", dir.path() / "src/big.iso");
+    useFakeArchiver(); // found by the checks, never started
     const Ended e = run("!" + script(), {}, 60000);
     ASSERT_TRUE(e.finished);
     EXPECT_EQ(e.status, 1);
