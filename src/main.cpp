@@ -31,9 +31,9 @@ std::vector<std::string> argumentsOf(int argc, char** argv)
 
 // "--help" and "--version" are answered before anything starts: no window,
 // no splash, no settings file, no one-copy socket.
-std::optional<int> answerInfoRequest(int argc, char** argv, const zarvo::ProgramPlaces& places)
+std::optional<int> answerInfoRequest(const std::vector<std::string>& arguments, const zarvo::ProgramPlaces& places)
 {
-    switch (zarvo::InfoRequestOf(argumentsOf(argc, argv))) {
+    switch (zarvo::InfoRequestOf(arguments)) {
     case zarvo::InfoRequest::Help: std::fputs(zarvo::UsageText(places.writableDir()).c_str(), stdout); break;
     case zarvo::InfoRequest::Version: std::printf("%s\n", zarvo::VersionText().c_str()); break;
     case zarvo::InfoRequest::None: return std::nullopt;
@@ -67,12 +67,17 @@ void keepOnlyCriticalMessages(QtMsgType type, const QMessageLogContext&, const Q
 
 int main(int argc, char** argv)
 {
+    const zarvo::ArchiverChoice archiver = zarvo::TakeArchiverOption(argumentsOf(argc, argv));
+    if (!archiver.error.empty()) {
+        std::fprintf(stderr, "%s\n", archiver.error.c_str());
+        return zarvo::kExitJobIncomplete;
+    }
     const std::filesystem::path executable = zarvo::RunningExecutable(argc > 0 ? argv[0] : nullptr);
-    if (const auto answered = answerInfoRequest(argc, argv, zarvo::ProgramPlaces::lookUp(executable)))
+    if (const auto answered = answerInfoRequest(archiver.rest, zarvo::ProgramPlaces::lookUp(executable)))
         return *answered;
     const zarvo::ProgramPlaces places = zarvo::ProgramPlaces::forExecutable(executable);
 
-    const std::string commandLine = zarvo::CommandLineText(argumentsOf(argc, argv));
+    const std::string commandLine = zarvo::CommandLineText(archiver.rest);
     if (zarvo::isUnattended(zarvo::ParseCommandLine(commandLine).mode)) {
         chooseOffscreenWithoutDisplay();
         qInstallMessageHandler(keepOnlyCriticalMessages);
@@ -105,7 +110,7 @@ int main(int argc, char** argv)
         window->setSingleInstance(&instance);
         window->setCloseSplash([&splash] { splash.hide(); });
         splash.followAboutRequests(*window);
-        window->startUp(commandLine);
+        window->startUp(commandLine, archiver.archiver);
         return window->hasEnded() ? nullptr : window.get();
     });
     if (!window || window->hasEnded())

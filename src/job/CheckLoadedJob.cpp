@@ -21,22 +21,9 @@ bool isFile(const std::string& path)
     return !path.empty() && fs::exists(path, ec) && !fs::is_directory(path, ec);
 }
 
-// What the zip stage reads as a file: a device or a pipe counts as missing.
-bool isRegularFile(const std::string& path)
-{
-    std::error_code ec;
-    return !path.empty() && fs::is_regular_file(path, ec);
-}
-
-bool isFolder(const std::string& path)
-{
-    std::error_code ec;
-    return !path.empty() && fs::is_directory(path, ec);
-}
-
 bool isFolderOrRegularFile(const std::string& path)
 {
-    return isFolder(path) || isRegularFile(path);
+    return IsFolder(path) || IsRegularFile(path);
 }
 
 // '*' any run, '?' one character; a pattern ending in ".*" also matches a
@@ -86,14 +73,6 @@ std::vector<std::string> skipEntries(const std::string& skipList)
     return entries;
 }
 
-// "the diz "x" does not exist", or that it cannot be read as a file.
-std::string notThere(const std::string& what, const std::string& path)
-{
-    std::error_code ec;
-    return "the " + what + " \"" + path + "\"" +
-           (fs::exists(path, ec) ? " is not a regular file" : " does not exist");
-}
-
 Outcome finding(Page page, const std::string& reason, Focus focus = Focus::None)
 {
     Outcome out = Outcome::showPage(page, focus);
@@ -103,6 +82,25 @@ Outcome finding(Page page, const std::string& reason, Focus focus = Focus::None)
 
 } // namespace
 
+bool IsRegularFile(const std::string& path)
+{
+    std::error_code ec;
+    return !path.empty() && fs::is_regular_file(path, ec);
+}
+
+bool IsFolder(const std::string& path)
+{
+    std::error_code ec;
+    return !path.empty() && fs::is_directory(path, ec);
+}
+
+std::string NotThereReason(const std::string& what, const std::string& path, const char* kind)
+{
+    std::error_code ec;
+    return "the " + what + " \"" + path + "\"" +
+           (fs::exists(path, ec) ? std::string(" is not ") + kind : std::string(" does not exist"));
+}
+
 bool SkipEntryExists(const std::string& entry)
 {
     if (entry.empty() || entry.back() != '*')
@@ -110,7 +108,7 @@ bool SkipEntryExists(const std::string& entry)
     const size_t slash = entry.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : entry.substr(0, slash == 0 ? 1 : slash);
     const std::string pattern = slash == std::string::npos ? entry : entry.substr(slash + 1);
-    if (!isFolder(folder))
+    if (!IsFolder(folder))
         return false;
     // A folder's listing holds "." and "..", which these patterns find.
     if (wildcardMatch(pattern, ".") || wildcardMatch(pattern, ".."))
@@ -130,7 +128,7 @@ Outcome CheckLoadedJob(PackagingJob& job, JobState& state, const ProgramPlaces& 
     if (!isFolderOrRegularFile(job.sourcePath())) {
         const std::string reason = job.sourcePath().empty()
                                        ? "the job has no source"
-                                       : notThere("source", job.sourcePath());
+                                       : NotThereReason("source", job.sourcePath());
         if (!job.sourcePath().empty())
             job.setSourcePath("");
         job.setSkipList("");
@@ -156,8 +154,8 @@ Outcome CheckLoadedJob(PackagingJob& job, JobState& state, const ProgramPlaces& 
 
         if (job.dizPath().empty())
             return finding(Page::Diz, "the job has no diz");
-        if (!isRegularFile(job.dizPath())) {
-            const std::string reason = notThere("diz", job.dizPath());
+        if (!IsRegularFile(job.dizPath())) {
+            const std::string reason = NotThereReason("diz", job.dizPath());
             job.setDizPath("");
             return finding(Page::Diz, reason);
         }
@@ -168,20 +166,20 @@ Outcome CheckLoadedJob(PackagingJob& job, JobState& state, const ProgramPlaces& 
             return unattended ? Outcome::end("the diz numbering has no line")
                               : finding(Page::Diz, "the diz numbering has no line", Focus::DizLine);
 
-        if (!isRegularFile(job.nfoPath()))
+        if (!IsRegularFile(job.nfoPath()))
             return finding(Page::Nfo, job.nfoPath().empty() ? "the job has no nfo"
-                                                            : notThere("nfo", job.nfoPath()));
-        const bool extraMissing = (job.extraKind() == ExtraKind::File && !isRegularFile(job.extraPath())) ||
+                                                            : NotThereReason("nfo", job.nfoPath()));
+        const bool extraMissing = (job.extraKind() == ExtraKind::File && !IsRegularFile(job.extraPath())) ||
                                   (job.extraKind() == ExtraKind::Directory && !isFolderOrRegularFile(job.extraPath()));
         if (!job.extraPath().empty() && extraMissing) {
-            const std::string reason = notThere("extra", job.extraPath());
+            const std::string reason = NotThereReason("extra", job.extraPath());
             job.setExtraPath("");
             return finding(Page::Nfo, reason);
         }
 
         if (job.zipFolder().empty())
             return finding(Page::Zip, "the job has no zip folder");
-        if (!isFolder(job.zipFolder())) {
+        if (!IsFolder(job.zipFolder())) {
             const std::string reason = "the zip folder \"" + job.zipFolder() + "\" does not exist";
             job.setZipFolder("");
             return finding(Page::Zip, reason);

@@ -23,4 +23,12 @@ Outcome CheckLoadedJob(PackagingJob& job, JobState& state, const ProgramPlaces& 
 // pattern (folders included), any other must be an existing file.
 bool SkipEntryExists(const std::string& entry);
 
+// What the zip stage reads as a file: a device or a pipe counts as missing.
+bool IsRegularFile(const std::string& path);
+bool IsFolder(const std::string& path);
+
+// "the diz "x" does not exist", or that it is not of the kind needed
+// ("the extra "x" is not a folder").
+std::string NotThereReason(const std::string& what, const std::string& path, const char* kind = "a regular file");
+
 } // namespace zarvo

@@ -22,7 +22,7 @@ std::string VersionText()
 
 std::string UsageText(const std::filesystem::path& writableDir)
 {
-    return "Usage: zarvo32 [SCRIPT | !SCRIPT | $SCRIPT]\n"
+    return "Usage: zarvo32 [--archiver=rar|ace] [SCRIPT | !SCRIPT | $SCRIPT]\n"
            "Packages a folder, a drive or a CD image into disk-sized archive volumes,\n"
            "each wrapped in a zip with a file_id.diz, an nfo and extras.\n"
            "\n"
@@ -31,6 +31,11 @@ std::string UsageText(const std::filesystem::path& writableDir)
            "                       nothing runs\n"
            "  zarvo32 '!SCRIPT'    check the job and run it without questions, then exit\n"
            "  zarvo32 '$SCRIPT'    the same, with the date (mmdyy) in every zip name\n"
+           "  zarvo32 --archiver=ace '!SCRIPT'\n"
+           "                       run the job with ace (from the program's folder) in\n"
+           "                       place of rar, the default; a script holds no archiver\n"
+           "                       choice. In the window it selects the Ace option.\n"
+           "                       Only the first argument is taken as this option.\n"
            "  zarvo32 --help       print this text and exit\n"
            "  zarvo32 --version    print the version and exit\n"
            "\n"
@@ -41,8 +46,9 @@ std::string UsageText(const std::filesystem::path& writableDir)
            "  0  a completed run or a normal close\n"
            "  1  the script cannot be read, the job is incomplete, the set would have\n"
            "     more than 999 volumes, the zip folder cannot be written, the zip\n"
-           "     comment is missing, too large or holds PK 05 06, or the program lies\n"
-           "     in a root folder\n"
+           "     comment is missing, too large or holds PK 05 06, the diz, nfo or extra\n"
+           "     has gone, the archiver is not found, --archiver has an unknown value,\n"
+           "     or the program lies in a root folder\n"
            "  2  the run failed or was aborted\n"
            "  3  another copy of the same program folder is open\n"
            "An unattended run that does not complete prints the reason as one line on\n"

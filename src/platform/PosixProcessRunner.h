@@ -23,6 +23,7 @@ public:
     explicit PosixProcessRunner(std::filesystem::path programDir, std::chrono::milliseconds stopGrace = kStopGrace);
 
     ExecResult execCmd(const std::string& cmdline, const ExecOptions& options) override;
+    bool canStart(const std::string& program) const override { return findProgram(program).has_value(); }
 
     // Where the word names a program: a word with a '/' is a path of its
     // own; otherwise the program's folder, then each folder of PATH.

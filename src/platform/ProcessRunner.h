@@ -36,6 +36,9 @@ public:
     // is stopped. A program that cannot be started returns at once. The
     // program ends with this one.
     virtual ExecResult execCmd(const std::string& cmdline, const ExecOptions& options) = 0;
+    // Whether execCmd would find the program that is the first word of a
+    // command line, so that a run can be refused before it begins.
+    virtual bool canStart(const std::string& program) const = 0;
 };
 
 // Splits a command line by the Windows rules: white space separates words,

@@ -7,10 +7,11 @@ const char* ArchiverProgram(Archiver archiver)
     return archiver == Archiver::Rar ? kRarProgram : kAceProgram;
 }
 
-std::string MissingArchiverHint(Archiver archiver)
+std::string MissingArchiverHint(Archiver archiver, bool unattended)
 {
     if (archiver == Archiver::Rar)
-        return "rar was not found: install Debian's non-free package \"rar\" (scripts/setup.sh does it)";
+        return std::string("rar was not found: install the package \"rar\" (in Debian's non-free section), or ") +
+               (unattended ? "start with --archiver=ace" : "choose Ace on the Zip page");
     return "ace was not found: it comes with Zarvo32 in the program's folder; install Zarvo32 again";
 }
 

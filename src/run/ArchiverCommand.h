@@ -19,8 +19,9 @@ inline constexpr const char* kAceProgram = "ace";
 
 const char* ArchiverProgram(Archiver archiver);
 
-// Where to get the archiver when it cannot be found.
-std::string MissingArchiverHint(Archiver archiver);
+// Where to get the archiver when it cannot be found, and the other choice:
+// the Zip page's option attended, the command line's option unattended.
+std::string MissingArchiverHint(Archiver archiver, bool unattended);
 
 // VolumeSize x 500,000.
 float VolumeBytesFor(int volumeSize);

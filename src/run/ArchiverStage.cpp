@@ -146,7 +146,7 @@ ArchiverStageResult RunArchiverStage(const PackagingJob& job, JobState& state, c
         result.reason = result.exec.started ? program + " left no volume in " + work.path.string()
                                             : program + " was not found";
         if (!result.exec.started)
-            result.hint = MissingArchiverHint(job.archiver());
+            result.hint = MissingArchiverHint(job.archiver(), isUnattended(state.launchMode));
         return result;
     }
     result.end = ArchiverStageEnd::Volumes;

@@ -37,7 +37,7 @@ RunResult RunPackaging(RunContext& run, RunPorts& ports)
         run.view.showProgressPage();
     run.view.setHintLine({});
 
-    result.validation = ValidateRun(run.job, run.state, run.places, ports.dialogs, ports.launcher);
+    result.validation = ValidateRun(run.job, run.state, run.places, ports.processes, ports.dialogs, ports.launcher);
     switch (result.validation.result) {
     case RunValidation::Result::Passed:
         break;

@@ -142,6 +142,39 @@ std::optional<RunValidation> checkZipComment(const JobState& state)
                    ZipCommentFaultMessage(check.fault));
 }
 
+// The user's files are read when each zip is made: one that went away
+// since the job was loaded ends the run here, not after the archiver.
+std::optional<RunValidation> checkReleaseFiles(const PackagingJob& job, const JobState& state)
+{
+    const auto gone = [&](Page page, const char* text, const std::string& why, const std::string& path) {
+        return missing(state, page, Focus::None, why, errorMessage(std::string(text) + "\n" + path));
+    };
+    if (!IsRegularFile(job.dizPath()))
+        return gone(Page::Diz, kDizMissing, NotThereReason("diz", job.dizPath()), job.dizPath());
+    if (!IsRegularFile(job.nfoPath()))
+        return gone(Page::Nfo, kNfoMissing, NotThereReason("nfo", job.nfoPath()), job.nfoPath());
+    if (job.extraPath().empty())
+        return std::nullopt;
+    // The zip stage reads any extra that is not a file as a folder.
+    if (job.extraIsFile() && !IsRegularFile(job.extraPath()))
+        return gone(Page::Nfo, kExtraFileMissing, NotThereReason("extra", job.extraPath()), job.extraPath());
+    if (!job.extraIsFile() && !IsFolder(job.extraPath()))
+        return gone(Page::Nfo, kExtraFolderMissing, NotThereReason("extra", job.extraPath(), "a folder"),
+                    job.extraPath());
+    return std::nullopt;
+}
+
+// Without its archiver no run can make a volume: it ends before a work
+// folder is made, and says where to get the archiver or how to do without.
+std::optional<RunValidation> checkArchiverFound(const PackagingJob& job, const JobState& state,
+                                                const ProcessRunner& processes)
+{
+    if (processes.canStart(ArchiverProgram(job.archiver())))
+        return std::nullopt;
+    const std::string why = MissingArchiverHint(job.archiver(), isUnattended(state.launchMode));
+    return missing(state, Page::Zip, Focus::None, why, errorMessage(why));
+}
+
 // A file of the zip's name that is not what the zip needs there.
 struct NameClash {
     std::string file;  // "the nfo /home/u/demo.part1.rar"
@@ -258,8 +291,8 @@ std::optional<bool> ZipNameTaken(const std::string& zipFolder, const std::string
     return false;
 }
 
-RunValidation ValidateRun(const PackagingJob& job, JobState& state, const ProgramPlaces& places, Dialogs& dialogs,
-                          Launcher& launcher)
+RunValidation ValidateRun(const PackagingJob& job, JobState& state, const ProgramPlaces& places,
+                          const ProcessRunner& processes, Dialogs& dialogs, Launcher& launcher)
 {
     if (job.wrapInZips())
         if (auto stop = checkZipInputs(job, state))
@@ -273,9 +306,13 @@ RunValidation ValidateRun(const PackagingJob& job, JobState& state, const Progra
             return *stop;
         if (auto stop = checkZipComment(state))
             return *stop;
+        if (auto stop = checkReleaseFiles(job, state))
+            return *stop;
         if (auto stop = checkItemNames(job, state, places))
             return *stop;
     }
+    if (auto stop = checkArchiverFound(job, state, processes))
+        return *stop;
     if (auto stop = checkDuplicateName(job, state, dialogs))
         return *stop;
     if (auto stop = checkDizNumbering(job, state, places, launcher))

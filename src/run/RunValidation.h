@@ -5,8 +5,9 @@
 // unattended one ends. Before the duplicate-name question, a run that
 // makes zips also needs a zip folder it can write into, no zip name of its
 // held there by another user, with the zip comment on a comment file every
-// zip can carry, and an nfo and extra files whose names no other file of a
-// zip has (a volume's, the diz's).
+// zip can carry, its diz, nfo and extra in place, and an nfo and extra
+// files whose names no other file of a zip has (a volume's, the diz's);
+// every run needs an archiver that can be started.
 
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "job/PackagingJob.h"
 #include "platform/Dialogs.h"
 #include "platform/Launcher.h"
+#include "platform/ProcessRunner.h"
 #include "platform/ProgramPlaces.h"
 
 namespace zarvo {
@@ -30,6 +32,11 @@ inline const char* const kItemNamesShared = "Each file in a zip needs a name of 
 inline const char* const kZipFolderUnwritable = "Zip directory can't be written";
 // Followed by the zip's name.
 inline const char* const kZipNameOfAnotherUser = "Zip name belongs to another user: ";
+// Followed by a line break and the path.
+inline const char* const kDizMissing = "Diz file is missing";
+inline const char* const kNfoMissing = "Nfo file is missing";
+inline const char* const kExtraFileMissing = "Extra file is missing";
+inline const char* const kExtraFolderMissing = "Extra directory is missing";
 inline constexpr float kMaxVolumes = 999.0f;
 
 struct RunValidation {
@@ -46,10 +53,11 @@ struct RunValidation {
 };
 
 // Sets state.volumeBytes and state.threeDigitNumbers before the limit
-// check. The duplicate-name question is asked through dialogs (attended
-// runs only); TestDizNumbering may open the diz test copy through launcher.
-RunValidation ValidateRun(const PackagingJob& job, JobState& state, const ProgramPlaces& places, Dialogs& dialogs,
-                          Launcher& launcher);
+// check. processes tells whether the archiver can be started. The
+// duplicate-name question is asked through dialogs (attended runs only);
+// TestDizNumbering may open the diz test copy through launcher.
+RunValidation ValidateRun(const PackagingJob& job, JobState& state, const ProgramPlaces& places,
+                          const ProcessRunner& processes, Dialogs& dialogs, Launcher& launcher);
 
 // Check 9: whether any file in the zip folder has a name beginning with the
 // archive name; nothing when the folder cannot be listed.

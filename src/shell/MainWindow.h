@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,10 +78,11 @@ public:
     // Start-up of the window, with the command line (StartUp.cpp). The copy
     // that found another one running (instance) hands over to it; the copy
     // that listens answers later starts through it. The splash window is
-    // closed through closeSplash before a script loads.
+    // closed through closeSplash before a script loads. The archiver given
+    // on the command line (if any) is chosen before the script loads.
     void setSingleInstance(SingleInstance* instance);
     void setCloseSplash(std::function<void()> closeSplash) { closeSplash_ = std::move(closeSplash); }
-    void startUp(const std::string& commandLine);
+    void startUp(const std::string& commandLine, std::optional<Archiver> archiver = std::nullopt);
     // The window was closed (or refused to start) and the program ends.
     bool hasEnded() const { return ended_; }
     // What this window is doing, for a later start that asks.

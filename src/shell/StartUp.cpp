@@ -37,7 +37,7 @@ constexpr int kNormalCompression = 3;
 
 } // namespace
 
-void MainWindow::startUp(const std::string& commandLine)
+void MainWindow::startUp(const std::string& commandLine, std::optional<Archiver> archiver)
 {
     HideAllPages();
     showPage(Page::Source);
@@ -49,6 +49,8 @@ void MainWindow::startUp(const std::string& commandLine)
     sourcePage->sourceSizeLabel->setToolTip("Total source size");
     sourcePage->freeSpaceLabel->setToolTip("Drive free space");
     job_.setCompression(kNormalCompression);
+    if (archiver)
+        job_.setArchiver(*archiver);
     SetZipCommentOnAtStart(state_);
     zipCommentAction->setChecked(state_.zipCommentOn);
     startWithCommandLine(commandLine);

@@ -74,6 +74,15 @@ protected:
         };
     }
 
+    // The complete job with an extra: " File:" True (a file) or False (a folder).
+    std::vector<std::string> extraJob(const std::string& kind, const std::string& extra) const
+    {
+        auto lines = jobLines();
+        lines[10] = " File:" + kind;
+        lines[11] = " Extra:" + extra;
+        return lines;
+    }
+
     std::string script(const std::string& nfo = "rel.nfo", const std::string& source = "src",
                        const std::string& zipFolder = "zips", const std::string& name = "job.rip")
     {
@@ -134,13 +143,16 @@ protected:
         std::string output;
     };
 
-    // Starts the program of a program folder (the copy's by default).
+    // Starts the program of a program folder (the copy's by default), with
+    // the options first (if any) and then the argument.
     void start(QProcess& process, const std::string& argument, const QString& today = {}, fs::path folder = {})
     {
+        QStringList arguments = options;
+        if (!argument.empty())
+            arguments << QString::fromStdString(argument);
         process.setProcessEnvironment(environment(today));
         process.setWorkingDirectory(QString::fromStdString(dir.path().string()));
-        process.start(QString::fromStdString(((folder.empty() ? program : folder) / "zarvo32").string()),
-                      argument.empty() ? QStringList{} : QStringList{QString::fromStdString(argument)});
+        process.start(QString::fromStdString(((folder.empty() ? program : folder) / "zarvo32").string()), arguments);
         EXPECT_TRUE(process.waitForStarted());
     }
 
@@ -281,6 +293,7 @@ protected:
     TempDir dir;
     fs::path program;
     std::map<QString, QString> extraEnvironment;
+    QStringList options; // arguments before the one a test gives
 };
 
 // Block art in code page 437 and colour escapes, as comment files hold.
@@ -409,6 +422,66 @@ TEST_F(CommandLineRun, APartlyReadScriptOrAMissingArchiverEndsWithTheReason)
     EXPECT_TRUE(zips().empty());
 }
 
+// What the run needs later is looked for before it starts: each ends with
+// status 1 and its reason, without a work folder or a zip.
+TEST_F(CommandLineRun, ARunThatCouldNotFinishIsRefusedBeforeAnyWorkFolder)
+{
+    const std::string rarMissing = "rar was not found: install the package \"rar\" (in Debian's non-free section), "
+                                   "or start with --archiver=ace\n";
+    const struct {
+        const char* what;
+        std::function<void()> take;
+        std::function<std::string()> errors;
+    } cases[] = {
+        {"nfo", [&] { fs::remove(p("rel.nfo")); },
+         [&] { return "the nfo \"" + p("rel.nfo") + "\" does not exist\n"; }},
+        {"diz", [&] { fs::remove(p("file_id.diz")); },
+         [&] { return "the diz \"" + p("file_id.diz") + "\" does not exist\n"; }},
+        {"extra file", [&] { writeLines(p("job.rip"), extraJob("True", p("gone.txt"))); },
+         [&] { return "the extra \"" + p("gone.txt") + "\" does not exist\n"; }},
+        {"extra folder that is a file", [&] { writeLines(p("job.rip"), extraJob("False", p("rel.nfo"))); },
+         [&] { return "the extra \"" + p("rel.nfo") + "\" is not a folder\n"; }},
+        {"rar", [&] { extraEnvironment["PATH"] = QString::fromStdString(p("no-programs-here")); },
+         [&] { return rarMissing; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string job = script();
+        dir.file("file_id.diz", "  Demo release              \r\n");
+        dir.file("rel.nfo", "The release\r\n");
+        extraEnvironment.clear();
+        c.take();
+        const Ended e = run("!" + job, {}, 30000);
+        ASSERT_TRUE(e.finished);
+        EXPECT_EQ(e.status, 1);
+        EXPECT_EQ(e.errors, c.errors());
+        EXPECT_TRUE(workFolders().empty());
+        EXPECT_TRUE(zips().empty());
+    }
+}
+
+// The stand-in's ace from the program folder, with no rar anywhere.
+TEST_F(CommandLineRun, ArchiverAceMakesAnUnattendedReleaseWithoutRar)
+{
+    extraEnvironment["PATH"] = QString::fromStdString(p("no-programs-here"));
+    options = {"--archiver=ace"};
+    const Ended e = run("!" + script());
+    ASSERT_TRUE(e.finished);
+    EXPECT_EQ(e.status, 0) << e.errors;
+    EXPECT_EQ(e.errors, "");
+    EXPECT_EQ(zips(), (std::vector<std::string>{"demo01.zip", "demo02.zip", "demo03.zip"}));
+    const auto names = zip("demo01.zip").names();
+    EXPECT_EQ(names.at(0).rfind("demo.", 0), 0u);
+    EXPECT_EQ(names.at(0).find(".rar"), std::string::npos) << names.at(0);
+
+    options = {"--archiver=zip"};
+    const Ended unknown = run("!" + script(), {}, 30000);
+    ASSERT_TRUE(unknown.finished);
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_EQ(unknown.errors, "unknown archiver \"zip\" in --archiver=zip: use --archiver=rar or --archiver=ace\n");
+    EXPECT_TRUE(workFolders().empty());
+}
+
 TEST_F(CommandLineRun, APlainPathLoadsTheJobAndRunsNothing)
 {
     const Ended e = run(script(), {}, 2000);
@@ -496,6 +569,7 @@ TEST_F(CommandLineRun, AnUnattendedRunOverTheVolumeLimitEndsWithStatus1)
 {
     // Sparse: 1,200 volumes of 500,000 bytes.
     fs::resize_file(dir.file("big.iso"), 600000000);
+    useFakeArchiver(); // found by the checks, never started
     const Ended e = run("!" + script("rel.nfo", "big.iso"), {}, 60000);
     ASSERT_TRUE(e.finished) << "the run must not wait for anyone";
     EXPECT_EQ(e.status, 1);
@@ -511,6 +585,7 @@ TEST_F(CommandLineRun, ALinkToALargeFileOutsideTheSourceCountsTowardsTheVolumeLi
 {
     fs::resize_file(dir.file("elsewhere/big.iso"), 600000000); // sparse
     fs::create_symlink(dir.path() / "elsewhere/big.iso", dir.path() / "src/big.iso");
+    useFakeArchiver(); // found by the checks, never started
     const Ended e = run("!" + script(), {}, 60000);
     ASSERT_TRUE(e.finished);
     EXPECT_EQ(e.status, 1);

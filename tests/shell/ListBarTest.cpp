@@ -4,6 +4,7 @@
 #include <QToolButton>
 
 #include "MainWindowFixture.h"
+#include "ScriptedArchiver.h"
 #include "shell/ListBar.h"
 #include "shell/Twips.h"
 
@@ -13,6 +14,9 @@ namespace {
 
 class ListBarRules : public MainWindowFixture {
 protected:
+    // A run's checks find an archiver wherever the tests run.
+    ProcessRunner* processRunner() override { return &archiver; }
+
     void clickItem(const char* key)
     {
         QToolButton* item = window->listBar->itemButton(key);
@@ -21,6 +25,8 @@ protected:
         QTest::mouseClick(item, Qt::LeftButton);
     }
     void clickGroup(int group) { QTest::mouseClick(window->listBar->groupButton(group), Qt::LeftButton); }
+
+    ScriptedArchiver archiver;
 };
 
 } // namespace

@@ -1,6 +1,8 @@
 #include <QLabel>
 #include <QToolButton>
 
+#include <functional>
+
 #include "MainWindowFixture.h"
 #include "ScriptedArchiver.h"
 #include "ZipContents.h"
@@ -111,6 +113,66 @@ TEST_F(RunStart, ACommentHoldingTheZipEndSignatureIsToldBeforeTheArchiver)
     EXPECT_EQ(dialogs.messages[0], errorMessage(kZipHeaderHoldsEndSignature, Icon::Exclamation));
     EXPECT_TRUE(FileNamesIn(dir.path() / "zips").empty());
     EXPECT_TRUE(FileNamesIn(dir.path() / "drive").empty());
+}
+
+// What the run would need later is looked for before the archiver starts:
+// its page opens with the message naming it, and no work folder is made.
+TEST_F(RunStart, AFileGoneSinceTheLoadOrAMissingArchiverIsToldOnItsPage)
+{
+    struct Case {
+        const char* what;
+        std::function<std::string(PackagingJob&)> take; // what is gone, as the message names it
+        Page page;
+        std::string text;
+    };
+    const auto removed = [](const std::string& path) {
+        fs::remove_all(path);
+        return path;
+    };
+    const Case cases[] = {
+        {"diz", [&](PackagingJob& j) { return removed(j.dizPath()); }, Page::Diz, "Diz file is missing\n"},
+        {"nfo", [&](PackagingJob& j) { return removed(j.nfoPath()); }, Page::Nfo, "Nfo file is missing\n"},
+        {"extra file",
+         [&](PackagingJob& j) {
+             j.setExtraKind(ExtraKind::File);
+             j.setExtraPath(dir.file("user/extra.txt", "x").string());
+             return removed(j.extraPath());
+         },
+         Page::Nfo, "Extra file is missing\n"},
+        {"extra folder",
+         [&](PackagingJob& j) {
+             j.setExtraKind(ExtraKind::Directory);
+             j.setExtraPath(dir.folder("user/extras").string());
+             return removed(j.extraPath());
+         },
+         Page::Nfo, "Extra directory is missing\n"},
+        {"rar",
+         [&](PackagingJob&) {
+             runner.found = false;
+             return std::string();
+         },
+         Page::Zip,
+         "rar was not found: install the package \"rar\" (in Debian's non-free section), or choose Ace on the Zip "
+         "page"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeZips();
+        window->job().setExtraPath("");
+        runner.found = true;
+        dialogs.messages.clear();
+        const std::string gone = c.take(window->job());
+        window->showPage(Page::Source);
+        dialogs.answerMessage(Button::Ok);
+        QTest::mouseClick(window->listBar->itemButton("Zarvo!"), Qt::LeftButton);
+
+        EXPECT_TRUE(runner.lines.empty());
+        EXPECT_EQ(window->currentPage(), c.page);
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0], errorMessage(c.text + gone));
+        EXPECT_TRUE(FileNamesIn(dir.path() / "drive").empty());
+        EXPECT_EQ(endStatus, -1);
+    }
 }
 
 TEST_F(RunStart, TheHintLineNamesTheOlderZipsThatRemain)

@@ -88,7 +88,7 @@ protected:
             });
             if (beforeStartUp)
                 beforeStartUp(*window);
-            window->startUp(commandLine);
+            window->startUp(commandLine, archiverOption);
             return window->hasEnded() ? nullptr : window.get();
         });
     }
@@ -138,6 +138,8 @@ protected:
     bool splashClosedBeforeLoad = false;
     // Done to the new window just before its start-up.
     std::function<void(MainWindow&)> beforeStartUp;
+    // "--archiver=..." of the command line.
+    std::optional<Archiver> archiverOption;
 };
 
 } // namespace
@@ -237,6 +239,26 @@ TEST_F(StartUp, UnattendedStartsThatCannotRunEndAtOnceAndSilently)
         EXPECT_NE(window->currentPage(), Page::Progress);
         EXPECT_TRUE(archiver.lines.empty());
     }
+}
+
+// The command line's archiver is chosen before the script loads, and the
+// script, which holds no such choice, leaves it: the window shows it, an
+// unattended run uses it.
+TEST_F(StartUp, TheArchiverOfTheCommandLineIsTheStartsChoice)
+{
+    const std::string script = completeScript();
+    start(script);
+    EXPECT_TRUE(window->zipPage->rarOption->isChecked()) << "rar by default";
+
+    archiverOption = Archiver::Ace;
+    start(script);
+    EXPECT_EQ(window->job().archiver(), Archiver::Ace);
+    EXPECT_TRUE(window->zipPage->aceOption->isChecked());
+
+    archiver.writes({"demo.ace"});
+    start("!" + script);
+    ASSERT_EQ(archiver.lines.size(), 1u);
+    EXPECT_EQ(archiver.lines[0].rfind("ace a ", 0), 0u) << archiver.lines[0];
 }
 
 TEST_F(StartUp, ShutDownDeletesTheWorkFilesInTheProgramFolder)

@@ -17,13 +17,15 @@ namespace zarvo {
 class ScriptedArchiver : public ProcessRunner {
 public:
     ExecResult execCmd(const std::string& cmdline, const ExecOptions& options) override;
+    bool canStart(const std::string&) const override { return found; }
 
     // The archiver writes these files, each holding "volume", into the archive's folder.
     void writes(std::vector<std::string> names);
 
     std::function<void()> whileRunning;
     std::function<void(const std::string&)> action;
-    bool started = true;
+    bool found = true;   // what the run's checks are told
+    bool started = true; // false: gone by the time it is started
     int exitCode = 0;
     std::string errorOutput; // written to the error file
     std::vector<std::string> lines;

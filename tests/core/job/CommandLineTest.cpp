@@ -44,3 +44,35 @@ TEST(CommandLineText, ArgumentsJoinedWithSingleSpaces)
     EXPECT_EQ(CommandLineText({"/my", "jobs/x.rip"}), "/my jobs/x.rip");
     EXPECT_EQ(CommandLineText({"", "x"}), " x");
 }
+
+// Only the first argument is the option; what follows is the command line
+// as without it.
+TEST(ArchiverOption, TheFirstArgumentChoosesTheArchiverForTheStart)
+{
+    using Args = std::vector<std::string>;
+    const std::string unknown = "unknown archiver \"zip\" in --archiver=zip: use --archiver=rar or --archiver=ace";
+    const struct {
+        Args arguments;
+        std::optional<Archiver> archiver;
+        Args rest;
+        std::string error;
+    } cases[] = {
+        {{}, std::nullopt, {}, ""},
+        {{"!/a/job.rip"}, std::nullopt, {"!/a/job.rip"}, ""},
+        {{"--archiver=ace", "!/a/job.rip"}, Archiver::Ace, {"!/a/job.rip"}, ""},
+        {{"--archiver=rar", "/my", "job.rip"}, Archiver::Rar, {"/my", "job.rip"}, ""},
+        {{"--archiver=ace"}, Archiver::Ace, {}, ""},
+        {{"!/a/job.rip", "--archiver=ace"}, std::nullopt, {"!/a/job.rip", "--archiver=ace"}, ""},
+        {{"--archiver=zip", "!/a/job.rip"}, std::nullopt, {"!/a/job.rip"}, unknown},
+        {{"--archiver=ACE"}, std::nullopt, {}, "unknown archiver \"ACE\" in --archiver=ACE: use --archiver=rar or --archiver=ace"},
+        {{"--archiver", "ace"}, std::nullopt, {"ace"}, "unknown archiver \"\" in --archiver: use --archiver=rar or --archiver=ace"},
+        {{"--archivers=ace"}, std::nullopt, {"--archivers=ace"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        const ArchiverChoice choice = TakeArchiverOption(c.arguments);
+        EXPECT_EQ(choice.archiver, c.archiver);
+        EXPECT_EQ(choice.rest, c.rest);
+        EXPECT_EQ(choice.error, c.error);
+    }
+}

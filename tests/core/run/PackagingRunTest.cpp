@@ -244,12 +244,39 @@ TEST_F(PackagingRunTest, AnArchiverThatWritesNothingEndsAborted)
     EXPECT_TRUE(FileNamesIn(dir.path() / "drive").empty());
 }
 
-TEST_F(PackagingRunTest, AMissingArchiverIsNamedUnderAborted)
+// Refused by the checks: no work folder, no archiver started; the reason
+// names the other choice of each kind of run.
+TEST_F(PackagingRunTest, AMissingArchiverIsRefusedBeforeAnyWorkFolder)
+{
+    archiver.found = false;
+    struct Case { LaunchMode mode; bool zips; const char* reason; };
+    const Case cases[] = {
+        {LaunchMode::Interactive, true, "rar was not found: install the package \"rar\" (in Debian's non-free "
+                                        "section), or choose Ace on the Zip page"},
+        {LaunchMode::Unattended, true, "rar was not found: install the package \"rar\" (in Debian's non-free "
+                                       "section), or start with --archiver=ace"},
+        {LaunchMode::Unattended, false, "rar was not found: install the package \"rar\" (in Debian's non-free "
+                                        "section), or start with --archiver=ace"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.reason) + (c.zips ? "" : ", volumes only"));
+        state.launchMode = c.mode;
+        job.setWrapInZips(c.zips);
+        const RunResult r = start();
+        EXPECT_TRUE(r.stoppedByCheck);
+        EXPECT_EQ(r.validation.reason, c.reason);
+        EXPECT_TRUE(archiver.lines.empty());
+        EXPECT_TRUE(FileNamesIn(dir.path() / "drive").empty());
+    }
+}
+
+// Found by the checks, gone when it is started.
+TEST_F(PackagingRunTest, AnArchiverGoneAfterTheChecksIsNamedUnderAborted)
 {
     // Unattended, so that the ending also carries the reason for standard error.
     state.launchMode = LaunchMode::Unattended;
     struct Case { Archiver archiver; const char* hintStart; };
-    for (const Case c : {Case{Archiver::Rar, "rar was not found: install Debian's non-free package"},
+    for (const Case c : {Case{Archiver::Rar, "rar was not found: install the package \"rar\""},
                          Case{Archiver::Ace, "ace was not found: it comes with Zarvo32"}}) {
         job.setArchiver(c.archiver);
         volumes = 0;

@@ -8,6 +8,7 @@
 
 #include "Fakes.h"
 #include "ReadOnlyMount.h"
+#include "ScriptedArchiver.h"
 #include "TempDir.h"
 #include "ZipContents.h"
 #include "extras/SettingsFile.h"
@@ -36,7 +37,7 @@ struct ValidationFixture {
         state.sourceSizeMB = 5;
     }
 
-    RunValidation validate() { return ValidateRun(job, state, places, dialogs, launcher); }
+    RunValidation validate() { return ValidateRun(job, state, places, archiver, dialogs, launcher); }
 
     TempDir dir;
     ProgramPlaces places;
@@ -45,6 +46,7 @@ struct ValidationFixture {
     JobState state;
     ScriptedDialogs dialogs;
     RecordingLauncher launcher;
+    ScriptedArchiver archiver;
 };
 
 class RunValidationTest : public testing::Test, protected ValidationFixture {};
@@ -487,6 +489,89 @@ TEST_F(RunValidationTest, CommentFaultsAreNamedOnTheirLine)
     state.launchMode = LaunchMode::Interactive;
     EXPECT_EQ(validate().outcome.message, (Message{"Zarvo32 error", kZipHeaderHoldsEndSignature, Icon::Exclamation,
                                                    Buttons::Ok}));
+}
+
+// The user's files went away after the load: the page that names them
+// opens with the path, unattended the run ends with the load check's words.
+TEST_F(RunValidationTest, AFileGoneSinceTheLoadIsNamedOnItsPage)
+{
+    const std::string extraFile = dir.file("user/extra.txt", "x").string();
+    const std::string extraFolder = dir.folder("user/extras").string();
+    const std::string gone = (dir.path() / "gone").string();
+    struct Case {
+        const char* what;
+        std::function<void(PackagingJob&)> setup;
+        Page page;
+        std::string message;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"diz", [&](PackagingJob& j) { j.setDizPath(gone); }, Page::Diz, "Diz file is missing\n" + gone,
+         "the diz \"" + gone + "\" does not exist"},
+        {"nfo", [&](PackagingJob& j) { j.setNfoPath(gone); }, Page::Nfo, "Nfo file is missing\n" + gone,
+         "the nfo \"" + gone + "\" does not exist"},
+        {"nfo that is a folder", [&](PackagingJob& j) { j.setNfoPath(extraFolder); }, Page::Nfo,
+         "Nfo file is missing\n" + extraFolder, "the nfo \"" + extraFolder + "\" is not a regular file"},
+        {"extra file",
+         [&](PackagingJob& j) { j.setExtraKind(ExtraKind::File); j.setExtraPath(gone); },
+         Page::Nfo, "Extra file is missing\n" + gone, "the extra \"" + gone + "\" does not exist"},
+        {"extra folder that is a file",
+         [&](PackagingJob& j) { j.setExtraKind(ExtraKind::Directory); j.setExtraPath(extraFile); },
+         Page::Nfo, "Extra directory is missing\n" + extraFile, "the extra \"" + extraFile + "\" is not a folder"},
+        {"extra folder", [&](PackagingJob& j) { j.setExtraKind(ExtraKind::Directory); j.setExtraPath(gone); },
+         Page::Nfo, "Extra directory is missing\n" + gone, "the extra \"" + gone + "\" does not exist"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ValidationFixture fresh;
+        c.setup(fresh.job);
+        const RunValidation attended = fresh.validate();
+        EXPECT_EQ(attended.result, R::Stopped);
+        EXPECT_EQ(attended.outcome.page, c.page);
+        EXPECT_EQ(attended.outcome.message, errorMessage(c.message));
+
+        fresh.state.launchMode = LaunchMode::Unattended;
+        const RunValidation unattended = fresh.validate();
+        EXPECT_TRUE(unattended.outcome.endProgram);
+        EXPECT_EQ(unattended.outcome.reason, c.reason);
+
+        // Volumes only read none of them.
+        fresh.job.setWrapInZips(false);
+        EXPECT_EQ(fresh.validate().result, R::Passed);
+    }
+    ValidationFixture present;
+    present.job.setExtraKind(ExtraKind::File);
+    present.job.setExtraPath(extraFile);
+    EXPECT_EQ(present.validate().result, R::Passed);
+    present.job.setExtraKind(ExtraKind::Directory);
+    present.job.setExtraPath(extraFolder);
+    EXPECT_EQ(present.validate().result, R::Passed);
+}
+
+// Also for volumes only; each archiver's own words, without a question.
+TEST_F(RunValidationTest, AnArchiverThatCannotBeFoundStopsEveryRun)
+{
+    archiver.found = false;
+    for (const bool zips : {true, false}) {
+        SCOPED_TRACE(zips ? "zips" : "volumes only");
+        job.setWrapInZips(zips);
+        job.setArchiver(Archiver::Rar);
+        state.launchMode = LaunchMode::Interactive;
+        const RunValidation attended = validate();
+        EXPECT_EQ(attended.result, R::Stopped);
+        EXPECT_EQ(attended.outcome.page, Page::Zip);
+        EXPECT_EQ(attended.outcome.message,
+                  errorMessage("rar was not found: install the package \"rar\" (in Debian's non-free section), or "
+                               "choose Ace on the Zip page"));
+
+        state.launchMode = LaunchMode::UnattendedDated;
+        EXPECT_EQ(validate().outcome.reason, "rar was not found: install the package \"rar\" (in Debian's non-free "
+                                             "section), or start with --archiver=ace");
+        job.setArchiver(Archiver::Ace);
+        EXPECT_EQ(validate().outcome.reason,
+                  "ace was not found: it comes with Zarvo32 in the program's folder; install Zarvo32 again");
+    }
+    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(RunValidationTest, NumberingWithoutDizGoesOnOnlyAfterAnEarlierPass)
