@@ -75,7 +75,8 @@ void DizPage::setJobEditable(bool editable)
     if (editable)
         editLock_.unlock();
     else
-        editLock_.lock({browseButton, createButton, noNumberingOption, numberingOption, columnEdit, lineEdit, testButton});
+        editLock_.lock(
+            {browseButton, createButton, noNumberingOption, numberingOption, columnEdit, lineEdit, testButton});
 }
 
 std::vector<QWidget*> DizPage::popupTargets() const

@@ -70,7 +70,8 @@ void ZipPage::setJobEditable(bool editable)
     if (editable)
         editLock_.unlock();
     else
-        editLock_.lock({browseButton, sizeBar, archiveNameEdit, rarOption, aceOption, compressionCombo, maxZipCompressionCheck});
+        editLock_.lock({browseButton, sizeBar, archiveNameEdit, rarOption, aceOption, compressionCombo,
+                        maxZipCompressionCheck});
 }
 
 std::vector<QWidget*> ZipPage::popupTargets() const
