@@ -2,6 +2,7 @@
 // The one job of the program: every decision the user makes before a run.
 // Each field is bound to one control of the main window; setting a field in
 // code notifies the listeners exactly as a user's edit of the control does.
+// A copy holds the same fields and no listeners: it is bound to no control.
 
 #include <functional>
 #include <map>
@@ -41,6 +42,11 @@ enum class JobField {
 class PackagingJob {
 public:
     using Listener = std::function<void(JobField)>;
+
+    PackagingJob() = default;
+    PackagingJob(const PackagingJob&) = default;
+    // Assigning would change every field without telling the listeners.
+    PackagingJob& operator=(const PackagingJob&) = delete;
 
     static constexpr int kMaxVolumeSize = 199;
     static constexpr int kMaxCompression = 5;
@@ -149,7 +155,13 @@ private:
     Archiver archiver_ = Archiver::Rar;
     std::string workDrive_;
 
-    std::map<int, Listener> listeners_;
+    // Belong to one record: a copy starts with none.
+    struct Listeners : std::map<int, Listener> {
+        Listeners() = default;
+        Listeners(const Listeners&) : std::map<int, Listener>() {}
+        Listeners& operator=(const Listeners&) = delete;
+    };
+    Listeners listeners_;
     int nextListenerId_ = 1;
 };
 

@@ -90,7 +90,7 @@ ArchiverStageResult RunArchiverStage(const PackagingJob& job, JobState& state, c
     // Kept before anything can fail, so that the failure exit puts back
     // exactly what the panel shows now.
     state.savedSourcePath = view.sourcePanelText();
-    if (const auto unsafe = unsafeCommandText(job, view.sourcePanelText(), places); !unsafe.empty())
+    if (const auto unsafe = unsafeCommandText(job, job.sourcePath(), places); !unsafe.empty())
         return failure(unsafe);
 
     const std::string extension = DecideArchiveExtension(job, state);
@@ -110,13 +110,16 @@ ArchiverStageResult RunArchiverStage(const PackagingJob& job, JobState& state, c
     view.minimizeWindow();
     view.processEvents();
 
+    // The panel shows the source as the command line names it; the run's
+    // own copy of the job names it, whatever the panel holds meanwhile.
     state.savedSourcePath = view.sourcePanelText();
+    const std::string sourceText = archiver == Archiver::Rar ? QuotedSource(job.sourcePath()) : job.sourcePath();
     if (archiver == Archiver::Rar)
-        view.setSourcePanelText(QuotedSource(state.savedSourcePath));
+        view.setSourcePanelText(sourceText);
 
     const std::string cmdline = archiver == Archiver::Rar
-                                    ? RarCommandLine(switches, archiveFile, view.sourcePanelText(), *skipSwitch)
-                                    : AceCommandLine(switches, archiveFile, view.sourcePanelText(), *skipSwitch);
+                                    ? RarCommandLine(switches, archiveFile, sourceText, *skipSwitch)
+                                    : AceCommandLine(switches, archiveFile, sourceText, *skipSwitch);
 
     ArchiverStageResult result;
     result.workFolder = work.path;

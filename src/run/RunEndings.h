@@ -13,8 +13,10 @@
 
 namespace zarvo {
 
+// job and places are the run's own copies (RunSnapshot); state and view are
+// the window's, which shows what the run writes there.
 struct RunContext {
-    PackagingJob& job;
+    const PackagingJob& job;
     JobState& state;
     const ProgramPlaces& places;
     RunView& view;

@@ -66,8 +66,13 @@ void MainWindow::connectFileMenu()
     connect(openScriptAction, &QAction::triggered, this, &MainWindow::chooseAndOpenScript);
 }
 
+// Each zip of a run carries the comment chosen when the run started.
 void MainWindow::toggleZipComment()
 {
+    if (runGoingOn()) {
+        zipCommentAction->setChecked(state_.zipCommentOn);
+        return;
+    }
     const Outcome outcome = ZipCommentClick(places_, state_, *ports_.dialogs);
     zipCommentAction->setChecked(state_.zipCommentOn);
     applyOutcome(outcome);
@@ -97,8 +102,10 @@ void MainWindow::saveScript()
     state_.scriptPath = *chosen;
     StdClock systemClock;
     Clock& clock = ports_.clock ? *ports_.clock : systemClock;
-    // A failed write is silent and leaves the caption as it was.
-    if (WriteScript(job_, state_.scriptPath, clock))
+    // A failed write is silent and leaves the caption as it was. During a
+    // run the job is the one it started with (the source panel shows the
+    // quoted path meanwhile).
+    if (WriteScript(jobOfRun(), state_.scriptPath, clock))
         showScriptCaption();
 }
 

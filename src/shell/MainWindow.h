@@ -207,6 +207,10 @@ private:
     void prepareRuns();
     // A run started here has not ended yet.
     bool runGoingOn() const;
+    // The job as the run going on took it, else the window's job.
+    const PackagingJob& jobOfRun() const;
+    // Every control that edits the job, off while a run goes on.
+    void setJobEditable(bool editable);
     void abortRun();
     void abortAndExit();
     // Ends the program as a signal asked, once no run is going on.

@@ -7,7 +7,12 @@
 #include "run/PackagingRun.h"
 #include "shell/MainWindow.h"
 #include "shell/RunResources.h"
+#include "shell/pages/DizPage.h"
+#include "shell/pages/NfoPage.h"
 #include "shell/pages/ProgressPage.h"
+#include "shell/pages/SkipPage.h"
+#include "shell/pages/SourcePage.h"
+#include "shell/pages/ZipPage.h"
 
 namespace zarvo {
 
@@ -67,6 +72,21 @@ void MainWindow::endAfterSignal()
         close();
 }
 
+const PackagingJob& MainWindow::jobOfRun() const
+{
+    return run_->snapshot ? run_->snapshot->job : job_;
+}
+
+// The pages may still be looked at; what edits the job waits for the end.
+void MainWindow::setJobEditable(bool editable)
+{
+    sourcePage->setJobEditable(editable);
+    skipPage->setJobEditable(editable);
+    dizPage->setJobEditable(editable);
+    nfoPage->setJobEditable(editable);
+    zipPage->setJobEditable(editable);
+}
+
 void MainWindow::startRun()
 {
     // No run inside a run, and none once the window has closed or a signal
@@ -78,10 +98,14 @@ void MainWindow::startRun()
         return;
     }
     run_->running = true;
-    RunContext context{job_, state_, places_, *this};
+    const RunSnapshot& snapshot = run_->snapshot.emplace(RunSnapshot{job_, places_});
+    setJobEditable(false);
+    RunContext context{snapshot.job, state_, snapshot.places, *this};
     RunPorts runPorts{*ports_.dialogs, *ports_.launcher, *ports_.processes, *ports_.zipWriter, *ports_.clock,
                       *ports_.sound};
     const RunResult result = RunPackaging(context, runPorts);
+    setJobEditable(true);
+    run_->snapshot.reset();
     run_->running = false;
 
     if (result.stoppedByCheck) {

@@ -220,6 +220,66 @@ TEST_F(Keyboard, VolumeSizeBarTakesTheArrows)
     EXPECT_EQ(window->job().volumeSize(), 2);
 }
 
+// Return and Enter press the focused push button, as Space does, on every
+// page: each Browse opens its dialog.
+TEST_F(Keyboard, ReturnAndEnterPressTheFocusedButton)
+{
+    struct Case {
+        Page page;
+        Qt::Key key;
+        bool folderDialog;
+    };
+    for (const Case c : {Case{Page::Source, Qt::Key_Return, true}, Case{Page::Skip, Qt::Key_Enter, true},
+                         Case{Page::Diz, Qt::Key_Return, false}, Case{Page::Nfo, Qt::Key_Enter, false},
+                         Case{Page::Zip, Qt::Key_Return, true}}) {
+        // Skip and Zip ask for a source first.
+        window->job().setSourcePath(dir.folder("source").string());
+        SCOPED_TRACE("page " + std::to_string(static_cast<int>(c.page)));
+        window->showPage(c.page);
+        window->listBar->tabStop()->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(tabTo("browseButton"));
+        const size_t folders = dialogs.folderRequests.size();
+        const size_t files = dialogs.fileRequests.size();
+        if (c.folderDialog)
+            dialogs.answerFolder(std::nullopt);
+        else
+            dialogs.answerFile(std::nullopt);
+        press(c.key, c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_EQ(dialogs.folderRequests.size(), folders + (c.folderDialog ? 1 : 0));
+        EXPECT_EQ(dialogs.fileRequests.size(), files + (c.folderDialog ? 0 : 1));
+    }
+    // Return in a text box presses nothing.
+    window->showPage(Page::Zip);
+    window->zipPage->archiveNameEdit->setFocus(Qt::TabFocusReason);
+    const size_t folders = dialogs.folderRequests.size();
+    press(Qt::Key_Return);
+    EXPECT_EQ(dialogs.folderRequests.size(), folders);
+}
+
+TEST_F(Keyboard, ReturnOnAbortDuringARunAbortsIt)
+{
+    PackagingJob& job = window->job();
+    job.setSourcePath(dir.folder("source/demo").string());
+    job.setDizPath(dir.file("user/file_id.diz", "DEMO\r\n").string());
+    job.setNfoPath(dir.file("user/demo.nfo", "nfo\r\n").string());
+    job.setZipFolder(dir.folder("zips").string());
+    job.setArchiveName("demo");
+    job.setWorkDrive(dir.folder("drive").string());
+    archiver.whileRunning = [&] {
+        QPushButton* abort = window->progressPage->abortButton;
+        abort->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(abort, Qt::Key_Return);
+    };
+    archiver.writes({"demo.part1.rar"});
+    window->startRun();
+
+    ASSERT_EQ(archiver.lines.size(), 1u);
+    EXPECT_TRUE(window->state().abortRequested);
+    EXPECT_EQ(window->progressPage->currentFileLabel->text(), "Aborted");
+    EXPECT_TRUE(FileNamesIn(dir.path() / "zips").empty()) << "no zip after Abort";
+    EXPECT_TRUE(window->listBar->isEnabled());
+}
+
 TEST_F(Keyboard, AWholeJobFromTheKeyboardAlone)
 {
     drives.setFree(dir.path().string(), 5000000000ULL);

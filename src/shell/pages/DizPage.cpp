@@ -70,6 +70,15 @@ void DizPage::connectControls()
     });
 }
 
+void DizPage::setJobEditable(bool editable)
+{
+    if (editable)
+        editLock_.unlock();
+    else
+        editLock_.lock(
+            {browseButton, createButton, noNumberingOption, numberingOption, columnEdit, lineEdit, testButton});
+}
+
 std::vector<QWidget*> DizPage::popupTargets() const
 {
     return {dizFrame, dizCaptionLabel, dizPanel, numberingCaptionLabel, lineCaptionLabel};

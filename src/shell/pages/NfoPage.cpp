@@ -49,6 +49,14 @@ void NfoPage::connectControls()
     connect(extraBrowseButton, &QPushButton::clicked, this, &NfoPage::browseExtra);
 }
 
+void NfoPage::setJobEditable(bool editable)
+{
+    if (editable)
+        editLock_.unlock();
+    else
+        editLock_.lock({browseButton, createButton, fileOption, directoryOption, extraBrowseButton, firstZipOnlyCheck});
+}
+
 std::vector<QWidget*> NfoPage::popupTargets() const
 {
     return {nfoFrame, nfoCaptionLabel, nfoPanel, extraCaptionLabel, extraPanel};

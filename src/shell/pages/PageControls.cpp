@@ -40,7 +40,11 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const 
 
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, const QRect& place)
 {
-    return named(new QPushButton(caption, parent), name, place);
+    auto* button = named(new QPushButton(caption, parent), name, place);
+    // Return and Enter press the focused button, as Space does; outside a
+    // dialog a push button takes them only when it is an auto-default one.
+    button->setAutoDefault(true);
+    return button;
 }
 
 QRadioButton* makeOption(QWidget* parent, const char* name, const QString& caption, const QRect& place)

@@ -34,6 +34,7 @@ void makePage(QWidget* page, const char* name, QPoint at, int height);
 QGroupBox* makeFrame(QWidget* parent, const char* name, const QString& title, const QRect& place);
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const QRect& place,
                   Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
+// Return, Enter and Space press it when it has the focus.
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, const QRect& place);
 // Tab comes into a group of options at the chosen one; the arrows move
 // within the group.

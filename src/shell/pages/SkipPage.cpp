@@ -40,6 +40,14 @@ void SkipPage::connectControls()
     connect(clearButton, &QPushButton::clicked, this, &SkipPage::clearSkipList);
 }
 
+void SkipPage::setJobEditable(bool editable)
+{
+    if (editable)
+        editLock_.unlock();
+    else
+        editLock_.lock({browseButton, clearButton});
+}
+
 std::vector<QWidget*> SkipPage::popupTargets() const
 {
     return {skipFrame, skipListCaptionLabel};

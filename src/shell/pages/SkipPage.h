@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <vector>
 
+#include "shell/pages/JobEditLock.h"
+
 class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
@@ -22,6 +24,10 @@ public:
 
     // The page's reactions, connected after the job binding.
     void connectControls();
+    // While a run goes on the controls that edit the job are off; after
+    // it each is as it was.
+    void setJobEditable(bool editable);
+
     // The areas where a right-button press opens the pop-up menu.
     std::vector<QWidget*> popupTargets() const;
 
@@ -39,6 +45,7 @@ private:
     void clearSkipList();
 
     PageHost& host_;
+    JobEditLock editLock_;
 };
 
 } // namespace zarvo

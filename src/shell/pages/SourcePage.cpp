@@ -102,6 +102,14 @@ void SourcePage::connectControls()
     connect(driveCombo, &QComboBox::currentIndexChanged, this, &SourcePage::changeWorkDrive);
 }
 
+void SourcePage::setJobEditable(bool editable)
+{
+    if (editable)
+        editLock_.unlock();
+    else
+        editLock_.lock({browseButton, isoCheck, driveCombo});
+}
+
 std::vector<QWidget*> SourcePage::popupTargets() const
 {
     return {sourceFrame, sourceCaptionLabel, sourcePanel, sourceSizeLabel, workDriveFrame, freeSpaceLabel};

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/pages/JobEditLock.h"
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -39,6 +41,10 @@ public:
     // The work drive's free space, as at start.
     void showWorkDriveSpace(uint64_t freeBytes);
 
+    // While a run goes on the controls that edit the job are off; after
+    // it each is as it was.
+    void setJobEditable(bool editable);
+
     // The areas where a right-button press opens the pop-up menu.
     std::vector<QWidget*> popupTargets() const;
 
@@ -69,6 +75,7 @@ private:
     void whileMeasuring(const std::function<void()>& measure);
 
     PageHost& host_;
+    JobEditLock editLock_;
 };
 
 } // namespace zarvo

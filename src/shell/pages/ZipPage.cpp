@@ -65,6 +65,15 @@ void ZipPage::connectControls()
             [this](const QString& text) { archiveNameEdit->setToolTip(text); });
 }
 
+void ZipPage::setJobEditable(bool editable)
+{
+    if (editable)
+        editLock_.unlock();
+    else
+        editLock_.lock({browseButton, sizeBar, archiveNameEdit, rarOption, aceOption, compressionCombo,
+                        maxZipCompressionCheck});
+}
+
 std::vector<QWidget*> ZipPage::popupTargets() const
 {
     return {zipFrame, zipFolderCaptionLabel, zipFolderPanel, freeSpaceLabel, sizeCaptionLabel, sizePanel,

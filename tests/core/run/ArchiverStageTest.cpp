@@ -94,6 +94,22 @@ TEST_F(ArchiverStageTest, RarSeesTheQuotedPanelWhileTheWindowIsMinimised)
     EXPECT_EQ(view.sourcePanel, "\"" + source + "\"");
 }
 
+// The run's job names the source; the panel only shows it.
+TEST_F(ArchiverStageTest, TheJobNamesTheSourceWhateverThePanelHeld)
+{
+    const std::string shown = dir.folder("shown").string();
+    for (const Archiver archiver : {Archiver::Rar, Archiver::Ace}) {
+        job.setArchiver(archiver);
+        view.sourcePanel = shown;
+        runner.lines.clear();
+        run();
+        ASSERT_EQ(runner.lines.size(), 1u);
+        EXPECT_NE(runner.lines[0].find(source), std::string::npos) << runner.lines[0];
+        EXPECT_EQ(runner.lines[0].find(shown), std::string::npos) << runner.lines[0];
+        EXPECT_EQ(state.savedSourcePath, shown) << "the ending puts back what the panel held";
+    }
+}
+
 TEST_F(ArchiverStageTest, AcePanelStaysUnquoted)
 {
     job.setArchiver(Archiver::Ace);
@@ -183,12 +199,14 @@ TEST_F(ArchiverStageTest, UnwritableSkipFileFailsBeforeAnyWorkFolder)
 TEST_F(ArchiverStageTest, DoubleQuoteThatWouldRegroupTheLineIsRefused)
 {
     const std::string tricky = source + "\" -df \"x";
+    job.setSourcePath(tricky);
     view.sourcePanel = tricky;
     const auto r = run();
     EXPECT_EQ(r.end, ArchiverStageEnd::Failure);
     EXPECT_FALSE(fs::exists(drive / "Zarvo001"));
     expectUntouched(view, runner, tricky);
 
+    job.setSourcePath(source);
     view.sourcePanel = source;
     job.setArchiveName("a\"b");
     EXPECT_EQ(run().end, ArchiverStageEnd::Failure);
@@ -198,10 +216,12 @@ TEST_F(ArchiverStageTest, DoubleQuoteThatWouldRegroupTheLineIsRefused)
 // A relative path could begin with "-" and be taken for a switch.
 TEST_F(ArchiverStageTest, ARelativeSourceOrWorkDriveNeverReachesTheArchiver)
 {
+    job.setSourcePath("-df");
     view.sourcePanel = "-df";
     EXPECT_EQ(run().end, ArchiverStageEnd::Failure);
     expectUntouched(view, runner, "-df");
 
+    job.setSourcePath(source);
     view.sourcePanel = source;
     job.setWorkDrive("-drive");
     const auto r = run();

@@ -134,6 +134,7 @@ TEST_F(FakeArchiverTest, SourceWithBlanksIsOneWordForRarAndTwoForAce)
 {
     const std::string spaced = dir.folder("my games").string();
     dir.file("my games/x.txt", "x");
+    job.setSourcePath(spaced);
     view.sourcePanel = spaced;
     const auto rar = run();
     EXPECT_EQ(rar.end, ArchiverStageEnd::Volumes) << rar.reason;

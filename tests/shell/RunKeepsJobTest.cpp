@@ -1,0 +1,208 @@
+// A run works on the job as it stood at "Zarvo!": whatever is done to the
+// window while it goes on, the release is made from the start's values,
+// the controls that edit the job are off, and afterwards each control is
+// as it was before the run.
+
+#include <QAction>
+#include <QTest>
+#include <QToolButton>
+
+#include <map>
+
+#include "MainWindowFixture.h"
+#include "ScriptedArchiver.h"
+#include "ZipContents.h"
+#include "job/ScriptFile.h"
+#include "platform/TextFile.h"
+
+using namespace zarvo;
+namespace fs = std::filesystem;
+
+namespace {
+
+class RunKeepsJob : public MainWindowFixture {
+protected:
+    ProcessRunner* processRunner() override { return &archiver; }
+
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        PackagingJob& job = window->job();
+        source = dir.folder("source/demo").string();
+        job.setSourcePath(source);
+        job.setDizPath(dir.file("user/file_id.diz", "DEMO\r\n").string());
+        job.setNfoPath(dir.file("user/demo.nfo", "nfo\r\n").string());
+        zips = dir.folder("zips");
+        job.setZipFolder(zips.string());
+        job.setArchiveName("demo");
+        job.setVolumeSize(3);
+        job.setWorkDrive(dir.folder("drive").string());
+        window->state().sourceSizeMB = 1.7f;
+        archiver.action = [](const std::string& cmdline) {
+            for (const char* name : {"demo.part1.rar", "demo.part2.rar"})
+                writeBytes(ArchiveFolderOf(cmdline) / name, "volume");
+        };
+    }
+
+    // Every control of the pages that edits a job field.
+    std::map<std::string, QWidget*> jobControls() const
+    {
+        return {
+            {"source Browse", window->sourcePage->browseButton},
+            {"ISO", window->sourcePage->isoCheck},
+            {"work drive", window->sourcePage->driveCombo},
+            {"skip Browse", window->skipPage->browseButton},
+            {"skip Clear", window->skipPage->clearButton},
+            {"diz Browse", window->dizPage->browseButton},
+            {"diz Create", window->dizPage->createButton},
+            {"numbering None", window->dizPage->noNumberingOption},
+            {"numbering on", window->dizPage->numberingOption},
+            {"column", window->dizPage->columnEdit},
+            {"line", window->dizPage->lineEdit},
+            {"diz Test", window->dizPage->testButton},
+            {"nfo Browse", window->nfoPage->browseButton},
+            {"nfo Create", window->nfoPage->createButton},
+            {"extra File", window->nfoPage->fileOption},
+            {"extra Directory", window->nfoPage->directoryOption},
+            {"extra Browse", window->nfoPage->extraBrowseButton},
+            {"first zip only", window->nfoPage->firstZipOnlyCheck},
+            {"zip Browse", window->zipPage->browseButton},
+            {"volume size", window->zipPage->sizeBar},
+            {"archive name", window->zipPage->archiveNameEdit},
+            {"Rar", window->zipPage->rarOption},
+            {"Ace", window->zipPage->aceOption},
+            {"compression", window->zipPage->compressionCombo},
+            {"zip extra", window->zipPage->maxZipCompressionCheck},
+        };
+    }
+    std::map<std::string, bool> enabledStates() const
+    {
+        std::map<std::string, bool> states;
+        for (const auto& [name, control] : jobControls())
+            states[name] = control->isEnabled();
+        return states;
+    }
+    std::vector<std::string> enabledControls() const
+    {
+        std::vector<std::string> on;
+        for (const auto& [name, enabled] : enabledStates())
+            if (enabled)
+                on.push_back(name);
+        return on;
+    }
+
+    void clickZarvo() { QTest::mouseClick(window->listBar->itemButton("Zarvo!"), Qt::LeftButton); }
+
+    ScriptedArchiver archiver;
+    std::string source;
+    fs::path zips;
+};
+
+TEST_F(RunKeepsJob, TheReleaseIsMadeFromTheJobAsItStoodAtTheStart)
+{
+    const auto before = enabledStates();
+    ASSERT_FALSE(before.at("diz Test")) << "no numbering: Test is off";
+    ASSERT_FALSE(before.at("extra Browse")) << "neither File nor Directory chosen";
+    ASSERT_TRUE(before.at("archive name"));
+
+    const fs::path otherZips = dir.folder("other-zips");
+    std::vector<std::string> onDuringRun;
+    archiver.whileRunning = [&] {
+        onDuringRun = enabledControls();
+        // Through the window: the pages can still be shown, their controls
+        // take nothing.
+        window->showZipAction->trigger();
+        EXPECT_EQ(window->currentPage(), Page::Zip);
+        QTest::keyClicks(window->zipPage->archiveNameEdit, "XYZ");
+        QTest::keyClick(window->zipPage->sizeBar, Qt::Key_Up);
+        dialogs.answerFolder(otherZips.string());
+        QTest::mouseClick(window->zipPage->browseButton, Qt::LeftButton);
+        EXPECT_TRUE(dialogs.folderRequests.empty()) << "no folder dialog during the run";
+        EXPECT_EQ(window->zipPage->archiveNameEdit->text(), "demo");
+        // In code, as a listener or another part of the program could.
+        PackagingJob& job = window->job();
+        job.setArchiveName("XYZ");
+        job.setVolumeSize(0); // would give every zip the same name
+        job.setZipFolder(otherZips.string());
+        job.setSourcePath(dir.folder("elsewhere").string());
+    };
+    clickZarvo();
+
+    EXPECT_TRUE(onDuringRun.empty()) << "on during the run: " << ::testing::PrintToString(onDuringRun);
+    ASSERT_EQ(FileNamesIn(zips), (std::vector<std::string>{"demo01.zip", "demo02.zip"}));
+    EXPECT_TRUE(FileNamesIn(otherZips).empty());
+    const auto first = ReadZip(zips / "demo01.zip");
+    ASSERT_TRUE(first);
+    EXPECT_NE(first->find("demo.part1.rar"), nullptr);
+    ASSERT_EQ(archiver.lines.size(), 1u);
+    EXPECT_NE(archiver.lines[0].find("\"" + source + "\""), std::string::npos) << archiver.lines[0];
+
+    EXPECT_EQ(enabledStates(), before) << "every control as before the run";
+    // What code set in the window's job stays there, for the next run.
+    EXPECT_EQ(window->job().archiveName(), "XYZ");
+    EXPECT_EQ(window->zipPage->archiveNameEdit->text(), "XYZ");
+}
+
+// The pages that a volumes-only image switches off, and numbering that
+// turns Test on: the run gives back exactly that.
+TEST_F(RunKeepsJob, ControlsComeBackAsTheyWereInEveryMode)
+{
+    // Numbering at column 7 of line 2, an extra folder.
+    window->job().setDizPath(dir.file("user/numbered.diz", "DEMO RELEASE\r\nDisk [        ]\r\n").string());
+    window->dizPage->numberingOption->setChecked(true);
+    window->job().setDizColumn("7");
+    window->job().setDizLine("2");
+    window->nfoPage->directoryOption->setChecked(true);
+    window->job().setExtraPath(dir.folder("user/extra").string());
+    ASSERT_TRUE(window->dizPage->testButton->isEnabled());
+    ASSERT_TRUE(window->nfoPage->extraBrowseButton->isEnabled());
+    window->dizPage->setEnabled(false); // as a volumes-only image leaves it
+    const auto before = enabledStates();
+    const bool dizPageOn = window->dizPage->isEnabled();
+
+    archiver.whileRunning = [&] {
+        EXPECT_FALSE(window->dizPage->testButton->isEnabled());
+        EXPECT_FALSE(window->nfoPage->extraBrowseButton->isEnabled());
+    };
+    clickZarvo();
+
+    ASSERT_EQ(archiver.lines.size(), 1u) << "the run reached the archiver: "
+                                          << (dialogs.messages.empty() ? "" : dialogs.messages[0].text);
+    EXPECT_EQ(enabledStates(), before);
+    EXPECT_EQ(window->dizPage->isEnabled(), dizPageOn);
+    window->dizPage->setEnabled(true);
+    EXPECT_TRUE(window->dizPage->testButton->isEnabled()) << "Test's own switch came back on";
+}
+
+// Opening a script stays refused and the zip comment is refused too; Save
+// script writes the job the run works on, not the quoted source the panel
+// shows meanwhile.
+TEST_F(RunKeepsJob, TheFileMenuChangesNothingDuringARun)
+{
+    const std::string script = (dir.path() / "saved.rip").string();
+    archiver.whileRunning = [&] {
+        window->zipCommentAction->trigger();
+        EXPECT_FALSE(window->zipCommentAction->isChecked());
+        EXPECT_TRUE(dialogs.fileRequests.empty()) << "no comment file is asked for";
+        window->job().setArchiveName("XYZ");
+        dialogs.answerFile(script);
+        window->saveScriptAction->trigger();
+    };
+    clickZarvo();
+
+    EXPECT_FALSE(window->state().zipCommentOn);
+    ASSERT_EQ(dialogs.fileRequests.size(), 1u) << "only the save dialog";
+    EXPECT_EQ(dialogs.fileRequests[0].title, "Save script");
+    PackagingJob saved;
+    JobState state;
+    state.scriptPath = script;
+    ReadScript(saved, state, {});
+    EXPECT_EQ(saved.sourcePath(), source);
+    EXPECT_EQ(saved.archiveName(), "demo");
+
+    dialogs.answerFile(std::nullopt);
+    window->zipCommentAction->trigger();
+    EXPECT_EQ(dialogs.fileRequests.size(), 2u) << "after the run the comment can be chosen again";
+}
+
+} // namespace
