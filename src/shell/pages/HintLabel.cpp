@@ -8,18 +8,28 @@ namespace zarvo {
 
 namespace {
 
+bool beginsPath(const QString& word) { return word.startsWith(QLatin1Char('/')); }
+
+// The last word of the path that begins at words[first]: the last one
+// before the next path that holds a '/'.
+qsizetype pathEnd(const QStringList& words, qsizetype first)
+{
+    qsizetype end = first;
+    for (qsizetype i = first + 1; i < words.size() && !beginsPath(words[i]); ++i)
+        if (words[i].contains(QLatin1Char('/')))
+            end = i;
+    return end;
+}
+
 // Words and paths, each to stay on one line.
 QStringList unbreakablePieces(const QString& line)
 {
     const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     QStringList pieces;
     for (qsizetype i = 0; i < words.size(); ++i) {
-        QString piece = words[i];
-        if (piece.startsWith(QLatin1Char('/')))
-            while (i + 1 < words.size() && !words[i + 1].startsWith(QLatin1Char('/')) &&
-                   words[i + 1].contains(QLatin1Char('/')))
-                piece += QLatin1Char(' ') + words[++i];
-        pieces.push_back(piece);
+        const qsizetype last = beginsPath(words[i]) ? pathEnd(words, i) : i;
+        pieces.push_back(words.mid(i, last - i + 1).join(QLatin1Char(' ')));
+        i = last;
     }
     return pieces;
 }

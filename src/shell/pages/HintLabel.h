@@ -11,8 +11,8 @@ class QFontMetrics;
 namespace zarvo {
 
 // The text ('\n' between its lines) broken into lines of at most width
-// pixels. A word beginning with '/' is a path; the words after it that hold
-// a '/' belong to it (a folder name with blanks).
+// pixels. A word beginning with '/' begins a path; it runs on to the last
+// word holding a '/' before the next path (folder names with blanks).
 QString LaidOutLines(const QString& text, const QFontMetrics& metrics, int width);
 
 class HintLabel : public QLabel {
