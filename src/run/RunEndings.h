@@ -42,7 +42,7 @@ inline constexpr int kExitRunFailed = 2;
 // Another copy is open on the same writable folder.
 inline constexpr int kExitAnotherCopy = 3;
 
-// The file label's headline after a failure ending.
+// The file label's headline when a run ends without the release.
 inline const char* const kFailedHeadline = "Failed";
 inline const char* const kAbortedHeadline = "Aborted";
 
@@ -74,7 +74,8 @@ EndDecision RunFailureExit(RunContext& run, const std::string& reason, const std
 
 // The archiver stage could not go on (the archiver ended with a non-zero
 // status, a work file could not be made): the failure exit, an empty work
-// folder removed, the volumes kept; attended, the reason on the hint line.
+// folder removed, the volumes kept; attended, the page reads "Failed", the
+// reason and where the volumes are.
 EndDecision ArchiverFailureExit(RunContext& run, const std::filesystem::path& workFolder, const std::string& reason);
 
 // A zip of the zip stage could not be written or was aborted. Attended, the
