@@ -30,6 +30,7 @@ public:
     bool progressPageVisible() const override { return true; }
     void minimizeWindow() override {}
     void restoreWindow() override {}
+    void setTitleCount(const std::string&) override {}
     std::string sourcePanelText() const override { return {}; }
     void setSourcePanelText(const std::string&) override {}
     void setListBarEnabled(bool) override {}

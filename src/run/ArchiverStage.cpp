@@ -5,6 +5,7 @@
 
 #include "run/ArchiverCommand.h"
 #include "run/ArchiverOutcome.h"
+#include "run/ArchiverProgress.h"
 #include "run/HalfWrittenVolume.h"
 #include "run/RunAbort.h"
 #include "run/SkipFile.h"
@@ -45,14 +46,17 @@ std::string unsafeCommandText(const PackagingJob& job, const std::string& source
     return {};
 }
 
-// The archiver's output goes to files; the window handles its events while
-// it runs, and Abort or Exit stops it.
-ExecOptions watchedBy(const ProgramPlaces& places, JobState& state, RunView& view)
+// The archiver's output goes to files; the window handles its events and
+// shows the volumes written while it runs, and Abort or Exit stops it.
+ExecOptions watchedBy(const ProgramPlaces& places, JobState& state, RunView& view, ArchiverProgress& progress)
 {
     ExecOptions options;
     options.outputFile = places.archiverOutput();
     options.errorFile = places.archiverErrors();
-    options.whileWaiting = [&view] { view.processEvents(); };
+    options.whileWaiting = [&view, &progress] {
+        progress.poll();
+        view.processEvents();
+    };
     options.stopRequested = [&state] { return state.abortRequested; };
     return options;
 }
@@ -127,8 +131,11 @@ ArchiverStageResult RunArchiverStage(const PackagingJob& job, JobState& state, c
     if (!state.abortRequested) {
         // The job must not change under the running archiver.
         view.setListBarEnabled(false);
-        result.exec = processes.execCmd(cmdline, watchedBy(places, state, view));
+        ArchiverProgress progress(view, work.path, archiveFileName, job.volumeSize(),
+                                  EstimatedVolumeCount(state.sourceSizeMB, job.volumeSize()));
+        result.exec = processes.execCmd(cmdline, watchedBy(places, state, view, progress));
         view.setListBarEnabled(true);
+        view.setTitleCount({});
     }
 
     if (isUnattended(state.launchMode))

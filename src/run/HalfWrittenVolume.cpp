@@ -12,8 +12,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kAcePartialSuffix = ".partial";
-
 // The bytes of one rar volume as its switch asks for them ("-v1440000b");
 // 0 for one archive ("-v0000b").
 std::uintmax_t rarVolumeBytes(int volumeSize)

@@ -13,6 +13,9 @@
 
 namespace zarvo {
 
+// What ace adds to the name of the volume it is writing.
+inline constexpr const char* kAcePartialSuffix = ".partial";
+
 // Removes the half-written volume, if any; gives the bare names removed.
 std::vector<std::string> RemoveHalfWrittenVolume(Archiver archiver, int volumeSize,
                                                  const std::filesystem::path& workFolder,

@@ -3,6 +3,7 @@
 #include "run/ArchiverStage.h"
 #include "run/RunAbort.h"
 #include "run/OlderZips.h"
+#include "run/RunProgress.h"
 #include "run/ZipStage.h"
 
 namespace zarvo {
@@ -20,22 +21,29 @@ EndDecision afterVolumes(RunContext& run, RunPorts& ports, const ArchiverStageRe
         return CompleteRun(run, archived.workFolder, ports.sound,
                            OlderZipsNoticeAfterRun(run.job, run.state, zipped.dateStamp));
     case ZipStageEnd::ZipFailure:
-        return ZipFailureExit(run, zipped.reason);
+        return ZipFailureExit(run, zipped.reason, archived.workFolder);
     case ZipStageEnd::RunFailure:
         break;
     }
-    return RunFailureExit(run, zipped.reason);
+    return RunFailureExit(run, zipped.reason, archived.workFolder);
 }
 
-} // namespace
+// Whichever way the run ended, the window comes back from the task bar
+// with its caption (the archiver stage minimises it and counts in its title).
+void handBackWindow(RunView& view, const JobState& state)
+{
+    view.setTitleCount({});
+    if (!isUnattended(state.launchMode))
+        view.restoreWindow();
+}
 
-RunResult RunPackaging(RunContext& run, RunPorts& ports)
+RunResult runPackaging(RunContext& run, RunPorts& ports)
 {
     RunResult result;
     ForgetAbort(run.state);
+    ClearProgressPage(run.view);
     if (!isUnattended(run.state.launchMode))
         run.view.showProgressPage();
-    run.view.setHintLine({});
 
     result.validation = ValidateRun(run.job, run.state, run.places, ports.processes, ports.dialogs, ports.launcher);
     switch (result.validation.result) {
@@ -60,12 +68,21 @@ RunResult RunPackaging(RunContext& run, RunPorts& ports)
         break;
     case ArchiverStageEnd::Aborted:
         result.end = EndAborted(run, archived.workFolder, archived.hint.empty() ? archived.reason : archived.hint);
-        run.view.setHintLine(archived.hint);
+        run.view.setHintLine(HintLines(archived.hint, VolumesRemainText(archived.workFolder)));
         break;
     case ArchiverStageEnd::Volumes:
         result.end = afterVolumes(run, ports, archived);
         break;
     }
+    return result;
+}
+
+} // namespace
+
+RunResult RunPackaging(RunContext& run, RunPorts& ports)
+{
+    RunResult result = runPackaging(run, ports);
+    handBackWindow(run.view, run.state);
     return result;
 }
 

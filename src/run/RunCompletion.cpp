@@ -43,7 +43,7 @@ EndDecision CompleteRun(RunContext& run, const std::filesystem::path& workFolder
     return EndDecision{EndDecision::Kind::CloseWindow, kExitOk, {}, olderZips};
 }
 
-EndDecision ZipFailureExit(RunContext& run, const std::string& reason)
+EndDecision ZipFailureExit(RunContext& run, const std::string& reason, const std::filesystem::path& workFolder)
 {
     run.view.setProgressValue(0);
     run.state.zipIndex = 0;
@@ -54,8 +54,10 @@ EndDecision ZipFailureExit(RunContext& run, const std::string& reason)
     if (!isUnattended(run.state.launchMode)) {
         // Abort gave the window back already; after a zip error it says
         // why and does the same.
-        if (!run.state.abortRequested)
-            run.view.setHintLine(reason);
+        if (run.state.abortRequested)
+            ShowUnfinishedPage(run.view, kAbortedHeadline, {}, workFolder);
+        else
+            ShowUnfinishedPage(run.view, kFailedHeadline, reason, workFolder);
         run.view.setListBarEnabled(true);
         run.view.setBusyPointer(false);
         return {};

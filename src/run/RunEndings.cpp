@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "run/VolumeOrder.h"
+
 namespace zarvo {
 
 namespace {
@@ -55,6 +57,34 @@ EndDecision endOfRun(const JobState& state, EndDecision::Kind unattendedKind, co
 
 } // namespace
 
+std::string VolumesRemainText(const std::filesystem::path& workFolder)
+{
+    if (workFolder.empty())
+        return {};
+    const auto files = ListVolumes(workFolder, {});
+    if (!files || files->empty())
+        return {};
+    const size_t n = files->size();
+    return std::to_string(n) + (n == 1 ? " volume remains in " : " volumes remain in ") + workFolder.string();
+}
+
+std::string HintLines(const std::string& first, const std::string& second)
+{
+    if (first.empty() || second.empty())
+        return first + second;
+    return first + "\n" + second;
+}
+
+void ShowUnfinishedPage(RunView& view, const std::string& headline, const std::string& reason,
+                        const std::filesystem::path& workFolder)
+{
+    view.setFileLabel(headline);
+    view.setZipNameLabel({});
+    view.setZipCountLabel({});
+    view.setProgressValue(0);
+    view.setHintLine(HintLines(reason, VolumesRemainText(workFolder)));
+}
+
 void RunEndingSteps(RunContext& run, const std::filesystem::path& workFolder)
 {
     run.view.setProgressValue(0);
@@ -71,14 +101,17 @@ void RunEndingSteps(RunContext& run, const std::filesystem::path& workFolder)
 
 EndDecision EndAborted(RunContext& run, const std::filesystem::path& workFolder, const std::string& reason)
 {
-    run.view.setFileLabel("Aborted");
+    run.view.setFileLabel(kAbortedHeadline);
+    run.view.setZipCountLabel({});
     RunEndingSteps(run, workFolder);
     return endOfRun(run.state, EndDecision::Kind::CloseWindow, reason);
 }
 
-EndDecision RunFailureExit(RunContext& run, const std::string& reason)
+EndDecision RunFailureExit(RunContext& run, const std::string& reason, const std::filesystem::path& workFolder)
 {
     run.view.restoreWindow();
+    if (!isUnattended(run.state.launchMode))
+        ShowUnfinishedPage(run.view, kFailedHeadline, reason, workFolder);
     run.view.setListBarEnabled(true);
     run.view.setBusyPointer(false);
     run.view.setSourcePanelText(run.state.savedSourcePath);
@@ -88,11 +121,8 @@ EndDecision RunFailureExit(RunContext& run, const std::string& reason)
 
 EndDecision ArchiverFailureExit(RunContext& run, const std::filesystem::path& workFolder, const std::string& reason)
 {
-    const EndDecision end = RunFailureExit(run, reason);
     removeEmptyWorkFolder(workFolder, run.places);
-    if (!isUnattended(run.state.launchMode))
-        run.view.setHintLine(reason);
-    return end;
+    return RunFailureExit(run, reason, workFolder);
 }
 
 } // namespace zarvo

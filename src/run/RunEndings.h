@@ -44,6 +44,24 @@ inline constexpr int kExitRunFailed = 2;
 // Another copy is open on the same writable folder.
 inline constexpr int kExitAnotherCopy = 3;
 
+// The file label's headline when a run ends without the release.
+inline const char* const kFailedHeadline = "Failed";
+inline const char* const kAbortedHeadline = "Aborted";
+
+// Where the volumes that were not zipped are: "2 volumes remain in
+// /home/me/Zarvo001", "1 volume remains in ..."; empty when the work folder
+// holds no file or is gone.
+std::string VolumesRemainText(const std::filesystem::path& workFolder);
+
+// Lines for the hint line, empty ones left out.
+std::string HintLines(const std::string& first, const std::string& second);
+
+// The page of an attended run that did not make the release: the headline
+// in place of the file name, no zip name, counter or bar, and on the hint
+// line the reason (if any) and where the volumes left are.
+void ShowUnfinishedPage(RunView& view, const std::string& headline, const std::string& reason,
+                        const std::filesystem::path& workFolder);
+
 // The steps shared by the completion and "Aborted": bar to 0, zip label
 // emptied, an empty work folder removed, the source panel restored, the
 // counters and the diz flags cleared.
@@ -52,18 +70,20 @@ void RunEndingSteps(RunContext& run, const std::filesystem::path& workFolder);
 // The archiver left no file: "Aborted", then the ending steps.
 EndDecision EndAborted(RunContext& run, const std::filesystem::path& workFolder, const std::string& reason);
 
-// Any run-time failure inside the run.
-EndDecision RunFailureExit(RunContext& run, const std::string& reason);
+// Any run-time failure inside the run. Attended, the page reads "Failed",
+// the reason and where the volumes left are (workFolder, when there is one).
+EndDecision RunFailureExit(RunContext& run, const std::string& reason, const std::filesystem::path& workFolder = {});
 
 // The archiver stage could not go on (the archiver ended with a non-zero
 // status, a work file could not be made): the failure exit, an empty work
-// folder removed, the volumes kept; attended, the reason on the hint line.
+// folder removed, the volumes kept; attended, the page reads "Failed", the
+// reason and where the volumes are.
 EndDecision ArchiverFailureExit(RunContext& run, const std::filesystem::path& workFolder, const std::string& reason);
 
-// A zip of the zip stage could not be written or was aborted. Attended, a
-// failure's reason goes on the hint line and the window is given back as
-// after Abort.
-EndDecision ZipFailureExit(RunContext& run, const std::string& reason);
+// A zip of the zip stage could not be written or was aborted. Attended, the
+// page reads "Failed" and the reason (or "Aborted") and where the volumes
+// not zipped are, and the window is given back as after Abort.
+EndDecision ZipFailureExit(RunContext& run, const std::string& reason, const std::filesystem::path& workFolder = {});
 
 // Every volume is zipped (or, without zips, the archiver is done).
 // olderZips, when not empty, tells which zips of an earlier set remain: on

@@ -20,4 +20,14 @@ ZipEvents ProgressEvents(RunView& view)
     return events;
 }
 
+void ClearProgressPage(RunView& view)
+{
+    view.setZipNameLabel({});
+    view.setZipCountLabel({});
+    view.setFileLabel({});
+    view.setProgressValue(0);
+    view.setHintLine({});
+    view.setTitleCount({});
+}
+
 } // namespace zarvo

@@ -16,7 +16,12 @@ public:
     virtual bool progressPageVisible() const = 0;
 
     virtual void minimizeWindow() = 0;
+    // Back to its normal size, raised and handed to the user.
     virtual void restoreWindow() = 0;
+    // The window title shows the caption followed by " - " and the count
+    // (the task bar tells it while the window is minimised); empty gives
+    // the caption back.
+    virtual void setTitleCount(const std::string& count) = 0;
 
     // The source panel's text (the run shows the quoted path for RAR).
     virtual std::string sourcePanelText() const = 0;
@@ -26,9 +31,11 @@ public:
     virtual void setBusyPointer(bool busy) = 0;
 
     virtual void setFileLabel(const std::string& text) = 0;     // the file being added
-    // A line of its own under the file label that says why a run ended as it did
-    // (the archiver's error, a zip that cannot be written) or what the user
-    // can do about it (the archiver that was not found); empty hides it.
+    // Lines of their own under the file label ('\n' between them) that say
+    // why a run ended as it did (the archiver's error, a zip that cannot be
+    // written), where the volumes left are, or what the user can do about it
+    // (the archiver that was not found); empty hides them. The window wraps
+    // them between words and keeps a path whole.
     virtual void setHintLine(const std::string& text) = 0;
     virtual void setZipNameLabel(const std::string& text) = 0;  // the zip being made
     virtual void setZipCountLabel(const std::string& text) = 0; // " 2 of 5"

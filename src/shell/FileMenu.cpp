@@ -89,7 +89,8 @@ void MainWindow::exitProgram()
 
 void MainWindow::showScriptCaption()
 {
-    setWindowTitle(QString::fromStdString("Zarvo32 - " + fileNameOf(state_.scriptPath)));
+    caption_ = QString::fromStdString("Zarvo32 - " + fileNameOf(state_.scriptPath));
+    showTitle();
 }
 
 void MainWindow::saveScript()

@@ -1,6 +1,8 @@
 #include "shell/MainWindow.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QTimer>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -59,7 +61,7 @@ MainWindow::MainWindow(const ProgramPlaces& places, ShellPorts ports, QWidget* p
     , ports_(ports)
 {
     setObjectName("mainWindow");
-    setWindowTitle("Zarvo32");
+    showTitle();
     buildWindow();
     bindJob();
     connectNavigation();
@@ -278,12 +280,39 @@ bool MainWindow::progressPageVisible() const
 
 void MainWindow::minimizeWindow()
 {
+    restoredAt_.invalidate();
     showMinimized();
 }
 
 void MainWindow::restoreWindow()
 {
-    showNormal();
+    bringToFront();
+    restoredAt_.start();
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // The window manager may carry out the run's minimise after the restore
+    // that followed it (an archiver that ended at once): the screen would
+    // stay empty.
+    constexpr qint64 kLateMinimiseMs = 1000;
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && restoredAt_.isValid() &&
+        restoredAt_.elapsed() < kLateMinimiseMs) {
+        restoredAt_.invalidate();
+        QTimer::singleShot(0, this, &MainWindow::bringToFront);
+    }
+}
+
+void MainWindow::setTitleCount(const std::string& count)
+{
+    titleCount_ = count;
+    showTitle();
+}
+
+void MainWindow::showTitle()
+{
+    setWindowTitle(titleCount_.empty() ? caption_ : caption_ + " - " + QString::fromStdString(titleCount_));
 }
 
 std::string MainWindow::sourcePanelText() const

@@ -4,6 +4,7 @@
 // pages' controls, applies what the logic decided, runs the packaging, and
 // starts up and shuts down the program.
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <functional>
 #include <memory>
@@ -96,6 +97,7 @@ public:
     bool progressPageVisible() const override;
     void minimizeWindow() override;
     void restoreWindow() override;
+    void setTitleCount(const std::string& count) override;
     std::string sourcePanelText() const override;
     void setSourcePanelText(const std::string& text) override;
     void setListBarEnabled(bool enabled) override;
@@ -149,6 +151,8 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A minimise that reaches the window just after it was restored is undone.
+    void changeEvent(QEvent* event) override;
     // The shut-down clean-up (ShutDown.cpp).
     void closeEvent(QCloseEvent* event) override;
     // A folder or a script dropped on the window (Drops.cpp).
@@ -198,6 +202,8 @@ private:
     void loadScript();
     Outcome checkLoadedJob();
     void showScriptCaption();
+    // The caption, followed by the run's count while the archiver writes.
+    void showTitle();
 
     // Help (HelpMenu.cpp).
     void connectHelp();
@@ -248,6 +254,10 @@ private:
     bool startedUp_ = false;
     bool ended_ = false;
     std::string stopSignal_; // the signal that asked the program to end
+    QString caption_ = QStringLiteral("Zarvo32");
+    std::string titleCount_;
+    // Since the run gave the window back; invalid once a run minimised it.
+    QElapsedTimer restoredAt_;
 };
 
 } // namespace zarvo

@@ -117,6 +117,19 @@ int main(int argc, char** argv)
             ++failures;
     }
 
+    // The failure ending: the headline, the reason and where the volumes are.
+    window.showPage(Page::Progress);
+    window.setFileLabel("Failed");
+    window.setZipNameLabel("");
+    window.setZipCountLabel("");
+    window.setProgressValue(0);
+    window.setHintLine("cannot add demo.part3.rar to demo03.zip: No space left on device\n"
+                       "2 volumes remain in /home/user/games/a-long-folder-name/with/sub-folders/in/it/Zarvo001");
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+    if (!save(window.grab(), QDir(outDir).filePath("page-progress-failed.png")))
+        ++failures;
+
     // A release folder far down a full games folder, at the same place on
     // every run, so that pictures of two builds can be compared.
     QDir tree(QDir(outDir).absoluteFilePath("folder-tree"));

@@ -16,6 +16,7 @@
 #include "ZipContents.h"
 #include "platform/ParallelZipWriter.h"
 #include "platform/PosixProcessRunner.h"
+#include "run/RunEndings.h"
 #include "shell/ListBar.h"
 
 using namespace zarvo;
@@ -146,7 +147,10 @@ TEST_F(RunAbort, AbortAndExitInEveryGapOfTheZipStageStopTheRunThere)
             } else {
                 EXPECT_FALSE(window->hasEnded());
                 EXPECT_TRUE(window->listBar->isEnabled());
-                EXPECT_EQ(window->progressPage->hintLabel->text(), "");
+                // No reason after a click; where the volumes not zipped are.
+                EXPECT_EQ(window->progressPage->currentFileLabel->text(), "Aborted");
+                EXPECT_EQ(window->progressPage->hintLabel->text().toStdString(), VolumesRemainText(workFolder));
+                EXPECT_EQ(window->progressPage->zipNameLabel->text(), "");
             }
             EXPECT_EQ(endStatus, -1);
         }

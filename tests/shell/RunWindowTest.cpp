@@ -166,7 +166,10 @@ TEST_F(RunWindow, AZipFolderThatFillsUpSaysWhyAndGivesTheWindowBack)
     const std::string hint = window->progressPage->hintLabel->text().toStdString();
     EXPECT_EQ(hint.rfind("cannot add demo.part1.rar to demo01.zip: ", 0), 0u) << hint;
     EXPECT_NE(hint.find("No space left on device"), std::string::npos) << hint;
-    EXPECT_EQ(window->progressPage->zipNameLabel->text(), "demo01.zip");
+    EXPECT_NE(hint.find("\n2 volumes remain in " + workFolder().string()), std::string::npos) << hint;
+    EXPECT_EQ(window->progressPage->currentFileLabel->text(), "Failed");
+    EXPECT_EQ(window->progressPage->zipNameLabel->text(), "");
+    EXPECT_EQ(window->progressPage->zipCountLabel->text(), "");
     EXPECT_TRUE(window->listBar->isEnabled());
     EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
     EXPECT_EQ(window->sourcePanelText(), (dir.path() / "source/demo").string());

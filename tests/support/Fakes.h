@@ -100,6 +100,7 @@ public:
     bool progressPageVisible() const override { return progressVisible; }
     void minimizeWindow() override { minimized = true; }
     void restoreWindow() override { minimized = false; ++restored; }
+    void setTitleCount(const std::string& t) override { titleCount = t; titleCounts.push_back(t); }
     std::string sourcePanelText() const override { return sourcePanel; }
     void setSourcePanelText(const std::string& t) override { sourcePanel = t; }
     void setListBarEnabled(bool e) override { listBarEnabled = e; }
@@ -119,7 +120,8 @@ public:
     std::string sourcePanel;
     bool listBarEnabled = true;
     bool busy = false;
-    std::string fileLabel, hintLine, zipNameLabel, zipCountLabel;
+    std::string fileLabel, hintLine, zipNameLabel, zipCountLabel, titleCount;
+    std::vector<std::string> titleCounts;
     int progress = 0;
     int progressSets = 0;
     std::function<void()> onProcessEvents;

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "shell/Twips.h"
+#include "shell/pages/HintLabel.h"
 #include "shell/pages/PageControls.h"
 
 namespace zarvo {
@@ -24,13 +25,14 @@ ProgressPage::ProgressPage(QWidget* parent)
     progressBar->setRange(0, 100);
     progressBar->setValue(0);
     progressBar->setTextVisible(false);
-    hintLabel = makeLabel(progressFrame, "hintLabel", QString(), QRect(8, 125, 236, 24), Qt::AlignCenter);
-    hintLabel->setWordWrap(true);
+    // Room for a reason of two or three lines and where the volumes are.
+    hintLabel = named(new HintLabel(progressFrame), "hintLabel", QRect(8, 125, 236, 44));
+    hintLabel->setAlignment(Qt::AlignCenter);
     QFont hintFont = hintLabel->font();
     hintFont.setPixelSize(9);
     hintLabel->setFont(hintFont);
-    abortButton = makeButton(progressFrame, "abortButton", "&Abort", QRect(44, 150, 76, 26));
-    exitButton = makeButton(progressFrame, "exitButton", "E&xit", QRect(132, 150, 76, 26));
+    abortButton = makeButton(progressFrame, "abortButton", "&Abort", QRect(44, 170, 76, 26));
+    exitButton = makeButton(progressFrame, "exitButton", "E&xit", QRect(132, 170, 76, 26));
 
     connect(abortButton, &QPushButton::clicked, this, &ProgressPage::abortRequested);
     connect(exitButton, &QPushButton::clicked, this, &ProgressPage::exitRequested);

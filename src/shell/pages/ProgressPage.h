@@ -1,9 +1,13 @@
 #pragma once
 // The progress page of a run: the zip being made, the counter, the file
-// being added with its bar, the hint line, and Abort and Exit.
+// being added with its bar (while the archiver runs: the volume being
+// written, and the volumes written in the counter and the bar), the hint
+// line, and Abort and Exit.
 
 #include <QWidget>
 #include <vector>
+
+#include "shell/pages/HintLabel.h"
 
 class QGroupBox;
 class QLabel;
@@ -34,7 +38,7 @@ public:
     QLabel* currentFileLabel;
     BevelPanel* progressBarPanel;
     QProgressBar* progressBar;
-    QLabel* hintLabel;
+    HintLabel* hintLabel;
     QPushButton* abortButton;
     QPushButton* exitButton;
 

@@ -303,7 +303,11 @@ TEST_F(PackagingRunTest, AZipErrorSaysWhyAndGivesTheWindowBack)
     const RunResult r = start();
     EXPECT_TRUE(fs::is_directory(zips / "demo01.zip"));
     EXPECT_EQ(r.end, EndDecision{});
-    EXPECT_EQ(view.hintLine, "cannot name the finished zip demo01.zip: Is a directory");
+    EXPECT_EQ(view.fileLabel, "Failed");
+    EXPECT_EQ(view.hintLine, "cannot name the finished zip demo01.zip: Is a directory\n3 volumes remain in " +
+                                 workFolder.string());
+    EXPECT_EQ(view.zipNameLabel, "") << "no zip reads as if still being made";
+    EXPECT_EQ(view.zipCountLabel, "");
     EXPECT_TRUE(view.listBarEnabled);
     EXPECT_FALSE(view.busy);
     EXPECT_EQ(view.sourcePanel, job.sourcePath());
@@ -348,7 +352,7 @@ TEST_F(PackagingRunTest, AnArchiverThatEndsWithAFailureStatusEndsTheRunBeforeAny
 
             EXPECT_TRUE(FileNamesIn(zips).empty()) << "no zip is made";
             EXPECT_EQ(FileNamesIn(workFolder), (std::vector<std::string>{"demo.part1.rar", "demo.part2.rar"}));
-            EXPECT_EQ(view.fileLabel, "before") << "never \"Ripping complete\"";
+            EXPECT_NE(view.fileLabel, "Ripping complete");
             EXPECT_TRUE(sound.played.empty());
             EXPECT_FALSE(view.minimized);
             EXPECT_TRUE(view.listBarEnabled);
@@ -356,7 +360,8 @@ TEST_F(PackagingRunTest, AnArchiverThatEndsWithAFailureStatusEndsTheRunBeforeAny
             EXPECT_EQ(state.zipCount, 0);
             if (attended) {
                 EXPECT_EQ(r.end, EndDecision{});
-                EXPECT_EQ(view.hintLine, c.reason);
+                EXPECT_EQ(view.fileLabel, "Failed");
+                EXPECT_EQ(view.hintLine, std::string(c.reason) + "\n2 volumes remain in " + workFolder.string());
             } else {
                 EXPECT_EQ(r.end, (EndDecision{EndDecision::Kind::EndNow, kExitRunFailed, c.reason}));
                 EXPECT_EQ(view.hintLine, "");

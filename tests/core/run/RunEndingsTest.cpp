@@ -110,11 +110,26 @@ TEST_F(RunEndingsTest, FailureExitGivesTheWindowBack)
     EXPECT_FALSE(view.busy);
     EXPECT_EQ(view.sourcePanel, "/games/my demo");
     expectCountersCleared();
-    // The progress page keeps what it showed; the work folder is not touched.
-    EXPECT_EQ(view.fileLabel, "last.txt");
-    EXPECT_EQ(view.progress, 40);
+    // The page reads as a failure; the work folder is not touched.
+    EXPECT_EQ(view.fileLabel, "Failed");
+    EXPECT_EQ(view.hintLine, "cannot create a work folder");
+    EXPECT_EQ(view.zipNameLabel, "");
+    EXPECT_EQ(view.progress, 0);
     EXPECT_TRUE(fs::exists(work));
     EXPECT_EQ(d.kind, EndDecision::Kind::Stay);
+}
+
+// The hint line says where the volumes left are, counted in the work folder.
+TEST_F(RunEndingsTest, TheFailurePageSaysWhereTheVolumesLeftAre)
+{
+    EXPECT_EQ(VolumesRemainText(work), "");
+    EXPECT_EQ(VolumesRemainText(dir.path() / "gone"), "");
+    dir.file("drive/Zarvo001/demo.part2.rar", "v");
+    dir.folder("drive/Zarvo001/not-a-volume");
+    EXPECT_EQ(VolumesRemainText(work), "1 volume remains in " + work.string());
+    dir.file("drive/Zarvo001/demo.part3.rar", "v");
+    RunFailureExit(run, "cannot write demo03.zip", work);
+    EXPECT_EQ(view.hintLine, "cannot write demo03.zip\n2 volumes remain in " + work.string());
 }
 
 TEST_F(RunEndingsTest, FailureExitUnattendedEndsAtOnce)

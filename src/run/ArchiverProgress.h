@@ -1,0 +1,51 @@
+#pragma once
+// What the progress page shows while the archiver writes: the volume being
+// written (the newest file in the work folder) on the file label, the
+// volumes written against the estimate on the counter, in the bar and in
+// the window title. The archiver itself reports nothing; its work folder
+// is looked at a few times a second.
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "run/RunView.h"
+
+namespace zarvo {
+
+// "14 of ~208"; the count alone once it passes the estimate or when there
+// is none (estimate 0); empty for one archive (volume size 0).
+std::string ArchiverCountText(int written, int estimate, int volumeSize);
+
+// The bar's value: volumes written against the estimate, at most 100; 0
+// without an estimate.
+int ArchiverCompletion(int written, int estimate);
+
+// The estimate of the Zip page rounded up to whole volumes; 0 when the
+// source was not measured or the set is one archive.
+int EstimatedVolumeCount(float sourceSizeMB, int volumeSize);
+
+class ArchiverProgress {
+public:
+    static constexpr std::chrono::milliseconds kInterval{250};
+
+    ArchiverProgress(RunView& view, std::filesystem::path workFolder, std::string archiveFileName, int volumeSize,
+                     int estimate);
+
+    // Looks at the work folder when the last look is kInterval old.
+    void poll();
+    // Looks at the work folder now and shows what it holds.
+    void update();
+
+private:
+    RunView& view_;
+    std::filesystem::path workFolder_;
+    std::string archiveFileName_;
+    int volumeSize_;
+    int estimate_;
+    std::chrono::steady_clock::time_point lastLook_{};
+    std::string shownVolume_;
+    int shownCount_ = -1;
+};
+
+} // namespace zarvo

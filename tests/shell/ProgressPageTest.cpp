@@ -1,0 +1,209 @@
+// The progress page from one run to the next: it starts clean, a failure
+// reads as one, the archiver stage counts its volumes, and every ending
+// gives the window back with its caption.
+
+#include <QFontMetrics>
+#include <QTimer>
+
+#include "MainWindowFixture.h"
+#include "ScriptedArchiver.h"
+#include "SourceTree.h"
+#include "platform/PosixProcessRunner.h"
+
+using namespace zarvo;
+namespace fs = std::filesystem;
+
+namespace {
+
+class ProgressPageRun : public MainWindowFixture {
+protected:
+    ProcessRunner* processRunner() override { return &runner; }
+
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        PackagingJob& job = window->job();
+        job.setSourcePath(dir.folder("src").string());
+        job.setArchiveName("demo");
+        job.setWorkDrive(dir.folder("drive").string());
+        job.setDizPath(dir.file("user/file_id.diz", "Demo\r\n").string());
+        job.setNfoPath(dir.file("user/demo.nfo", "nfo\r\n").string());
+        job.setZipFolder(dir.folder("zips").string());
+        runner.action = [this](const std::string& cmdline) {
+            work = ArchiveFolderOf(cmdline);
+            for (const char* name : {"demo.part1.rar", "demo.part2.rar"})
+                writeNoiseFile(work / name, 1000, 1);
+        };
+    }
+
+    ProgressPage& page() const { return *window->progressPage; }
+
+    // Everything the page says, for a check that nothing of a run is left.
+    std::string pageText() const
+    {
+        return (page().zipNameLabel->text() + "|" + page().zipCountLabel->text() + "|" +
+                page().currentFileLabel->text() + "|" + page().hintLabel->text())
+            .toStdString();
+    }
+
+    ScriptedArchiver runner;
+    fs::path work;
+};
+
+TEST_F(ProgressPageRun, AFailingRunAfterASuccessfulOneShowsOnlyItsFailure)
+{
+    window->startRun();
+    ASSERT_EQ(page().currentFileLabel->text(), "Ripping complete");
+    ASSERT_EQ(page().zipCountLabel->text(), " 2 of 2");
+
+    // The second run's first zip cannot take its name.
+    fs::remove(dir.path() / "zips/demo01.zip");
+    dir.folder("zips/demo01.zip");
+    dialogs.answerMessage(Button::Ok); // "Overwrite?"
+    std::string pageAtStart;
+    runner.whileRunning = [&] { pageAtStart = pageText(); };
+    window->startRun();
+
+    EXPECT_EQ(pageAtStart, "|||") << "the run began on a clean page";
+    EXPECT_EQ(page().currentFileLabel->text(), "Failed");
+    EXPECT_EQ(page().hintLabel->text().toStdString(),
+              "cannot name the finished zip demo01.zip: Is a directory\n2 volumes remain in " + work.string());
+    EXPECT_EQ(page().zipNameLabel->text(), "");
+    EXPECT_EQ(page().zipCountLabel->text(), "");
+    EXPECT_EQ(page().progressBar->value(), 0);
+    EXPECT_EQ(pageText().find("Ripping complete"), std::string::npos);
+    EXPECT_FALSE(window->isMinimized());
+    EXPECT_EQ(window->windowTitle(), "Zarvo32");
+}
+
+// Done, "Aborted", failed, a missing archiver and a check that refuses: the
+// window is back at its normal size with its caption, even when it was
+// minimised as the run began.
+TEST_F(ProgressPageRun, EveryEndingGivesTheWindowBackWithItsCaption)
+{
+    struct Case {
+        const char* ending;
+        std::function<void()> arrange;
+        const char* fileLabel;
+    };
+    const Case cases[] = {
+        {"done", [] {}, "Ripping complete"},
+        {"no volume", [this] { runner.action = nullptr; }, "Aborted"},
+        {"archiver failure", [this] { runner.exitCode = 1; runner.errorOutput = "\nCannot open x\n"; }, "Failed"},
+        {"archiver missing", [this] { runner.started = false; }, "Aborted"},
+        {"refused by a check",
+         [this] { window->job().setZipFolder((dir.file("plain", "x") / "zips").string()); }, ""},
+    };
+    const auto writeVolumes = runner.action;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ending);
+        fs::remove_all(dir.path() / "zips");
+        fs::create_directories(dir.path() / "zips");
+        runner = ScriptedArchiver();
+        runner.action = writeVolumes;
+        c.arrange();
+        dialogs.answerMessage(Button::Ok); // what a refusal asks, if anything
+        window->showMinimized();
+        window->startRun();
+        EXPECT_FALSE(window->isMinimized());
+        EXPECT_EQ(window->windowTitle(), "Zarvo32");
+        EXPECT_EQ(page().currentFileLabel->text(), c.fileLabel);
+        EXPECT_TRUE(window->listBar->isEnabled());
+    }
+}
+
+// The window manager may minimise the window only after the run restored
+// it: that late minimise is undone; a later one is the user's own.
+TEST_F(ProgressPageRun, AMinimiseArrivingJustAfterTheRestoreIsUndone)
+{
+    window->restoreWindow();
+    window->setWindowState(Qt::WindowMinimized);
+    QTest::qWait(20);
+    EXPECT_FALSE(window->isMinimized());
+
+    window->minimizeWindow();
+    window->setWindowState(Qt::WindowMinimized);
+    QTest::qWait(20);
+    EXPECT_TRUE(window->isMinimized()) << "the run's own minimise stays";
+}
+
+// The hint line breaks between words only; a path stays on one line, its
+// middle elided when it is longer than the line.
+TEST(HintLabelLines, BreaksBetweenWordsAndKeepsEachPathWhole)
+{
+    QFont font;
+    font.setPixelSize(9);
+    const QFontMetrics metrics(font);
+    const int width = 236;
+    const QString longPath = "/home/me/a folder with blanks/" + QString(60, 'x') + "/Zarvo001";
+    const QString text = "cannot add demo.part1.rar to demo01.zip: No space left on device in /tmp/short/zips\n"
+                         "2 volumes remain in " + longPath;
+    const QStringList lines = LaidOutLines(text, metrics, width).split('\n');
+    ASSERT_GE(lines.size(), 3);
+    QStringList words;
+    for (const QString& line : lines) {
+        EXPECT_LE(metrics.horizontalAdvance(line), width) << line.toStdString();
+        words += line.split(' ');
+    }
+    for (const char* word : {"cannot", "demo.part1.rar", "demo01.zip:", "device", "/tmp/short/zips"})
+        EXPECT_TRUE(words.contains(word)) << word << " is whole";
+    EXPECT_EQ(lines.back().left(5), "/home");
+    EXPECT_TRUE(lines.back().endsWith("/Zarvo001")) << lines.back().toStdString();
+    EXPECT_TRUE(lines.back().contains(QChar(0x2026))) << "the middle of the long path is elided";
+    EXPECT_TRUE(lines.filter("volumes remain in").size() == 1);
+}
+
+// The stand-in archiver writes a volume every few tenths of a second: the
+// counter and the window title follow it, and the caption comes back.
+class ArchiverStageProgress : public MainWindowFixture {
+protected:
+    // Made once the program folder is known: the stand-in is found there.
+    ProcessRunner* processRunner() override
+    {
+        processes = std::make_unique<PosixProcessRunner>(places.programDir);
+        return processes.get();
+    }
+
+    std::unique_ptr<PosixProcessRunner> processes;
+};
+
+TEST_F(ArchiverStageProgress, TheCounterAndTheTitleAdvanceWhileTheArchiverWrites)
+{
+    fs::create_symlink(fs::path(ZARVO_TEST_DOUBLES_DIR) / "fake_archiver", places.programDir / "rar");
+    writeNoiseFile(dir.path() / "source/demo/data.bin", 2500000, 3);
+    PackagingJob& job = window->job();
+    job.setSourcePath((dir.path() / "source/demo").string());
+    job.setArchiveName("demo");
+    job.setWorkDrive(dir.folder("drive").string());
+    job.setWrapInZips(false);
+    job.setVolumeSize(1); // 500,000 bytes: five volumes
+    window->state().sourceSizeMB = 2.5f;
+    qputenv("FAKE_ARCHIVER_PAUSE_MS", "300");
+
+    std::vector<std::string> titles, counters;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const std::string title = window->windowTitle().toStdString();
+        if (titles.empty() || titles.back() != title)
+            titles.push_back(title);
+        const std::string counter = window->progressPage->zipCountLabel->text().toStdString();
+        if (counters.empty() || counters.back() != counter)
+            counters.push_back(counter);
+    });
+    watch.start(20);
+    window->startRun();
+    watch.stop();
+    qunsetenv("FAKE_ARCHIVER_PAUSE_MS");
+
+    // Six volumes (the stand-in's headers make the sixth): past the
+    // estimate the count stands alone.
+    for (const char* seen : {"Zarvo32 - 1 of ~5", "Zarvo32 - 2 of ~5", "Zarvo32 - 3 of ~5", "Zarvo32 - 4 of ~5",
+                             "Zarvo32 - 5 of ~5", "Zarvo32 - 6"})
+        EXPECT_NE(std::find(titles.begin(), titles.end(), seen), titles.end()) << seen;
+    EXPECT_NE(std::find(counters.begin(), counters.end(), " 3 of ~5"), counters.end());
+    EXPECT_EQ(window->windowTitle(), "Zarvo32");
+    EXPECT_EQ(window->progressPage->zipCountLabel->text(), " 6 Rar's");
+    EXPECT_FALSE(window->isMinimized());
+}
+
+} // namespace
