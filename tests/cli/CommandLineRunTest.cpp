@@ -761,18 +761,14 @@ TEST_F(CommandLineRun, WorkFilesArePrivateAndAFailedRunLeavesOnlyItsVolumes)
         return names;
     };
     const auto before = programFiles();
-    const auto modeOf = [](const fs::path& path) {
-        struct stat st {};
-        return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
-    };
 
     QProcess process;
     start(process, "!" + p("skip.rip"));
     ASSERT_TRUE(archiverWriting(process, 1)) << "the archiver did not get going";
     const fs::path work = dir.path() / "home/Zarvo001";
-    EXPECT_EQ(modeOf(work), 0700u);
+    EXPECT_EQ(FileMode(work), 0700u);
     for (const char* file : {"archiver.txt", "archiver-errors.txt", "skip.txt", "size.txt"})
-        EXPECT_EQ(modeOf(program / file), 0600u) << file;
+        EXPECT_EQ(FileMode(program / file), 0600u) << file;
     fs::remove(hold);
 
     const Ended e = finish(process, 30000);
@@ -781,7 +777,7 @@ TEST_F(CommandLineRun, WorkFilesArePrivateAndAFailedRunLeavesOnlyItsVolumes)
     EXPECT_EQ(programFiles(), before);
     EXPECT_TRUE(inProgram("Zarvo32.ini"));
     EXPECT_EQ(FileNamesIn(work), (std::vector<std::string>{"demo.part1.rar", "demo.part2.rar"}));
-    EXPECT_EQ(modeOf(work), 0700u);
+    EXPECT_EQ(FileMode(work), 0700u);
 }
 
 // The real rar on a work drive too small for the set.

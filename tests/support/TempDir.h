@@ -4,7 +4,13 @@
 #include <filesystem>
 #include <string>
 
+#include <sys/types.h>
+
 namespace zarvo {
+
+// The permission bits of a file or folder (links followed); 0 when it is
+// not there.
+mode_t FileMode(const std::filesystem::path& path);
 
 class TempDir {
 public:

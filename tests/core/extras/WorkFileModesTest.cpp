@@ -17,12 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-mode_t modeOf(const fs::path& p)
-{
-    struct stat st {};
-    return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
-}
-
 // A writer of a work file, and the file it writes.
 struct WorkFileCase {
     const char* name;
@@ -100,11 +94,11 @@ TEST_P(WorkFileModes, AreForTheUserOnly)
             again.places = f.places;
             ASSERT_EQ(GetParam().write(again), file);
         }
-        EXPECT_EQ(modeOf(file), 0600u);
+        EXPECT_EQ(FileMode(file), 0600u);
         // The folders made for them (temp) are the user's only too.
         for (const auto& e : fs::directory_iterator(f.places.programDir)) {
             if (e.is_directory()) {
-                EXPECT_EQ(modeOf(e.path()), 0700u) << e.path().filename();
+                EXPECT_EQ(FileMode(e.path()), 0700u) << e.path().filename();
             }
         }
     }

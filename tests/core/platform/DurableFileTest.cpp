@@ -13,12 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-mode_t modeOf(const fs::path& p)
-{
-    struct stat info {};
-    return ::stat(p.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
-}
-
 // The replaced file keeps its mode; a link stays a link and its target,
 // wherever it lives, is what changes; a new file gets the umask's mode.
 TEST(DurableFile, AReplacedFileKeepsItsModeAndALinkItsTarget)
@@ -28,7 +22,7 @@ TEST(DurableFile, AReplacedFileKeepsItsModeAndALinkItsTarget)
     ::chmod(job.c_str(), 0640);
     ASSERT_EQ(ReplaceFileSafely(job, "new"), 0);
     EXPECT_EQ(readBytes(job), "new");
-    EXPECT_EQ(modeOf(job), 0640u);
+    EXPECT_EQ(FileMode(job), 0640u);
 
     const auto target = dir.file("scripts/real.rip", "old");
     ::chmod(target.c_str(), 0604);
@@ -38,7 +32,7 @@ TEST(DurableFile, AReplacedFileKeepsItsModeAndALinkItsTarget)
     EXPECT_TRUE(fs::is_symlink(dir.path() / "link.rip"));
     EXPECT_TRUE(fs::is_symlink(dir.path() / "link2.rip"));
     EXPECT_EQ(readBytes(target), "through the links");
-    EXPECT_EQ(modeOf(target), 0604u);
+    EXPECT_EQ(FileMode(target), 0604u);
 
     fs::create_symlink("gone.rip", dir.path() / "dangling.rip");
     const mode_t mask = ::umask(026);
@@ -46,7 +40,7 @@ TEST(DurableFile, AReplacedFileKeepsItsModeAndALinkItsTarget)
     EXPECT_EQ(ReplaceFileSafely(dir.path() / "fresh.rip", "made"), 0);
     ::umask(mask);
     EXPECT_EQ(readBytes(dir.path() / "gone.rip"), "made");
-    EXPECT_EQ(modeOf(dir.path() / "fresh.rip"), 0640u);
+    EXPECT_EQ(FileMode(dir.path() / "fresh.rip"), 0640u);
 
     // Only these files: no temporary file stays beside them.
     EXPECT_EQ(FileNamesIn(dir.path()), (std::vector<std::string>{"dangling.rip", "fresh.rip", "gone.rip", "job.rip",

@@ -22,12 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-mode_t modeOf(const fs::path& p)
-{
-    struct stat st {};
-    return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
-}
-
 class PackagingRunTest : public testing::Test {
 protected:
     PackagingRunTest()
@@ -502,7 +496,7 @@ TEST_P(PackagingRunEnding, DeletesTheSkipFileAndTheArchiversOutput)
     archiver.action = [this, volumesOf = archiver.action](const std::string& cmdline) {
         volumesOf(cmdline);
         writeBytes(archiver.options.outputFile, "Creating archive demo.part1.rar\n");
-        EXPECT_EQ(modeOf(workFolder), 0700u) << "while the archiver writes";
+        EXPECT_EQ(FileMode(workFolder), 0700u) << "while the archiver writes";
         EXPECT_TRUE(fs::exists(places.skipFile()));
     };
     endAs(GetParam());
@@ -511,9 +505,9 @@ TEST_P(PackagingRunEnding, DeletesTheSkipFileAndTheArchiversOutput)
     for (const auto& file : {places.skipFile(), places.archiverOutput(), places.archiverErrors()})
         EXPECT_FALSE(fs::exists(file)) << file.filename();
     if (GetParam() == Ending::VolumesOnly) {
-        EXPECT_EQ(modeOf(workFolder), modeByUmask(0777));
+        EXPECT_EQ(FileMode(workFolder), modeByUmask(0777));
     } else if (GetParam() != Ending::Completed) {
-        EXPECT_EQ(modeOf(workFolder), 0700u) << "the volumes left over";
+        EXPECT_EQ(FileMode(workFolder), 0700u) << "the volumes left over";
     }
 }
 
