@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "ProgramFolder.h"
 #include "SmallDrive.h"
 #include "ReadOnlyMount.h"
 #include "TempDir.h"
@@ -32,12 +33,10 @@ class CommandLineRun : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!fs::exists(fs::path(ZARVO_PROGRAM_DIR) / "zarvo32"))
+        if (!ProgramIsBuilt())
             GTEST_SKIP() << "the program is not built";
         program = dir.path() / "program";
-        fs::copy(ZARVO_PROGRAM_DIR, program, fs::copy_options::recursive);
-        for (const char* leftover : {"Zarvo32.ini", "skip.txt", "size.txt", "file_id.diz", "~zarvo.diz"})
-            fs::remove(program / leftover);
+        LayProgramFolder(program);
         // Not a first start: the thunder is the splash window's own test.
         writeLines(program / "Zarvo32.ini", {"Vers=v3.15", "", ""});
 

@@ -30,10 +30,11 @@ restore() {
 trap restore EXIT
 
 export HOME=$work/home XDG_DATA_HOME=$work/home/.local/share XDG_CONFIG_HOME=$work/home/.config
-# The single-instance socket lives in the temporary folder: a Zarvo32 the
-# user has open must not take the test's start.
+# The one-copy socket lives in a runtime folder of the test's own: a Zarvo32
+# the user has open must not take the test's start.
 mkdir -p "$work/tmp"
-export TMPDIR=$work/tmp
+mkdir -m 700 "$work/runtime"
+export TMPDIR=$work/tmp XDG_RUNTIME_DIR=$work/runtime
 mkdir -p "$HOME"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
