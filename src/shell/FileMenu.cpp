@@ -42,9 +42,12 @@ std::string fileNameOf(const std::string& path)
 // test's result is not opened.
 class NoLauncher : public Launcher {
 public:
-    bool openInEditor(const std::string&) override { return false; }
-    bool openHelp(const std::string&, const std::string&) override { return false; }
-    bool openUrl(const std::string&) override { return false; }
+    LaunchResult openInEditor(const std::string&) override { return {kNone}; }
+    LaunchResult openHelp(const std::string&, const std::string&) override { return {kNone}; }
+    LaunchResult openUrl(const std::string&) override { return {kNone}; }
+
+private:
+    static constexpr const char* kNone = "this window has no launcher";
 };
 
 } // namespace
