@@ -48,7 +48,10 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${ZARVO_DEB_MAINTAINER})
 # and the audio output at run time, which the linker does not see; on
 # Debian 12 they are in these packages.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6gui6, libqt6multimedia6")
+# The diz and the nfo open in the desktop's program for plain text, which
+# xdg-mime names and gio starts; the help file and links open through
+# xdg-open.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6gui6, libqt6multimedia6, xdg-utils, libglib2.0-bin")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "rar, unace")
 
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "packs a folder, drive or CD image into zipped disk-sized volumes")

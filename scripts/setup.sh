@@ -11,6 +11,7 @@ packages=(
   xvfb xauth
   zip unzip unar unace pigz
   desktop-file-utils shared-mime-info libxml2-utils
+  xdg-utils libglib2.0-bin
   dpkg-dev file strace
   rar
 )

@@ -16,6 +16,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/StdClock.h"
 #include "platform/StorageDriveInfo.h"
+#include "platform/WindowDisplay.h"
 #include "run/RunEndings.h"
 #include "shell/MainWindow.h"
 #include "shell/QtDialogs.h"
@@ -29,30 +30,35 @@ std::vector<std::string> argumentsOf(int argc, char** argv)
     return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
 }
 
-// "--help" and "--version" are answered before anything starts: no window,
-// no splash, no settings file, no one-copy socket.
+// "--help" and "--version" are answered, and an unknown option refused,
+// before anything starts: no window, no splash, no settings file, no
+// one-copy socket.
 std::optional<int> answerInfoRequest(const std::vector<std::string>& arguments, const zarvo::ProgramPlaces& places)
 {
     switch (zarvo::InfoRequestOf(arguments)) {
     case zarvo::InfoRequest::Help: std::fputs(zarvo::UsageText(places.writableDir()).c_str(), stdout); break;
     case zarvo::InfoRequest::Version: std::printf("%s\n", zarvo::VersionText().c_str()); break;
+    case zarvo::InfoRequest::UnknownOption:
+        std::fprintf(stderr, "%s\n", zarvo::UnknownOptionText(arguments[0]).c_str());
+        return zarvo::kExitJobIncomplete;
     case zarvo::InfoRequest::None: return std::nullopt;
     }
     return zarvo::kExitOk;
 }
 
 // An unattended run ("!" or "$" first) needs no display: from cron or a
-// build server it runs on Qt's offscreen platform.
-bool isSet(const char* name)
+// build server it runs on Qt's offscreen platform. The window needs one;
+// without it Qt would abort the program.
+std::optional<int> chooseDisplay(bool unattended)
 {
-    const char* value = std::getenv(name);
-    return value && *value;
-}
-
-void chooseOffscreenWithoutDisplay()
-{
-    if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY") && !isSet("QT_QPA_PLATFORM"))
+    if (zarvo::WindowCanShow(zarvo::DisplayEnvironment::current()))
+        return std::nullopt;
+    if (unattended) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        return std::nullopt;
+    }
+    std::fprintf(stderr, "%s\n", zarvo::NoDisplayText().c_str());
+    return zarvo::kExitJobIncomplete;
 }
 
 // Unattended, standard error carries at most the one line that says why a
@@ -75,13 +81,14 @@ int main(int argc, char** argv)
     const std::filesystem::path executable = zarvo::RunningExecutable(argc > 0 ? argv[0] : nullptr);
     if (const auto answered = answerInfoRequest(archiver.rest, zarvo::ProgramPlaces::lookUp(executable)))
         return *answered;
+    const std::string commandLine = zarvo::CommandLineText(archiver.rest);
+    const bool unattended = zarvo::isUnattended(zarvo::ParseCommandLine(commandLine).mode);
+    if (const auto refused = chooseDisplay(unattended))
+        return *refused;
     const zarvo::ProgramPlaces places = zarvo::ProgramPlaces::forExecutable(executable);
 
-    const std::string commandLine = zarvo::CommandLineText(archiver.rest);
-    if (zarvo::isUnattended(zarvo::ParseCommandLine(commandLine).mode)) {
-        chooseOffscreenWithoutDisplay();
+    if (unattended)
         qInstallMessageHandler(keepOnlyCriticalMessages);
-    }
 
     QApplication app(argc, argv);
 

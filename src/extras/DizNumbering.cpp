@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "extras/WorkFiles.h"
+#include "job/LaunchOutcome.h"
 #include "job/Notation.h"
 #include "platform/TextFile.h"
 #include "platform/UserTextFile.h"
@@ -135,9 +136,8 @@ Outcome TestDizNumbering(const PackagingJob& job, JobState& state, const Program
     // The editor reads the copy later; it stays until the next test or the
     // shut-down clean-up.
     if (state.dizTestShowsResult)
-        launcher.openInEditor(copy.string());
-    else
-        fs::remove(copy, ec);
+        return OutcomeOfLaunch(copy.string(), launcher.openInEditor(copy.string()));
+    fs::remove(copy, ec);
     return Outcome::none();
 }
 

@@ -35,9 +35,9 @@ Outcome CreateDiz(PackagingJob& job, const ProgramPlaces& places, Dialogs& dialo
                                  [&job](const std::string& path) { job.setDizPath(path); });
 }
 
-void EditDiz(const PackagingJob& job, Launcher& launcher)
+Outcome EditDiz(const PackagingJob& job, Launcher& launcher)
 {
-    EditIfSet(job.dizPath(), launcher);
+    return EditIfSet(job.dizPath(), launcher);
 }
 
 Outcome TestDizButton(const PackagingJob& job, JobState& state, const ProgramPlaces& places, Launcher& launcher)

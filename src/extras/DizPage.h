@@ -23,7 +23,7 @@ Outcome BrowseDiz(PackagingJob& job, const ProgramPlaces& places, Dialogs& dialo
 Outcome CreateDiz(PackagingJob& job, const ProgramPlaces& places, Dialogs& dialogs, Launcher& launcher);
 
 // Edit: the job's diz in the editor.
-void EditDiz(const PackagingJob& job, Launcher& launcher);
+Outcome EditDiz(const PackagingJob& job, Launcher& launcher);
 
 // Test: the numbering test, showing its result in the editor.
 Outcome TestDizButton(const PackagingJob& job, JobState& state, const ProgramPlaces& places, Launcher& launcher);

@@ -22,9 +22,9 @@ Outcome CreateNfo(PackagingJob& job, const ProgramPlaces& places, Dialogs& dialo
                                  [&job](const std::string& path) { job.setNfoPath(path); });
 }
 
-void EditNfo(const PackagingJob& job, Launcher& launcher)
+Outcome EditNfo(const PackagingJob& job, Launcher& launcher)
 {
-    EditIfSet(job.nfoPath(), launcher);
+    return EditIfSet(job.nfoPath(), launcher);
 }
 
 void BrowseExtra(PackagingJob& job, Dialogs& dialogs, decltype(FolderDialogRequest::selectionChanged) folderStatus)

@@ -17,7 +17,7 @@ void BrowseNfo(PackagingJob& job, Dialogs& dialogs);
 Outcome CreateNfo(PackagingJob& job, const ProgramPlaces& places, Dialogs& dialogs, Launcher& launcher);
 
 // Edit: the job's nfo in the editor.
-void EditNfo(const PackagingJob& job, Launcher& launcher);
+Outcome EditNfo(const PackagingJob& job, Launcher& launcher);
 
 // The extra's Browse: a file dialog while "File" is selected (Cancel
 // empties the extra), the folder dialog while "Directory" is (leaving it

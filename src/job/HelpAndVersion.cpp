@@ -6,13 +6,21 @@ namespace zarvo {
 
 InfoRequest InfoRequestOf(const std::vector<std::string>& arguments)
 {
-    if (arguments.size() != 1)
+    if (arguments.empty())
         return InfoRequest::None;
-    if (arguments[0] == "--help")
+    const std::string& first = arguments[0];
+    if (first == "--help" || first == "-h")
         return InfoRequest::Help;
-    if (arguments[0] == "--version")
+    if (first == "--version")
         return InfoRequest::Version;
+    if (first.rfind("--", 0) == 0)
+        return InfoRequest::UnknownOption;
     return InfoRequest::None;
+}
+
+std::string UnknownOptionText(const std::string& option)
+{
+    return "unknown option: " + option + " (see zarvo32 --help)";
 }
 
 std::string VersionText()
@@ -36,11 +44,13 @@ std::string UsageText(const std::filesystem::path& writableDir)
            "                       place of rar, the default; a script holds no archiver\n"
            "                       choice. In the window it selects the Ace option.\n"
            "                       Only the first argument is taken as this option.\n"
-           "  zarvo32 --help       print this text and exit\n"
+           "  zarvo32 --help, -h   print this text and exit\n"
            "  zarvo32 --version    print the version and exit\n"
            "\n"
-           "Only the first character is looked at; the rest is the path, used as given.\n"
-           "A script named --help or --version is loaded as ./--help or ./--version.\n"
+           "Only the first argument can be an option; a first argument that begins with\n"
+           "-- and is none of these is refused: give a script of such a name as ./--name.\n"
+           "Of a script, only the first character is looked at; the rest is the path,\n"
+           "used as given. The window needs a display; the ! and $ runs need none.\n"
            "\n"
            "Exit status:\n"
            "  0  a completed run or a normal close\n"
@@ -48,7 +58,8 @@ std::string UsageText(const std::filesystem::path& writableDir)
            "     more than 999 volumes, the zip folder cannot be written, the zip\n"
            "     comment is missing, too large or holds PK 05 06, the diz, nfo or extra\n"
            "     has gone, the archiver is not found, --archiver has an unknown value,\n"
-           "     or the program lies in a root folder\n"
+           "     an option is unknown, the window has no display, or the program lies\n"
+           "     in a root folder\n"
            "  2  the run failed or was aborted\n"
            "  3  another copy of the same program folder is open\n"
            "An unattended run that does not complete prints the reason as one line on\n"

@@ -1,19 +1,30 @@
 #pragma once
-// Programs started without waiting: the editor, the help file, links.
+// Programs started without waiting for them: the program for plain text,
+// the browser for the help file and links.
 
 #include <string>
 
 namespace zarvo {
 
+// What came of asking the desktop to open something.
+struct LaunchResult {
+    // Empty when a program was started for it; else what is missing, as
+    // "gio is not installed (it comes with the package libglib2.0-bin)".
+    std::string problem;
+
+    bool started() const { return problem.empty(); }
+};
+
 class Launcher {
 public:
     virtual ~Launcher() = default;
-    // Opens a text file in the desktop's editor.
-    virtual bool openInEditor(const std::string& path) = 0;
-    // Opens the help file, at an anchor when one is given.
-    virtual bool openHelp(const std::string& helpFile, const std::string& anchor) = 0;
+    // Opens a text file (a diz, an nfo) in the desktop's program for plain
+    // text, whatever the file holds (an empty one too).
+    virtual LaunchResult openInEditor(const std::string& path) = 0;
+    // Opens the help file in the browser, at an anchor when one is given.
+    virtual LaunchResult openHelp(const std::string& helpFile, const std::string& anchor) = 0;
     // Opens a web address or a mailto: address.
-    virtual bool openUrl(const std::string& url) = 0;
+    virtual LaunchResult openUrl(const std::string& url) = 0;
 };
 
 } // namespace zarvo

@@ -1,28 +1,111 @@
 #include "platform/QtLauncher.h"
 
-#include <QDesktopServices>
+#include <QProcess>
 #include <QUrl>
 
+#include "platform/DesktopEntries.h"
 #include "platform/LocalFileUrl.h"
 
 namespace zarvo {
 
-bool QtLauncher::openInEditor(const std::string& path)
+namespace {
+
+struct BriefRun {
+    bool started = false;  // false: the program is not there
+    bool finished = false; // it ended within the wait
+    bool crashed = false;
+    int status = 0;
+    std::string output;    // standard output, when it was read
+};
+
+// Runs a program without a shell; its standard error goes where ours goes.
+BriefRun runBriefly(const QString& program, const QStringList& arguments, bool readOutput)
 {
-    return QDesktopServices::openUrl(LocalFileUrl(path));
+    auto* process = new QProcess;
+    process->setProgram(program);
+    process->setArguments(arguments);
+    process->setStandardInputFile(QProcess::nullDevice());
+    if (!readOutput)
+        process->setStandardOutputFile(QProcess::nullDevice());
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process->start();
+    BriefRun run;
+    run.started = process->waitForStarted();
+    if (!run.started) {
+        delete process;
+        return run;
+    }
+    run.finished = process->waitForFinished(static_cast<int>(QtLauncher::kStartWait.count()));
+    if (!run.finished) {
+        // Deleting it would end the program it is starting.
+        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+        return run;
+    }
+    run.crashed = process->exitStatus() == QProcess::CrashExit;
+    run.status = process->exitCode();
+    run.output = process->readAllStandardOutput().toStdString();
+    delete process;
+    return run;
 }
 
-bool QtLauncher::openHelp(const std::string& helpFile, const std::string& anchor)
+std::string notInstalled(const std::string& program, const std::string& package)
+{
+    return program + " is not installed (it comes with the package " + package + ")";
+}
+
+// Empty when it started its program or is still at it.
+std::string failureOf(const BriefRun& run, const std::string& command)
+{
+    if (!run.finished || (!run.crashed && run.status == 0))
+        return {};
+    if (run.crashed)
+        return command + " ended by a signal";
+    return command + " ended with status " + std::to_string(run.status);
+}
+
+LaunchResult openWithBrowser(const QUrl& url)
+{
+    const BriefRun run = runBriefly("xdg-open", {QString::fromLatin1(url.toEncoded())}, false);
+    if (!run.started)
+        return {notInstalled("xdg-open", "xdg-utils")};
+    return {failureOf(run, "xdg-open")};
+}
+
+} // namespace
+
+// Chosen by the file's type, not its content: an empty new diz is text too.
+LaunchResult QtLauncher::openInEditor(const std::string& path)
+{
+    const BriefRun query = runBriefly("xdg-mime", {"query", "default", "text/plain"}, true);
+    if (!query.started)
+        return {notInstalled("xdg-mime", "xdg-utils")};
+    const std::string id = failureOf(query, "xdg-mime").empty() ? FirstDesktopId(query.output) : std::string();
+    if (id.empty())
+        return {"no program for plain text is set up (xdg-mime query default text/plain names none)"};
+    const auto entry = FindDesktopEntry(id);
+    if (!entry)
+        return {"the program for plain text, " + id + ", has no desktop file in any applications folder"};
+    // The file goes as its URL: that carries any byte of the name, and it
+    // is never read as an option.
+    const BriefRun launch = runBriefly(
+        "gio", {"launch", QString::fromLocal8Bit(entry->string()), QString::fromLatin1(LocalFileUrl(path).toEncoded())},
+        false);
+    if (!launch.started)
+        return {notInstalled("gio", "libglib2.0-bin")};
+    return {failureOf(launch, "gio launch " + id)};
+}
+
+LaunchResult QtLauncher::openHelp(const std::string& helpFile, const std::string& anchor)
 {
     QUrl url = LocalFileUrl(helpFile);
     if (!anchor.empty())
         url.setFragment(QString::fromStdString(anchor));
-    return QDesktopServices::openUrl(url);
+    return openWithBrowser(url);
 }
 
-bool QtLauncher::openUrl(const std::string& url)
+LaunchResult QtLauncher::openUrl(const std::string& url)
 {
-    return QDesktopServices::openUrl(QUrl(QString::fromStdString(url), QUrl::StrictMode));
+    return openWithBrowser(QUrl(QString::fromStdString(url), QUrl::StrictMode));
 }
 
 } // namespace zarvo

@@ -10,6 +10,7 @@
 #include "extras/SettingsFile.h"
 #include "job/CheckLoadedJob.h"
 #include "job/ScriptFile.h"
+#include "job/ScriptLocation.h"
 #include "platform/StdClock.h"
 #include "shell/MainWindow.h"
 #include "shell/pages/SourcePage.h"
@@ -19,14 +20,14 @@ namespace zarvo {
 
 namespace {
 
-FileDialogRequest scriptDialog(const ProgramPlaces& places, const char* title)
+FileDialogRequest scriptDialog(const std::filesystem::path& startFolder, const char* title)
 {
     FileDialogRequest r;
     r.fileName = "*.rip";
     r.flags = 4;
     r.filter = "Script (*.rip)|*.rip|";
     r.title = title;
-    r.initDir = places.writableDir().string();
+    r.initDir = startFolder.string();
     return r;
 }
 
@@ -41,9 +42,12 @@ std::string fileNameOf(const std::string& path)
 // test's result is not opened.
 class NoLauncher : public Launcher {
 public:
-    bool openInEditor(const std::string&) override { return false; }
-    bool openHelp(const std::string&, const std::string&) override { return false; }
-    bool openUrl(const std::string&) override { return false; }
+    LaunchResult openInEditor(const std::string&) override { return {kNone}; }
+    LaunchResult openHelp(const std::string&, const std::string&) override { return {kNone}; }
+    LaunchResult openUrl(const std::string&) override { return {kNone}; }
+
+private:
+    static constexpr const char* kNone = "this window has no launcher";
 };
 
 } // namespace
@@ -97,17 +101,25 @@ void MainWindow::saveScript()
 {
     if (!ports_.dialogs)
         return;
-    const auto chosen = ports_.dialogs->showSave(scriptDialog(places_, "Save script"));
+    const auto chosen =
+        ports_.dialogs->showSave(scriptDialog(ScriptDialogFolder(lastScriptFolder_, places_), "Save script"));
     if (!chosen || chosen->empty())
         return;
-    state_.scriptPath = *chosen;
+    state_.scriptPath = WithScriptExtension(*chosen);
     StdClock systemClock;
     Clock& clock = ports_.clock ? *ports_.clock : systemClock;
     // A failed write is silent and leaves the caption as it was. During a
     // run the job is the one it started with (the source panel shows the
     // quoted path meanwhile).
-    if (WriteScript(jobOfRun(), state_.scriptPath, clock))
-        showScriptCaption();
+    if (!WriteScript(jobOfRun(), state_.scriptPath, clock))
+        return;
+    noteScriptFolder(state_.scriptPath);
+    showScriptCaption();
+}
+
+void MainWindow::noteScriptFolder(const std::string& scriptPath)
+{
+    lastScriptFolder_ = FolderOfScript(scriptPath, places_.startFolder);
 }
 
 // A run reads the job until its last zip: a script opened meanwhile would
@@ -119,7 +131,8 @@ void MainWindow::chooseAndOpenScript()
     clearBeforeOpen();
     if (!ports_.dialogs)
         return;
-    const auto chosen = ports_.dialogs->showOpen(scriptDialog(places_, "Open script"));
+    const auto chosen =
+        ports_.dialogs->showOpen(scriptDialog(ScriptDialogFolder(lastScriptFolder_, places_), "Open script"));
     if (!chosen || chosen->empty())
         return;
     openScript(*chosen);
@@ -136,6 +149,7 @@ void MainWindow::clearBeforeOpen()
 void MainWindow::openScript(const std::string& path)
 {
     state_.scriptPath = path;
+    noteScriptFolder(path);
     loadScript();
     zipPage->showZipFolderSpace();
     showScriptCaption();

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+#include "job/LaunchOutcome.h"
 #include "shell/MainWindow.h"
 #include "shell/MakerLinks.h"
 #include "shell/pages/AboutPage.h"
@@ -56,13 +57,14 @@ void MainWindow::connectHelp()
 void MainWindow::openHelpAt(const std::string& anchor)
 {
     if (ports_.launcher)
-        ports_.launcher->openHelp(places_.helpFile().string(), anchor);
+        applyOutcome(OutcomeOfLaunch(places_.helpFile().string(),
+                                     ports_.launcher->openHelp(places_.helpFile().string(), anchor)));
 }
 
 void MainWindow::openUrl(const std::string& url)
 {
     if (ports_.launcher)
-        ports_.launcher->openUrl(url);
+        applyOutcome(OutcomeOfLaunch(url, ports_.launcher->openUrl(url)));
 }
 
 } // namespace zarvo

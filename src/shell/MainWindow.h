@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QMainWindow>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -202,6 +203,8 @@ private:
     void loadScript();
     Outcome checkLoadedJob();
     void showScriptCaption();
+    // The folder the script dialogs start in from now on.
+    void noteScriptFolder(const std::string& scriptPath);
     // The caption, followed by the run's count while the archiver writes.
     void showTitle();
 
@@ -255,6 +258,8 @@ private:
     bool ended_ = false;
     std::string stopSignal_; // the signal that asked the program to end
     QString caption_ = QStringLiteral("Zarvo32");
+    // Of the script opened or saved last; empty before the first one.
+    std::filesystem::path lastScriptFolder_;
     std::string titleCount_;
     // Since the run gave the window back; invalid once a run minimised it.
     QElapsedTimer restoredAt_;

@@ -158,6 +158,7 @@ void MainWindow::startWithCommandLine(const std::string& commandLine)
     state_.scriptPath = parsed.scriptPath;
     if (commandLine.empty())
         return;
+    noteScriptFolder(state_.scriptPath);
     const bool unattended = isUnattended(state_.launchMode);
 
     if (closeSplash_)

@@ -132,6 +132,8 @@ protected:
             env.insert("ZARVO32_TODAY", today);
         for (const auto& [name, value] : extraEnvironment)
             env.insert(name, value);
+        for (const auto& name : unsetEnvironment)
+            env.remove(name);
         return env;
     }
 
@@ -292,6 +294,7 @@ protected:
     TempDir dir;
     fs::path program;
     std::map<QString, QString> extraEnvironment;
+    QStringList unsetEnvironment;
     QStringList options; // arguments before the one a test gives
 };
 
@@ -1136,6 +1139,64 @@ TEST_F(CommandLineRun, HelpAndVersionPrintTheirTextAndEndAtOnce)
         EXPECT_TRUE(socketsIn(dir.path() / "tmp").empty());
     }
     EXPECT_EQ(run("--version").output, "Zarvo32 v3.15\n");
+}
+
+// Only the first argument can be an option; a start that cannot do what it
+// is asked says so in one line and ends, before anything is written.
+TEST_F(CommandLineRun, OptionsAndAStartWithoutADisplayAreAnsweredInOneLine)
+{
+    const std::string noDisplay = "zarvo32: no display (neither DISPLAY nor WAYLAND_DISPLAY is set): the window "
+                                  "needs one; runs started with \"!\" or \"$\" need none\n";
+    const std::string unknown = "unknown option: --bogus (see zarvo32 --help)\n";
+    const QString job = QString::fromStdString(script());
+    const auto before = filesBelow(program);
+    const struct {
+        QStringList arguments;
+        std::optional<QString> platform; // QT_QPA_PLATFORM; nothing: not set
+        int status;
+        std::string errors;
+        std::string outputStart;
+    } cases[] = {
+        {{"-h"}, "offscreen", 0, "", "Usage: zarvo32 "},
+        {{"-h", job}, "offscreen", 0, "", "Usage: zarvo32 "},
+        {{"--bogus"}, "offscreen", 1, unknown, ""},
+        {{"--archiver=ace", "--bogus"}, "offscreen", 1, unknown, ""},
+        {{job}, std::nullopt, 1, noDisplay, ""},
+        {{}, "xcb", 1, noDisplay, ""},
+        {{"--archiver=rar", job}, "wayland", 1, noDisplay, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString() + " on " + c.platform.value_or("no platform").toStdString());
+        options = c.arguments;
+        extraEnvironment.erase("QT_QPA_PLATFORM");
+        unsetEnvironment.clear();
+        if (c.platform)
+            extraEnvironment["QT_QPA_PLATFORM"] = *c.platform;
+        else
+            unsetEnvironment << "QT_QPA_PLATFORM";
+        const Ended e = run("", {}, 30000);
+        ASSERT_TRUE(e.finished) << "no window stays open";
+        EXPECT_EQ(e.status, c.status);
+        EXPECT_EQ(e.errors, c.errors);
+        if (c.outputStart.empty()) {
+            EXPECT_EQ(e.output, "");
+        } else {
+            EXPECT_EQ(e.output.substr(0, c.outputStart.size()), c.outputStart);
+        }
+        EXPECT_EQ(filesBelow(program), before) << "nothing is written to the program folder";
+        EXPECT_TRUE(socketsIn(dir.path() / "tmp").empty());
+    }
+}
+
+// An unattended run needs no display, whatever platform the environment
+// names for windows.
+TEST_F(CommandLineRun, AnUnattendedRunWithoutADisplayRunsOffscreen)
+{
+    extraEnvironment["QT_QPA_PLATFORM"] = "xcb";
+    const Ended e = run("!" + script());
+    ASSERT_TRUE(e.finished);
+    EXPECT_EQ(e.status, 0) << e.errors;
+    EXPECT_EQ(zips(), (std::vector<std::string>{"demo01.zip", "demo02.zip", "demo03.zip"}));
 }
 
 // A packaged program folder keeps its files in the user's data folder: the

@@ -11,6 +11,7 @@
 #include "MainWindowFixture.h"
 #include "extras/DizNumbering.h"
 #include "extras/DizPage.h"
+#include "extras/EditorFiles.h"
 #include "extras/SettingsFile.h"
 #include "extras/ZipCommentFile.h"
 #include "platform/TextFile.h"
@@ -97,6 +98,39 @@ TEST_F(ExtrasPages, CreateAndEditOpenTheEditor)
     click(Page::Nfo, window->nfoPage->editButton);
     EXPECT_EQ(launcher.editor, (std::vector<std::string>{made, made, nfo, nfo}));
     EXPECT_EQ(dialogs.messages.size(), 2u);
+}
+
+// Nothing goes only to a terminal: each file that could not be opened is
+// named in an error box with what is missing.
+TEST_F(ExtrasPages, AnEditorThatCannotBeStartedIsNamedInAnErrorBox)
+{
+    launcher.problem = "no program for plain text is set up (xdg-mime query default text/plain names none)";
+    const auto cannotOpen = [this](const fs::path& file) {
+        return errorMessage("Cannot open " + file.string() + ": " + launcher.problem, Icon::Exclamation);
+    };
+    const fs::path diz = places.tempFolder() / "file_id.diz";
+    const fs::path nfo = places.tempFolder() / "About.nfo";
+    click(Page::Diz, window->dizPage->createButton);
+    click(Page::Diz, window->dizPage->editButton);
+    click(Page::Nfo, window->nfoPage->createButton);
+    click(Page::Nfo, window->nfoPage->editButton);
+    ASSERT_TRUE(writeLines(diz, {"a", "Disk ?\?/?? of the set"}));
+    click(Page::Diz, window->dizPage->numberingOption);
+    type(window->dizPage->columnEdit, "6");
+    type(window->dizPage->lineEdit, "2");
+    click(Page::Diz, window->dizPage->testButton);
+
+    ASSERT_EQ(dialogs.messages.size(), 7u);
+    EXPECT_EQ(dialogs.messages[0].text, kSaveInEditorHint);
+    EXPECT_EQ(dialogs.messages[1], cannotOpen(diz));
+    EXPECT_EQ(dialogs.messages[2], cannotOpen(diz));
+    EXPECT_EQ(dialogs.messages[3].text, kSaveInEditorHint);
+    EXPECT_EQ(dialogs.messages[4], cannotOpen(nfo));
+    EXPECT_EQ(dialogs.messages[5], cannotOpen(nfo));
+    EXPECT_EQ(dialogs.messages[6], cannotOpen(places.dizTestCopy()));
+    EXPECT_EQ(dialogs.messages[6].title, "Zarvo32 error");
+    EXPECT_EQ(panel(window->dizPage->dizPanel), diz.string()) << "the new diz is made and chosen all the same";
+    EXPECT_TRUE(window->state().dizTestPassed);
 }
 
 TEST_F(ExtrasPages, TestButtonShowsTheResultOrPointsAtTheColumn)

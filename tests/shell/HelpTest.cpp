@@ -47,6 +47,23 @@ TEST_F(MainWindowFixture, HelpMenuOpensContentsIndexAndLinks)
               (std::vector<std::string>{kMakerWebAddress, makerMailUrl()}));
 }
 
+// Without an opener the window says so, naming the file or the address.
+TEST_F(MainWindowFixture, HelpAndLinksThatCannotBeOpenedAreNamedInAnErrorBox)
+{
+    launcher.problem = "xdg-open is not installed (it comes with the package xdg-utils)";
+    window->showPage(Page::Diz);
+    QTest::keyClick(window->dizPage->columnEdit, Qt::Key_F1);
+    window->helpIndexAction->trigger();
+    window->showPage(Page::About);
+    QTest::mouseClick(window->aboutPage->webLinkPanel, Qt::LeftButton);
+    const auto cannotOpen = [this](const std::string& what) {
+        return errorMessage("Cannot open " + what + ": " + launcher.problem, Icon::Exclamation);
+    };
+    EXPECT_EQ(dialogs.messages, (std::vector<Message>{cannotOpen(places.helpFile().string()),
+                                                      cannotOpen(places.helpFile().string()),
+                                                      cannotOpen(kMakerWebAddress)}));
+}
+
 TEST_F(MainWindowFixture, LinksTurnBlueOnEnterAndOpenOnClick)
 {
     window->showPage(Page::About);

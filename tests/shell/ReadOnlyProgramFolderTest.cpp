@@ -117,7 +117,7 @@ TEST_F(ReadOnlyProgramFolder, StartUpReadsTheProgramFolderAndWritesTheDataFolder
     dialogs.answerFile(std::nullopt);
     window->openScriptAction->trigger();
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
-    EXPECT_EQ(dialogs.fileRequests[0].initDir, data.string());
+    EXPECT_EQ(dialogs.fileRequests[0].initDir, places.homeDir.string()) << "scripts are the user's, not hidden";
     EXPECT_EQ(snapshot(places.programDir), before);
 }
 

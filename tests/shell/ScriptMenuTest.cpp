@@ -45,6 +45,47 @@ TEST_F(ScriptMenu, SaveWritesTheJobAndNamesTheScriptInTheCaption)
     EXPECT_EQ(lines->at(1), "Source: /data/src");
 }
 
+// A name typed without extension is saved as a script the desktop knows.
+TEST_F(ScriptMenu, SaveAddsTheScriptExtensionToANameWithoutOne)
+{
+    dialogs.answerFile((dir.path() / "job").string());
+    dialogs.answerFile((dir.path() / "job.txt").string());
+    window->saveScriptAction->trigger();
+    EXPECT_EQ(window->windowTitle(), "Zarvo32 - job.rip");
+    window->saveScriptAction->trigger();
+    EXPECT_EQ(window->windowTitle(), "Zarvo32 - job.txt");
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() / "job.rip"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() / "job.txt"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "job"));
+}
+
+// Open and Save start where the last script of this session was opened or
+// saved; a cancelled dialog or a failed save changes nothing.
+TEST_F(ScriptMenu, BothDialogsStartInTheFolderOfTheLastScript)
+{
+    const auto opened = dir.file("work/job.rip", completeScript());
+    const auto saved = dir.folder("saved") / "copy";
+    dialogs.answerFile(std::nullopt);
+    dialogs.answerFile(opened.string());
+    dialogs.answerFile((dir.path() / "missing/x.rip").string());
+    dialogs.answerFile(saved.string());
+    dialogs.answerFile(std::nullopt);
+    window->openScriptAction->trigger();
+    window->openScriptAction->trigger();
+    window->saveScriptAction->trigger();
+    window->saveScriptAction->trigger();
+    window->openScriptAction->trigger();
+
+    ASSERT_EQ(dialogs.fileRequests.size(), 5u);
+    const std::vector<std::string> startFolders{places.programDir.string(), places.programDir.string(),
+                                                (dir.path() / "work").string(), (dir.path() / "work").string(),
+                                                saved.parent_path().string()};
+    for (size_t i = 0; i < startFolders.size(); ++i)
+        EXPECT_EQ(std::filesystem::path(dialogs.fileRequests[i].initDir), std::filesystem::path(startFolders[i]))
+            << "dialog " << i;
+    EXPECT_TRUE(std::filesystem::is_regular_file(saved.string() + ".rip"));
+}
+
 TEST_F(ScriptMenu, SaveCancelledOrEmptyOrUnwritableLeavesTheCaption)
 {
     dialogs.answerFile(std::nullopt);

@@ -61,16 +61,19 @@ public:
     std::vector<Play> played;
 };
 
+// Records what it was asked to open; each request fails with `problem`
+// when one is set.
 class RecordingLauncher : public Launcher {
 public:
-    bool openInEditor(const std::string& path) override { editor.push_back(path); return true; }
-    bool openHelp(const std::string& file, const std::string& anchor) override
+    LaunchResult openInEditor(const std::string& path) override { editor.push_back(path); return {problem}; }
+    LaunchResult openHelp(const std::string& file, const std::string& anchor) override
     {
         help.push_back(file + (anchor.empty() ? "" : "#" + anchor));
-        return true;
+        return {problem};
     }
-    bool openUrl(const std::string& url) override { urls.push_back(url); return true; }
+    LaunchResult openUrl(const std::string& url) override { urls.push_back(url); return {problem}; }
     std::vector<std::string> editor, help, urls;
+    std::string problem;
 };
 
 // Free space per path prefix; the longest matching prefix wins.

@@ -96,7 +96,7 @@ void DizPage::createDiz()
 
 void DizPage::editDiz()
 {
-    EditDiz(host_.job(), *host_.ports().launcher);
+    host_.applyOutcome(EditDiz(host_.job(), *host_.ports().launcher));
 }
 
 void DizPage::testNumbering()

@@ -74,7 +74,7 @@ void NfoPage::createNfo()
 
 void NfoPage::editNfo()
 {
-    EditNfo(host_.job(), *host_.ports().launcher);
+    host_.applyOutcome(EditNfo(host_.job(), *host_.ports().launcher));
 }
 
 void NfoPage::browseExtra()

@@ -67,7 +67,7 @@ const WorkFileCase kWorkFiles[] = {
     {"FileCreatedInTemp",
      [](ExtrasFixture& f) {
          const auto made = CreateInTempAndEdit("new.nfo", f.places, f.dialogs, f.launcher);
-         return made ? fs::path(*made) : fs::path();
+         return made.file ? fs::path(*made.file) : fs::path();
      }},
     {"ZipCommentCopyInTemp",
      [](ExtrasFixture& f) {

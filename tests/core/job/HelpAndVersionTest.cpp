@@ -4,21 +4,29 @@
 
 using namespace zarvo;
 
-TEST(InfoRequest, OnlyTheOptionAloneAsksForHelpOrTheVersion)
+TEST(InfoRequest, OnlyTheFirstArgumentIsAnOption)
 {
     const struct {
         std::vector<std::string> arguments;
         InfoRequest request;
     } cases[] = {
         {{"--help"}, InfoRequest::Help},
+        {{"-h"}, InfoRequest::Help},
         {{"--version"}, InfoRequest::Version},
+        {{"--help", "x.rip"}, InfoRequest::Help}, // what follows is not looked at
         {{}, InfoRequest::None},
-        {{"./--help"}, InfoRequest::None},       // a script of that name
-        {{"!--help"}, InfoRequest::None},        // run the script "--help"
-        {{"--help", "x.rip"}, InfoRequest::None}, // the path "--help x.rip"
-        {{"--HELP"}, InfoRequest::None},
-        {{"--help "}, InfoRequest::None},
-        {{"-h"}, InfoRequest::None},
+        {{"./--help"}, InfoRequest::None},         // a script of that name
+        {{"!--help"}, InfoRequest::None},          // run the script "--help"
+        {{"x.rip", "--bogus"}, InfoRequest::None}, // the path "x.rip --bogus"
+        {{"-x.rip"}, InfoRequest::None},
+        {{"-"}, InfoRequest::None},
+        {{"--bogus"}, InfoRequest::UnknownOption},
+        {{"--bogus", "x.rip"}, InfoRequest::UnknownOption},
+        {{"--HELP"}, InfoRequest::UnknownOption},
+        {{"--help "}, InfoRequest::UnknownOption},
+        {{"--help=x"}, InfoRequest::UnknownOption},
+        {{"--"}, InfoRequest::UnknownOption},
+        {{"-h", "x.rip"}, InfoRequest::Help},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.arguments));
@@ -34,7 +42,7 @@ TEST(InfoRequest, VersionTextNamesTheProgramAndItsVersion)
 TEST(InfoRequest, UsageNamesTheFormsTheStatusesAndTheWritableFolder)
 {
     const std::string usage = UsageText("/home/me/.local/share/zarvo32");
-    for (const char* piece : {"zarvo32 SCRIPT ", "zarvo32 '!SCRIPT' ", "zarvo32 '$SCRIPT' ", "./--help", "[--archiver=rar|ace]",
+    for (const char* piece : {"zarvo32 SCRIPT ", "zarvo32 '!SCRIPT' ", "zarvo32 '$SCRIPT' ", "./--name", "--help, -h", "[--archiver=rar|ace]",
                               "zarvo32 --archiver=ace '!SCRIPT'\n",
                               "\n  0  a completed run", "\n  1  the script cannot be read",
                               "\n  2  the run failed or was aborted", "\n  3  another copy",

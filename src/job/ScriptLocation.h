@@ -1,0 +1,28 @@
+#pragma once
+// Where the script dialogs start and what name Save script writes, so that
+// a saved script is found again by its type and in its folder.
+
+#include <filesystem>
+#include <string>
+
+#include "platform/ProgramPlaces.h"
+
+namespace zarvo {
+
+inline const char* const kScriptExtension = ".rip";
+
+// The name as typed, with ".rip" added when its file name has no
+// extension ("job" is written as "job.rip", "job.txt" as typed).
+std::string WithScriptExtension(const std::string& typed);
+
+// The folder of the script opened or saved last in this session when it
+// is still there (lastScriptFolder empty: none yet); before that the
+// user's home folder when the program folder is not the user's own (a
+// package), else the program folder.
+std::filesystem::path ScriptDialogFolder(const std::filesystem::path& lastScriptFolder, const ProgramPlaces& places);
+
+// The folder a script path names, taken from startFolder when it is
+// relative; empty for an empty path.
+std::filesystem::path FolderOfScript(const std::string& scriptPath, const std::filesystem::path& startFolder);
+
+} // namespace zarvo

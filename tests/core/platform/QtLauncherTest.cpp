@@ -1,0 +1,141 @@
+// The desktop's openers, with stand-ins for xdg-mime, gio and xdg-open on
+// PATH that record how they were called.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+
+#include "ScopedEnvironment.h"
+#include "TempDir.h"
+#include "platform/QtLauncher.h"
+#include "platform/TextFile.h"
+
+using namespace zarvo;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Public: the table of cases arranges through it.
+class DesktopOpeners : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        environment.set("PATH", dir.folder("bin").string());
+        environment.set("XDG_DATA_HOME", dir.folder("data").string());
+        environment.set("XDG_DATA_DIRS", dir.folder("system").string());
+    }
+
+    // A program on PATH that writes its arguments, one a line, to
+    // called-NAME, prints `output` and ends with `status`.
+    void fake(const std::string& name, int status = 0, const std::string& output = "")
+    {
+        const fs::path program = dir.file("bin/" + name, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + calls(name).string() +
+                                                               "'\nprintf '" + output + "'\nexit " +
+                                                               std::to_string(status) + "\n");
+        fs::permissions(program, fs::perms::owner_all);
+    }
+    fs::path calls(const std::string& name) const { return dir.path() / ("called-" + name); }
+    std::vector<std::string> argumentsOf(const std::string& name) const
+    {
+        const auto bytes = readBytes(calls(name));
+        if (!bytes)
+            return {"(not called)"};
+        std::vector<std::string> arguments;
+        std::istringstream lines(*bytes);
+        for (std::string line; std::getline(lines, line);)
+            arguments.push_back(line);
+        return arguments;
+    }
+
+    // xdg-mime names the editor, whose desktop entry lies in `folder`.
+    fs::path editorIn(const std::string& folder)
+    {
+        fake("xdg-mime", 0, "editor.desktop\\n");
+        fake("gio");
+        return dir.file(folder + "/applications/editor.desktop", "[Desktop Entry]\nType=Application\nExec=ed %f\n");
+    }
+
+    TempDir dir;
+    ScopedEnvironment environment;
+    QtLauncher launcher;
+};
+
+} // namespace
+
+// An empty new diz is opened by the program for plain text: chosen by the
+// type asked for, never by what the file holds.
+TEST_F(DesktopOpeners, ANewEmptyDizGoesToTheProgramForPlainText)
+{
+    const fs::path entry = editorIn("data");
+    const fs::path diz = dir.file("temp/file_id.diz");
+    EXPECT_EQ(launcher.openInEditor(diz.string()).problem, "");
+    EXPECT_EQ(argumentsOf("xdg-mime"), (std::vector<std::string>{"query", "default", "text/plain"}));
+    EXPECT_EQ(argumentsOf("gio"), (std::vector<std::string>{"launch", entry.string(), "file://" + diz.string()}));
+}
+
+TEST_F(DesktopOpeners, TheEntryIsFoundInTheSystemFoldersToo)
+{
+    const fs::path entry = editorIn("system");
+    const fs::path nfo = dir.file("a b/rel.nfo", "The release\r\n");
+    EXPECT_EQ(launcher.openInEditor(nfo.string()).problem, "");
+    EXPECT_EQ(argumentsOf("gio"), (std::vector<std::string>{"launch", entry.string(), "file://" + dir.path().string() +
+                                                                                      "/a%20b/rel.nfo"}));
+}
+
+TEST_F(DesktopOpeners, WhatIsMissingWhenNoEditorCanBeStarted)
+{
+    const struct {
+        const char* name;
+        std::function<void(DesktopOpeners&)> arrange;
+        std::string problem;
+    } cases[] = {
+        {"no xdg-mime", [](DesktopOpeners&) {}, "xdg-mime is not installed (it comes with the package xdg-utils)"},
+        {"no handler",
+         [](DesktopOpeners& t) { t.fake("xdg-mime"); },
+         "no program for plain text is set up (xdg-mime query default text/plain names none)"},
+        {"xdg-mime fails",
+         [](DesktopOpeners& t) { t.fake("xdg-mime", 4, "editor.desktop\\n"); },
+         "no program for plain text is set up (xdg-mime query default text/plain names none)"},
+        {"no desktop file",
+         [](DesktopOpeners& t) { t.fake("xdg-mime", 0, "gone.desktop\\n"); },
+         "the program for plain text, gone.desktop, has no desktop file in any applications folder"},
+        {"a name that leads elsewhere",
+         [](DesktopOpeners& t) {
+             t.editorIn("data");
+             t.fake("xdg-mime", 0, "../applications/editor.desktop\\n");
+         },
+         "the program for plain text, ../applications/editor.desktop, has no desktop file in any applications folder"},
+        {"no gio",
+         [](DesktopOpeners& t) {
+             t.editorIn("data");
+             fs::remove(t.dir.path() / "bin/gio");
+         },
+         "gio is not installed (it comes with the package libglib2.0-bin)"},
+        {"gio fails",
+         [](DesktopOpeners& t) {
+             t.editorIn("data");
+             t.fake("gio", 1);
+         },
+         "gio launch editor.desktop ended with status 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* program : {"xdg-mime", "gio"})
+            fs::remove(dir.path() / "bin" / program);
+        c.arrange(*this);
+        EXPECT_EQ(launcher.openInEditor(dir.file("file_id.diz").string()).problem, c.problem);
+    }
+}
+
+TEST_F(DesktopOpeners, TheHelpFileAndLinksGoToXdgOpenWhichMustSucceed)
+{
+    EXPECT_EQ(launcher.openUrl("https://example.org/").problem,
+              "xdg-open is not installed (it comes with the package xdg-utils)");
+    fake("xdg-open");
+    EXPECT_EQ(launcher.openHelp("/opt/zarvo32/zarvo32.html", "index").problem, "");
+    EXPECT_EQ(argumentsOf("xdg-open"), std::vector<std::string>{"file:///opt/zarvo32/zarvo32.html#index"});
+    fake("xdg-open", 3);
+    EXPECT_EQ(launcher.openUrl("mailto:someone@example.org").problem, "xdg-open ended with status 3");
+    EXPECT_EQ(argumentsOf("xdg-open"), std::vector<std::string>{"mailto:someone@example.org"});
+}
