@@ -10,7 +10,13 @@ std::string ResolvedPath(const std::string& path, const std::filesystem::path& f
 {
     if (path.empty() || from.empty() || std::filesystem::path(path).is_absolute())
         return path;
-    return (from / path).string();
+    // "./src" is "src", so that it compares with the paths the dialogs give;
+    // ".." stays, since the folder before it may be a link.
+    std::filesystem::path resolved = from;
+    for (const auto& part : std::filesystem::path(path))
+        if (part != ".")
+            resolved /= part;
+    return resolved.string();
 }
 
 std::string ResolvedSkipList(const std::string& skipList, const std::filesystem::path& from)

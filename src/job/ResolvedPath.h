@@ -7,9 +7,9 @@
 
 namespace zarvo {
 
-// The path as it is used: a relative one taken from `from`. An absolute
-// path, an empty one (no path given) and any path without a folder to take
-// it from stay as they are.
+// The path as it is used: a relative one taken from `from`, without its "."
+// steps. An absolute path, an empty one (no path given) and any path without
+// a folder to take it from stay as they are.
 std::string ResolvedPath(const std::string& path, const std::filesystem::path& from);
 
 // A skip list (entries each ended by CR LF) with every entry resolved; the

@@ -1,8 +1,9 @@
 #pragma once
 // One copy of the program per user and writable folder: the first copy
 // listens on a local socket named after both; a later copy finds it there
-// and sends it one request line ("query", "raise" or "open PATH FOLDER"), which it
-// answers with one line: its pid, what it is doing, and whether it did it.
+// and sends it one request line ("query", "raise" or "open PATH FOLDER",
+// FOLDER being where that copy was started), which it answers with one
+// line: its pid, what it is doing, and whether it did it.
 // Copies of other folders use other sockets and run side by side.
 
 #include <QObject>

@@ -490,7 +490,9 @@ TEST_F(ScriptFileTest, RelativePathsAreKeptAsWrittenAndResolvedFromTheOpeningFol
     EXPECT_EQ(job.resolveFrom(), "/start/here");
     EXPECT_EQ(job.resolved(job.sourcePath()), "/start/here/-df");
     EXPECT_EQ(ResolvedSkipList(job.skipList(), job.resolveFrom()), "/start/here/-df/sub/*.*\r\n/abs/skip.txt\r\n");
-    EXPECT_EQ(job.resolved(job.nfoPath()), "/start/here/./rel.nfo");
+    EXPECT_EQ(job.resolved(job.nfoPath()), "/start/here/rel.nfo");
+    EXPECT_EQ(job.resolved(job.zipFolder()), "/start/here/../zips") << "the folder before .. may be a link";
+    EXPECT_EQ(job.resolved("./a/./b/"), "/start/here/a/b/");
     EXPECT_EQ(job.resolved(job.extraPath()), "") << "no path stays no path";
     EXPECT_EQ(job.resolved("/abs/file"), "/abs/file");
 
