@@ -113,12 +113,12 @@ bool WriteSourceReport(const std::string& source, const ProgramPlaces& places)
 
 bool MeasureSource(const PackagingJob& job, JobState& state, const ProgramPlaces& places)
 {
-    return WriteSourceReport(GetShortFileName(job.sourcePath()), places) && ReadSourceReport(job, state, places);
+    return WriteSourceReport(GetShortFileName(job.resolved(job.sourcePath())), places) && ReadSourceReport(job, state, places);
 }
 
 bool ReadSourceReport(const PackagingJob& job, JobState& state, const ProgramPlaces& places)
 {
-    const ReportReading reading = ReadSizeReport(places.sizeReport(), GetShortFileName(job.sourcePath()));
+    const ReportReading reading = ReadSizeReport(places.sizeReport(), GetShortFileName(job.resolved(job.sourcePath())));
     switch (reading.status) {
     case ReportReading::Status::Found:
         state.sourceSizeText = reading.text;
@@ -149,7 +149,7 @@ float SourceSizeMBOf(float byteCount)
 
 void RemeasureSource(PackagingJob& job, JobState& state, const ProgramPlaces& places)
 {
-    if (!WriteSourceReport(GetShortFileName(job.sourcePath()), places)) {
+    if (!WriteSourceReport(GetShortFileName(job.resolved(job.sourcePath())), places)) {
         state.sourceSizeText = kMeasureErrorText;
         return;
     }

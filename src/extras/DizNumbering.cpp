@@ -100,7 +100,7 @@ Outcome TestDizNumbering(const PackagingJob& job, JobState& state, const Program
         return failed(state, *box, nullptr);
 
     const std::string sample = state.threeDigitNumbers ? "001/999" : "01/99";
-    const fs::path diz = job.dizPath();
+    const fs::path diz = job.resolved(job.dizPath());
     const fs::path copy = places.dizTestCopy();
 
     std::error_code ec;
@@ -146,7 +146,7 @@ bool WriteNumberedDiz(const PackagingJob& job, const JobState& state, const Prog
     const auto at = placementForRun(job);
     if (!at)
         return false;
-    const fs::path diz = job.dizPath();
+    const fs::path diz = job.resolved(job.dizPath());
     std::error_code ec;
     if (!fs::is_regular_file(diz, ec) || !ensureWorkingCopies(places) || isSameFile(diz, places.workingDiz()))
         return false;
@@ -177,7 +177,7 @@ bool WriteNumberedDiz(const PackagingJob& job, const JobState& state, const Prog
 bool CopyDizToWorking(const PackagingJob& job, const ProgramPlaces& places)
 {
     return !job.dizPath().empty() && ensureWorkingCopies(places) &&
-           copyWithNormalAttributes(job.dizPath(), places.workingDiz());
+           copyWithNormalAttributes(job.resolved(job.dizPath()), places.workingDiz());
 }
 
 } // namespace zarvo

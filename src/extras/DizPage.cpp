@@ -12,7 +12,7 @@ Outcome BrowseDiz(PackagingJob& job, const ProgramPlaces& places, Dialogs& dialo
         .filter = "File_id.diz (file_id.diz)|file_id.diz|",
         .filterIndex = 2,
         .title = "Add file_id.diz",
-        .initDir = job.dizPath().empty() ? job.sourcePath() : job.dizPath(),
+        .initDir = job.resolved(job.dizPath().empty() ? job.sourcePath() : job.dizPath()),
     };
 
     const auto chosen = dialogs.showOpen(request);
@@ -37,7 +37,7 @@ Outcome CreateDiz(PackagingJob& job, const ProgramPlaces& places, Dialogs& dialo
 
 Outcome EditDiz(const PackagingJob& job, Launcher& launcher)
 {
-    return EditIfSet(job.dizPath(), launcher);
+    return EditIfSet(job.resolved(job.dizPath()), launcher);
 }
 
 Outcome TestDizButton(const PackagingJob& job, JobState& state, const ProgramPlaces& places, Launcher& launcher)

@@ -10,19 +10,20 @@ namespace fs = std::filesystem;
 ExtraFiles ListExtraFiles(const PackagingJob& job)
 {
     ExtraFiles extra;
+    const std::string path = job.resolved(job.extraPath());
     if (job.extraIsFile()) {
-        extra.files.emplace_back(job.extraPath());
+        extra.files.emplace_back(path);
         return extra;
     }
     std::error_code ec;
-    for (fs::directory_iterator it(job.extraPath(), ec), end; !ec && it != end; it.increment(ec))
+    for (fs::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec))
         if (it->is_regular_file(ec))
             extra.files.push_back(it->path());
     if (ec) {
         extra.files.clear();
-        extra.fault = "cannot list the extra folder " + job.extraPath() + ": " + ec.message();
+        extra.fault = "cannot list the extra folder " + path + ": " + ec.message();
     } else if (extra.files.empty()) {
-        extra.fault = "the extra folder " + job.extraPath() + " holds no file";
+        extra.fault = "the extra folder " + path + " holds no file";
     }
     std::sort(extra.files.begin(), extra.files.end());
     return extra;

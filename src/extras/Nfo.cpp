@@ -19,7 +19,7 @@ bool isTagMarker(const std::string& line)
 
 std::string NfoFileName(const PackagingJob& job, const JobState& state)
 {
-    return nameAfterLastSlash(job.nfoPath()).value_or(state.nfoFileName);
+    return nameAfterLastSlash(job.resolved(job.nfoPath())).value_or(state.nfoFileName);
 }
 
 bool PrepareNfo(const PackagingJob& job, JobState& state, const ProgramPlaces& places)
@@ -28,7 +28,7 @@ bool PrepareNfo(const PackagingJob& job, JobState& state, const ProgramPlaces& p
         return false;
     state.nfoFileName = NfoFileName(job, state);
 
-    const fs::path nfo = job.nfoPath();
+    const fs::path nfo = job.resolved(job.nfoPath());
     const fs::path working = places.workingNfo(state.nfoFileName);
     std::error_code ec;
     // Opening the working copy for writing would empty the nfo being read.

@@ -11,7 +11,7 @@ void BrowseNfo(PackagingJob& job, Dialogs& dialogs)
         .filter = "A nfo (*.nfo)|*.nfo|",
         .filterIndex = 2,
         .title = "Add *.nfo",
-        .initDir = job.dizPath(),
+        .initDir = job.resolved(job.dizPath()),
     };
     job.setNfoPath(dialogs.showOpen(request).value_or(""));
 }
@@ -24,7 +24,7 @@ Outcome CreateNfo(PackagingJob& job, const ProgramPlaces& places, Dialogs& dialo
 
 Outcome EditNfo(const PackagingJob& job, Launcher& launcher)
 {
-    return EditIfSet(job.nfoPath(), launcher);
+    return EditIfSet(job.resolved(job.nfoPath()), launcher);
 }
 
 void BrowseExtra(PackagingJob& job, Dialogs& dialogs, decltype(FolderDialogRequest::selectionChanged) folderStatus)
@@ -36,7 +36,7 @@ void BrowseExtra(PackagingJob& job, Dialogs& dialogs, decltype(FolderDialogReque
             .filter = "Extra file (*.*)|*.*|",
             .filterIndex = 2,
             .title = "Add extra file",
-            .initDir = job.nfoPath(),
+            .initDir = job.resolved(job.nfoPath()),
         };
         job.setExtraPath(dialogs.showOpen(request).value_or(""));
         return;

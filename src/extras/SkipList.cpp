@@ -42,7 +42,7 @@ bool IsWithinSource(const std::string& file, const std::string& source)
 bool AddSkipFolder(PackagingJob& job, const std::string& folder)
 {
     if (folder.empty() || HoldsLineBreak(folder) ||
-        withoutTrailingSlash(folder) == withoutTrailingSlash(job.sourcePath()))
+        withoutTrailingSlash(folder) == withoutTrailingSlash(job.resolved(job.sourcePath())))
         return false;
     job.setSkipList(job.skipList() + SkipFolderEntry(folder) + kCrLf);
     return true;
@@ -52,7 +52,7 @@ Outcome AddSkipFile(PackagingJob& job, const std::string& file)
 {
     if (file.empty())
         return Outcome::none();
-    if (!IsWithinSource(file, job.sourcePath())) {
+    if (!IsWithinSource(file, job.resolved(job.sourcePath()))) {
         Outcome refused;
         refused.message = errorMessage("Path isn't within source path");
         return refused;
@@ -71,7 +71,7 @@ Outcome BrowseSkipEntry(PackagingJob& job, const JobState& state, SkipKind kind,
         return o;
     }
     if (kind == SkipKind::SubFolder) {
-        const auto folder = dialogs.browseFolder(FolderRequest("Directory to skip", job.sourcePath(), state, drives));
+        const auto folder = dialogs.browseFolder(FolderRequest("Directory to skip", job.resolved(job.sourcePath()), state, drives));
         if (folder && HoldsLineBreak(*folder))
             return lineBreakRefused();
         if (folder)
@@ -83,7 +83,7 @@ Outcome BrowseSkipEntry(PackagingJob& job, const JobState& state, SkipKind kind,
         .filter = "Skip file (*.*)|*.*|",
         .filterIndex = 2,
         .title = "Add skip file",
-        .initDir = job.sourcePath(),
+        .initDir = job.resolved(job.sourcePath()),
     };
     const auto file = dialogs.showOpen(request);
     if (!file)

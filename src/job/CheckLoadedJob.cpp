@@ -125,10 +125,10 @@ Outcome CheckLoadedJob(PackagingJob& job, JobState& state, const ProgramPlaces& 
     state.jobComplete = false;
     const bool unattended = isUnattended(state.launchMode);
 
-    if (!isFolderOrRegularFile(job.sourcePath())) {
-        const std::string reason = job.sourcePath().empty()
-                                       ? "the job has no source"
-                                       : NotThereReason("source", job.sourcePath());
+    // Each finding names the path that was looked for.
+    const std::string source = job.resolved(job.sourcePath());
+    if (!isFolderOrRegularFile(source)) {
+        const std::string reason = source.empty() ? "the job has no source" : NotThereReason("source", source);
         if (!job.sourcePath().empty())
             job.setSourcePath("");
         job.setSkipList("");
@@ -146,16 +146,16 @@ Outcome CheckLoadedJob(PackagingJob& job, JobState& state, const ProgramPlaces& 
                     out.message = errorMessage(kLineBreakInSkipPath);
                 return out;
             }
-            if (!SkipEntryExists(entry)) {
+            if (const std::string resolved = job.resolved(entry); !SkipEntryExists(resolved)) {
                 job.setSkipList("");
-                return finding(Page::Skip, "the skip entry \"" + entry + "\" does not exist");
+                return finding(Page::Skip, "the skip entry \"" + resolved + "\" does not exist");
             }
         }
 
         if (job.dizPath().empty())
             return finding(Page::Diz, "the job has no diz");
-        if (!IsRegularFile(job.dizPath())) {
-            const std::string reason = NotThereReason("diz", job.dizPath());
+        if (const std::string diz = job.resolved(job.dizPath()); !IsRegularFile(diz)) {
+            const std::string reason = NotThereReason("diz", diz);
             job.setDizPath("");
             return finding(Page::Diz, reason);
         }
@@ -166,21 +166,21 @@ Outcome CheckLoadedJob(PackagingJob& job, JobState& state, const ProgramPlaces& 
             return unattended ? Outcome::end("the diz numbering has no line")
                               : finding(Page::Diz, "the diz numbering has no line", Focus::DizLine);
 
-        if (!IsRegularFile(job.nfoPath()))
-            return finding(Page::Nfo, job.nfoPath().empty() ? "the job has no nfo"
-                                                            : NotThereReason("nfo", job.nfoPath()));
-        const bool extraMissing = (job.extraKind() == ExtraKind::File && !IsRegularFile(job.extraPath())) ||
-                                  (job.extraKind() == ExtraKind::Directory && !isFolderOrRegularFile(job.extraPath()));
-        if (!job.extraPath().empty() && extraMissing) {
-            const std::string reason = NotThereReason("extra", job.extraPath());
+        if (const std::string nfo = job.resolved(job.nfoPath()); !IsRegularFile(nfo))
+            return finding(Page::Nfo, nfo.empty() ? "the job has no nfo" : NotThereReason("nfo", nfo));
+        const std::string extra = job.resolved(job.extraPath());
+        const bool extraMissing = (job.extraKind() == ExtraKind::File && !IsRegularFile(extra)) ||
+                                  (job.extraKind() == ExtraKind::Directory && !isFolderOrRegularFile(extra));
+        if (!extra.empty() && extraMissing) {
+            const std::string reason = NotThereReason("extra", extra);
             job.setExtraPath("");
             return finding(Page::Nfo, reason);
         }
 
         if (job.zipFolder().empty())
             return finding(Page::Zip, "the job has no zip folder");
-        if (!IsFolder(job.zipFolder())) {
-            const std::string reason = "the zip folder \"" + job.zipFolder() + "\" does not exist";
+        if (const std::string zipFolder = job.resolved(job.zipFolder()); !IsFolder(zipFolder)) {
+            const std::string reason = "the zip folder \"" + zipFolder + "\" does not exist";
             job.setZipFolder("");
             return finding(Page::Zip, reason);
         }

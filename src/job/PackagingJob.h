@@ -3,10 +3,15 @@
 // Each field is bound to one control of the main window; setting a field in
 // code notifies the listeners exactly as a user's edit of the control does.
 // A copy holds the same fields and no listeners: it is bound to no control.
+// Paths are kept as they were given; a relative one means a path from the
+// job's resolve-from folder.
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
+
+#include "job/ResolvedPath.h"
 
 namespace zarvo {
 
@@ -37,6 +42,7 @@ enum class JobField {
     Archiver,
     WorkDrive,
     ArchiveNameLimit,
+    ResolveFrom,
 };
 
 class PackagingJob {
@@ -120,6 +126,14 @@ public:
     const std::string& workDrive() const { return workDrive_; }
     void setWorkDrive(const std::string& v) { assign(workDrive_, v, JobField::WorkDrive); }
 
+    // The folder a relative path of the job is taken from: the folder of the
+    // start whose script (or window) the job came from. Held by no control.
+    const std::filesystem::path& resolveFrom() const { return resolveFrom_; }
+    void setResolveFrom(const std::filesystem::path& v) { assign(resolveFrom_, v, JobField::ResolveFrom); }
+    // One of the job's paths as it is used: a relative one taken from
+    // resolveFrom().
+    std::string resolved(const std::string& path) const { return ResolvedPath(path, resolveFrom_); }
+
     int subscribe(Listener listener);
     void unsubscribe(int id);
 
@@ -154,6 +168,7 @@ private:
     bool wrapInZips_ = true;
     Archiver archiver_ = Archiver::Rar;
     std::string workDrive_;
+    std::filesystem::path resolveFrom_;
 
     // Belong to one record: a copy starts with none.
     struct Listeners : std::map<int, Listener> {

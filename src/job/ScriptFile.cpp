@@ -87,19 +87,10 @@ private:
     std::string problem_;
 };
 
-// Relative to the folder the program was started in; an empty text stays
-// empty (no path given).
-std::string fromStartFolder(const std::string& path, const std::filesystem::path& startFolder)
-{
-    if (path.empty() || startFolder.empty() || std::filesystem::path(path).is_absolute())
-        return path;
-    return (startFolder / path).string();
-}
-
 class ScriptReader {
 public:
-    ScriptReader(PackagingJob& job, const std::filesystem::path& path, const std::filesystem::path& startFolder)
-        : job_(job), in_(path), startFolder_(startFolder)
+    ScriptReader(PackagingJob& job, const std::filesystem::path& path, const std::filesystem::path& resolveFrom)
+        : job_(job), in_(path), resolveFrom_(resolveFrom)
     {
     }
 
@@ -108,12 +99,13 @@ public:
     {
         if (!in_.isOpen())
             return fail(openFailure(in_.openRefusal()));
+        job_.setResolveFrom(resolveFrom_);
         std::string line;
         if (!take(line))
             return false; // header: anything
         if (!take(line))
             return false;
-        job_.setSourcePath(fromStart(from(line, 9)));
+        job_.setSourcePath(from(line, 9));
         if (!take(line))
             return false; // "Skip: "
         if (!readSkipBlock())
@@ -121,7 +113,7 @@ public:
 
         if (!take(line))
             return false;
-        job_.setDizPath(fromStart(from(line, 6)));
+        job_.setDizPath(from(line, 6));
 
         if (!take(line))
             return false;
@@ -138,7 +130,7 @@ public:
         job_.setDizLine(from(line, 6));
         if (!take(line))
             return false;
-        job_.setNfoPath(fromStart(from(line, 6)));
+        job_.setNfoPath(from(line, 6));
 
         if (!take(line))
             return false;
@@ -153,10 +145,10 @@ public:
 
         if (!take(line))
             return false;
-        job_.setExtraPath(fromStart(from(line, 8)));
+        job_.setExtraPath(from(line, 8));
         if (!take(line))
             return false;
-        job_.setZipFolder(fromStart(from(line, 6)));
+        job_.setZipFolder(from(line, 6));
 
         job_.setArchiveNameLimit(kNameLimitWhileLoading);
         if (!take(line))
@@ -201,8 +193,6 @@ private:
         return fail(in_.problem().empty() ? "the script ends early" : in_.problem());
     }
 
-    std::string fromStart(const std::string& text) const { return fromStartFolder(text, startFolder_); }
-
     bool fail(const std::string& why)
     {
         failedLine_ = in_.isOpen() ? in_.number() : 0;
@@ -225,7 +215,7 @@ private:
             }
             if (line.empty())
                 break;
-            skip += fromStart(line);
+            skip += line;
             skip += kCrLf;
         }
         job_.setSkipList(skip);
@@ -252,7 +242,7 @@ private:
 
     PackagingJob& job_;
     ScriptLinesIn in_;
-    std::filesystem::path startFolder_;
+    std::filesystem::path resolveFrom_;
     int failedLine_ = 0;
     std::string reason_;
 };
@@ -287,9 +277,9 @@ bool WriteScript(const PackagingJob& job, const std::filesystem::path& path, Clo
     return replaceLines(path, ScriptLines(job, clock.now()));
 }
 
-ScriptReadResult ReadScript(PackagingJob& job, const JobState& state, const std::filesystem::path& startFolder)
+ScriptReadResult ReadScript(PackagingJob& job, const JobState& state, const std::filesystem::path& resolveFrom)
 {
-    ScriptReader reader(job, state.scriptPath, startFolder);
+    ScriptReader reader(job, state.scriptPath, resolveFrom);
     ScriptReadResult result;
     result.ok = reader.read();
     if (result.ok)

@@ -47,10 +47,10 @@ struct ScriptReadResult {
 // reactions run as for a user's edit. On a failure the fields set before the
 // failing line keep their new values and the later ones their old values.
 // Only a regular file of at most kMaxScriptBytes is read, and a line holding
-// a NUL byte is a failure. A relative path in the script (source, skip
-// entries, diz, nfo, extra, zip folder) is taken relative to startFolder,
-// the folder the program was started in; with no start folder it stays as
-// it is.
-ScriptReadResult ReadScript(PackagingJob& job, const JobState& state, const std::filesystem::path& startFolder);
+// a NUL byte is a failure. The paths are kept as the script gives them, so
+// that a save writes them back unchanged; once the file is open, the job
+// takes a relative one from resolveFrom (the folder of the start that
+// opened the script).
+ScriptReadResult ReadScript(PackagingJob& job, const JobState& state, const std::filesystem::path& resolveFrom);
 
 } // namespace zarvo

@@ -53,7 +53,8 @@ HandOver HandOverFor(const CommandLine& commandLine, const std::filesystem::path
     if (commandLine.scriptPath.empty())
         return {HandOver::Request::Raise, {}};
     const std::filesystem::path path = commandLine.scriptPath;
-    return {HandOver::Request::Open, path.is_absolute() ? path.string() : (startFolder / path).string()};
+    return {HandOver::Request::Open, path.is_absolute() ? path.string() : (startFolder / path).string(),
+            startFolder.string()};
 }
 
 bool OpenCopyTakes(HandOver::Request request, CopyActivity activity)

@@ -28,10 +28,14 @@ struct HandOver {
     enum class Request { Query, Raise, Open };
     Request request = Request::Query;
     std::string scriptPath; // Open: absolute, so that the open copy finds it
+    // Open: the folder this start was made in, which the script's relative
+    // paths are taken from; empty when it could not be told.
+    std::string startFolder;
 };
 
 // Unattended: only ask who is there. A script path: hand it over to be
-// opened, taken from this start's folder. Nothing: bring the window up.
+// opened, taken from this start's folder, with that folder. Nothing: bring
+// the window up.
 HandOver HandOverFor(const CommandLine& commandLine, const std::filesystem::path& startFolder);
 
 // The open copy's side: whether it carries out the request. A window that

@@ -69,16 +69,36 @@ long long peerPid(qintptr descriptor)
 
 QString socketName(const fs::path& path) { return QString::fromStdString(path.string()); }
 
-// A path may hold any byte but NUL; encoded, it fits on one line.
+// A path may hold any byte but NUL; encoded, it fits on one line and holds
+// no blank.
+QByteArray encoded(const std::string& path)
+{
+    return QByteArray::fromStdString(path).toPercentEncoding();
+}
+
 QByteArray requestLine(const HandOver& handOver)
 {
     switch (handOver.request) {
     case HandOver::Request::Query: return kQuery + '\n';
     case HandOver::Request::Raise: return kRaise + '\n';
     case HandOver::Request::Open:
-        return kOpen + ' ' + QByteArray::fromStdString(handOver.scriptPath).toPercentEncoding() + '\n';
+        return kOpen + ' ' + encoded(handOver.scriptPath) + ' ' + encoded(handOver.startFolder) + '\n';
     }
     return kQuery + '\n';
+}
+
+// "open PATH FOLDER"; a line without the folder (an older copy's) opens
+// the script with none.
+std::optional<HandOver> openRequestOf(const QByteArray& words)
+{
+    const QList<QByteArray> parts = words.split(' ');
+    if (parts.size() > 2)
+        return std::nullopt;
+    const QByteArray path = QByteArray::fromPercentEncoding(parts[0]);
+    const QByteArray folder = parts.size() == 2 ? QByteArray::fromPercentEncoding(parts[1]) : QByteArray();
+    if (path.isEmpty() || path.contains('\0') || folder.contains('\0'))
+        return std::nullopt;
+    return HandOver{HandOver::Request::Open, path.toStdString(), folder.toStdString()};
 }
 
 std::optional<HandOver> requestOf(const QByteArray& line)
@@ -88,11 +108,8 @@ std::optional<HandOver> requestOf(const QByteArray& line)
         return HandOver{HandOver::Request::Query, {}};
     if (text == kRaise)
         return HandOver{HandOver::Request::Raise, {}};
-    if (text.startsWith(kOpen + ' ')) {
-        const QByteArray path = QByteArray::fromPercentEncoding(text.mid(kOpen.size() + 1));
-        if (!path.isEmpty() && !path.contains('\0'))
-            return HandOver{HandOver::Request::Open, path.toStdString()};
-    }
+    if (text.startsWith(kOpen + ' '))
+        return openRequestOf(text.mid(kOpen.size() + 1));
     return std::nullopt;
 }
 
@@ -197,7 +214,7 @@ void SingleInstance::answer(QLocalSocket* socket)
         if (request->request == HandOver::Request::Raise && raiseHandler_)
             carryOut = raiseHandler_;
         if (request->request == HandOver::Request::Open && openHandler_)
-            carryOut = [open = openHandler_, path = request->scriptPath] { open(path); };
+            carryOut = [open = openHandler_, handOver = *request] { open(handOver); };
     }
     disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
     socket->write(answerLine(now, static_cast<bool>(carryOut)));

@@ -1,8 +1,9 @@
 #pragma once
 // One copy of the program per user and writable folder: the first copy
 // listens on a local socket named after both; a later copy finds it there
-// and sends it one request line ("query", "raise" or "open PATH"), which it
-// answers with one line: its pid, what it is doing, and whether it did it.
+// and sends it one request line ("query", "raise" or "open PATH FOLDER",
+// FOLDER being where that copy was started), which it answers with one
+// line: its pid, what it is doing, and whether it did it.
 // Copies of other folders use other sockets and run side by side.
 
 #include <QObject>
@@ -43,7 +44,7 @@ public:
     // out (after its answer is sent). Without an activity it answers busy.
     void setActivity(std::function<CopyActivity()> activity) { activity_ = std::move(activity); }
     void setRaiseHandler(std::function<void()> handler) { raiseHandler_ = std::move(handler); }
-    void setOpenHandler(std::function<void(const std::string&)> handler) { openHandler_ = std::move(handler); }
+    void setOpenHandler(std::function<void(const HandOver&)> handler) { openHandler_ = std::move(handler); }
 
     // The socket of a writable folder for this user: in $XDG_RUNTIME_DIR
     // when it is set and private to the user, else in the folder itself.
@@ -60,7 +61,7 @@ private:
     QLocalServer* server_ = nullptr;
     std::function<CopyActivity()> activity_;
     std::function<void()> raiseHandler_;
-    std::function<void(const std::string&)> openHandler_;
+    std::function<void(const HandOver&)> openHandler_;
 };
 
 } // namespace zarvo

@@ -94,13 +94,15 @@ ArchiverStageResult RunArchiverStage(const PackagingJob& job, JobState& state, c
     // Kept before anything can fail, so that the failure exit puts back
     // exactly what the panel shows now.
     state.savedSourcePath = view.sourcePanelText();
-    if (const auto unsafe = unsafeCommandText(job, job.sourcePath(), places); !unsafe.empty())
+    // The archiver gets the paths as they are used, never as written.
+    const std::string source = job.resolved(job.sourcePath());
+    if (const auto unsafe = unsafeCommandText(job, source, places); !unsafe.empty())
         return failure(unsafe);
 
     const std::string extension = DecideArchiveExtension(job, state);
     const std::string switches = ArchiverSwitches(archiver, job.volumeSize(), job.compression());
 
-    const auto skipSwitch = WriteSkipFile(job.skipList(), places);
+    const auto skipSwitch = WriteSkipFile(ResolvedSkipList(job.skipList(), job.resolveFrom()), places);
     if (!skipSwitch)
         return failure("cannot write the skip file " + places.skipFile().string());
 
@@ -117,7 +119,7 @@ ArchiverStageResult RunArchiverStage(const PackagingJob& job, JobState& state, c
     // The panel shows the source as the command line names it; the run's
     // own copy of the job names it, whatever the panel holds meanwhile.
     state.savedSourcePath = view.sourcePanelText();
-    const std::string sourceText = archiver == Archiver::Rar ? QuotedSource(job.sourcePath()) : job.sourcePath();
+    const std::string sourceText = archiver == Archiver::Rar ? QuotedSource(source) : source;
     if (archiver == Archiver::Rar)
         view.setSourcePanelText(sourceText);
 

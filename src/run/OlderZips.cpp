@@ -93,7 +93,7 @@ std::string OlderZipsNoticeAfterRun(const PackagingJob& job, const JobState& sta
         written.push_back(ZipNameLabel(ZipBaseName(
             job.archiveName(), dateStamp, ZipNumberText(k, state.zipCount, job.volumeSize(), state.threeDigitNumbers))));
     const std::string setName = ZipBaseName(job.archiveName(), dateStamp, "");
-    return OlderZipsNotice(setName, OlderZipsOfSet(job.zipFolder(), setName, written));
+    return OlderZipsNotice(setName, OlderZipsOfSet(job.resolved(job.zipFolder()), setName, written));
 }
 
 } // namespace zarvo

@@ -90,11 +90,12 @@ std::optional<RunValidation> checkArchiveName(const PackagingJob& job, const Job
 // run here, not after the whole archiver stage.
 std::optional<RunValidation> checkZipFolderWritable(const PackagingJob& job, const JobState& state)
 {
-    const auto problem = FolderWriteProblem(job.zipFolder());
+    const std::string zipFolder = job.resolved(job.zipFolder());
+    const auto problem = FolderWriteProblem(zipFolder);
     if (!problem)
         return std::nullopt;
     return missing(state, Page::Zip, Focus::None,
-                   "the zip folder cannot be written: " + job.zipFolder() + ": " + *problem,
+                   "the zip folder cannot be written: " + zipFolder + ": " + *problem,
                    errorMessage(std::string(kZipFolderUnwritable) + " (" + *problem + ")", Icon::Stop));
 }
 
@@ -103,12 +104,12 @@ std::optional<RunValidation> checkZipFolderWritable(const PackagingJob& job, con
 // written.
 std::optional<RunValidation> checkZipNamesOwned(const PackagingJob& job, const JobState& state)
 {
-    const auto held = ZipNameOfAnotherUser(job.zipFolder(), job.archiveName());
+    const std::string zipFolder = job.resolved(job.zipFolder());
+    const auto held = ZipNameOfAnotherUser(zipFolder, job.archiveName());
     if (!held)
         return std::nullopt;
     return missing(state, Page::Zip, Focus::ArchiveName,
-                   "the zip folder holds " + *held + " of another user: " +
-                       (fs::path(job.zipFolder()) / *held).string(),
+                   "the zip folder holds " + *held + " of another user: " + (fs::path(zipFolder) / *held).string(),
                    errorMessage(std::string(kZipNameOfAnotherUser) + *held, Icon::Stop));
 }
 
@@ -149,18 +150,20 @@ std::optional<RunValidation> checkReleaseFiles(const PackagingJob& job, const Jo
     const auto gone = [&](Page page, const char* text, const std::string& why, const std::string& path) {
         return missing(state, page, Focus::None, why, errorMessage(std::string(text) + "\n" + path));
     };
-    if (!IsRegularFile(job.dizPath()))
-        return gone(Page::Diz, kDizMissing, NotThereReason("diz", job.dizPath()), job.dizPath());
-    if (!IsRegularFile(job.nfoPath()))
-        return gone(Page::Nfo, kNfoMissing, NotThereReason("nfo", job.nfoPath()), job.nfoPath());
-    if (job.extraPath().empty())
+    const std::string diz = job.resolved(job.dizPath());
+    const std::string nfo = job.resolved(job.nfoPath());
+    const std::string extra = job.resolved(job.extraPath());
+    if (!IsRegularFile(diz))
+        return gone(Page::Diz, kDizMissing, NotThereReason("diz", diz), diz);
+    if (!IsRegularFile(nfo))
+        return gone(Page::Nfo, kNfoMissing, NotThereReason("nfo", nfo), nfo);
+    if (extra.empty())
         return std::nullopt;
     // The zip stage reads any extra that is not a file as a folder.
-    if (job.extraIsFile() && !IsRegularFile(job.extraPath()))
-        return gone(Page::Nfo, kExtraFileMissing, NotThereReason("extra", job.extraPath()), job.extraPath());
-    if (!job.extraIsFile() && !IsFolder(job.extraPath()))
-        return gone(Page::Nfo, kExtraFolderMissing, NotThereReason("extra", job.extraPath(), "a folder"),
-                    job.extraPath());
+    if (job.extraIsFile() && !IsRegularFile(extra))
+        return gone(Page::Nfo, kExtraFileMissing, NotThereReason("extra", extra), extra);
+    if (!job.extraIsFile() && !IsFolder(extra))
+        return gone(Page::Nfo, kExtraFolderMissing, NotThereReason("extra", extra, "a folder"), extra);
     return std::nullopt;
 }
 
@@ -186,7 +189,7 @@ std::optional<NameClash> firstNameClash(const PackagingJob& job, const JobState&
     const ExtraFiles extra = job.extraPath().empty() ? ExtraFiles{} : ListExtraFiles(job);
     // The diz first: its name in the zips is fixed, whatever the file's.
     std::vector<std::string> names{places.workingDiz().filename().string(), NfoFileName(job, state)};
-    std::vector<std::string> described{"the file_id.diz", "the nfo " + job.nfoPath()};
+    std::vector<std::string> described{"the file_id.diz", "the nfo " + job.resolved(job.nfoPath())};
     for (const auto& file : extra.files) {
         names.push_back(file.filename().string());
         described.push_back("the extra file " + file.string());
@@ -219,11 +222,12 @@ std::optional<RunValidation> checkDuplicateName(const PackagingJob& job, const J
 {
     if (!job.wrapInZips() || isUnattended(state.launchMode))
         return std::nullopt;
-    const auto taken = ZipNameTaken(job.zipFolder(), job.archiveName());
+    const std::string zipFolder = job.resolved(job.zipFolder());
+    const auto taken = ZipNameTaken(zipFolder, job.archiveName());
     if (!taken) {
         RunValidation v;
         v.result = RunValidation::Result::Failed;
-        v.reason = "cannot list the zip folder " + job.zipFolder();
+        v.reason = "cannot list the zip folder " + zipFolder;
         return v;
     }
     if (!*taken)

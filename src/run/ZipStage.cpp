@@ -66,14 +66,14 @@ std::optional<ZipStageResult> addReleaseFiles(RunContext& run, std::vector<ZipIt
     const bool dizWritten = run.job.dizAutoNumber() ? WriteNumberedDiz(run.job, run.state, run.places)
                                                     : CopyDizToWorking(run.job, run.places);
     if (!dizWritten)
-        return runFailure("cannot write the working diz from " + run.job.dizPath());
+        return runFailure("cannot write the working diz from " + run.job.resolved(run.job.dizPath()));
     addFile(items, run.places.workingDiz());
 
     const bool extrasHere = run.job.extraFirstZipOnly() == 0 || run.state.zipIndex == 1;
     if (!extrasHere)
         return std::nullopt;
     if (!PrepareNfo(run.job, run.state, run.places))
-        return runFailure("cannot prepare the nfo copy of " + run.job.nfoPath());
+        return runFailure("cannot prepare the nfo copy of " + run.job.resolved(run.job.nfoPath()));
     addFile(items, run.places.workingNfo(run.state.nfoFileName));
     if (!run.job.extraPath().empty())
         return addExtra(run.job, items);
@@ -120,7 +120,7 @@ ZipStageResult RunZipStage(RunContext& run, const fs::path& workFolder, const st
     std::string comment;
     if (auto failed = readComment(run.state, comment))
         return *failed;
-    const std::string zipFolder = ZipFolderBase(run.job.zipFolder());
+    const std::string zipFolder = ZipFolderBase(run.job.resolved(run.job.zipFolder()));
     const std::string archiveName = run.job.archiveName();
     writer.removeUnfinished(zipFolder.empty() ? "/" : zipFolder,
                             [&](const std::string& zipName) { return IsZipOfArchive(zipName, archiveName); });
@@ -160,7 +160,7 @@ ZipStageResult RunZipStage(RunContext& run, const fs::path& workFolder, const st
             return *failed;
 
         const std::string next = end < volumes.size() ? (workFolder / volumes[end]).string() : std::string();
-        const ZipRequest request{ZipBasePath(run.job.zipFolder(), baseName) + ".zip", items, comment, next};
+        const ZipRequest request{ZipBasePath(run.job.resolved(run.job.zipFolder()), baseName) + ".zip", items, comment, next};
         const ZipWriteResult written = writer.write(request, events);
         // An abort during the write, or after its last step: a zip written
         // whole stays, and so do its volumes.

@@ -131,7 +131,7 @@ void MainWindow::dropEvent(QDropEvent* event)
             return;
         }
         clearBeforeOpen();
-        openScript(dropped.path);
+        openScript(dropped.path, places_.startFolder);
     });
 }
 

@@ -135,7 +135,7 @@ void MainWindow::chooseAndOpenScript()
         ports_.dialogs->showOpen(scriptDialog(ScriptDialogFolder(lastScriptFolder_, places_), "Open script"));
     if (!chosen || chosen->empty())
         return;
-    openScript(*chosen);
+    openScript(*chosen, places_.startFolder);
 }
 
 // These stand even when no script is chosen in the end.
@@ -146,28 +146,31 @@ void MainWindow::clearBeforeOpen()
     job_.setSourceIsIso(false);
 }
 
-void MainWindow::openScript(const std::string& path)
+void MainWindow::openScript(const std::string& path, const std::filesystem::path& resolveFrom)
 {
     state_.scriptPath = path;
     noteScriptFolder(path);
-    loadScript();
+    loadScript(resolveFrom);
     zipPage->showZipFolderSpace();
     showScriptCaption();
 }
 
 // A later start handed its script over: the window comes up and opens it
-// as if it had been chosen in the Open script dialog.
-void MainWindow::openScriptFromAnotherStart(const std::string& path)
+// as if it had been chosen in the Open script dialog. Its relative paths
+// mean what they mean where that start was made; a hand-over without that
+// folder (an older copy's) takes them from this window's start folder.
+void MainWindow::openScriptFromAnotherStart(const HandOver& handOver)
 {
     bringToFront();
     clearBeforeOpen();
-    openScript(path);
+    const std::filesystem::path from = handOver.startFolder;
+    openScript(handOver.scriptPath, from.is_absolute() ? from : places_.startFolder);
 }
 
 // Read, check and measure, each whatever the one before gave.
-void MainWindow::loadScript()
+void MainWindow::loadScript(const std::filesystem::path& resolveFrom)
 {
-    const ScriptReadResult read = ReadScript(job_, state_, places_.startFolder);
+    const ScriptReadResult read = ReadScript(job_, state_, resolveFrom);
     applyOutcome(read.outcome);
     applyOutcome(checkLoadedJob());
     sourcePage->remeasureSource();

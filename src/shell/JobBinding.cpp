@@ -159,6 +159,17 @@ void MainWindow::bindJob()
         showJobField(f);
 }
 
+// The path as it is used: during a run the run's, whatever the panel shows
+// meanwhile.
+QString MainWindow::pathPanelTooltip(const QWidget* panel) const
+{
+    const PackagingJob& job = jobOfRun();
+    for (const PathPanel& p : pathPanelsOf(*this))
+        if (p.panel == panel)
+            return shownBytes(job.resolved((job.*p.get)()));
+    return {};
+}
+
 void MainWindow::showJobField(JobField field)
 {
     for (const PathPanel& p : pathPanelsOf(*this))

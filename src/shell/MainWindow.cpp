@@ -61,6 +61,9 @@ MainWindow::MainWindow(const ProgramPlaces& places, ShellPorts ports, QWidget* p
     , ports_(ports)
 {
     setObjectName("mainWindow");
+    // Until a script says otherwise, a relative path means one from where
+    // the program was started.
+    job_.setResolveFrom(places_.startFolder);
     showTitle();
     buildWindow();
     bindJob();

@@ -171,6 +171,8 @@ private:
     // Job field <-> control (JobBinding.cpp).
     void bindJob();
     void showJobField(JobField field);
+    // A path panel's tooltip: its path made absolute.
+    QString pathPanelTooltip(const QWidget* panel) const;
 
     // Navigation (Navigation.cpp).
     void connectNavigation();
@@ -198,9 +200,10 @@ private:
     void toggleZipComment();
     void exitProgram();
     void clearBeforeOpen();
-    void openScript(const std::string& path);
-    void openScriptFromAnotherStart(const std::string& path);
-    void loadScript();
+    // The script's relative paths are taken from resolveFrom.
+    void openScript(const std::string& path, const std::filesystem::path& resolveFrom);
+    void openScriptFromAnotherStart(const HandOver& handOver);
+    void loadScript(const std::filesystem::path& resolveFrom);
     Outcome checkLoadedJob();
     void showScriptCaption();
     // The folder the script dialogs start in from now on.

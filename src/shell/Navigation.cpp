@@ -77,7 +77,7 @@ void MainWindow::connectNavigation()
 }
 
 // The window's own areas: a right-button press there opens the pop-up
-// menu; a path panel shows its whole path as its tooltip.
+// menu; a path panel shows its whole path, made absolute, as its tooltip.
 void MainWindow::connectPopupTargets()
 {
     std::vector<QWidget*> targets = {clientArea,  sourcePage,   skipPage, dizPage, nfoPage,
@@ -175,7 +175,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         }
     }
     if (event->type() == QEvent::Enter && w->property(kPathPanelProperty).toBool())
-        w->setToolTip(static_cast<QLabel*>(w)->text());
+        w->setToolTip(pathPanelTooltip(w));
     return QMainWindow::eventFilter(watched, event);
 }
 

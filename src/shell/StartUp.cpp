@@ -108,9 +108,9 @@ void MainWindow::setSingleInstance(SingleInstance* instance)
         if (self)
             self->bringToFront();
     });
-    instance->setOpenHandler([self](const std::string& path) {
+    instance->setOpenHandler([self](const HandOver& handOver) {
         if (self)
-            self->openScriptFromAnotherStart(path);
+            self->openScriptFromAnotherStart(handOver);
     });
 }
 

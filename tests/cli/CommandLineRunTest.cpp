@@ -16,11 +16,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "CompleteJob.h"
+#include "Fakes.h"
 #include "ProgramFolder.h"
 #include "SmallDrive.h"
 #include "ReadOnlyMount.h"
 #include "TempDir.h"
 #include "ZipContents.h"
+#include "job/ScriptFile.h"
 #include "platform/PosixProcessRunner.h"
 #include "platform/TextFile.h"
 
@@ -152,7 +155,7 @@ protected:
         if (!argument.empty())
             arguments << QString::fromStdString(argument);
         process.setProcessEnvironment(environment(today));
-        process.setWorkingDirectory(QString::fromStdString(dir.path().string()));
+        process.setWorkingDirectory(QString::fromStdString((startIn.empty() ? dir.path() : startIn).string()));
         process.start(QString::fromStdString(((folder.empty() ? program : folder) / "zarvo32").string()), arguments);
         EXPECT_TRUE(process.waitForStarted());
     }
@@ -219,6 +222,25 @@ protected:
     }
 
     bool inProgram(const char* name) const { return fs::exists(program / name); }
+
+    // The names in the one volume of a zip, as rar lists them.
+    QStringList volumeNames(const fs::path& zipFile) const
+    {
+        const auto zip = ReadZip(zipFile);
+        if (!zip)
+            return {};
+        for (const auto& entry : zip->entries) {
+            if (entry.name.size() <= 4 || entry.name.compare(entry.name.size() - 4, 4, ".rar") != 0)
+                continue;
+            const auto copy = dir.file("tmp/" + entry.name, entry.bytes);
+            QProcess rar;
+            rar.start("rar", {"lb", QString::fromStdString(copy.string())});
+            if (!rar.waitForFinished(60000))
+                return {};
+            return QString::fromLocal8Bit(rar.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        }
+        return {};
+    }
 
     // The one-copy sockets in a folder.
     static std::vector<fs::path> socketsIn(const fs::path& folder)
@@ -291,6 +313,8 @@ protected:
         return std::system(cmd.c_str()) == 0;
     }
 
+    // The folder the program is started in; the test's folder when empty.
+    fs::path startIn;
     TempDir dir;
     fs::path program;
     std::map<QString, QString> extraEnvironment;
@@ -641,23 +665,36 @@ TEST_F(CommandLineRun, ARelativeSourceThatLooksLikeASwitchIsPackedAsAFolder)
     EXPECT_EQ(startFolderFiles(), before) << "the start folder is untouched";
 
     ASSERT_EQ(zips(), (std::vector<std::string>{"demo.zip"})) << "one small folder, one volume";
-    const auto zip = ReadZip(dir.path() / "zips" / "demo.zip");
-    ASSERT_TRUE(zip);
-    const ZipEntryInfo* volume = nullptr;
-    for (const auto& entry : zip->entries)
-        if (entry.name.size() > 4 && entry.name.compare(entry.name.size() - 4, 4, ".rar") == 0)
-            volume = &entry;
-    ASSERT_NE(volume, nullptr);
-    const auto copy = dir.file("tmp/" + volume->name, volume->bytes);
-
-    QProcess rar;
-    rar.start("rar", {"lb", QString::fromStdString(copy.string())});
-    ASSERT_TRUE(rar.waitForFinished(60000));
-    const QStringList names = QString::fromLocal8Bit(rar.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    const QStringList names = volumeNames(dir.path() / "zips" / "demo.zip");
     // The release holds the source under its own name.
     EXPECT_TRUE(names.contains("-df/inner.txt")) << names.join(' ').toStdString();
     for (const QString& name : names)
         EXPECT_TRUE(name == "-df" || name.startsWith("-df/")) << "only the source is packed: " << name.toStdString();
+}
+
+// A job folder whose script the program wrote with relative paths still
+// works once moved: run from where it is now, it makes its release there.
+TEST_F(CommandLineRun, AMovedJobFolderOfRelativePathsIsRunFromWhereItIs)
+{
+    FixedClock clock(1998, 9, 5);
+    ASSERT_TRUE(WriteScript(RelativeJobIn(dir, "jobA"), dir.path() / "jobA/job.rip", clock));
+    fs::create_directory(dir.path() / "moved");
+    fs::rename(dir.path() / "jobA", dir.path() / "moved/jobB");
+    startIn = dir.path() / "moved/jobB";
+
+    const Ended e = run("!job.rip");
+    ASSERT_TRUE(e.finished);
+    ASSERT_EQ(e.status, 0) << e.errors;
+    ASSERT_EQ(zips("moved/jobB/zips"), (std::vector<std::string>{"demo.zip"}));
+    const fs::path release = startIn / "zips/demo.zip";
+    const auto zip = ReadZip(release);
+    ASSERT_TRUE(zip);
+    for (const char* name : {"file_id.diz", "rel.nfo", "extra.txt"})
+        EXPECT_NE(zip->find(name), nullptr) << name;
+    const QStringList names = volumeNames(release);
+    EXPECT_TRUE(names.contains("src/a.bin")) << names.join(' ').toStdString();
+    EXPECT_FALSE(names.contains("src/skip.me")) << "the skip entry is taken from the new place too";
+    EXPECT_FALSE(inProgram("skip.txt")) << "the run's own files are gone";
 }
 
 TEST_F(CommandLineRun, ANameThatIsAPathIsRefusedBeforeAnythingIsWritten)

@@ -9,12 +9,6 @@ using namespace zarvo;
 
 namespace {
 
-void enter(QWidget* w)
-{
-    QEnterEvent e(QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), w->mapToGlobal(QPointF(2, 2)));
-    QApplication::sendEvent(w, &e);
-}
-
 void leave(QWidget* w)
 {
     QEvent e(QEvent::Leave);

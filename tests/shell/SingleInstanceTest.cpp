@@ -134,21 +134,23 @@ TEST_F(SingleInstanceTest, TheOpenCopyAnswersWithItsPidAndWhatItDoes)
     SingleInstance open(program);
     CopyActivity now = CopyActivity::Idle;
     int raised = 0;
-    std::vector<std::string> opened;
+    using Opened = std::pair<std::string, std::string>; // the script, the folder it came from
+    std::vector<Opened> opened;
     open.setActivity([&] { return now; });
     open.setRaiseHandler([&] { ++raised; });
-    open.setOpenHandler([&](const std::string& path) { opened.push_back(path); });
+    open.setOpenHandler([&](const HandOver& h) { opened.emplace_back(h.scriptPath, h.startFolder); });
     SingleInstance later(program);
     ASSERT_TRUE(later.anotherWasRunning());
 
     // Any byte but NUL may be in a path.
     const std::string path = "/jobs/100% done/two\nlines é.rip";
+    const std::string from = "/start ed/in  here";
     const struct {
         CopyActivity activity;
         HandOver handOver;
         bool done;
     } cases[] = {
-        {CopyActivity::Idle, {HandOver::Request::Open, path}, true},
+        {CopyActivity::Idle, {HandOver::Request::Open, path, from}, true},
         {CopyActivity::Idle, {HandOver::Request::Raise, {}}, true},
         {CopyActivity::Idle, {HandOver::Request::Query, {}}, false},
         {CopyActivity::Running, {HandOver::Request::Open, path}, false},
@@ -168,7 +170,8 @@ TEST_F(SingleInstanceTest, TheOpenCopyAnswersWithItsPidAndWhatItDoes)
         EXPECT_EQ(answer.done, c.done);
         const bool opens = c.done && c.handOver.request == HandOver::Request::Open;
         const bool raises = c.done && c.handOver.request == HandOver::Request::Raise;
-        EXPECT_EQ(opened, opens ? std::vector<std::string>{path} : std::vector<std::string>{});
+        const std::vector<Opened> expected = opens ? std::vector<Opened>{{path, from}} : std::vector<Opened>{};
+        EXPECT_EQ(opened, expected);
         EXPECT_EQ(raised, raises ? 1 : 0);
     }
 }

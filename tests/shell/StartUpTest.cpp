@@ -358,6 +358,77 @@ TEST_F(StartUp, ARelativeScriptPathIsHandedOverFromTheFolderOfTheStart)
     EXPECT_EQ(endStatus, -1);
 }
 
+// A job folder's script keeps its relative paths: the window shows them as
+// written, uses them from the start folder, and saves the same script.
+TEST_F(StartUp, AScriptOfRelativePathsIsSavedAsItWasWritten)
+{
+    const std::filesystem::path jobs = dir.path() / "jobA";
+    FixedClock clock(1998, 9, 5);
+    ASSERT_TRUE(WriteScript(RelativeJobIn(dir, "jobA"), jobs / "job.rip", clock));
+    places.startFolder = jobs;
+    start((jobs / "job.rip").string());
+    ASSERT_TRUE(window->state().jobComplete);
+    EXPECT_EQ(window->state().sourceSizeText.rfind("12 bytes", 0), 0u) << window->state().sourceSizeText;
+    EXPECT_EQ(window->sourcePage->sourcePanel->text(), "src");
+    enter(window->sourcePage->sourcePanel);
+    EXPECT_EQ(window->sourcePage->sourcePanel->toolTip().toStdString(), (jobs / "src").string());
+    EXPECT_EQ(window->skipPage->skipListEdit->toPlainText(), "src/skip.me\n");
+
+    const std::string saved = (jobs / "saved.rip").string();
+    dialogs.answerFile(saved);
+    window->saveScriptAction->trigger();
+    auto before = readLines(jobs / "job.rip");
+    auto after = readLines(saved);
+    ASSERT_TRUE(before && after);
+    ASSERT_FALSE(before->empty());
+    before->erase(before->begin());
+    after->erase(after->begin());
+    EXPECT_EQ(*after, *before) << "the same script from line 2 on";
+}
+
+// "cd jobB && zarvo32 rel.rip" with the window open elsewhere: the script
+// means what it means in jobB, for that job, until another is opened.
+TEST_F(StartUp, AHandedOverScriptResolvesFromTheFolderOfTheStartThatHandedItOver)
+{
+    places.startFolder = dir.folder("elsewhere");
+    SingleInstance first(places.writableDir());
+    start("", &first);
+    ASSERT_TRUE(first.listening());
+    const std::filesystem::path jobB = dir.path() / "jobB";
+    FixedClock clock(1998, 9, 5);
+    ASSERT_TRUE(WriteScript(RelativeJobIn(dir, "jobB"), jobB / "rel.rip", clock));
+
+    SingleInstance later(places.writableDir());
+    const HandOver handOver = HandOverFor(ParseCommandLine("rel.rip"), jobB);
+    ASSERT_TRUE(AskWhileHandlingEvents(later, handOver).done);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->state().scriptPath == (jobB / "rel.rip").string(); }));
+    EXPECT_TRUE(window->state().jobComplete);
+    EXPECT_EQ(window->state().sourceSizeText.rfind("12 bytes", 0), 0u) << window->state().sourceSizeText;
+    EXPECT_EQ(window->job().sourcePath(), "src");
+    enter(window->nfoPage->extraPanel);
+    EXPECT_EQ(window->nfoPage->extraPanel->toolTip().toStdString(), (jobB / "extra.txt").string());
+
+    // The run takes the job with its folder.
+    std::optional<std::string> skipFile;
+    archiver.writes({"demo.part1.rar"});
+    archiver.whileRunning = [&] { skipFile = readBytes(places.skipFile()); };
+    window->startRun();
+    ASSERT_EQ(archiver.lines.size(), 1u);
+    EXPECT_NE(archiver.lines[0].find(" \"" + (jobB / "src").string() + "\""), std::string::npos) << archiver.lines[0];
+    EXPECT_EQ(skipFile, (jobB / "src/skip.me").string() + "\r\n\r\n");
+    EXPECT_EQ(window->job().sourcePath(), "src") << "the panel shows the path as written again";
+
+    // A script opened here next means what it means from this start.
+    FixedClock nextDay(1998, 9, 6);
+    ASSERT_TRUE(WriteScript(RelativeJobIn(dir, "elsewhere"), places.startFolder / "own.rip", nextDay));
+    dialogs.answerFile((places.startFolder / "own.rip").string());
+    window->openScriptAction->trigger();
+    EXPECT_TRUE(window->state().jobComplete);
+    enter(window->sourcePage->sourcePanel);
+    EXPECT_EQ(window->sourcePage->sourcePanel->toolTip().toStdString(), (places.startFolder / "src").string());
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
 // File › Open script... with the handed-over path instead of the dialog's.
 TEST_F(StartUp, AnOpenWindowLoadsTheScriptOfALaterStart)
 {

@@ -13,4 +13,9 @@ namespace zarvo {
 // names may be another one, such as a missing file.
 PackagingJob CompleteJobIn(const TempDir& dir, const std::string& nfo = "rel.nfo");
 
+// A job folder that travels: makes src (a.bin, and skip.me that the job
+// skips), file_id.diz, rel.nfo, extra.txt and zips in the folder of the
+// test's folder and returns a job naming each of them relative to it.
+PackagingJob RelativeJobIn(const TempDir& dir, const std::string& folder);
+
 } // namespace zarvo

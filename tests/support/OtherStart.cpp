@@ -34,7 +34,19 @@ bool OpenCopyThread::startListening()
 std::vector<std::string> OpenCopyThread::opened() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    return opened_;
+    std::vector<std::string> paths;
+    for (const HandOver& h : opened_)
+        paths.push_back(h.scriptPath);
+    return paths;
+}
+
+std::vector<std::string> OpenCopyThread::openedFrom() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<std::string> folders;
+    for (const HandOver& h : opened_)
+        folders.push_back(h.startFolder);
+    return folders;
 }
 
 void OpenCopyThread::run()
@@ -42,9 +54,9 @@ void OpenCopyThread::run()
     SingleInstance instance(folder_);
     instance.setActivity([this] { return activity_; });
     instance.setRaiseHandler([this] { ++raised_; });
-    instance.setOpenHandler([this](const std::string& path) {
+    instance.setOpenHandler([this](const HandOver& handOver) {
         std::lock_guard<std::mutex> lock(mutex_);
-        opened_.push_back(path);
+        opened_.push_back(handOver);
     });
     listening_.set_value(!instance.anotherWasRunning() && instance.listening());
     exec();

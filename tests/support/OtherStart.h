@@ -29,7 +29,9 @@ public:
     bool startListening();
 
     int raised() const { return raised_; }
+    // The scripts handed over to be opened, and the folders they came from.
     std::vector<std::string> opened() const;
+    std::vector<std::string> openedFrom() const;
 
 protected:
     void run() override;
@@ -40,7 +42,7 @@ private:
     std::promise<bool> listening_;
     std::atomic<int> raised_{0};
     mutable std::mutex mutex_;
-    std::vector<std::string> opened_;
+    std::vector<HandOver> opened_;
 };
 
 } // namespace zarvo

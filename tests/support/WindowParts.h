@@ -3,6 +3,8 @@
 // tests that reach the controls through the pages' members.
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QEnterEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -25,3 +27,14 @@
 #include "shell/pages/SkipPage.h"
 #include "shell/pages/SourcePage.h"
 #include "shell/pages/ZipPage.h"
+
+namespace zarvo {
+
+// The pointer comes onto the widget (a path panel sets its tooltip then).
+inline void enter(QWidget* w)
+{
+    QEnterEvent e(QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), w->mapToGlobal(QPointF(2, 2)));
+    QApplication::sendEvent(w, &e);
+}
+
+} // namespace zarvo

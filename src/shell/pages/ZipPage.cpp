@@ -103,7 +103,7 @@ void ZipPage::browseZipFolder()
 
 void ZipPage::showZipFolderSpace()
 {
-    const std::string& folder = host_.job().zipFolder();
+    const std::string folder = host_.job().resolved(host_.job().zipFolder());
     if (folder.empty() || !host_.ports().driveInfo)
         return;
     freeSpaceLabel->setText(QString::fromStdString(ShowZipFolderSpace(host_.ports().driveInfo->freeBytes(folder))));

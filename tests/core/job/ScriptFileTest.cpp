@@ -466,29 +466,46 @@ TEST_F(ScriptFileTest, AScriptMayHoldUpTo16MiB)
     EXPECT_EQ(tooLarge.sourcePath(), "");
 }
 
-// A relative path is taken from the folder the program was started in, so
-// that none reaches the archiver as a switch ("-df" deletes what rar packs).
-TEST_F(ScriptFileTest, RelativePathsAreTakenFromTheStartFolder)
+// A script keeps the paths it was written with, so that it still works
+// once saved and moved; each use takes a relative one from the folder the
+// script was opened from, so that none reaches the archiver as a switch
+// ("-df" deletes what rar packs).
+TEST_F(ScriptFileTest, RelativePathsAreKeptAsWrittenAndResolvedFromTheOpeningFolder)
 {
-    const std::string bytes = ScriptBytes({"h", "Source: -df", "Skip: ", "-df/sub/*.*", "/abs/skip.txt", "",
-                                           "Diz: user/file_id.diz", "AutoN: False", "Col: ", "Lin: ",
-                                           "Nfo: ./rel.nfo", " 1st: 0", " File:True", " Extra:", "Zip: ../zips",
-                                           " name:demo", " Size: 3", " Solid: 3", " Extra: 0"});
+    const std::vector<std::string> lines{"h", "Source: -df", "Skip: ", "-df/sub/*.*\r\n/abs/skip.txt\r\n",
+                                         "Diz: user/file_id.diz", "AutoN: False", "Col: ", "Lin: ",
+                                         "Nfo: ./rel.nfo", " 1st: 0", " File:True", " Extra:", "Zip: ../zips",
+                                         " name:demo", " Size: 3", " Solid: 3", " Extra: 0"};
     PackagingJob job;
     JobState state;
-    state.scriptPath = dir.file("rel.rip", bytes).string();
+    state.scriptPath = dir.file("rel.rip", ScriptBytes(lines)).string();
     ASSERT_TRUE(ReadScript(job, state, "/start/here").ok);
-    EXPECT_EQ(job.sourcePath(), "/start/here/-df");
-    EXPECT_EQ(job.skipList(), "/start/here/-df/sub/*.*\r\n/abs/skip.txt\r\n");
-    EXPECT_EQ(job.dizPath(), "/start/here/user/file_id.diz");
-    EXPECT_EQ(job.nfoPath(), "/start/here/./rel.nfo");
-    EXPECT_EQ(job.extraPath(), "") << "no path stays no path";
-    EXPECT_EQ(job.zipFolder(), "/start/here/../zips");
-    EXPECT_EQ(job.archiveName(), "demo") << "the name is no path";
+    EXPECT_EQ(job.sourcePath(), "-df");
+    EXPECT_EQ(job.dizPath(), "user/file_id.diz");
+    EXPECT_EQ(job.zipFolder(), "../zips");
+    auto again = ScriptLines(job, std::tm{});
+    again[0] = "h";
+    EXPECT_EQ(again, lines) << "a save writes the script back unchanged";
+
+    EXPECT_EQ(job.resolveFrom(), "/start/here");
+    EXPECT_EQ(job.resolved(job.sourcePath()), "/start/here/-df");
+    EXPECT_EQ(ResolvedSkipList(job.skipList(), job.resolveFrom()), "/start/here/-df/sub/*.*\r\n/abs/skip.txt\r\n");
+    EXPECT_EQ(job.resolved(job.nfoPath()), "/start/here/rel.nfo");
+    EXPECT_EQ(job.resolved(job.zipFolder()), "/start/here/../zips") << "the folder before .. may be a link";
+    EXPECT_EQ(job.resolved("./a/./b/"), "/start/here/a/b/");
+    EXPECT_EQ(job.resolved(job.extraPath()), "") << "no path stays no path";
+    EXPECT_EQ(job.resolved("/abs/file"), "/abs/file");
+
+    // A script that cannot be read changes nothing, not even where the
+    // job's paths are taken from.
+    state.scriptPath = (dir.path() / "missing.rip").string();
+    EXPECT_FALSE(ReadScript(job, state, "/elsewhere").ok);
+    EXPECT_EQ(job.resolved(job.sourcePath()), "/start/here/-df");
 
     PackagingJob unknown;
+    state.scriptPath = (dir.path() / "rel.rip").string();
     ASSERT_TRUE(ReadScript(unknown, state, {}).ok);
-    EXPECT_EQ(unknown.sourcePath(), "-df") << "without a start folder nothing is made up";
+    EXPECT_EQ(unknown.resolved(unknown.sourcePath()), "-df") << "without a start folder nothing is made up";
 }
 
 TEST_F(ScriptFileTest, FieldsAreSetThroughTheSettersSoListenersHearThem)

@@ -27,6 +27,7 @@ TEST(SecondStart, TheCommandLineChoosesTheRequest)
         const HandOver h = HandOverFor(ParseCommandLine(c.line), "/home/me/jobs");
         EXPECT_EQ(h.request, c.request);
         EXPECT_EQ(h.scriptPath, c.path);
+        EXPECT_EQ(h.startFolder, c.request == Request::Open ? "/home/me/jobs" : "") << "the folder goes with a script";
     }
 }
 
