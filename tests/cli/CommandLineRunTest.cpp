@@ -1125,7 +1125,7 @@ TEST_F(CommandLineRun, HelpAndVersionPrintTheirTextAndEndAtOnce)
         const char* argument;
         std::vector<std::string> pieces;
     } cases[] = {
-        {"--help", {"Usage: zarvo32 ", "'!SCRIPT'", "'$SCRIPT'", "Exit status:", "\n  3  another copy",
+        {"--help", {"Usage: zarvo32 ", "'!SCRIPT'", "'$SCRIPT'", "Exit status:", "zarvo32 --check SCRIPT", "\n  3  another copy",
                     "Zarvo32.ini", "\n  " + folder + "\n"}},
         {"--version", {"Zarvo32 v3.15\n"}},
     };
@@ -1409,6 +1409,8 @@ TEST_P(PlanAgainstRelease, ZipByZip)
 INSTANTIATE_TEST_SUITE_P(Plan, PlanAgainstRelease,
                          ::testing::Values(PlanCase{"RarTwoDigits", "rar", 1, 5300000, 11},
                                            PlanCase{"AceTwoDigits", "ace", 1, 5300000, 11},
+                                           PlanCase{"RarWholeVolumes", "rar", 1, 5000000, 11},
+                                           PlanCase{"AceWholeVolumes", "ace", 1, 5000000, 11},
                                            PlanCase{"RarOneArchive", "rar", 0, 1300000, 1},
                                            PlanCase{"AceOneArchive", "ace", 0, 1300000, 1},
                                            PlanCase{"RarThreeDigits", "rar", 1, 50300000, 101},
