@@ -17,6 +17,7 @@
 #include "platform/StdClock.h"
 #include "platform/StorageDriveInfo.h"
 #include "platform/WindowDisplay.h"
+#include "run/CheckCommand.h"
 #include "run/RunEndings.h"
 #include "shell/MainWindow.h"
 #include "shell/QtDialogs.h"
@@ -44,6 +45,21 @@ std::optional<int> answerInfoRequest(const std::vector<std::string>& arguments, 
     case zarvo::InfoRequest::None: return std::nullopt;
     }
     return zarvo::kExitOk;
+}
+
+// "--check": the plan of the release, on the terminal; no window, no
+// one-copy socket, nothing written.
+int answerCheck(const std::vector<std::string>& arguments, std::optional<zarvo::Archiver> archiver,
+                const zarvo::ProgramPlaces& places)
+{
+    zarvo::PosixProcessRunner processes(places.programDir);
+    zarvo::StorageDriveInfo drives(places.homeDir);
+    zarvo::StdClock clock;
+    const zarvo::CheckAnswer answer = zarvo::CheckJob(arguments, archiver, places, processes, drives, clock);
+    std::fputs(answer.output.c_str(), stdout);
+    if (!answer.reason.empty())
+        std::fprintf(stderr, "%s\n", answer.reason.c_str());
+    return answer.status;
 }
 
 // An unattended run ("!" or "$" first) needs no display: from cron or a
@@ -79,6 +95,8 @@ int main(int argc, char** argv)
         return zarvo::kExitJobIncomplete;
     }
     const std::filesystem::path executable = zarvo::RunningExecutable(argc > 0 ? argv[0] : nullptr);
+    if (zarvo::IsCheckRequest(archiver.rest))
+        return answerCheck(archiver.rest, archiver.archiver, zarvo::ProgramPlaces::lookUp(executable));
     if (const auto answered = answerInfoRequest(archiver.rest, zarvo::ProgramPlaces::lookUp(executable)))
         return *answered;
     const std::string commandLine = zarvo::CommandLineText(archiver.rest);

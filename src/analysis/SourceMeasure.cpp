@@ -13,22 +13,6 @@ namespace zarvo {
 
 namespace {
 
-std::optional<TreeTotals> measure(const std::string& source)
-{
-    std::error_code ec;
-    const auto status = std::filesystem::status(source, ec);
-    if (!ec && std::filesystem::is_regular_file(status)) {
-        const auto length = std::filesystem::file_size(source, ec);
-        if (ec)
-            return std::nullopt;
-        TreeTotals totals;
-        totals.bytes = length;
-        totals.files = 1;
-        return totals;
-    }
-    return MeasureTree(source);
-}
-
 Message zipsQuestion()
 {
     const std::string br = kLineBreak;
@@ -101,13 +85,30 @@ SourceChoice chooseFolder(PackagingJob& job, JobState& state, const ProgramPlace
 
 } // namespace
 
+std::optional<TreeTotals> MeasureSourceInMemory(const std::string& source)
+{
+    std::error_code ec;
+    const auto status = std::filesystem::status(source, ec);
+    if (!ec && std::filesystem::is_regular_file(status)) {
+        const auto length = std::filesystem::file_size(source, ec);
+        if (ec)
+            return std::nullopt;
+        TreeTotals totals;
+        totals.bytes = length;
+        totals.files = 1;
+        totals.nameBytes = totals.longestName = std::filesystem::path(source).filename().string().size();
+        return totals;
+    }
+    return MeasureTree(source);
+}
+
 bool WriteSourceReport(const std::string& source, const ProgramPlaces& places)
 {
     std::error_code ec;
     std::filesystem::remove(places.sizeReport(), ec);
     if (source.empty())
         return false;
-    const auto totals = measure(source);
+    const auto totals = MeasureSourceInMemory(source);
     return totals && WriteSizeReport(places.sizeReport(), source, *totals);
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "analysis/SourceTreeSize.h"
 #include "job/JobState.h"
 #include "job/Outcome.h"
 #include "job/PackagingJob.h"
@@ -16,6 +17,10 @@ namespace zarvo {
 
 inline constexpr const char* kCalculatingText = "Calculating files and size";
 inline constexpr const char* kMeasureErrorText = "Error";
+
+// Measures a folder (or a single file) and gives the figures; writes
+// nothing. A single file's name is its file name.
+std::optional<TreeTotals> MeasureSourceInMemory(const std::string& source);
 
 // Measures a folder (or a single file) and writes the size report. An older
 // report is removed first, so that a failed measurement leaves none.

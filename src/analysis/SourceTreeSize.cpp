@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -56,12 +57,17 @@ bool isOnPath(const FolderPath* path, const struct stat& st)
 // An open folder; stays open while sub-folders of it wait to be opened.
 // Its path outlives it: no descriptors are held for the folders above.
 struct OpenFolder {
-    OpenFolder(int descriptor, std::shared_ptr<const FolderPath> folders) : fd(descriptor), path(std::move(folders)) {}
+    OpenFolder(int descriptor, std::shared_ptr<const FolderPath> folders, size_t prefix)
+        : fd(descriptor), path(std::move(folders)), prefixBytes(prefix)
+    {
+    }
     ~OpenFolder() { close(fd); }
     OpenFolder(const OpenFolder&) = delete;
     OpenFolder& operator=(const OpenFolder&) = delete;
     int fd;
     std::shared_ptr<const FolderPath> path;
+    // The bytes of its path below the root with the "/" after it (0 for the root).
+    size_t prefixBytes;
 };
 
 struct PendingFolder {
@@ -138,6 +144,12 @@ public:
 
     TreeTotals totals;
 
+    void countName(uint64_t bytes)
+    {
+        totals.nameBytes += bytes;
+        totals.longestName = std::max(totals.longestName, bytes);
+    }
+
 private:
     void take(const std::shared_ptr<OpenFolder>& folder, const char* name, unsigned char type,
               std::vector<PendingFolder>& subfolders)
@@ -155,6 +167,7 @@ private:
         if (S_ISREG(st.st_mode)) {
             totals.bytes += static_cast<uint64_t>(st.st_size);
             ++totals.files;
+            countName(folder->prefixBytes + std::strlen(name));
         } else if (S_ISDIR(st.st_mode)) {
             subfolders.push_back({folder, name});
         }
@@ -169,7 +182,6 @@ void walkFolder(PendingFolder pending, WorkStack& work, FolderReader& reader, st
     const int fd = openat(pending.parent->fd, pending.name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     const int openError = errno;
     std::shared_ptr<const FolderPath> above = pending.parent->path;
-    pending.parent.reset();
     if (fd < 0) {
         // Gone since the listing, a link to nothing or a loop of links.
         if (openError != ELOOP && openError != ENOTDIR && openError != ENOENT)
@@ -183,8 +195,11 @@ void walkFolder(PendingFolder pending, WorkStack& work, FolderReader& reader, st
         close(fd);
         return;
     }
+    const size_t nameBytes = pending.parent->prefixBytes + pending.name.size();
+    pending.parent.reset();
     auto here = std::make_shared<const FolderPath>(FolderPath{std::move(above), st.st_dev, st.st_ino});
-    auto folder = std::make_shared<OpenFolder>(fd, std::move(here));
+    auto folder = std::make_shared<OpenFolder>(fd, std::move(here), nameBytes + 1);
+    reader.countName(nameBytes);
     if (!reader.read(folder, found))
         ++reader.totals.unreadable; // what was listed before the break counts
     else
@@ -198,6 +213,8 @@ void addTo(TreeTotals& sum, const TreeTotals& part)
     sum.files += part.files;
     sum.folders += part.folders;
     sum.unreadable += part.unreadable;
+    sum.nameBytes += part.nameBytes;
+    sum.longestName = std::max(sum.longestName, part.longestName);
 }
 
 } // namespace
@@ -214,7 +231,7 @@ std::optional<TreeTotals> MeasureTree(const std::string& root)
         return std::nullopt;
     }
     auto rootPath = std::make_shared<const FolderPath>(FolderPath{nullptr, st.st_dev, st.st_ino});
-    auto top = std::make_shared<OpenFolder>(fd, std::move(rootPath));
+    auto top = std::make_shared<OpenFolder>(fd, std::move(rootPath), 0);
 
     WorkStack work;
     FolderReader first;

@@ -82,6 +82,39 @@ Outcome failed(JobState& state, Focus focus, const char* text)
     return out;
 }
 
+// The diz read in memory with number written at the line and column; when
+// the line has no room for the test's seven characters, appendWhenNoRoom
+// adds the number at its end, otherwise noRoom is set and the bytes end
+// before that line. lines counts the
+// lines read. Nothing when the diz cannot be read.
+std::optional<std::string> numberedBytes(const fs::path& diz, const Placement& at, const std::string& number,
+                                         bool appendWhenNoRoom, bool& noRoom, double& lines)
+{
+    UserTextReader reader(diz);
+    if (!reader.isOpen())
+        return std::nullopt;
+    std::string bytes;
+    double n = 1;
+    TextLine line;
+    while (reader.next(line)) {
+        if (n == at.line) {
+            if (hasRoom(line.text, at.column))
+                overwriteAt(line.text, at.column, number);
+            else if (appendWhenNoRoom)
+                line.text += number;
+            else {
+                noRoom = true; // the bytes end before this line
+                lines = n;
+                return bytes;
+            }
+        }
+        bytes += line.text + line.end;
+        n += 1;
+    }
+    lines = n - 1;
+    return bytes;
+}
+
 } // namespace
 
 std::string NumberText(int zipIndex, int zipCount, bool threeDigits)
@@ -90,88 +123,89 @@ std::string NumberText(int zipIndex, int zipCount, bool threeDigits)
     return zeroPadded(zipIndex, width) + "/" + zeroPadded(zipCount, width);
 }
 
-Outcome TestDizNumbering(const PackagingJob& job, JobState& state, const ProgramPlaces& places, Launcher& launcher)
+DizNumberingCheck CheckDizNumbering(const PackagingJob& job, bool threeDigits, const ProgramPlaces& places)
+{
+    DizNumberingCheck check;
+    Placement at;
+    if (const auto box = refusedBox(job, at)) {
+        check.focus = *box;
+        return check;
+    }
+    const fs::path diz = job.resolved(job.dizPath());
+    std::error_code ec;
+    check.text = kDizUnreadable;
+    if (!fs::is_regular_file(diz, ec) || isSameFile(diz, places.dizTestCopy()))
+        return check;
+    bool noRoom = false;
+    double lines = 0;
+    const auto bytes = numberedBytes(diz, at, threeDigits ? "001/999" : "01/99", false, noRoom, lines);
+    if (!bytes)
+        return check;
+    check.read = true;
+    check.sample = *bytes;
+    if (noRoom) {
+        check.focus = Focus::DizColumn;
+        check.text = kColumnTooHigh;
+        return check;
+    }
+    if (at.line > lines) {
+        check.focus = Focus::DizLine;
+        check.text = kLineTooHigh;
+        return check;
+    }
+    check.passed = true;
+    check.text = nullptr;
+    return check;
+}
+
+Outcome TestDizNumbering(const PackagingJob& job, JobState& state, const ProgramPlaces& places, Launcher& launcher,
+                         DizTestFiles files)
 {
     if (job.dizPath().empty() || !job.dizAutoNumber())
         return Outcome::none();
-
-    Placement at;
-    if (const auto box = refusedBox(job, at))
-        return failed(state, *box, nullptr);
-
-    const std::string sample = state.threeDigitNumbers ? "001/999" : "01/99";
-    const fs::path diz = job.resolved(job.dizPath());
+    const DizNumberingCheck check = CheckDizNumbering(job, state.threeDigitNumbers, places);
     const fs::path copy = places.dizTestCopy();
-
-    std::error_code ec;
-    if (!fs::is_regular_file(diz, ec) || isSameFile(diz, copy))
-        return failed(state, Focus::None, kDizUnreadable);
-    UserTextReader reader(diz);
-    if (!reader.isOpen())
-        return failed(state, Focus::None, kDizUnreadable);
-    LineWriter writer(copy, FileReaders::OwnerOnly);
-    if (!writer.isOpen())
-        return failed(state, Focus::None, kDizTestCopyUnwritable);
-
-    double n = 1;
-    TextLine line;
-    while (reader.next(line)) {
-        if (n == at.line) {
-            if (!hasRoom(line.text, at.column))
-                return failed(state, Focus::DizColumn, kColumnTooHigh);
-            overwriteAt(line.text, at.column, sample);
+    const bool shown = state.dizTestShowsResult && files == DizTestFiles::Written;
+    if (check.read && files == DizTestFiles::Written) {
+        std::error_code ec;
+        fs::remove(copy, ec);
+        // The editor reads the copy later, also as far as a failed test got;
+        // it stays until the next test or the shut-down clean-up.
+        if (state.dizTestShowsResult) {
+            LineWriter writer(copy, FileReaders::OwnerOnly);
+            if (!writer.isOpen() || !writer.write(check.sample) || !writer.close())
+                return failed(state, Focus::None, kDizTestCopyUnwritable);
         }
-        if (!writer.write(line.text + line.end))
-            return failed(state, Focus::None, kDizTestCopyUnwritable);
-        n += 1;
     }
-    reader.close();
-    if (!writer.close())
-        return failed(state, Focus::None, kDizTestCopyUnwritable);
-
-    if (at.line > n - 1)
-        return failed(state, Focus::DizLine, kLineTooHigh);
-
+    if (!check.passed)
+        return failed(state, check.focus, check.text);
     state.dizTestPassed = true;
-    // The editor reads the copy later; it stays until the next test or the
-    // shut-down clean-up.
-    if (state.dizTestShowsResult)
+    if (shown)
         return OutcomeOfLaunch(copy.string(), launcher.openInEditor(copy.string()));
-    fs::remove(copy, ec);
     return Outcome::none();
+}
+
+std::optional<std::string> NumberedDiz(const PackagingJob& job, int zipIndex, int zipCount, bool threeDigits)
+{
+    const auto at = placementForRun(job);
+    const fs::path diz = job.resolved(job.dizPath());
+    std::error_code ec;
+    if (!at || !fs::is_regular_file(diz, ec))
+        return std::nullopt;
+    bool noRoom = false;
+    double lines = 0;
+    return numberedBytes(diz, *at, NumberText(zipIndex, zipCount, threeDigits), true, noRoom, lines);
 }
 
 bool WriteNumberedDiz(const PackagingJob& job, const JobState& state, const ProgramPlaces& places)
 {
-    const auto at = placementForRun(job);
-    if (!at)
+    if (!ensureWorkingCopies(places) || isSameFile(job.resolved(job.dizPath()), places.workingDiz()))
         return false;
-    const fs::path diz = job.resolved(job.dizPath());
-    std::error_code ec;
-    if (!fs::is_regular_file(diz, ec) || !ensureWorkingCopies(places) || isSameFile(diz, places.workingDiz()))
-        return false;
-    UserTextReader reader(diz);
-    if (!reader.isOpen())
+    const auto bytes = NumberedDiz(job, state.zipIndex, state.zipCount, state.threeDigitNumbers);
+    if (!bytes)
         return false;
     LineWriter writer(places.workingDiz(), FileReaders::OwnerOnly);
-    if (!writer.isOpen())
-        return false;
-
-    const std::string number = NumberText(state.zipIndex, state.zipCount, state.threeDigitNumbers);
-    double n = 1;
-    TextLine line;
-    while (reader.next(line)) {
-        if (n == at->line) {
-            if (hasRoom(line.text, at->column))
-                overwriteAt(line.text, at->column, number);
-            else
-                line.text += number;
-        }
-        if (!writer.write(line.text + line.end))
-            return false;
-        n += 1;
-    }
-    return writer.close();
+    return writer.isOpen() && writer.write(*bytes) && writer.close();
 }
 
 bool CopyDizToWorking(const PackagingJob& job, const ProgramPlaces& places)

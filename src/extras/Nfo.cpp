@@ -22,6 +22,32 @@ std::string NfoFileName(const PackagingJob& job, const JobState& state)
     return nameAfterLastSlash(job.resolved(job.nfoPath())).value_or(state.nfoFileName);
 }
 
+std::optional<std::string> TaggedNfo(const std::string& nfoPath)
+{
+    std::error_code ec;
+    if (nfoPath.empty() || !fs::is_regular_file(nfoPath, ec))
+        return std::nullopt;
+    UserTextReader reader(nfoPath);
+    if (!reader.isOpen())
+        return std::nullopt;
+    std::string bytes;
+    TextLine line;
+    bool lastLineOpen = false;
+    while (reader.next(line)) {
+        bytes += line.text + line.end;
+        lastLineOpen = line.end.empty();
+        // An nfo already tagged is copied up to its tag line.
+        if (isTagMarker(line.text))
+            return bytes;
+    }
+    // The added lines end as the nfo's own lines do; an open last line is
+    // ended first.
+    const std::string end = reader.ownLineEnd();
+    if (lastLineOpen)
+        bytes += end;
+    return bytes + end + kNfoTagLine + end;
+}
+
 bool PrepareNfo(const PackagingJob& job, JobState& state, const ProgramPlaces& places)
 {
     if (job.nfoPath().empty())
@@ -35,29 +61,11 @@ bool PrepareNfo(const PackagingJob& job, JobState& state, const ProgramPlaces& p
     if (state.nfoFileName.empty() || !fs::is_regular_file(nfo, ec) || !ensureWorkingCopies(places) ||
         isSameFile(nfo, working))
         return false;
-    UserTextReader reader(nfo);
-    if (!reader.isOpen())
+    const auto bytes = TaggedNfo(nfo.string());
+    if (!bytes)
         return false;
     LineWriter writer(working, FileReaders::OwnerOnly);
-    if (!writer.isOpen())
-        return false;
-
-    TextLine line;
-    bool lastLineOpen = false;
-    while (reader.next(line)) {
-        if (!writer.write(line.text + line.end))
-            return false;
-        lastLineOpen = line.end.empty();
-        // An nfo already tagged is copied up to its tag line.
-        if (isTagMarker(line.text))
-            return writer.close();
-    }
-    // The added lines end as the nfo's own lines do; an open last line is
-    // ended first.
-    const std::string end = reader.ownLineEnd();
-    if (lastLineOpen && !writer.write(end))
-        return false;
-    return writer.write(end + kNfoTagLine + end) && writer.close();
+    return writer.isOpen() && writer.write(*bytes) && writer.close();
 }
 
 } // namespace zarvo

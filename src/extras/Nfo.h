@@ -2,6 +2,7 @@
 // The nfo copy each zip receives: the user's nfo ended by the tag line,
 // which ends as the nfo's own lines do (LF, CR LF or CR).
 
+#include <optional>
 #include <string>
 
 #include "job/JobState.h"
@@ -18,6 +19,10 @@ inline const std::string kNfoTagMarker = kNfoTagLine.substr(0, 40);
 // The nfo's name in the zips: what follows the last "/" of the job's nfo,
 // or the name last prepared when the path has none.
 std::string NfoFileName(const PackagingJob& job, const JobState& state);
+
+// The nfo's bytes as a zip receives them, read in memory; nothing when it
+// cannot be read.
+std::optional<std::string> TaggedNfo(const std::string& nfoPath);
 
 // Sets state.nfoFileName from the job's nfo (kept when the path has no
 // "/") and writes the working nfo of that name. False when there is no nfo,

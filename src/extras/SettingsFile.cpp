@@ -111,6 +111,12 @@ void ReadSettingsFileAtStart(const ProgramPlaces& places, JobState& state)
         writeSettings(places, kProgramVersion, state.settings, state.zipCommentPath);
 }
 
+std::string StoredZipCommentPath(const ProgramPlaces& places)
+{
+    const auto lines = readUsedLines(places.settingsFile());
+    return lines ? (*lines)[3] : std::string();
+}
+
 void SetZipCommentOnAtStart(JobState& state)
 {
     if (isRegularFile(state.zipCommentPath))

@@ -22,6 +22,10 @@ inline constexpr std::uintmax_t kMaxZipCommentBytes = 32000;
 // it, writes it again with this version.
 void ReadSettingsFileAtStart(const ProgramPlaces& places, JobState& state);
 
+// The zip comment file the settings file names, read without writing
+// anything; empty when there is none.
+std::string StoredZipCommentPath(const ProgramPlaces& places);
+
 // Main window load: the comment is on when its path names an existing file.
 void SetZipCommentOnAtStart(JobState& state);
 

@@ -120,7 +120,8 @@ bool SkipEntryExists(const std::string& entry)
     return false;
 }
 
-Outcome CheckLoadedJob(PackagingJob& job, JobState& state, const ProgramPlaces& places, Launcher& launcher)
+Outcome CheckLoadedJob(PackagingJob& job, JobState& state, const ProgramPlaces& places, Launcher& launcher,
+                       DizTestFiles files)
 {
     state.jobComplete = false;
     const bool unattended = isUnattended(state.launchMode);
@@ -202,7 +203,7 @@ Outcome CheckLoadedJob(PackagingJob& job, JobState& state, const ProgramPlaces& 
     }
 
     if (job.dizAutoNumber()) {
-        Outcome test = TestDizNumbering(job, state, places, launcher);
+        Outcome test = TestDizNumbering(job, state, places, launcher, files);
         if (!state.dizTestPassed) {
             test.page = Page::Diz;
             if (test.reason.empty())

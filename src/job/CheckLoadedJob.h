@@ -3,6 +3,7 @@
 // first finding wins; what points to nothing is emptied so the user sees it
 // blank. Sets state.jobComplete.
 
+#include "extras/DizNumbering.h"
 #include "job/JobState.h"
 #include "job/Outcome.h"
 #include "job/PackagingJob.h"
@@ -17,7 +18,9 @@ inline const char* const kPathsInName = "Paths aren't allowed in filename";
 // The outcome shows the earliest page with a problem (none when the job is
 // complete). In the unattended modes it shows no message, and an empty
 // numbering column or line ends the program.
-Outcome CheckLoadedJob(PackagingJob& job, JobState& state, const ProgramPlaces& places, Launcher& launcher);
+// files tells whether the diz test may write its copy.
+Outcome CheckLoadedJob(PackagingJob& job, JobState& state, const ProgramPlaces& places, Launcher& launcher,
+                       DizTestFiles files = DizTestFiles::Written);
 
 // A skip entry after a load: one ending in "*" must find something as a
 // pattern (folders included), any other must be an existing file.

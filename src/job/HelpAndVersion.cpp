@@ -30,7 +30,7 @@ std::string VersionText()
 
 std::string UsageText(const std::filesystem::path& writableDir)
 {
-    return "Usage: zarvo32 [--archiver=rar|ace] [SCRIPT | !SCRIPT | $SCRIPT]\n"
+    return "Usage: zarvo32 [--archiver=rar|ace] [--check] [SCRIPT | !SCRIPT | $SCRIPT]\n"
            "Packages a folder, a drive or a CD image into disk-sized archive volumes,\n"
            "each wrapped in a zip with a file_id.diz, an nfo and extras.\n"
            "\n"
@@ -44,6 +44,11 @@ std::string UsageText(const std::filesystem::path& writableDir)
            "                       place of rar, the default; a script holds no archiver\n"
            "                       choice. In the window it selects the Ace option.\n"
            "                       Only the first argument is taken as this option.\n"
+           "  zarvo32 --check SCRIPT\n"
+           "                       print the zips a run of SCRIPT would make, one a line,\n"
+           "                       the totals and any free-space warning; '$SCRIPT' shows\n"
+           "                       the dated names. Nothing runs and nothing is written;\n"
+           "                       status 0 when a run would start, else 1 and the reason\n"
            "  zarvo32 --help, -h   print this text and exit\n"
            "  zarvo32 --version    print the version and exit\n"
            "\n"

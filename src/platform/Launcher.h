@@ -3,6 +3,7 @@
 // the browser for the help file and links.
 
 #include <string>
+#include <utility>
 
 namespace zarvo {
 
@@ -25,6 +26,19 @@ public:
     virtual LaunchResult openHelp(const std::string& helpFile, const std::string& anchor) = 0;
     // Opens a web address or a mailto: address.
     virtual LaunchResult openUrl(const std::string& url) = 0;
+};
+
+// Opens nothing: for callers that must not start a program (the release
+// plan, a window made without a launcher).
+class NoLauncher : public Launcher {
+public:
+    explicit NoLauncher(std::string why) : why_(std::move(why)) {}
+    LaunchResult openInEditor(const std::string&) override { return {why_}; }
+    LaunchResult openHelp(const std::string&, const std::string&) override { return {why_}; }
+    LaunchResult openUrl(const std::string&) override { return {why_}; }
+
+private:
+    std::string why_;
 };
 
 } // namespace zarvo

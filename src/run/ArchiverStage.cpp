@@ -25,27 +25,6 @@ ArchiverStageResult failure(std::string reason, std::filesystem::path workFolder
     return r;
 }
 
-// Words that go on the command line must not hold a double quote: it would
-// regroup the words after it and could hand the archiver switches of its
-// own. Names on this platform may hold one; the run refuses them. Paths are
-// absolute, so none can begin with "-".
-std::string unsafeCommandText(const PackagingJob& job, const std::string& sourceText, const ProgramPlaces& places)
-{
-    if (!IsAbsolutePath(sourceText))
-        return "the source path is not absolute: " + sourceText;
-    if (!IsAbsolutePath(job.workDrive()))
-        return "the work drive is not absolute: " + job.workDrive();
-    if (HoldsDoubleQuote(sourceText))
-        return "the source path holds a double quote: " + sourceText;
-    if (HoldsDoubleQuote(job.archiveName()))
-        return "the archive name holds a double quote: " + job.archiveName();
-    if (HoldsDoubleQuote(job.workDrive()))
-        return "the work drive holds a double quote: " + job.workDrive();
-    if (!job.skipList().empty() && HoldsDoubleQuote(places.skipFile().string()))
-        return "the skip file's path holds a double quote: " + places.skipFile().string();
-    return {};
-}
-
 // The archiver's output goes to files; the window handles its events and
 // shows the volumes written while it runs, and Abort or Exit stops it.
 ExecOptions watchedBy(const ProgramPlaces& places, JobState& state, RunView& view, ArchiverProgress& progress)
@@ -85,6 +64,27 @@ bool stoppedOrFailed(ArchiverStageResult& result, const PackagingJob& job, const
 
 } // namespace
 
+// Words that go on the command line must not hold a double quote: it would
+// regroup the words after it and could hand the archiver switches of its
+// own. Names on this platform may hold one; the run refuses them. Paths are
+// absolute, so none can begin with "-".
+std::string UnsafeCommandText(const PackagingJob& job, const std::string& sourceText, const ProgramPlaces& places)
+{
+    if (!IsAbsolutePath(sourceText))
+        return "the source path is not absolute: " + sourceText;
+    if (!IsAbsolutePath(job.workDrive()))
+        return "the work drive is not absolute: " + job.workDrive();
+    if (HoldsDoubleQuote(sourceText))
+        return "the source path holds a double quote: " + sourceText;
+    if (HoldsDoubleQuote(job.archiveName()))
+        return "the archive name holds a double quote: " + job.archiveName();
+    if (HoldsDoubleQuote(job.workDrive()))
+        return "the work drive holds a double quote: " + job.workDrive();
+    if (!job.skipList().empty() && HoldsDoubleQuote(places.skipFile().string()))
+        return "the skip file's path holds a double quote: " + places.skipFile().string();
+    return {};
+}
+
 ArchiverStageResult RunArchiverStage(const PackagingJob& job, JobState& state, const ProgramPlaces& places,
                                      ProcessRunner& processes, RunView& view)
 {
@@ -96,7 +96,7 @@ ArchiverStageResult RunArchiverStage(const PackagingJob& job, JobState& state, c
     state.savedSourcePath = view.sourcePanelText();
     // The archiver gets the paths as they are used, never as written.
     const std::string source = job.resolved(job.sourcePath());
-    if (const auto unsafe = unsafeCommandText(job, source, places); !unsafe.empty())
+    if (const auto unsafe = UnsafeCommandText(job, source, places); !unsafe.empty())
         return failure(unsafe);
 
     const std::string extension = DecideArchiveExtension(job, state);

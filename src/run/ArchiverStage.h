@@ -35,4 +35,8 @@ ArchiverStageResult RunArchiverStage(const PackagingJob& job, JobState& state, c
 // end.
 void RemoveArchiverWorkFiles(const ProgramPlaces& places);
 
+// Why the job's words cannot go on the archiver's command line (a relative
+// path, a double quote); empty when they can.
+std::string UnsafeCommandText(const PackagingJob& job, const std::string& sourceText, const ProgramPlaces& places);
+
 } // namespace zarvo

@@ -217,8 +217,9 @@ std::optional<RunValidation> checkItemNames(const PackagingJob& job, const JobSt
 }
 
 // Check 9: attended runs that make zips ask before writing into zips of
-// the same names.
-std::optional<RunValidation> checkDuplicateName(const PackagingJob& job, const JobState& state, Dialogs& dialogs)
+// the same names; the question is the caller's.
+std::optional<RunValidation> checkDuplicateName(const PackagingJob& job, const JobState& state,
+                                                const ZipsOfTheNameFound& found)
 {
     if (!job.wrapInZips() || isUnattended(state.launchMode))
         return std::nullopt;
@@ -232,6 +233,11 @@ std::optional<RunValidation> checkDuplicateName(const PackagingJob& job, const J
     }
     if (!*taken)
         return std::nullopt;
+    return found();
+}
+
+std::optional<RunValidation> askBeforeOverwriting(Dialogs& dialogs)
+{
     const Message question{kErrorTitle, kDuplicateZipName, Icon::Exclamation, Buttons::OkCancel};
     if (dialogs.message(question) != Button::Cancel)
         return std::nullopt;
@@ -240,11 +246,11 @@ std::optional<RunValidation> checkDuplicateName(const PackagingJob& job, const J
 
 // Check 10.
 std::optional<RunValidation> checkDizNumbering(const PackagingJob& job, JobState& state, const ProgramPlaces& places,
-                                               Launcher& launcher)
+                                               Launcher& launcher, DizTestFiles files)
 {
     if (!job.dizAutoNumber())
         return std::nullopt;
-    Outcome test = TestDizNumbering(job, state, places, launcher);
+    Outcome test = TestDizNumbering(job, state, places, launcher, files);
     if (state.dizTestPassed)
         return std::nullopt;
     const std::string why = "the diz numbering test failed";
@@ -295,8 +301,9 @@ std::optional<bool> ZipNameTaken(const std::string& zipFolder, const std::string
     return false;
 }
 
-RunValidation ValidateRun(const PackagingJob& job, JobState& state, const ProgramPlaces& places,
-                          const ProcessRunner& processes, Dialogs& dialogs, Launcher& launcher)
+RunValidation CheckRun(const PackagingJob& job, JobState& state, const ProgramPlaces& places,
+                       const ProcessRunner& processes, Launcher& launcher, const ZipsOfTheNameFound& zipsFound,
+                       DizTestFiles files)
 {
     if (job.wrapInZips())
         if (auto stop = checkZipInputs(job, state))
@@ -317,13 +324,19 @@ RunValidation ValidateRun(const PackagingJob& job, JobState& state, const Progra
     }
     if (auto stop = checkArchiverFound(job, state, processes))
         return *stop;
-    if (auto stop = checkDuplicateName(job, state, dialogs))
+    if (auto stop = checkDuplicateName(job, state, zipsFound))
         return *stop;
-    if (auto stop = checkDizNumbering(job, state, places, launcher))
+    if (auto stop = checkDizNumbering(job, state, places, launcher, files))
         return *stop;
     if (auto stop = checkVolumeLimit(job, state))
         return *stop;
     return {};
+}
+
+RunValidation ValidateRun(const PackagingJob& job, JobState& state, const ProgramPlaces& places,
+                          const ProcessRunner& processes, Dialogs& dialogs, Launcher& launcher)
+{
+    return CheckRun(job, state, places, processes, launcher, [&dialogs] { return askBeforeOverwriting(dialogs); });
 }
 
 } // namespace zarvo

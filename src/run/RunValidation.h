@@ -9,8 +9,11 @@
 // files whose names no other file of a zip has (a volume's, the diz's);
 // every run needs an archiver that can be started.
 
+#include <functional>
+#include <optional>
 #include <string>
 
+#include "extras/DizNumbering.h"
 #include "job/CheckLoadedJob.h"
 #include "job/JobState.h"
 #include "job/Outcome.h"
@@ -51,6 +54,18 @@ struct RunValidation {
 
     bool passed() const { return result == Result::Passed; }
 };
+
+// Check 9 found zips of the archive name in the zip folder (attended runs
+// only): the run asks whether to overwrite them; a plan notes it. The
+// answer stops the checks, or lets them go on (nothing).
+using ZipsOfTheNameFound = std::function<std::optional<RunValidation>()>;
+
+// The checks in their order, with check 9 left to zipsFound. Asks nothing
+// itself; with LeftAlone the diz test writes and removes no copy. Sets
+// state.volumeBytes, state.threeDigitNumbers and state.dizTestPassed.
+RunValidation CheckRun(const PackagingJob& job, JobState& state, const ProgramPlaces& places,
+                       const ProcessRunner& processes, Launcher& launcher, const ZipsOfTheNameFound& zipsFound,
+                       DizTestFiles files = DizTestFiles::Written);
 
 // Sets state.volumeBytes and state.threeDigitNumbers before the limit
 // check. processes tells whether the archiver can be started. The

@@ -38,23 +38,13 @@ std::string fileNameOf(const std::string& path)
     return slash == std::string::npos ? std::string() : path.substr(slash + 1);
 }
 
-// Where no launcher is given (a window made for a test), the numbering
-// test's result is not opened.
-class NoLauncher : public Launcher {
-public:
-    LaunchResult openInEditor(const std::string&) override { return {kNone}; }
-    LaunchResult openHelp(const std::string&, const std::string&) override { return {kNone}; }
-    LaunchResult openUrl(const std::string&) override { return {kNone}; }
-
-private:
-    static constexpr const char* kNone = "this window has no launcher";
-};
-
 } // namespace
 
 Outcome MainWindow::checkLoadedJob()
 {
-    NoLauncher none;
+    // A window made for a test may have no launcher: the numbering test
+    // then opens nothing.
+    NoLauncher none("this window has no launcher");
     return CheckLoadedJob(job_, state_, places_, ports_.launcher ? *ports_.launcher : none);
 }
 

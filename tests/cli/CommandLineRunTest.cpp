@@ -1160,7 +1160,7 @@ TEST_F(CommandLineRun, HelpAndVersionPrintTheirTextAndEndAtOnce)
         const char* argument;
         std::vector<std::string> pieces;
     } cases[] = {
-        {"--help", {"Usage: zarvo32 ", "'!SCRIPT'", "'$SCRIPT'", "Exit status:", "\n  3  another copy",
+        {"--help", {"Usage: zarvo32 ", "'!SCRIPT'", "'$SCRIPT'", "Exit status:", "zarvo32 --check SCRIPT", "\n  3  another copy",
                     "Zarvo32.ini", "\n  " + folder + "\n"}},
         {"--version", {"Zarvo32 v3.15\n"}},
     };
@@ -1332,3 +1332,180 @@ TEST_F(CommandLineRun, ASkipEntryHoldingALineBreakEndsTheRunWithStatus1)
     EXPECT_TRUE(zips().empty());
     EXPECT_FALSE(inProgram("skip.txt"));
 }
+
+// --check: the plan of the release, with nothing written anywhere.
+
+namespace {
+
+// Every file and folder below the test's folder (the program's copy, the
+// home folder, the zip folder, the temp folders included) with its size
+// and time of change.
+std::map<std::string, std::string> everything(const fs::path& root)
+{
+    std::map<std::string, std::string> listing;
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+        std::error_code ec;
+        const auto when = fs::last_write_time(e.path(), ec).time_since_epoch().count();
+        listing[fs::relative(e.path(), root).string()] =
+            std::to_string(e.is_regular_file() ? e.file_size() : 0) + " " + std::to_string(when);
+    }
+    return listing;
+}
+
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    return lines;
+}
+
+} // namespace
+
+TEST_F(CommandLineRun, CheckPrintsThePlanAndWritesNothing)
+{
+    auto lines = jobLines();
+    lines[5] = "AutoN: True";
+    lines[6] = "Col: 3";
+    lines[7] = "Lin: 2";
+    const std::string job = p("job.rip");
+    ASSERT_TRUE(writeLines(job, lines));
+    dir.file("bad.rip", "");
+    ASSERT_TRUE(writeLines(p("nonfo.rip"), jobLines("gone.nfo")));
+    // A sparse source of 600 MB needs more than 999 volumes of 500,000 bytes.
+    dir.folder("huge");
+    {
+        std::FILE* f = std::fopen(p("huge/image.bin").c_str(), "w");
+        ASSERT_TRUE(f);
+        std::fclose(f);
+        fs::resize_file(p("huge/image.bin"), 600000000);
+    }
+    ASSERT_TRUE(writeLines(p("huge.rip"), jobLines("rel.nfo", "huge")));
+    const auto before = everything(dir.path());
+
+    const Ended noScript = run("--check");
+    EXPECT_EQ(noScript.status, 1);
+    EXPECT_EQ(noScript.errors, "--check needs a script: zarvo32 --check job.rip\n");
+
+    options = {"--check"};
+    const Ended planned = run(job);
+    EXPECT_EQ(planned.status, 0) << planned.errors;
+    EXPECT_EQ(planned.errors, "");
+    // Compression 3: the count is an upper bound.
+    EXPECT_EQ(linesOf(planned.output),
+              (std::vector<std::string>{
+                  "demo01.zip  demo.part1.rar ~0.50 MB, file_id.diz 01/~03, rel.nfo",
+                  "demo02.zip  demo.part2.rar ~0.50 MB, file_id.diz 02/~03, rel.nfo",
+                  "demo03.zip  demo.part3.rar ~0.31 MB, file_id.diz 03/~03, rel.nfo",
+                  linesOf(planned.output).at(3),
+              }))
+        << planned.output;
+    EXPECT_TRUE(linesOf(planned.output).at(3).starts_with("~3 zips (1 to 3), source 1,300,009 bytes, release ~"))
+        << planned.output;
+
+    const Ended dated = run("$" + job, "1998-09-05");
+    EXPECT_EQ(dated.status, 0);
+    EXPECT_TRUE(dated.output.starts_with("demo0959801.zip  demo.part1.rar")) << dated.output;
+
+    const Ended noNfo = run(p("nonfo.rip"));
+    EXPECT_EQ(noNfo.status, 1);
+    EXPECT_EQ(noNfo.output, "");
+    EXPECT_EQ(noNfo.errors, "the nfo \"" + p("gone.nfo") + "\" does not exist\n");
+
+    const Ended tooMany = run(p("huge.rip"));
+    EXPECT_EQ(tooMany.status, 1);
+    EXPECT_EQ(tooMany.output, "");
+    EXPECT_TRUE(tooMany.errors.starts_with("Can't have more than 999 files in the set (about 1200 estimated)"))
+        << tooMany.errors;
+
+    const Ended unreadable = run(p("bad.rip"));
+    EXPECT_EQ(unreadable.status, 1);
+    EXPECT_EQ(linesOf(unreadable.errors).size(), 1u) << unreadable.errors;
+
+    EXPECT_EQ(everything(dir.path()), before) << "no work folder, size report, settings or data folder";
+}
+
+TEST_F(CommandLineRun, CheckRunsBesideAnOpenWindow)
+{
+    const std::string job = script();
+    QProcess first;
+    start(first, "");
+    ASSERT_TRUE(waitWhileRunning(first, [&] { return socketsIn(program).size() == 1; }));
+    const auto before = everything(dir.path());
+
+    options = {"--check"};
+    const Ended planned = run(job);
+    EXPECT_EQ(planned.status, 0) << planned.errors;
+    EXPECT_TRUE(planned.output.starts_with("demo01.zip  demo.part1.rar ~0.50 MB, file_id.diz, rel.nfo\n"))
+        << planned.output;
+    EXPECT_EQ(first.state(), QProcess::Running);
+    EXPECT_EQ(everything(dir.path()), before);
+    first.kill();
+    first.waitForFinished();
+}
+
+// The plan against the release a real run makes, zip by zip: names and
+// items, on stored data whose volume count the plan knows exactly.
+struct PlanCase {
+    const char* name;
+    const char* archiver;
+    int volumeSize;
+    size_t sourceBytes;
+    size_t zips;
+};
+
+class PlanAgainstRelease : public CommandLineRun, public ::testing::WithParamInterface<PlanCase> {};
+
+TEST_P(PlanAgainstRelease, ZipByZip)
+{
+    const PlanCase& c = GetParam();
+    dir.file("src/data.bin", pseudoRandom(c.sourceBytes));
+    auto lines = jobLines();
+    lines[5] = "AutoN: True";
+    lines[6] = "Col: 3";
+    lines[7] = "Lin: 2";
+    lines[14] = " Size: " + std::to_string(c.volumeSize);
+    lines[15] = " Solid: 0";
+    const std::string job = p("job.rip");
+    ASSERT_TRUE(writeLines(job, lines));
+
+    options = {QString("--archiver=") + c.archiver, "--check"};
+    const Ended planned = run(job);
+    ASSERT_EQ(planned.status, 0) << planned.errors;
+    auto planLines = linesOf(planned.output);
+    ASSERT_EQ(planLines.size(), c.zips + 1) << planned.output;
+    EXPECT_TRUE(planLines.back().starts_with(std::to_string(c.zips) + " zips, source ")) << planLines.back();
+    planLines.pop_back();
+
+    options = {QString("--archiver=") + c.archiver};
+    const Ended made = run("!" + job, {}, 600000);
+    ASSERT_EQ(made.status, 0) << made.errors;
+    std::vector<std::string> planned_zips;
+    for (const auto& line : planLines) {
+        // "demo01.zip  demo.part01.rar 0.50 MB, file_id.diz 01/03, rel.nfo"
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(line, m, std::regex(R"((\S+)  (\S+) ~?[0-9.]+ MB, file_id\.diz (\S+), rel\.nfo)")))
+            << line;
+        planned_zips.push_back(m[1]);
+        const ZipContents zip = this->zip(m[1]);
+        auto names = zip.names();
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{m[2], "file_id.diz", "rel.nfo"})) << line;
+        const ZipEntryInfo* diz = zip.find("file_id.diz");
+        ASSERT_TRUE(diz);
+        EXPECT_NE(diz->bytes.find(m[3].str()), std::string::npos) << line;
+    }
+    EXPECT_EQ(zips(), planned_zips);
+}
+
+INSTANTIATE_TEST_SUITE_P(Plan, PlanAgainstRelease,
+                         ::testing::Values(PlanCase{"RarTwoDigits", "rar", 1, 5300000, 11},
+                                           PlanCase{"AceTwoDigits", "ace", 1, 5300000, 11},
+                                           PlanCase{"RarWholeVolumes", "rar", 1, 5000000, 11},
+                                           PlanCase{"AceWholeVolumes", "ace", 1, 5000000, 11},
+                                           PlanCase{"RarOneArchive", "rar", 0, 1300000, 1},
+                                           PlanCase{"AceOneArchive", "ace", 0, 1300000, 1},
+                                           PlanCase{"RarThreeDigits", "rar", 1, 50300000, 101},
+                                           PlanCase{"AceThreeDigits", "ace", 1, 50300000, 101}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -1,0 +1,73 @@
+#include "run/CheckCommand.h"
+
+#include "analysis/SizeReport.h"
+#include "analysis/SourceMeasure.h"
+#include "analysis/VolumeEstimate.h"
+#include "extras/SettingsFile.h"
+#include "job/CommandLine.h"
+#include "job/ScriptFile.h"
+#include "run/ReleasePlan.h"
+#include "run/ReleasePlanText.h"
+#include "run/RunEndings.h"
+
+namespace zarvo {
+
+namespace {
+
+CheckAnswer refusal(std::string reason)
+{
+    return CheckAnswer{kExitJobIncomplete, {}, std::move(reason)};
+}
+
+// The job as an unattended start has it before the script: the window's
+// compression, the home folder as work drive, the archiver of the command line.
+void startLikeTheWindow(PackagingJob& job, std::optional<Archiver> archiver, const ProgramPlaces& places)
+{
+    job.setWorkDrive(places.homeDir.string());
+    job.setCompression(3);
+    if (archiver)
+        job.setArchiver(*archiver);
+}
+
+} // namespace
+
+bool IsCheckRequest(const std::vector<std::string>& arguments)
+{
+    return !arguments.empty() && arguments[0] == kCheckOption;
+}
+
+CheckAnswer CheckJob(const std::vector<std::string>& arguments, std::optional<Archiver> archiver,
+                     const ProgramPlaces& places, const ProcessRunner& processes, DriveInfo& drives, Clock& clock)
+{
+    const std::vector<std::string> rest(arguments.begin() + (arguments.empty() ? 0 : 1), arguments.end());
+    const CommandLine parsed = ParseCommandLine(CommandLineText(rest));
+    if (parsed.scriptPath.empty())
+        return refusal("--check needs a script: zarvo32 --check job.rip");
+
+    PackagingJob job;
+    JobState state;
+    startLikeTheWindow(job, archiver, places);
+    state.launchMode = isUnattended(parsed.mode) ? parsed.mode : LaunchMode::Unattended;
+    state.scriptPath = parsed.scriptPath;
+    const ScriptReadResult read = ReadScript(job, state, places.startFolder);
+    if (!read.ok)
+        return refusal(read.reason);
+    // What the window's volume size box does when the script sets it.
+    ReactToVolumeSize(job, state);
+    state.zipCommentPath = StoredZipCommentPath(places);
+    SetZipCommentOnAtStart(state);
+
+    const auto measured = MeasureSourceInMemory(GetShortFileName(job.resolved(job.sourcePath())));
+    const TreeTotals totals = measured.value_or(TreeTotals{});
+    state.sourceSizeText = TotalsLine(totals);
+    state.sourceSizeMB = SourceSizeMBOf(ByteCountOf(state.sourceSizeText));
+
+    const ReleasePlan plan = PlanRelease(job, state, totals, PlanPorts{places, processes, drives, clock.now()});
+    if (!plan.runWouldStart)
+        return refusal(plan.reason);
+    if (!measured)
+        return refusal("the source cannot be measured: " + job.sourcePath());
+    return CheckAnswer{kExitOk, ReleasePlanText(plan, job), {}};
+}
+
+} // namespace zarvo

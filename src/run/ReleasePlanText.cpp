@@ -1,0 +1,70 @@
+#include "run/ReleasePlanText.h"
+
+#include <cstdio>
+
+#include "job/Notation.h"
+
+namespace zarvo {
+
+namespace {
+
+std::string countText(const ReleasePlan& plan)
+{
+    return (plan.countCertain() ? "" : "~") + std::to_string(plan.countHigh);
+}
+
+// Full rar volumes of a stored set have the volume's size to the byte;
+// an ace volume may end a header early, and compression makes them smaller.
+bool sizeCertain(const ReleasePlan& plan, const PackagingJob& job, bool last)
+{
+    return plan.countCertain() && !last && job.compression() == 0 && job.archiver() == Archiver::Rar;
+}
+
+} // namespace
+
+std::string MegabytesText(uint64_t bytes)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f MB", static_cast<double>(bytes) / 1000000.0);
+    return text;
+}
+
+std::string PlannedZipLine(const ReleasePlan& plan, const PlannedZip& zip, const PackagingJob& job, bool last)
+{
+    std::string line = zip.volume + " " + (sizeCertain(plan, job, last) ? "" : "~") + MegabytesText(zip.volumeBytes);
+    if (zip.zipName.empty())
+        return line;
+    line = zip.zipName + "  " + line + ", file_id.diz";
+    if (!zip.dizNumber.empty()) {
+        const std::string number = zip.dizNumber;
+        const size_t slash = number.find('/');
+        line += " " + (plan.countCertain() ? number : number.substr(0, slash + 1) + "~" + number.substr(slash + 1));
+    }
+    if (!zip.nfoName.empty())
+        line += ", " + zip.nfoName;
+    for (const auto& extra : zip.extras)
+        line += ", " + extra;
+    if (zip.comment)
+        line += ", zip comment";
+    return line;
+}
+
+std::string ReleasePlanText(const ReleasePlan& plan, const PackagingJob& job)
+{
+    std::string text;
+    for (size_t i = 0; i < plan.zips.size(); ++i)
+        text += PlannedZipLine(plan, plan.zips[i], job, i + 1 == plan.zips.size()) + "\n";
+    const bool zips = job.wrapInZips();
+    text += countText(plan) + (zips ? " zips" : " volumes");
+    if (!plan.countCertain())
+        text += " (" + std::to_string(plan.countLow) + " to " + std::to_string(plan.countHigh) + ")";
+    text += ", source " + thousands(plan.sourceBytes) + " bytes, release ~" + thousands(plan.releaseBytes) +
+            " bytes\n";
+    for (const auto& note : plan.notes)
+        text += "note: " + note + "\n";
+    for (const auto& warning : plan.warnings)
+        text += "warning: " + warning + "\n";
+    return text;
+}
+
+} // namespace zarvo

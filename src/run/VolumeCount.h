@@ -1,0 +1,31 @@
+#pragma once
+// How many volumes the archiver will write for a measured source, from the
+// volume's real size, the source's bytes and the archiver's own bytes
+// (headers per file, folder and volume). With Store the two bounds meet
+// for all but sources that end right at a volume's end; with compression
+// the upper bound holds.
+
+#include <cstdint>
+#include <string>
+
+#include "analysis/SourceTreeSize.h"
+#include "job/PackagingJob.h"
+
+namespace zarvo {
+
+// The bytes of one volume: a floppy's 1,440,000 for size 3, VolumeBytesFor
+// for the others; 0 for one archive without volumes.
+uint64_t RealVolumeBytes(int volumeSize);
+
+struct VolumeCount {
+    int low = 1;
+    int high = 1;
+    uint64_t lastBytesHigh = 0; // the last volume's bytes at the upper bound
+    bool certain() const { return low == high; }
+};
+
+// rootName is the name the source is stored under (its last path part).
+VolumeCount CountVolumes(Archiver archiver, int volumeSize, int compression, const TreeTotals& source,
+                         const std::string& rootName);
+
+} // namespace zarvo
