@@ -9,6 +9,7 @@
 #include "extras/SettingsFile.h"
 #include "extras/ZipCommentFile.h"
 #include "platform/ZipEntryNames.h"
+#include "run/ChecksumFile.h"
 #include "run/RunAbort.h"
 #include "run/RunProgress.h"
 #include "run/ZipNames.h"
@@ -122,19 +123,26 @@ ZipStageResult RunZipStage(RunContext& run, const fs::path& workFolder, const st
         return *failed;
     const std::string zipFolder = ZipFolderBase(run.job.zipFolder());
     const std::string archiveName = run.job.archiveName();
+    // Taken once: every zip of a release carries the same date, also when
+    // the run passes midnight.
+    const std::tm today = clock.now();
+    const std::string dateStamp = DateStamp(run.state.launchMode, today);
+    const bool checksums = run.state.checksumFileOn;
+    const fs::path sfvPath = ChecksumFilePath(run.job.zipFolder(), ZipBaseName(archiveName, dateStamp, ""));
+    if (checksums)
+        if (auto refused = ChecksumFileOfAnotherUser(sfvPath))
+            return zipFailure(*refused);
     writer.removeUnfinished(zipFolder.empty() ? "/" : zipFolder,
                             [&](const std::string& zipName) { return IsZipOfArchive(zipName, archiveName); });
 
     const ZipEvents events = ProgressEvents(run.view);
     const int zipCount = run.state.zipCount;
-    // Taken once: every zip of a release carries the same date, also when
-    // the run passes midnight.
-    const std::string dateStamp = DateStamp(run.state.launchMode, clock.now());
     const auto baseNameOf = [&](size_t k) {
         const int zipIndex = static_cast<int>(k + 1);
         return ZipBaseName(archiveName, dateStamp,
                            ZipNumberText(zipIndex, zipCount, run.job.volumeSize(), run.state.threeDigitNumbers));
     };
+    std::vector<ZipChecksum> zipChecksums;
 
     for (size_t k = 0; k < volumes.size();) {
         if (auto aborted = stopIfAborted(run.state))
@@ -161,13 +169,20 @@ ZipStageResult RunZipStage(RunContext& run, const fs::path& workFolder, const st
 
         const std::string next = end < volumes.size() ? (workFolder / volumes[end]).string() : std::string();
         const ZipRequest request{ZipBasePath(run.job.zipFolder(), baseName) + ".zip", items, comment, next};
+        std::error_code ec;
+        const bool replacing = fs::exists(fs::symlink_status(request.zipPath, ec));
         const ZipWriteResult written = writer.write(request, events);
+        if (written.written() && replacing)
+            RemoveOlderChecksumFile(sfvPath);
         // An abort during the write, or after its last step: a zip written
         // whole stays, and so do its volumes.
         if (auto aborted = stopIfAborted(run.state))
             return *aborted;
         if (!written.written())
             return zipFailure(written.reason);
+        if (checksums)
+            if (auto failed = AddZipChecksum(zipChecksums, request.zipPath))
+                return zipFailure(*failed);
 
         // The writer has checked the zip against each volume in it.
         for (size_t j = k; j < end; ++j) {
@@ -178,6 +193,9 @@ ZipStageResult RunZipStage(RunContext& run, const fs::path& workFolder, const st
         run.view.setProgressValue(0);
         k = end;
     }
+    if (checksums)
+        if (auto failed = WriteChecksumFile(sfvPath, today, zipChecksums))
+            return zipFailure(*failed);
     return {ZipStageEnd::Complete, {}, dateStamp};
 }
 

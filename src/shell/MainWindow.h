@@ -127,6 +127,7 @@ public:
     QAction* openScriptAction = nullptr;
     QAction* saveScriptAction = nullptr;
     QAction* zipCommentAction = nullptr;
+    QAction* checksumFileAction = nullptr;
     QAction* exitAction = nullptr;
     QMenu* helpMenu = nullptr;
     QAction* helpContentsAction = nullptr;
@@ -195,6 +196,7 @@ private:
     void saveScript();
     void chooseAndOpenScript();
     void toggleZipComment();
+    void toggleChecksumFile();
     void exitProgram();
     void clearBeforeOpen();
     void openScript(const std::string& path);

@@ -14,6 +14,7 @@
 #include "OtherStart.h"
 #include "ScriptedArchiver.h"
 #include "TempDir.h"
+#include "extras/SettingsFile.h"
 #include "job/ScriptFile.h"
 #include "platform/SingleInstance.h"
 #include "platform/TextFile.h"
@@ -80,7 +81,7 @@ protected:
                 endStatus = status;
                 endReason = std::move(reason);
             });
-            window->state().zipCommentPath = settings.zipCommentPath;
+            HandOverSettings(settings, window->state());
             window->setSingleInstance(instance);
             window->setCloseSplash([this] {
                 splashClosedBeforeLoad = window->job().archiveName().empty();
