@@ -187,6 +187,26 @@ TEST_F(StartUp, ZipCommentIsOnOnlyWhenItsFileExists)
     EXPECT_FALSE(window->zipCommentAction->isChecked());
 }
 
+// The checksum file item shows the settings file's choice, and a click
+// turns it over there.
+TEST_F(StartUp, ChecksumFileItemFollowsTheSettingsFile)
+{
+    start("");
+    EXPECT_TRUE(window->checksumFileAction->isCheckable());
+    EXPECT_EQ(window->checksumFileAction->text(), "&Checksum file (.sfv)");
+    EXPECT_FALSE(window->checksumFileAction->isChecked());
+    window->checksumFileAction->trigger();
+    EXPECT_TRUE(window->checksumFileAction->isChecked());
+    EXPECT_TRUE(window->state().checksumFileOn);
+    EXPECT_EQ(readBytes(places.settingsFile()), "Vers=v3.15\r\n\r\n\r\n\r\nSfv=True\r\n");
+
+    start("");
+    EXPECT_TRUE(window->checksumFileAction->isChecked());
+    window->checksumFileAction->trigger();
+    EXPECT_FALSE(window->state().checksumFileOn);
+    EXPECT_EQ(readBytes(places.settingsFile()), "Vers=v3.15\r\n\r\n\r\n\r\n");
+}
+
 TEST_F(StartUp, APlainPathLoadsTheJobAndRunsNothing)
 {
     const std::string script = completeScript();
