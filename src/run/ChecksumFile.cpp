@@ -9,7 +9,6 @@
 #include "job/Notation.h"
 #include "job/ProgramVersion.h"
 #include "platform/DurableFile.h"
-#include "platform/FileCrc.h"
 #include "run/ZipNames.h"
 
 namespace zarvo {
@@ -50,12 +49,27 @@ std::string ChecksumFileText(const std::tm& today, const std::vector<ZipChecksum
     return text;
 }
 
-std::optional<std::string> AddZipChecksum(std::vector<ZipChecksum>& zips, const std::string& zipPath)
+ZipChecksums::~ZipChecksums()
 {
-    const FileCrc read = Crc32OfFile(zipPath);
-    if (read.error != 0)
-        return "cannot read back the zip " + zipPath + " for its checksum: " + systemText(read.error);
-    zips.push_back({fs::path(zipPath).filename().string(), read.crc});
+    // A run that stopped early waits for the zips still being read.
+    for (auto& [path, crc] : pending_)
+        if (crc.valid())
+            crc.wait();
+}
+
+void ZipChecksums::add(const std::string& zipPath)
+{
+    pending_.emplace_back(zipPath, std::async(std::launch::async, [zipPath] { return Crc32OfFile(zipPath); }));
+}
+
+std::optional<std::string> ZipChecksums::collect(std::vector<ZipChecksum>& zips)
+{
+    for (auto& [path, crc] : pending_) {
+        const FileCrc read = crc.get();
+        if (read.error != 0)
+            return "cannot read back the zip " + path + " for its checksum: " + systemText(read.error);
+        zips.push_back({fs::path(path).filename().string(), read.crc});
+    }
     return std::nullopt;
 }
 

@@ -6,9 +6,12 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/FileCrc.h"
 
 namespace zarvo {
 
@@ -25,9 +28,23 @@ std::string ChecksumFilePath(const std::string& zipFolder, const std::string& se
 // the order given; every line ends in CR LF.
 std::string ChecksumFileText(const std::tm& today, const std::vector<ZipChecksum>& zips);
 
-// The zip's line of the checksum file; the reason when the zip cannot be
-// read back.
-std::optional<std::string> AddZipChecksum(std::vector<ZipChecksum>& zips, const std::string& zipPath);
+// The lines of the zips of a run: each finished zip is read back (from the
+// page cache) beside the writing of the next.
+class ZipChecksums {
+public:
+    ZipChecksums() = default;
+    ZipChecksums(const ZipChecksums&) = delete;
+    ZipChecksums& operator=(const ZipChecksums&) = delete;
+    ~ZipChecksums();
+
+    void add(const std::string& zipPath);
+    // Every zip's line in the order added; the reason when a zip could not
+    // be read back.
+    std::optional<std::string> collect(std::vector<ZipChecksum>& zips);
+
+private:
+    std::vector<std::pair<std::string, std::future<FileCrc>>> pending_;
+};
 
 // In a folder others write to, another user's checksum file could not be
 // replaced (nor should it be): the reason, or nothing when there is none.

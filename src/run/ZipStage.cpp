@@ -106,6 +106,16 @@ std::optional<ZipStageResult> readComment(const JobState& state, std::string& co
     return zipFailure("the zip comment " + state.zipCommentPath + " holds the zip end signature PK 05 06");
 }
 
+std::optional<ZipStageResult> writeChecksumFile(const fs::path& sfvPath, const std::tm& today, ZipChecksums& checksums)
+{
+    std::vector<ZipChecksum> zips;
+    if (auto failed = checksums.collect(zips))
+        return zipFailure(*failed);
+    if (auto failed = WriteChecksumFile(sfvPath, today, zips))
+        return zipFailure(*failed);
+    return std::nullopt;
+}
+
 } // namespace
 
 ZipStageResult RunZipStage(RunContext& run, const fs::path& workFolder, const std::vector<std::string>& volumes,
@@ -142,7 +152,7 @@ ZipStageResult RunZipStage(RunContext& run, const fs::path& workFolder, const st
         return ZipBaseName(archiveName, dateStamp,
                            ZipNumberText(zipIndex, zipCount, run.job.volumeSize(), run.state.threeDigitNumbers));
     };
-    std::vector<ZipChecksum> zipChecksums;
+    ZipChecksums zipChecksums;
 
     for (size_t k = 0; k < volumes.size();) {
         if (auto aborted = stopIfAborted(run.state))
@@ -181,8 +191,7 @@ ZipStageResult RunZipStage(RunContext& run, const fs::path& workFolder, const st
         if (!written.written())
             return zipFailure(written.reason);
         if (checksums)
-            if (auto failed = AddZipChecksum(zipChecksums, request.zipPath))
-                return zipFailure(*failed);
+            zipChecksums.add(request.zipPath);
 
         // The writer has checked the zip against each volume in it.
         for (size_t j = k; j < end; ++j) {
@@ -194,8 +203,8 @@ ZipStageResult RunZipStage(RunContext& run, const fs::path& workFolder, const st
         k = end;
     }
     if (checksums)
-        if (auto failed = WriteChecksumFile(sfvPath, today, zipChecksums))
-            return zipFailure(*failed);
+        if (auto failed = writeChecksumFile(sfvPath, today, zipChecksums))
+            return *failed;
     return {ZipStageEnd::Complete, {}, dateStamp};
 }
 
