@@ -9,7 +9,7 @@ packages=(
   libzip-dev zipcmp zipmerge ziptool
   libgtest-dev libgmock-dev
   xvfb xauth
-  zip unzip unar unace pigz
+  zip unzip unar unace pigz cksfv
   desktop-file-utils shared-mime-info libxml2-utils
   xdg-utils libglib2.0-bin
   dpkg-dev file strace

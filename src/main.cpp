@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "extras/SettingsFile.h"
 #include "job/CommandLine.h"
 #include "job/HelpAndVersion.h"
 #include "platform/PosixProcessRunner.h"
@@ -130,8 +131,7 @@ int main(int argc, char** argv)
         QObject::connect(stopSignals.get(), &zarvo::StopSignals::stopRequested, window.get(),
                          [&window](const QString& name) { window->stopBySignal(name.toStdString()); });
         dialogs.setOwner(window.get());
-        window->state().settings = settings.settings;
-        window->state().zipCommentPath = settings.zipCommentPath;
+        zarvo::HandOverSettings(settings, window->state());
         window->setSingleInstance(&instance);
         window->setCloseSplash([&splash] { splash.hide(); });
         splash.followAboutRequests(*window);

@@ -16,9 +16,12 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kVersionKey = "Vers=";
-constexpr size_t kLinesUsed = 4;
+// Present only while the checksum file item is on: with it off the file
+// has the four lines it always had.
+constexpr const char* kChecksumFileLine = "Sfv=True";
+constexpr size_t kLinesUsed = 5;
 
-// The first four lines; missing ones read as empty. Nothing when the file
+// The first five lines; missing ones read as empty. Nothing when the file
 // cannot be opened.
 std::optional<std::vector<std::string>> readUsedLines(const fs::path& file)
 {
@@ -32,10 +35,21 @@ std::optional<std::vector<std::string>> readUsedLines(const fs::path& file)
     return lines;
 }
 
-void writeSettings(const ProgramPlaces& places, const std::string& version, const SettingsAtStart& held,
+void writeSettings(const ProgramPlaces& places, const std::string& version, const JobState& state,
                    const std::string& commentLine)
 {
-    replaceLines(places.settingsFile(), {kVersionKey + version, held.reserved2, held.reserved3, commentLine});
+    std::vector<std::string> lines{kVersionKey + version, state.settings.reserved2, state.settings.reserved3,
+                                   commentLine};
+    if (state.checksumFileOn)
+        lines.push_back(kChecksumFileLine);
+    replaceLines(places.settingsFile(), lines);
+}
+
+// The comment line as the file holds it; empty when it cannot be read.
+std::string storedCommentLine(const ProgramPlaces& places)
+{
+    const auto lines = readUsedLines(places.settingsFile());
+    return lines ? (*lines)[3] : std::string();
 }
 
 bool isRegularFile(const fs::path& p)
@@ -46,9 +60,8 @@ bool isRegularFile(const fs::path& p)
 
 void turnOff(const ProgramPlaces& places, JobState& state)
 {
-    const auto lines = readUsedLines(places.settingsFile());
-    const std::string commentLine = lines ? (*lines)[3] : std::string();
-    writeSettings(places, state.settings.storedVersion, state.settings, "");
+    const std::string commentLine = storedCommentLine(places);
+    writeSettings(places, state.settings.storedVersion, state, "");
     // Only the program's own copy in the temp folder is deleted, whatever
     // the line names.
     const fs::path copy = commentLine;
@@ -85,7 +98,7 @@ Outcome turnOn(const ProgramPlaces& places, JobState& state, Dialogs& dialogs)
 
     state.zipCommentPath = copy.string();
     state.zipCommentOn = true;
-    writeSettings(places, state.settings.storedVersion, state.settings, GetShortFileName(state.zipCommentPath));
+    writeSettings(places, state.settings.storedVersion, state, GetShortFileName(state.zipCommentPath));
     return Outcome::none();
 }
 
@@ -107,8 +120,16 @@ void ReadSettingsFileAtStart(const ProgramPlaces& places, JobState& state)
     state.settings.reserved2 = (*lines)[1];
     state.settings.reserved3 = (*lines)[2];
     state.zipCommentPath = (*lines)[3];
+    state.checksumFileOn = (*lines)[4] == kChecksumFileLine;
     if (state.settings.storedVersion != kProgramVersion)
-        writeSettings(places, kProgramVersion, state.settings, state.zipCommentPath);
+        writeSettings(places, kProgramVersion, state, state.zipCommentPath);
+}
+
+void HandOverSettings(const JobState& read, JobState& state)
+{
+    state.settings = read.settings;
+    state.zipCommentPath = read.zipCommentPath;
+    state.checksumFileOn = read.checksumFileOn;
 }
 
 std::string StoredZipCommentPath(const ProgramPlaces& places)
@@ -131,6 +152,12 @@ Outcome ZipCommentClick(const ProgramPlaces& places, JobState& state, Dialogs& d
         return Outcome::none();
     }
     return turnOn(places, state, dialogs);
+}
+
+void ChecksumFileClick(const ProgramPlaces& places, JobState& state)
+{
+    state.checksumFileOn = !state.checksumFileOn;
+    writeSettings(places, state.settings.storedVersion, state, storedCommentLine(places));
 }
 
 } // namespace zarvo

@@ -1,6 +1,7 @@
 #pragma once
 // The settings file in the program's folder: which version wrote it, two
-// reserved lines, and the zip comment file. Nothing about this file ever
+// reserved lines, the zip comment file and, while it is on, the checksum
+// file line. Nothing about this file ever
 // stops the program: its read and write errors are ignored. It is rewritten
 // safely (ReplaceFileSafely): a failed write leaves the old file whole.
 
@@ -18,13 +19,16 @@ inline const char* const kZipHeaderTooLarge = "Zip header file is too large";
 inline constexpr std::uintmax_t kMaxZipCommentBytes = 32000;
 
 // Start-up: creates the file on the first start; otherwise reads it into
-// state.settings and state.zipCommentPath and, when another version wrote
+// state.settings, state.zipCommentPath and state.checksumFileOn and, when another version wrote
 // it, writes it again with this version.
 void ReadSettingsFileAtStart(const ProgramPlaces& places, JobState& state);
 
 // The zip comment file the settings file names, read without writing
 // anything; empty when there is none.
 std::string StoredZipCommentPath(const ProgramPlaces& places);
+
+// What ReadSettingsFileAtStart read, into the window's state.
+void HandOverSettings(const JobState& read, JobState& state);
 
 // Main window load: the comment is on when its path names an existing file.
 void SetZipCommentOnAtStart(JobState& state);
@@ -34,5 +38,9 @@ void SetZipCommentOnAtStart(JobState& state);
 // outcome carries the message for a file that is too large or holds the
 // zip end signature.
 Outcome ZipCommentClick(const ProgramPlaces& places, JobState& state, Dialogs& dialogs);
+
+// The checksum file menu item: turns state.checksumFileOn over and writes
+// the file with the other lines as they stand.
+void ChecksumFileClick(const ProgramPlaces& places, JobState& state);
 
 } // namespace zarvo

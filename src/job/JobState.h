@@ -46,6 +46,8 @@ struct JobState {
 
     bool zipCommentOn = false;
     std::string zipCommentPath;
+    // Each run that makes zips writes the set's checksum file beside them.
+    bool checksumFileOn = false;
     SettingsAtStart settings;
 
     std::string scriptPath;

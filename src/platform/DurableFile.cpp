@@ -109,18 +109,13 @@ int SyncFolder(const fs::path& folder)
     return error;
 }
 
-int ReplaceFileSafely(const fs::path& path, const std::string& bytes)
-{
-    fs::path target;
-    if (const int e = followLinks(path, target))
-        return e;
-    struct stat old {};
-    const bool replacing = ::stat(target.c_str(), &old) == 0;
-    if (!replacing && errno != ENOENT)
-        return errno;
-    if (replacing && !S_ISREG(old.st_mode))
-        return S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
+namespace {
 
+// The bytes under a temporary name beside the target, then renamed over
+// it; `old` is the regular file replaced, whose owner and mode the new one
+// keeps, or null.
+int replaceWith(const fs::path& target, const std::string& bytes, const struct stat* old)
+{
     TemporaryBeside temporary(target);
     if (temporary.error() != 0)
         return temporary.error();
@@ -128,15 +123,50 @@ int ReplaceFileSafely(const fs::path& path, const std::string& bytes)
         return e;
     // Another owner's file stays theirs where this user may say so; where
     // not, the new file is this user's.
-    if (replacing && ::fchown(temporary.fd(), old.st_uid, old.st_gid) != 0) {
+    if (old && ::fchown(temporary.fd(), old->st_uid, old->st_gid) != 0) {
     }
-    if (::fchmod(temporary.fd(), replacing ? (old.st_mode & 07777) : NewFileMode()) != 0)
+    if (::fchmod(temporary.fd(), old ? (old->st_mode & 07777) : NewFileMode()) != 0)
         return errno;
     if (::fsync(temporary.fd()) != 0)
         return errno;
     if (const int e = temporary.renameOver(target))
         return e;
     return SyncFolder(target.parent_path());
+}
+
+// 0 when what a stat or lstat of `result` saw may be replaced: nothing,
+// or a regular file; otherwise the errno.
+int whyNotReplaceable(int result, const struct stat& info)
+{
+    if (result != 0)
+        return errno == ENOENT ? 0 : errno;
+    if (S_ISDIR(info.st_mode))
+        return EISDIR;
+    return S_ISREG(info.st_mode) ? 0 : EINVAL;
+}
+
+} // namespace
+
+int ReplaceFileSafely(const fs::path& path, const std::string& bytes)
+{
+    fs::path target;
+    if (const int e = followLinks(path, target))
+        return e;
+    struct stat old {};
+    const int found = ::stat(target.c_str(), &old);
+    if (const int e = whyNotReplaceable(found, old))
+        return e;
+    return replaceWith(target, bytes, found == 0 ? &old : nullptr);
+}
+
+int ReplaceFolderEntrySafely(const fs::path& path, const std::string& bytes)
+{
+    struct stat old {};
+    const int found = ::lstat(path.c_str(), &old);
+    if (found != 0 || !S_ISLNK(old.st_mode))
+        if (const int e = whyNotReplaceable(found, old))
+            return e;
+    return replaceWith(path, bytes, nullptr);
 }
 
 } // namespace zarvo

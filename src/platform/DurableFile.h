@@ -30,4 +30,9 @@ int SyncFolder(const std::filesystem::path& folder);
 // unchanged and no temporary file remains.
 int ReplaceFileSafely(const std::filesystem::path& path, const std::string& bytes);
 
+// As ReplaceFileSafely, for a file in a folder others may write to: a
+// symbolic link at the path is itself replaced, never followed, and the
+// new file is this user's, with NewFileMode.
+int ReplaceFolderEntrySafely(const std::filesystem::path& path, const std::string& bytes);
+
 } // namespace zarvo

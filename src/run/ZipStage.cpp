@@ -9,6 +9,7 @@
 #include "extras/SettingsFile.h"
 #include "extras/ZipCommentFile.h"
 #include "platform/ZipEntryNames.h"
+#include "run/ChecksumFile.h"
 #include "run/RunAbort.h"
 #include "run/RunProgress.h"
 #include "run/ZipNames.h"
@@ -105,6 +106,16 @@ std::optional<ZipStageResult> readComment(const JobState& state, std::string& co
     return zipFailure("the zip comment " + state.zipCommentPath + " holds the zip end signature PK 05 06");
 }
 
+std::optional<ZipStageResult> writeChecksumFile(const fs::path& sfvPath, const std::tm& today, ZipChecksums& checksums)
+{
+    std::vector<ZipChecksum> zips;
+    if (auto failed = checksums.collect(zips))
+        return zipFailure(*failed);
+    if (auto failed = WriteChecksumFile(sfvPath, today, zips))
+        return zipFailure(*failed);
+    return std::nullopt;
+}
+
 } // namespace
 
 ZipStageResult RunZipStage(RunContext& run, const fs::path& workFolder, const std::vector<std::string>& volumes,
@@ -120,21 +131,29 @@ ZipStageResult RunZipStage(RunContext& run, const fs::path& workFolder, const st
     std::string comment;
     if (auto failed = readComment(run.state, comment))
         return *failed;
-    const std::string zipFolder = ZipFolderBase(run.job.resolved(run.job.zipFolder()));
+    const std::string zipFolderPath = run.job.resolved(run.job.zipFolder());
+    const std::string zipFolder = ZipFolderBase(zipFolderPath);
     const std::string archiveName = run.job.archiveName();
+    // Taken once: every zip of a release carries the same date, also when
+    // the run passes midnight.
+    const std::tm today = clock.now();
+    const std::string dateStamp = DateStamp(run.state.launchMode, today);
+    const bool checksums = run.state.checksumFileOn;
+    const fs::path sfvPath = ChecksumFilePath(zipFolderPath, ZipBaseName(archiveName, dateStamp, ""));
+    if (checksums)
+        if (auto refused = ChecksumFileOfAnotherUser(sfvPath))
+            return zipFailure(*refused);
     writer.removeUnfinished(zipFolder.empty() ? "/" : zipFolder,
                             [&](const std::string& zipName) { return IsZipOfArchive(zipName, archiveName); });
 
     const ZipEvents events = ProgressEvents(run.view);
     const int zipCount = run.state.zipCount;
-    // Taken once: every zip of a release carries the same date, also when
-    // the run passes midnight.
-    const std::string dateStamp = DateStamp(run.state.launchMode, clock.now());
     const auto baseNameOf = [&](size_t k) {
         const int zipIndex = static_cast<int>(k + 1);
         return ZipBaseName(archiveName, dateStamp,
                            ZipNumberText(zipIndex, zipCount, run.job.volumeSize(), run.state.threeDigitNumbers));
     };
+    ZipChecksums zipChecksums;
 
     for (size_t k = 0; k < volumes.size();) {
         if (auto aborted = stopIfAborted(run.state))
@@ -160,14 +179,20 @@ ZipStageResult RunZipStage(RunContext& run, const fs::path& workFolder, const st
             return *failed;
 
         const std::string next = end < volumes.size() ? (workFolder / volumes[end]).string() : std::string();
-        const ZipRequest request{ZipBasePath(run.job.resolved(run.job.zipFolder()), baseName) + ".zip", items, comment, next};
+        const ZipRequest request{ZipBasePath(zipFolderPath, baseName) + ".zip", items, comment, next};
+        std::error_code ec;
+        const bool replacing = fs::exists(fs::symlink_status(request.zipPath, ec));
         const ZipWriteResult written = writer.write(request, events);
+        if (written.written() && replacing)
+            RemoveOlderChecksumFile(sfvPath);
         // An abort during the write, or after its last step: a zip written
         // whole stays, and so do its volumes.
         if (auto aborted = stopIfAborted(run.state))
             return *aborted;
         if (!written.written())
             return zipFailure(written.reason);
+        if (checksums)
+            zipChecksums.add(request.zipPath);
 
         // The writer has checked the zip against each volume in it.
         for (size_t j = k; j < end; ++j) {
@@ -178,6 +203,9 @@ ZipStageResult RunZipStage(RunContext& run, const fs::path& workFolder, const st
         run.view.setProgressValue(0);
         k = end;
     }
+    if (checksums)
+        if (auto failed = writeChecksumFile(sfvPath, today, zipChecksums))
+            return *failed;
     return {ZipStageEnd::Complete, {}, dateStamp};
 }
 

@@ -2,7 +2,8 @@
 // The zip stage: each volume the archiver left, in the archiver's order,
 // wrapped in a zip of its own with the diz, the nfo, the extra and the zip
 // comment, written whole by the zip writer; the volume is deleted once its
-// zip has been checked against it.
+// zip has been checked against it. With the checksum file on, the set's
+// NAME.sfv follows the last zip.
 
 #include <filesystem>
 #include <string>
@@ -31,7 +32,8 @@ struct ZipStageResult {
 // Zip k holds volumes[k-1] (bare names in workFolder). Reads state.zipCount
 // and state.threeDigitNumbers; sets state.zipIndex. The writer's
 // compression level is set before. Before the first zip, what an
-// interrupted run left of zips of this archive name is removed.
+// interrupted run left of zips of this archive name is removed. A zip
+// renamed over an older one takes the set's older checksum file with it.
 ZipStageResult RunZipStage(RunContext& run, const std::filesystem::path& workFolder,
                            const std::vector<std::string>& volumes, ZipWriter& writer, Clock& clock);
 

@@ -1,6 +1,6 @@
 // The File menu: saving and opening scripts (the script dialogs, reading
-// and checking a script, the caption that names it), the zip comment on and
-// off, and Exit.
+// and checking a script, the caption that names it), the zip comment and
+// the checksum file on and off, and Exit.
 
 #include <QAction>
 #include <QApplication>
@@ -53,8 +53,13 @@ void MainWindow::connectFileMenu()
     // The check mark follows the state, also when the start-up set it
     // after the window was built.
     zipCommentAction->setChecked(state_.zipCommentOn);
-    connect(fileMenu, &QMenu::aboutToShow, this, [this] { zipCommentAction->setChecked(state_.zipCommentOn); });
+    checksumFileAction->setChecked(state_.checksumFileOn);
+    connect(fileMenu, &QMenu::aboutToShow, this, [this] {
+        zipCommentAction->setChecked(state_.zipCommentOn);
+        checksumFileAction->setChecked(state_.checksumFileOn);
+    });
     connect(zipCommentAction, &QAction::triggered, this, &MainWindow::toggleZipComment);
+    connect(checksumFileAction, &QAction::triggered, this, &MainWindow::toggleChecksumFile);
     connect(exitAction, &QAction::triggered, this, &MainWindow::exitProgram);
     connect(saveScriptAction, &QAction::triggered, this, &MainWindow::saveScript);
     connect(openScriptAction, &QAction::triggered, this, &MainWindow::chooseAndOpenScript);
@@ -70,6 +75,14 @@ void MainWindow::toggleZipComment()
     const Outcome outcome = ZipCommentClick(places_, state_, *ports_.dialogs);
     zipCommentAction->setChecked(state_.zipCommentOn);
     applyOutcome(outcome);
+}
+
+// A run writes the checksum file it started with, or none.
+void MainWindow::toggleChecksumFile()
+{
+    if (!runGoingOn())
+        ChecksumFileClick(places_, state_);
+    checksumFileAction->setChecked(state_.checksumFileOn);
 }
 
 // The zip being written is told to stop before the window closes.

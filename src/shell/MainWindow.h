@@ -128,6 +128,7 @@ public:
     QAction* openScriptAction = nullptr;
     QAction* saveScriptAction = nullptr;
     QAction* zipCommentAction = nullptr;
+    QAction* checksumFileAction = nullptr;
     QAction* exitAction = nullptr;
     QMenu* helpMenu = nullptr;
     QAction* helpContentsAction = nullptr;
@@ -198,6 +199,7 @@ private:
     void saveScript();
     void chooseAndOpenScript();
     void toggleZipComment();
+    void toggleChecksumFile();
     void exitProgram();
     void clearBeforeOpen();
     // The script's relative paths are taken from resolveFrom.

@@ -114,11 +114,14 @@ void MainWindow::buildMenus()
     saveScriptAction = makeAction(this, "saveScriptAction", "&Save script...");
     zipCommentAction = makeAction(this, "zipCommentAction", "&Zip comment");
     zipCommentAction->setCheckable(true);
+    checksumFileAction = makeAction(this, "checksumFileAction", "&Checksum file (.sfv)");
+    checksumFileAction->setCheckable(true);
     exitAction = makeAction(this, "exitAction", "E&xit");
     fileMenu->addAction(openScriptAction);
     fileMenu->addAction(saveScriptAction);
     fileMenu->addSeparator();
     fileMenu->addAction(zipCommentAction);
+    fileMenu->addAction(checksumFileAction);
     fileMenu->addSeparator();
     fileMenu->addAction(exitAction);
 

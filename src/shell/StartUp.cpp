@@ -53,6 +53,7 @@ void MainWindow::startUp(const std::string& commandLine, std::optional<Archiver>
         job_.setArchiver(*archiver);
     SetZipCommentOnAtStart(state_);
     zipCommentAction->setChecked(state_.zipCommentOn);
+    checksumFileAction->setChecked(state_.checksumFileOn);
     startWithCommandLine(commandLine);
     if (ended_)
         return;

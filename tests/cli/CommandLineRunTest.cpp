@@ -942,6 +942,28 @@ TEST_F(CommandLineRun, TheCommentReachesEveryZipByteForByte)
     }
 }
 
+// The checksum file item on, as a start finds it in the settings file: a
+// dated run leaves the set's checksum file, which cksfv checks the zips by.
+TEST_F(CommandLineRun, TheChecksumFileOfADatedReleasePassesCksfv)
+{
+    if (std::system("command -v cksfv > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "cksfv is not installed";
+    ASSERT_TRUE(writeLines(program / "Zarvo32.ini", {"Vers=v3.15", "", "", "", "Sfv=True"}));
+    const std::string settings = readBytes(program / "Zarvo32.ini").value();
+    const Ended e = run("$" + script(), "1998-09-05");
+    ASSERT_TRUE(e.finished);
+    EXPECT_EQ(e.status, 0) << e.errors;
+    EXPECT_EQ(e.errors, "");
+    ASSERT_EQ(zips(), (std::vector<std::string>{"demo09598.sfv", "demo0959801.zip", "demo0959802.zip",
+                                                "demo0959803.zip"}));
+    const std::string sfv = readBytes(p("zips/demo09598.sfv")).value_or("");
+    EXPECT_TRUE(sfv.starts_with("; Zarvo32 v3.15 1998-09-05\r\ndemo0959801.zip ")) << sfv;
+    EXPECT_EQ(lineCount(sfv), 4u);
+    const std::string check = "cd '" + p("zips") + "' && cksfv -q -f demo09598.sfv > /dev/null 2>&1";
+    EXPECT_EQ(std::system(check.c_str()), 0) << sfv;
+    EXPECT_EQ(readBytes(program / "Zarvo32.ini"), settings) << "a run leaves the settings file alone";
+}
+
 TEST_F(CommandLineRun, AZipFolderWithRoomForOneZipKeepsZipOneWholeAndTheOtherVolumes)
 {
     // The volumes are 500,000 bytes: one zip fits, a second does not.

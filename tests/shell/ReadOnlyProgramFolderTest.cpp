@@ -14,6 +14,7 @@
 #include "ScopedEnvironment.h"
 #include "TempDir.h"
 #include "extras/DizPage.h"
+#include "extras/SettingsFile.h"
 #include "platform/SingleInstance.h"
 #include "platform/TextFile.h"
 #include "shell/BevelPanel.h"
@@ -70,8 +71,7 @@ protected:
         splash->start([this](const JobState& settings) -> QWidget* {
             window = std::make_unique<MainWindow>(
                 places, ShellPorts{&dialogs, &sound, &launcher, &drives, nullptr, nullptr, nullptr});
-            window->state().settings = settings.settings;
-            window->state().zipCommentPath = settings.zipCommentPath;
+            HandOverSettings(settings, window->state());
             window->setSingleInstance(instance.get());
             window->setCloseSplash([this] { splash->hide(); });
             window->startUp("");

@@ -174,7 +174,8 @@ TEST_F(RunKeepsJob, ControlsComeBackAsTheyWereInEveryMode)
     EXPECT_TRUE(window->dizPage->testButton->isEnabled()) << "Test's own switch came back on";
 }
 
-// Opening a script stays refused and the zip comment is refused too; Save
+// Opening a script stays refused and the zip comment and the checksum file
+// are refused too; Save
 // script writes the job the run works on, not the quoted source the panel
 // shows meanwhile.
 TEST_F(RunKeepsJob, TheFileMenuChangesNothingDuringARun)
@@ -184,6 +185,8 @@ TEST_F(RunKeepsJob, TheFileMenuChangesNothingDuringARun)
         window->zipCommentAction->trigger();
         EXPECT_FALSE(window->zipCommentAction->isChecked());
         EXPECT_TRUE(dialogs.fileRequests.empty()) << "no comment file is asked for";
+        window->checksumFileAction->trigger();
+        EXPECT_FALSE(window->checksumFileAction->isChecked()) << "the run writes the checksum file it began with";
         window->job().setArchiveName("XYZ");
         dialogs.answerFile(script);
         window->saveScriptAction->trigger();
@@ -191,6 +194,7 @@ TEST_F(RunKeepsJob, TheFileMenuChangesNothingDuringARun)
     clickZarvo();
 
     EXPECT_FALSE(window->state().zipCommentOn);
+    EXPECT_FALSE(window->state().checksumFileOn);
     ASSERT_EQ(dialogs.fileRequests.size(), 1u) << "only the save dialog";
     EXPECT_EQ(dialogs.fileRequests[0].title, "Save script");
     PackagingJob saved;

@@ -14,6 +14,7 @@
 #include "OtherStart.h"
 #include "ScriptedArchiver.h"
 #include "TempDir.h"
+#include "extras/SettingsFile.h"
 #include "job/ScriptFile.h"
 #include "platform/SingleInstance.h"
 #include "platform/TextFile.h"
@@ -80,7 +81,7 @@ protected:
                 endStatus = status;
                 endReason = std::move(reason);
             });
-            window->state().zipCommentPath = settings.zipCommentPath;
+            HandOverSettings(settings, window->state());
             window->setSingleInstance(instance);
             window->setCloseSplash([this] {
                 splashClosedBeforeLoad = window->job().archiveName().empty();
@@ -184,6 +185,26 @@ TEST_F(StartUp, ZipCommentIsOnOnlyWhenItsFileExists)
     std::filesystem::remove(comment);
     start("");
     EXPECT_FALSE(window->zipCommentAction->isChecked());
+}
+
+// The checksum file item shows the settings file's choice, and a click
+// turns it over there.
+TEST_F(StartUp, ChecksumFileItemFollowsTheSettingsFile)
+{
+    start("");
+    EXPECT_TRUE(window->checksumFileAction->isCheckable());
+    EXPECT_EQ(window->checksumFileAction->text(), "&Checksum file (.sfv)");
+    EXPECT_FALSE(window->checksumFileAction->isChecked());
+    window->checksumFileAction->trigger();
+    EXPECT_TRUE(window->checksumFileAction->isChecked());
+    EXPECT_TRUE(window->state().checksumFileOn);
+    EXPECT_EQ(readBytes(places.settingsFile()), "Vers=v3.15\r\n\r\n\r\n\r\nSfv=True\r\n");
+
+    start("");
+    EXPECT_TRUE(window->checksumFileAction->isChecked());
+    window->checksumFileAction->trigger();
+    EXPECT_FALSE(window->state().checksumFileOn);
+    EXPECT_EQ(readBytes(places.settingsFile()), "Vers=v3.15\r\n\r\n\r\n\r\n");
 }
 
 TEST_F(StartUp, APlainPathLoadsTheJobAndRunsNothing)

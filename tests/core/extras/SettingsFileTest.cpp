@@ -238,3 +238,65 @@ TEST(SettingsFile, UnwritableProgramFolderNeverStopsTheStart)
     s.chooseComment(s.userFile("c.txt", "x"));
     EXPECT_TRUE(s.state.zipCommentOn) << "the temp folder is made on the click";
 }
+
+// The checksum file item's line is the fifth and is there only while the
+// item is on: every rewrite keeps it, and turning the item off gives back
+// the four lines the file had before.
+TEST(SettingsFile, TheChecksumFileLineStaysThroughEveryRewriteWhileTheItemIsOn)
+{
+    Settings s;
+    ASSERT_TRUE(writeBytes(s.places.settingsFile(), "Vers=v3.14\r\nr2\r\nr3\r\n/gone/c.txt\r\nSfv=True\r\n"));
+    s.start();
+    EXPECT_TRUE(s.state.checksumFileOn);
+    EXPECT_EQ(s.file(), "Vers=v3.15\r\nr2\r\nr3\r\n/gone/c.txt\r\nSfv=True\r\n") << "the version rewrite";
+
+    const std::string comment = s.userFile("Header.txt", "hello");
+    s.chooseComment(comment);
+    EXPECT_EQ(s.file(), "Vers=v3.14\r\nr2\r\nr3\r\n" + s.copyOf("Header.txt") + "\r\nSfv=True\r\n") << "comment on";
+    ZipCommentClick(s.places, s.state, s.dialogs);
+    EXPECT_EQ(s.file(), "Vers=v3.14\r\nr2\r\nr3\r\n\r\nSfv=True\r\n") << "comment off";
+    EXPECT_TRUE(s.state.checksumFileOn);
+
+    s.chooseComment(comment);
+    ChecksumFileClick(s.places, s.state);
+    EXPECT_FALSE(s.state.checksumFileOn);
+    EXPECT_EQ(s.file(), "Vers=v3.14\r\nr2\r\nr3\r\n" + s.copyOf("Header.txt") + "\r\n") << "item off";
+    EXPECT_TRUE(s.state.zipCommentOn) << "the comment is untouched";
+
+    s.start();
+    EXPECT_FALSE(s.state.checksumFileOn);
+    ChecksumFileClick(s.places, s.state);
+    EXPECT_TRUE(s.state.checksumFileOn);
+    s.start();
+    EXPECT_TRUE(s.state.checksumFileOn) << "the choice survives a restart";
+    EXPECT_EQ(s.file(), "Vers=v3.15\r\nr2\r\nr3\r\n" + s.copyOf("Header.txt") + "\r\nSfv=True\r\n");
+}
+
+// With the item off the file holds what it always held: a first start, a
+// comment turned on and off, and the item turned on and off again.
+TEST(SettingsFile, WithTheChecksumFileItemOffTheFileIsAsItWas)
+{
+    Settings s;
+    s.start();
+    const std::string firstStart = s.file();
+    EXPECT_EQ(firstStart, "Vers=v3.15\r\n\r\n\r\n");
+    EXPECT_FALSE(s.state.checksumFileOn);
+    s.start();
+    EXPECT_EQ(s.file(), firstStart);
+
+    s.chooseComment(s.userFile("Header.txt", "hello"));
+    const std::string commentOn = s.file();
+    ChecksumFileClick(s.places, s.state);
+    EXPECT_EQ(s.file(), commentOn + "Sfv=True\r\n");
+    ChecksumFileClick(s.places, s.state);
+    EXPECT_EQ(s.file(), commentOn);
+
+    // Any other fifth line is no choice, and a rewrite leaves it out as before.
+    for (const char* fifth : {"Sfv=False", "sfv=true", "Sfv=True "}) {
+        SCOPED_TRACE(fifth);
+        ASSERT_TRUE(writeBytes(s.places.settingsFile(), std::string("Vers=v2.0\r\n\r\n\r\n\r\n") + fifth + "\r\n"));
+        s.start();
+        EXPECT_FALSE(s.state.checksumFileOn);
+        EXPECT_EQ(s.file(), "Vers=v3.15\r\n\r\n\r\n\r\n");
+    }
+}

@@ -61,5 +61,26 @@ TEST(DurableFile, WhatIsNotARegularFileIsNotReplaced)
     EXPECT_EQ(FileNamesIn(dir.path()), (std::vector<std::string>{"job.rip", "loop.rip"}));
 }
 
+// In a folder others write to, a link planted under the file's name must
+// not send the bytes elsewhere: the link itself is replaced.
+TEST(DurableFile, AFolderEntryIsReplacedWithoutFollowingALink)
+{
+    TempDir dir;
+    const auto target = dir.file("elsewhere/theirs.txt", "their file");
+    fs::create_symlink(target, dir.path() / "demo.sfv");
+    const mode_t mask = ::umask(022);
+    EXPECT_EQ(ReplaceFolderEntrySafely(dir.path() / "demo.sfv", "checksums"), 0);
+    ::umask(mask);
+    EXPECT_FALSE(fs::is_symlink(dir.path() / "demo.sfv"));
+    EXPECT_EQ(readBytes(dir.path() / "demo.sfv"), "checksums");
+    EXPECT_EQ(FileMode(dir.path() / "demo.sfv"), 0644u);
+    EXPECT_EQ(readBytes(target), "their file");
+
+    EXPECT_EQ(ReplaceFolderEntrySafely(dir.path() / "demo.sfv", "again"), 0);
+    EXPECT_EQ(readBytes(dir.path() / "demo.sfv"), "again");
+    EXPECT_EQ(ReplaceFolderEntrySafely(dir.folder("folder.sfv"), "x"), EISDIR);
+    EXPECT_EQ(FileNamesIn(dir.path()), (std::vector<std::string>{"demo.sfv", "elsewhere", "folder.sfv"}));
+}
+
 } // namespace
 } // namespace zarvo

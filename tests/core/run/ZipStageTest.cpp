@@ -4,6 +4,9 @@
 
 #include <map>
 #include <zip.h>
+#include <zlib.h>
+
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -17,6 +20,7 @@
 #include "extras/Nfo.h"
 #include "platform/ParallelZipWriter.h"
 #include "platform/TextFile.h"
+#include "run/ChecksumFile.h"
 #include "run/PackagingRun.h"
 #include "run/RunAbort.h"
 #include "run/ZipNames.h"
@@ -80,6 +84,26 @@ TEST(ZipNames, ZipsOfAnArchiveName)
 }
 
 // Remembers every value the bar and the file label were given.
+// The zip folder's checksum file as `cksfv -f` checks it: 0 when every
+// file it names is there with its CRC.
+int cksfvStatus(const fs::path& folder, const std::string& sfvName)
+{
+    const std::string cmd = "cd '" + folder.string() + "' && cksfv -q -f '" + sfvName + "' > /dev/null 2>&1";
+    return std::system(cmd.c_str());
+}
+
+bool cksfvInstalled() { return std::system("command -v cksfv > /dev/null 2>&1") == 0; }
+
+std::string crcLine(const fs::path& zip)
+{
+    const std::string bytes = readBytes(zip).value_or("");
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%08X",
+                  static_cast<unsigned>(crc32(0L, reinterpret_cast<const Bytef*>(bytes.data()),
+                                              static_cast<uInt>(bytes.size()))));
+    return zip.filename().string() + " " + hex + "\r\n";
+}
+
 struct BarRecordingView : RecordingRunView {
     void setProgressValue(int v) override
     {
@@ -519,6 +543,122 @@ TEST_F(ZipStageTest, AbortInEveryGapStopsTheRunThere)
             EXPECT_EQ(zip(name).names().size(), 5u) << name;
         EXPECT_EQ(FileNamesIn(work), (std::vector<std::string>(names.begin() + volumesDeleted, names.end())));
     }
+}
+
+TEST_F(ZipStageTest, TheChecksumFileFollowsTheLastZipAndCksfvPassesIt)
+{
+    if (!cksfvInstalled())
+        GTEST_SKIP() << "cksfv is not installed";
+    const struct {
+        const char* what;
+        LaunchMode mode;
+        int count;
+        const char* sfvName;
+        std::vector<std::string> zipNames;
+    } cases[] = {
+        {"two digits", LaunchMode::Interactive, 3, "demo.sfv", {"demo01.zip", "demo02.zip", "demo03.zip"}},
+        {"dated", LaunchMode::UnattendedDated, 2, "demo09598.sfv", {"demo0959801.zip", "demo0959802.zip"}},
+        {"single zip", LaunchMode::Interactive, 1, "demo.sfv", {"demo.zip"}},
+    };
+    state.checksumFileOn = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(zips);
+        fs::create_directories(zips);
+        state.launchMode = c.mode;
+        volumes(c.count);
+        const ZipStageResult result = runStage();
+        ASSERT_EQ(result.end, ZipStageEnd::Complete) << result.reason;
+
+        std::vector<std::string> files = c.zipNames;
+        files.push_back(c.sfvName);
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(FileNamesIn(zips), files) << "no temporary file is left";
+        std::string expected = "; Zarvo32 v3.15 1998-09-05\r\n";
+        for (const auto& name : c.zipNames)
+            expected += crcLine(zips / name);
+        EXPECT_EQ(readBytes(zips / c.sfvName), expected);
+        EXPECT_EQ(cksfvStatus(zips, c.sfvName), 0);
+    }
+    // The check is real: a zip changed by one byte fails it.
+    std::string bytes = readBytes(zips / "demo.zip").value();
+    bytes[bytes.size() / 2] ^= 0x01;
+    ASSERT_TRUE(writeBytes(zips / "demo.zip", bytes));
+    EXPECT_NE(cksfvStatus(zips, "demo.sfv"), 0);
+}
+
+// Abort in every gap of a run with the item on: no checksum file is
+// written; an older one goes exactly when a zip of its set was renamed
+// over an older zip before the abort.
+TEST_F(ZipStageTest, AnAbortedRunWritesNoChecksumFileAndRemovesAnOlderOneOnlyOverAReplacedZip)
+{
+    state.checksumFileOn = true;
+    GapWriter gaps(writer);
+    for (const bool olderZip : {false, true}) {
+        // Gap 1 is the stage's own; then each zip has one before and one after its write.
+        for (int target = 1; target <= 7; ++target) {
+            SCOPED_TRACE(std::string(olderZip ? "over an older zip" : "no older zip") + ", abort in gap " +
+                         std::to_string(target));
+            fs::remove_all(zips);
+            fs::create_directories(zips);
+            dir.file("zips/demo.sfv", "; an older set\r\ndemo01.zip 00000000\r\n");
+            if (olderZip)
+                dir.file("zips/demo01.zip", "an older zip");
+            volumes(3);
+            ForgetAbort(state);
+            int calls = 0;
+            view.onProcessEvents = [&] {
+                if (++calls == target)
+                    AbortRun(view, state, gaps);
+            };
+            EXPECT_EQ(RunZipStage(run, work, names, gaps, clock).end, ZipStageEnd::ZipFailure);
+            const bool zipOneReplaced = olderZip && target >= 3;
+            EXPECT_EQ(fs::exists(zips / "demo.sfv"), !zipOneReplaced);
+            if (!zipOneReplaced) {
+                EXPECT_EQ(readBytes(zips / "demo.sfv"), "; an older set\r\ndemo01.zip 00000000\r\n");
+            }
+        }
+    }
+    view.onProcessEvents = nullptr;
+}
+
+// With the item off no checksum file is written, and an older one that a
+// replaced zip made untrue goes all the same.
+TEST_F(ZipStageTest, WithTheItemOffAnOlderChecksumFileStaysUnlessAZipOfItsSetIsReplaced)
+{
+    for (const bool olderZip : {false, true}) {
+        SCOPED_TRACE(olderZip ? "over an older zip" : "no older zip");
+        fs::remove_all(zips);
+        fs::create_directories(zips);
+        dir.file("zips/demo.sfv", "; older\r\n");
+        dir.file("zips/other.sfv", "; another set\r\n");
+        if (olderZip)
+            dir.file("zips/demo02.zip", "an older zip");
+        volumes(2);
+        ASSERT_EQ(runStage(), ZipStageResult{});
+        std::vector<std::string> expected{"demo01.zip", "demo02.zip", "other.sfv"};
+        if (!olderZip)
+            expected.insert(expected.begin(), "demo.sfv");
+        EXPECT_EQ(FileNamesIn(zips), expected);
+    }
+}
+
+// In a folder others write to, another user's checksum file of the set
+// can be neither replaced nor trusted: the run stops before its first zip.
+TEST_F(ZipStageTest, AnotherUsersChecksumFileStopsTheStageBeforeAnyZip)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs root";
+    state.checksumFileOn = true;
+    const auto theirs = dir.file("zips/demo.sfv", "theirs");
+    ASSERT_EQ(::chown(theirs.c_str(), 12345, 12345), 0);
+    volumes(2);
+    const auto result = runStage();
+    EXPECT_EQ(result.end, ZipStageEnd::ZipFailure);
+    EXPECT_EQ(result.reason, "the zip folder holds demo.sfv of another user: " + theirs.string());
+    EXPECT_EQ(FileNamesIn(zips), std::vector<std::string>{"demo.sfv"});
+    EXPECT_EQ(FileNamesIn(work), names);
+    EXPECT_EQ(readBytes(theirs), "theirs");
 }
 
 } // namespace

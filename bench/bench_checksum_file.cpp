@@ -1,0 +1,107 @@
+// The cost of the checksum file: the zip stage on the same incompressible
+// volumes with the item off and on (each zip read back for its CRC-32);
+// prints the best of five runs of each and the time the item adds.
+//
+// Run by hand: build/bench/bench_checksum_file [folder for the temporary files]
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "BenchSupport.h"
+#include "platform/ParallelZipWriter.h"
+#include "platform/StdClock.h"
+#include "platform/TextFile.h"
+#include "run/ZipStage.h"
+
+using namespace zarvo;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Folders {
+    fs::path originals, work, prog, zips, user;
+};
+
+void freshFolder(const fs::path& p)
+{
+    fs::remove_all(p);
+    fs::create_directories(p);
+}
+
+double stageSeconds(const std::vector<std::string>& names, const Folders& f, bool checksumFile)
+{
+    freshFolder(f.work);
+    freshFolder(f.zips);
+    for (const auto& n : names)
+        fs::copy_file(f.originals / n, f.work / n);
+
+    ProgramPlaces places;
+    places.programDir = f.prog;
+    places.homeDir = f.prog;
+    PackagingJob job;
+    job.setArchiveName("demo");
+    job.setZipFolder(f.zips.string());
+    job.setDizPath((f.user / "file_id.diz").string());
+    job.setNfoPath((f.user / "demo.nfo").string());
+    job.setVolumeSize(3);
+    JobState state;
+    state.zipCount = static_cast<int16_t>(names.size());
+    state.checksumFileOn = checksumFile;
+    QuietView view;
+    RunContext run{job, state, places, view};
+    ParallelZipWriter writer;
+    writer.setCompressionLevel(6);
+    StdClock clock;
+
+    const auto start = std::chrono::steady_clock::now();
+    const ZipStageResult r = RunZipStage(run, f.work, names, writer, clock);
+    const double s = seconds(start);
+    if (r.end != ZipStageEnd::Complete) {
+        std::fprintf(stderr, "zip stage failed: %s\n", r.reason.c_str());
+        std::exit(1);
+    }
+    return s;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const fs::path base = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path();
+    std::string tmpl = (base / "zarvo-bench-XXXXXX").string();
+    if (!mkdtemp(tmpl.data()))
+        return 1;
+    const fs::path root = tmpl;
+    Folders f{root / "originals", root / "work", root / "prog", root / "zips", root / "user"};
+    for (const auto& p : {f.originals, f.work, f.prog, f.zips, f.user})
+        fs::create_directories(p);
+    writeBytes(f.user / "file_id.diz", "DEMO RELEASE\r\nDisk [     ]\r\n");
+    writeBytes(f.user / "demo.nfo", std::string(4000, 'n') + "\r\n");
+
+    const struct {
+        const char* what;
+        int count;
+        uint64_t size;
+    } sets[] = {{"20 x 1,440,000", 20, 1440000}, {"3 x 99,500,000", 3, 99500000}};
+    std::printf("%-16s %10s %10s %8s\n", "volumes", "off s", "on s", "added");
+    for (const auto& set : sets) {
+        std::vector<std::string> names;
+        for (int i = 1; i <= set.count; ++i) {
+            names.push_back("demo.part" + std::to_string(i) + ".rar");
+            writeNoise(f.originals / names.back(), set.size, static_cast<uint64_t>(i));
+        }
+        double off = 1e9, on = 1e9;
+        for (int round = 0; round < 5; ++round) {
+            off = std::min(off, stageSeconds(names, f, false));
+            on = std::min(on, stageSeconds(names, f, true));
+        }
+        std::printf("%-16s %10.3f %10.3f %7.1f%%\n", set.what, off, on, (on - off) / off * 100.0);
+        std::fflush(stdout);
+        freshFolder(f.originals);
+    }
+    fs::remove_all(root);
+    return 0;
+}
