@@ -27,7 +27,7 @@ std::string MissingArchiverHint(Archiver archiver, bool unattended);
 float VolumeBytesFor(int volumeSize);
 
 struct ArchiveNumbering {
-    std::string extension;          // ".rar", ".ace" or ".001"
+    std::string extension;          // ".rar" or ".ace"
     bool threeDigitNumbers = false; // the estimate is above 99 volumes
 
     bool operator==(const ArchiveNumbering&) const = default;
@@ -35,6 +35,9 @@ struct ArchiveNumbering {
 
 // The estimate is made in single precision: SourceSizeMB x 1,000,000 over
 // the volume bytes (also for size 3, whose volumes are 1,440,000 bytes).
+// rar is given demo.rar whatever the count: it numbers the volumes
+// demo.part001.rar... itself, and would make demo.001.part001.rar of an
+// archive named demo.001.
 ArchiveNumbering ArchiveNumberingFor(Archiver archiver, int volumeSize, float sourceSizeMB);
 
 // Sets state.volumeBytes (unless VolumeSize is 0) and

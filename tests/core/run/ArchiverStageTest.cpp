@@ -71,12 +71,14 @@ TEST_F(ArchiverStageTest, AceLineWithoutSkipListEndsInASpaceAndLeavesAnOlderSkip
     EXPECT_EQ(readBytes(places.skipFile()), std::string("older\r\n"));
 }
 
-TEST_F(ArchiverStageTest, LargeSourceGivesRarTheFirstNumberedName)
+// rar numbers the parts itself: demo.001 would give demo.001.part001.rar.
+TEST_F(ArchiverStageTest, MoreThan99VolumesGiveRarThePlainArchiveName)
 {
     state.sourceSizeMB = 150.0f;
     run();
     ASSERT_EQ(runner.lines.size(), 1u);
-    EXPECT_NE(runner.lines[0].find((drive / "Zarvo001/demo.001").string() + " "), std::string::npos);
+    EXPECT_NE(runner.lines[0].find(" " + (drive / "Zarvo001/demo.rar").string() + " "), std::string::npos)
+        << runner.lines[0];
     EXPECT_TRUE(state.threeDigitNumbers);
     EXPECT_EQ(state.volumeBytes, 1500000.0f);
 }
