@@ -84,6 +84,11 @@ std::string QuotedSource(const std::string& source)
     return "\"" + source + "\"";
 }
 
+std::string AceSource(const std::string& source)
+{
+    return KeptAsOneWord(source);
+}
+
 std::string RarCommandLine(const std::string& switches, const std::string& archiveFile,
                            const std::string& sourceText, const std::string& skipSwitch)
 {

@@ -67,8 +67,13 @@ std::string ArchiveFile(const std::filesystem::path& workFolder, const std::stri
 // The source text RAR is given: the panel's text in double quotes.
 std::string QuotedSource(const std::string& source);
 
+// The source text ace is given: the source itself, in double quotes when
+// it holds a blank, so that the runner hands it on as one word with every
+// blank it holds ("two  spaces" would otherwise reach ace as two words).
+std::string AceSource(const std::string& source);
+
 // Plain concatenation; the line ends in a space when there is no skip
-// switch. For RAR, sourceText is the quoted source.
+// switch. For RAR, sourceText is the quoted source; for ACE, AceSource.
 std::string RarCommandLine(const std::string& switches, const std::string& archiveFile,
                            const std::string& sourceText, const std::string& skipSwitch);
 std::string AceCommandLine(const std::string& switches, const std::string& archiveFile,

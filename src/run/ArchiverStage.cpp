@@ -117,7 +117,7 @@ ArchiverStageResult RunArchiverStage(const PackagingJob& job, JobState& state, c
     // The panel shows the source as the command line names it; the run's
     // own copy of the job names it, whatever the panel holds meanwhile.
     state.savedSourcePath = view.sourcePanelText();
-    const std::string sourceText = archiver == Archiver::Rar ? QuotedSource(job.sourcePath()) : job.sourcePath();
+    const std::string sourceText = archiver == Archiver::Rar ? QuotedSource(job.sourcePath()) : AceSource(job.sourcePath());
     if (archiver == Archiver::Rar)
         view.setSourcePanelText(sourceText);
 
