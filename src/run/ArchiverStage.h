@@ -30,8 +30,8 @@ struct ArchiverStageResult {
 ArchiverStageResult RunArchiverStage(const PackagingJob& job, JobState& state, const ProgramPlaces& places,
                                      ProcessRunner& processes, RunView& view);
 
-// The skip file and what the archiver wrote on its streams name the
-// source's files: they are deleted once the stage has ended, whatever its
+// The skip file, the links file and what the archiver wrote on its
+// streams name the source's files: they are deleted once the stage has ended, whatever its
 // end.
 void RemoveArchiverWorkFiles(const ProgramPlaces& places);
 
