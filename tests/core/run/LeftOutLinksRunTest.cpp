@@ -104,6 +104,7 @@ TEST_P(LeftOutLinksRun, TheReleaseUnpacksToTheTreeWithoutTheLinksThatLeadNowhere
         GTEST_SKIP() << ArchiverProgram(GetParam()) << " is not installed";
     if (GetParam() == Archiver::Ace && std::system("command -v unace >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "unace is not installed";
+    job.setSkipList(source.string() + "/sub/c.txt"); // two lists: the skip list's and the links'
     const RunResult result = run();
     ASSERT_FALSE(result.stoppedByCheck);
     ASSERT_EQ(view.fileLabel, "Ripping complete") << result.end.reason;
@@ -114,7 +115,7 @@ TEST_P(LeftOutLinksRun, TheReleaseUnpacksToTheTreeWithoutTheLinksThatLeadNowhere
     const fs::path out = unpack();
     EXPECT_EQ(FileNamesIn(out), std::vector<std::string>{"game"});
     EXPECT_EQ(acetest::treeDifference(source, out / "game",
-                                      {"dangling", "sub/include", "sub/ping", "sub/pong", "sub/up"}),
+                                      {"dangling", "sub/c.txt", "sub/include", "sub/ping", "sub/pong", "sub/up"}),
               "");
     EXPECT_TRUE(fs::is_regular_file(out / "game/linked.bin")) << "a link to a file is packed as the file";
 }
