@@ -47,6 +47,9 @@ std::string TotalsLine(const TreeTotals& totals)
     if (totals.unreadable > 0)
         line += ", " + thousands(totals.unreadable) +
                 (totals.unreadable == 1 ? " folder unreadable" : " folders unreadable");
+    if (!totals.leftOutLinks.empty())
+        line += ", " + thousands(totals.leftOutLinks.size()) +
+                (totals.leftOutLinks.size() == 1 ? " link points nowhere" : " links point nowhere");
     return line;
 }
 

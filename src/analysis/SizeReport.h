@@ -11,8 +11,9 @@ namespace zarvo {
 
 inline constexpr const char* kTotalMarker = "  Total of all files found";
 
-// "1,234,567 bytes in 12 files", and ", 3 folders unreadable" when some
-// folders could not be read.
+// "1,234,567 bytes in 12 files", then ", 3 folders unreadable" when some
+// folders could not be read and ", 15 links point nowhere" when the walk
+// left links out.
 std::string TotalsLine(const TreeTotals& totals);
 
 // Writes the report for a measured folder: a folder line ("  " and the

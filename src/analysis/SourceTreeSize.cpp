@@ -57,8 +57,8 @@ bool isOnPath(const FolderPath* path, const struct stat& st)
 // An open folder; stays open while sub-folders of it wait to be opened.
 // Its path outlives it: no descriptors are held for the folders above.
 struct OpenFolder {
-    OpenFolder(int descriptor, std::shared_ptr<const FolderPath> folders, size_t prefix)
-        : fd(descriptor), path(std::move(folders)), prefixBytes(prefix)
+    OpenFolder(int descriptor, std::shared_ptr<const FolderPath> folders, std::string name, size_t prefix)
+        : fd(descriptor), path(std::move(folders)), where(std::move(name)), prefixBytes(prefix)
     {
     }
     ~OpenFolder() { close(fd); }
@@ -66,9 +66,22 @@ struct OpenFolder {
     OpenFolder& operator=(const OpenFolder&) = delete;
     int fd;
     std::shared_ptr<const FolderPath> path;
+    std::string where; // the root followed by the path below it
     // The bytes of its path below the root with the "/" after it (0 for the root).
     size_t prefixBytes;
 };
+
+std::string pathBelow(const OpenFolder& folder, const char* name)
+{
+    return folder.where + (folder.where.ends_with('/') ? "" : "/") + name;
+}
+
+// A link's target is gone, is no folder where the link needs one, or the
+// links point at each other.
+bool pointsNowhere(int error)
+{
+    return error == ENOENT || error == ENOTDIR || error == ELOOP;
+}
 
 struct PendingFolder {
     std::shared_ptr<OpenFolder> parent;
@@ -162,8 +175,14 @@ private:
             return; // devices, pipes, sockets
         // The archiver packs what a link points to, as often as it is linked.
         struct stat st;
-        if (fstatat(folder->fd, name, &st, type == kTypeReg ? AT_SYMLINK_NOFOLLOW : 0) != 0)
-            return; // gone since the listing, or a link to nothing
+        if (fstatat(folder->fd, name, &st, type == kTypeReg ? AT_SYMLINK_NOFOLLOW : 0) != 0) {
+            // Gone since the listing, or a link to nothing.
+            struct stat own;
+            if (type != kTypeReg && pointsNowhere(errno) && fstatat(folder->fd, name, &own, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISLNK(own.st_mode))
+                totals.leftOutLinks.push_back(pathBelow(*folder, name));
+            return;
+        }
         if (S_ISREG(st.st_mode)) {
             totals.bytes += static_cast<uint64_t>(st.st_size);
             ++totals.files;
@@ -182,6 +201,9 @@ void walkFolder(PendingFolder pending, WorkStack& work, FolderReader& reader, st
     const int fd = openat(pending.parent->fd, pending.name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     const int openError = errno;
     std::shared_ptr<const FolderPath> above = pending.parent->path;
+    std::string where = pathBelow(*pending.parent, pending.name.c_str());
+    const size_t nameBytes = pending.parent->prefixBytes + pending.name.size();
+    pending.parent.reset();
     if (fd < 0) {
         // Gone since the listing, a link to nothing or a loop of links.
         if (openError != ELOOP && openError != ENOTDIR && openError != ENOENT)
@@ -191,14 +213,15 @@ void walkFolder(PendingFolder pending, WorkStack& work, FolderReader& reader, st
     struct stat st;
     // A folder already on its own path (a link or bind mount to a folder
     // above it) would never end: it is not entered again.
-    if (fstat(fd, &st) != 0 || isOnPath(above.get(), st)) {
+    const bool known = fstat(fd, &st) == 0;
+    if (!known || isOnPath(above.get(), st)) {
+        if (known)
+            reader.totals.leftOutLinks.push_back(std::move(where));
         close(fd);
         return;
     }
-    const size_t nameBytes = pending.parent->prefixBytes + pending.name.size();
-    pending.parent.reset();
     auto here = std::make_shared<const FolderPath>(FolderPath{std::move(above), st.st_dev, st.st_ino});
-    auto folder = std::make_shared<OpenFolder>(fd, std::move(here), nameBytes + 1);
+    auto folder = std::make_shared<OpenFolder>(fd, std::move(here), std::move(where), nameBytes + 1);
     reader.countName(nameBytes);
     if (!reader.read(folder, found))
         ++reader.totals.unreadable; // what was listed before the break counts
@@ -215,6 +238,7 @@ void addTo(TreeTotals& sum, const TreeTotals& part)
     sum.unreadable += part.unreadable;
     sum.nameBytes += part.nameBytes;
     sum.longestName = std::max(sum.longestName, part.longestName);
+    sum.leftOutLinks.insert(sum.leftOutLinks.end(), part.leftOutLinks.begin(), part.leftOutLinks.end());
 }
 
 } // namespace
@@ -231,7 +255,7 @@ std::optional<TreeTotals> MeasureTree(const std::string& root)
         return std::nullopt;
     }
     auto rootPath = std::make_shared<const FolderPath>(FolderPath{nullptr, st.st_dev, st.st_ino});
-    auto top = std::make_shared<OpenFolder>(fd, std::move(rootPath), 0);
+    auto top = std::make_shared<OpenFolder>(fd, std::move(rootPath), root, 0);
 
     WorkStack work;
     FolderReader first;
@@ -263,6 +287,7 @@ std::optional<TreeTotals> MeasureTree(const std::string& root)
     TreeTotals totals = first.totals;
     for (const auto& r : readers)
         addTo(totals, r.totals);
+    std::sort(totals.leftOutLinks.begin(), totals.leftOutLinks.end());
     return totals;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zarvo {
 
@@ -17,13 +18,19 @@ struct TreeTotals {
     // the longest, which the archivers store in their headers.
     uint64_t nameBytes = 0;
     uint64_t longestName = 0;
+    // Links that point nowhere (their target is gone, or links that point
+    // at each other) and entries that lead back to a folder above them:
+    // the walk leaves them out, and so must the archiver. Each is the root
+    // followed by the path below it, sorted.
+    std::vector<std::string> leftOutLinks;
 };
 
 // Counts every regular file below root as the archiver packs the tree:
 // links to files and folders are followed, and each path counts, so a file
 // linked twice counts twice. A folder already on its own path (a link or
 // bind mount to a folder above it) is not entered again, so loops end.
-// Folders that cannot be read are skipped and counted as unreadable. Names
+// Folders that cannot be read are skipped and counted as unreadable; what
+// is left out otherwise is listed in leftOutLinks. Names
 // are bytes: any encoding is fine. Nothing when the root itself cannot be
 // read as a folder.
 std::optional<TreeTotals> MeasureTree(const std::string& root);

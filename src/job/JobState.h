@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zarvo {
 
@@ -59,6 +60,10 @@ struct JobState {
     // Folder dialogs skip the "Invalid drive" test while a source folder is
     // being chosen.
     bool skipDriveCheck = false;
+
+    // The links of the source that point nowhere or close a loop, as the
+    // run's checks found them: the archiver is told to leave them out.
+    std::vector<std::string> leftOutLinks;
 
     // Name of the last nfo prepared; the working nfo copy carries it.
     std::string nfoFileName;

@@ -28,6 +28,8 @@ struct ProgramPlaces {
     std::filesystem::path writableDir() const { return dataDir.empty() ? programDir : dataDir; }
 
     std::filesystem::path skipFile() const { return writableDir() / "skip.txt"; }
+    // The links a run leaves out, handed to the archiver as a second list.
+    std::filesystem::path leftOutLinksFile() const { return writableDir() / "links.txt"; }
     std::filesystem::path sizeReport() const { return writableDir() / "size.txt"; }
     std::filesystem::path dizTestCopy() const { return writableDir() / "~zarvo.diz"; }
     // What the archiver wrote on its standard output and standard error.

@@ -26,10 +26,7 @@ ArchiveNumbering ArchiveNumberingFor(Archiver archiver, int volumeSize, float so
     if (volumeSize == 0)
         return {plain, false};
     const float count = (sourceSizeMB * 1000000.0f) / VolumeBytesFor(volumeSize);
-    const bool three = count > 99.0f;
-    if (archiver == Archiver::Rar && three)
-        return {".001", true};
-    return {plain, three};
+    return {plain, count > 99.0f};
 }
 
 std::string DecideArchiveExtension(const PackagingJob& job, JobState& state)
@@ -85,6 +82,11 @@ std::string ArchiveFile(const std::filesystem::path& workFolder, const std::stri
 std::string QuotedSource(const std::string& source)
 {
     return "\"" + source + "\"";
+}
+
+std::string AceSource(const std::string& source)
+{
+    return KeptAsOneWord(source);
 }
 
 std::string RarCommandLine(const std::string& switches, const std::string& archiveFile,

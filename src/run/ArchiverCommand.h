@@ -27,7 +27,7 @@ std::string MissingArchiverHint(Archiver archiver, bool unattended);
 float VolumeBytesFor(int volumeSize);
 
 struct ArchiveNumbering {
-    std::string extension;          // ".rar", ".ace" or ".001"
+    std::string extension;          // ".rar" or ".ace"
     bool threeDigitNumbers = false; // the estimate is above 99 volumes
 
     bool operator==(const ArchiveNumbering&) const = default;
@@ -35,6 +35,9 @@ struct ArchiveNumbering {
 
 // The estimate is made in single precision: SourceSizeMB x 1,000,000 over
 // the volume bytes (also for size 3, whose volumes are 1,440,000 bytes).
+// rar is given demo.rar whatever the count: it numbers the volumes
+// demo.part001.rar... itself, and would make demo.001.part001.rar of an
+// archive named demo.001.
 ArchiveNumbering ArchiveNumberingFor(Archiver archiver, int volumeSize, float sourceSizeMB);
 
 // Sets state.volumeBytes (unless VolumeSize is 0) and
@@ -64,8 +67,13 @@ std::string ArchiveFile(const std::filesystem::path& workFolder, const std::stri
 // The source text RAR is given: the panel's text in double quotes.
 std::string QuotedSource(const std::string& source);
 
+// The source text ace is given: the source itself, in double quotes when
+// it holds a blank, so that the runner hands it on as one word with every
+// blank it holds ("two  spaces" would otherwise reach ace as two words).
+std::string AceSource(const std::string& source);
+
 // Plain concatenation; the line ends in a space when there is no skip
-// switch. For RAR, sourceText is the quoted source.
+// switch. For RAR, sourceText is the quoted source; for ACE, AceSource.
 std::string RarCommandLine(const std::string& switches, const std::string& archiveFile,
                            const std::string& sourceText, const std::string& skipSwitch);
 std::string AceCommandLine(const std::string& switches, const std::string& archiveFile,

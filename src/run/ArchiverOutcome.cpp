@@ -67,6 +67,23 @@ std::string ArchiverFailureReason(const std::string& program, int exitStatus, co
     return reason;
 }
 
+bool OnlyTheseLinksUnopened(const std::string& errorOutput, const std::vector<std::string>& links)
+{
+    constexpr std::string_view cannotOpen = "Cannot open ";
+    const auto normal = [](const std::string& path) { return std::filesystem::path(path).lexically_normal(); };
+    std::set<std::filesystem::path> known;
+    for (const auto& link : links)
+        known.insert(normal(link));
+    const std::vector<std::string> lines = nonEmptyLines(errorOutput);
+    if (lines.empty() || lines.size() % 2 != 0)
+        return false;
+    for (size_t i = 0; i < lines.size(); i += 2)
+        if (!lines[i].starts_with(cannotOpen) || !known.contains(normal(lines[i].substr(cannotOpen.size()))) ||
+            !systemErrorTexts().contains(lines[i + 1]))
+            return false;
+    return true;
+}
+
 std::string FileTail(const std::filesystem::path& file, std::size_t maxBytes)
 {
     std::ifstream in(file, std::ios::binary | std::ios::ate);

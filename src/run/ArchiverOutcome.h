@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace zarvo {
 
@@ -18,6 +19,15 @@ std::string LastErrorLine(const std::string& errorOutput, const std::string& pro
 // "rar ended with status 5: Write error in the file demo.part3.rar", or
 // without the colon part when there is no error line.
 std::string ArchiverFailureReason(const std::string& program, int exitStatus, const std::string& lastErrorLine);
+
+// rar's status when it could not open a file.
+inline constexpr int kRarOpenError = 6;
+
+// rar cannot be told to pass over a link that points nowhere: it opens it
+// all the same, writes "Cannot open PATH" and the system's text on a line
+// of its own, and ends with status 6. True when the error output holds
+// such pairs and nothing else, each naming one of the links given.
+bool OnlyTheseLinksUnopened(const std::string& errorOutput, const std::vector<std::string>& links);
 
 // The last bytes of a file (its whole text when it is shorter); empty when
 // it cannot be read. The archiver may have written a great deal.

@@ -25,6 +25,27 @@ ArchiverStageResult failure(std::string reason, std::filesystem::path workFolder
     return r;
 }
 
+// The exclusion switches: the skip file's, then the left-out links'.
+std::string exclusionSwitches(const std::string& skipSwitch, const std::string& linksSwitch)
+{
+    if (skipSwitch.empty() || linksSwitch.empty())
+        return skipSwitch + linksSwitch;
+    return skipSwitch + " " + linksSwitch;
+}
+
+// rar still opens the links it was told to leave out that point nowhere,
+// and ends with its open error; when those are all its errors, the set it
+// wrote is whole. Any other error still fails the run.
+bool onlyLeftOutLinksUnopened(const PackagingJob& job, const JobState& state, const ProgramPlaces& places,
+                              const ExecResult& exec)
+{
+    constexpr std::size_t kMostErrorBytes = 16 * 1024 * 1024;
+    if (job.archiver() != Archiver::Rar || exec.exitCode != kRarOpenError || state.leftOutLinks.empty())
+        return false;
+    const std::string errors = FileTail(places.archiverErrors(), kMostErrorBytes + 1);
+    return errors.size() <= kMostErrorBytes && OnlyTheseLinksUnopened(errors, state.leftOutLinks);
+}
+
 // The archiver's output goes to files; the window handles its events and
 // shows the volumes written while it runs, and Abort or Exit stops it.
 ExecOptions watchedBy(const ProgramPlaces& places, JobState& state, RunView& view, ArchiverProgress& progress)
@@ -52,7 +73,7 @@ bool stoppedOrFailed(ArchiverStageResult& result, const PackagingJob& job, const
         result.reason = AbortReason(state);
         return true;
     }
-    if (result.exec.started && result.exec.exitCode != 0) {
+    if (result.exec.started && result.exec.exitCode != 0 && !onlyLeftOutLinksUnopened(job, state, places, result.exec)) {
         const std::string program = ArchiverProgram(job.archiver());
         result.end = ArchiverStageEnd::Failure;
         result.reason = ArchiverFailureReason(program, result.exec.exitCode,
@@ -68,7 +89,8 @@ bool stoppedOrFailed(ArchiverStageResult& result, const PackagingJob& job, const
 // regroup the words after it and could hand the archiver switches of its
 // own. Names on this platform may hold one; the run refuses them. Paths are
 // absolute, so none can begin with "-".
-std::string UnsafeCommandText(const PackagingJob& job, const std::string& sourceText, const ProgramPlaces& places)
+std::string UnsafeCommandText(const PackagingJob& job, const std::string& sourceText, const ProgramPlaces& places,
+                              const std::vector<std::string>& leftOutLinks)
 {
     if (!IsAbsolutePath(sourceText))
         return "the source path is not absolute: " + sourceText;
@@ -82,6 +104,8 @@ std::string UnsafeCommandText(const PackagingJob& job, const std::string& source
         return "the work drive holds a double quote: " + job.workDrive();
     if (!job.skipList().empty() && HoldsDoubleQuote(places.skipFile().string()))
         return "the skip file's path holds a double quote: " + places.skipFile().string();
+    if (!leftOutLinks.empty() && HoldsDoubleQuote(places.leftOutLinksFile().string()))
+        return "the links file's path holds a double quote: " + places.leftOutLinksFile().string();
     return {};
 }
 
@@ -96,7 +120,7 @@ ArchiverStageResult RunArchiverStage(const PackagingJob& job, JobState& state, c
     state.savedSourcePath = view.sourcePanelText();
     // The archiver gets the paths as they are used, never as written.
     const std::string source = job.resolved(job.sourcePath());
-    if (const auto unsafe = UnsafeCommandText(job, source, places); !unsafe.empty())
+    if (const auto unsafe = UnsafeCommandText(job, source, places, state.leftOutLinks); !unsafe.empty())
         return failure(unsafe);
 
     const std::string extension = DecideArchiveExtension(job, state);
@@ -105,6 +129,10 @@ ArchiverStageResult RunArchiverStage(const PackagingJob& job, JobState& state, c
     const auto skipSwitch = WriteSkipFile(ResolvedSkipList(job.skipList(), job.resolveFrom()), places);
     if (!skipSwitch)
         return failure("cannot write the skip file " + places.skipFile().string());
+    const auto linksSwitch = WriteLeftOutLinksFile(state.leftOutLinks, places);
+    if (!linksSwitch)
+        return failure("cannot write the links file " + places.leftOutLinksFile().string());
+    const std::string exclusions = exclusionSwitches(*skipSwitch, *linksSwitch);
 
     const WorkFolderResult work = CreateWorkFolder(job.workDrive());
     if (work.path.empty())
@@ -119,13 +147,13 @@ ArchiverStageResult RunArchiverStage(const PackagingJob& job, JobState& state, c
     // The panel shows the source as the command line names it; the run's
     // own copy of the job names it, whatever the panel holds meanwhile.
     state.savedSourcePath = view.sourcePanelText();
-    const std::string sourceText = archiver == Archiver::Rar ? QuotedSource(source) : source;
+    const std::string sourceText = archiver == Archiver::Rar ? QuotedSource(source) : AceSource(source);
     if (archiver == Archiver::Rar)
         view.setSourcePanelText(sourceText);
 
     const std::string cmdline = archiver == Archiver::Rar
-                                    ? RarCommandLine(switches, archiveFile, sourceText, *skipSwitch)
-                                    : AceCommandLine(switches, archiveFile, sourceText, *skipSwitch);
+                                    ? RarCommandLine(switches, archiveFile, sourceText, exclusions)
+                                    : AceCommandLine(switches, archiveFile, sourceText, exclusions);
 
     ArchiverStageResult result;
     result.workFolder = work.path;
@@ -169,7 +197,8 @@ ArchiverStageResult RunArchiverStage(const PackagingJob& job, JobState& state, c
 
 void RemoveArchiverWorkFiles(const ProgramPlaces& places)
 {
-    for (const auto& file : {places.skipFile(), places.archiverOutput(), places.archiverErrors()}) {
+    for (const auto& file :
+         {places.skipFile(), places.leftOutLinksFile(), places.archiverOutput(), places.archiverErrors()}) {
         std::error_code ec;
         std::filesystem::remove(file, ec);
     }

@@ -30,13 +30,14 @@ struct ArchiverStageResult {
 ArchiverStageResult RunArchiverStage(const PackagingJob& job, JobState& state, const ProgramPlaces& places,
                                      ProcessRunner& processes, RunView& view);
 
-// The skip file and what the archiver wrote on its streams name the
-// source's files: they are deleted once the stage has ended, whatever its
-// end.
+// The skip file, the links file and what the archiver wrote on its
+// streams name the source's files: they are deleted once the stage has
+// ended, whatever its end.
 void RemoveArchiverWorkFiles(const ProgramPlaces& places);
 
 // Why the job's words cannot go on the archiver's command line (a relative
 // path, a double quote); empty when they can.
-std::string UnsafeCommandText(const PackagingJob& job, const std::string& sourceText, const ProgramPlaces& places);
+std::string UnsafeCommandText(const PackagingJob& job, const std::string& sourceText, const ProgramPlaces& places,
+                              const std::vector<std::string>& leftOutLinks = {});
 
 } // namespace zarvo

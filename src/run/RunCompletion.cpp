@@ -12,6 +12,23 @@ inline const char* const kRippingComplete = "Ripping complete";
 
 std::string volumeWord(Archiver archiver) { return archiver == Archiver::Rar ? "Rar's" : "Ace's"; }
 
+// Said once at the end: the release holds the source without them.
+std::string leftOutLinksLine(size_t count)
+{
+    if (count == 0)
+        return {};
+    return thousands(count) +
+           (count == 1 ? " link that points nowhere was left out" : " links that point nowhere were left out");
+}
+
+// The older zips first, then the links; each on a line of its own.
+std::string linesOf(const std::string& first, const std::string& second)
+{
+    if (first.empty() || second.empty())
+        return first + second;
+    return first + "\n" + second;
+}
+
 } // namespace
 
 EndDecision CompleteRun(RunContext& run, const std::filesystem::path& workFolder, Sound& sound,
@@ -34,13 +51,14 @@ EndDecision CompleteRun(RunContext& run, const std::filesystem::path& workFolder
                                  : std::string(kRippingComplete) + "\r\r" + volumeWord(run.job.archiver()) +
                                        " are in " + workFolder.string());
 
-    run.view.setHintLine(olderZips);
+    const std::string notes = linesOf(olderZips, leftOutLinksLine(run.state.leftOutLinks.size()));
+    run.view.setHintLine(notes);
 
     RunEndingSteps(run, workFolder);
 
     if (attended)
         return {};
-    return EndDecision{EndDecision::Kind::CloseWindow, kExitOk, {}, olderZips};
+    return EndDecision{EndDecision::Kind::CloseWindow, kExitOk, {}, notes};
 }
 
 EndDecision ZipFailureExit(RunContext& run, const std::string& reason, const std::filesystem::path& workFolder)

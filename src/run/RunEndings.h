@@ -86,8 +86,9 @@ EndDecision ArchiverFailureExit(RunContext& run, const std::filesystem::path& wo
 EndDecision ZipFailureExit(RunContext& run, const std::string& reason, const std::filesystem::path& workFolder = {});
 
 // Every volume is zipped (or, without zips, the archiver is done).
-// olderZips, when not empty, tells which zips of an earlier set remain: on
-// the hint line, and as the one line an unattended run prints.
+// olderZips, when not empty, tells which zips of an earlier set remain, and
+// a line after it how many links the release left out (pointing nowhere): on
+// the hint line, and as what an unattended run prints (one line each).
 EndDecision CompleteRun(RunContext& run, const std::filesystem::path& workFolder, Sound& sound,
                         const std::string& olderZips = {});
 

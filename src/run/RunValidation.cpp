@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "analysis/SourceTreeSize.h"
 #include "extras/DizNumbering.h"
 #include "extras/ExtraFiles.h"
 #include "extras/Nfo.h"
@@ -167,6 +168,37 @@ std::optional<RunValidation> checkReleaseFiles(const PackagingJob& job, const Jo
     return std::nullopt;
 }
 
+// A path as one line of a reason: its line breaks written as \n and \r.
+std::string oneLine(const std::string& path)
+{
+    std::string line;
+    for (const char c : path)
+        line += c == '\n' ? std::string("\\n") : c == '\r' ? std::string("\\r") : std::string(1, c);
+    return line;
+}
+
+// The links the measurement leaves out (pointing nowhere, or closing a
+// loop) are left out of the release: the archiver gets them as a list. rar
+// reads each line of it as a mask, and a line break would end a name, so a
+// link whose name holds either cannot be listed.
+std::optional<RunValidation> checkLeftOutLinks(const PackagingJob& job, JobState& state)
+{
+    state.leftOutLinks.clear();
+    if (job.sourceIsIso() || job.sourcePath().empty())
+        return std::nullopt;
+    auto totals = MeasureTree(job.resolved(job.sourcePath()));
+    if (!totals)
+        return std::nullopt;
+    for (const auto& link : totals->leftOutLinks)
+        if (link.find_first_of("*?\r\n") != std::string::npos)
+            return missing(state, Page::Source, Focus::None,
+                           "the link " + oneLine(link) +
+                               " points nowhere and cannot be left out: its name holds a wildcard or a line break",
+                           errorMessage(std::string(kLinkNameUnlistable) + "\n" + link));
+    state.leftOutLinks = std::move(totals->leftOutLinks);
+    return std::nullopt;
+}
+
 // Without its archiver no run can make a volume: it ends before a work
 // folder is made, and says where to get the archiver or how to do without.
 std::optional<RunValidation> checkArchiverFound(const PackagingJob& job, const JobState& state,
@@ -322,6 +354,8 @@ RunValidation CheckRun(const PackagingJob& job, JobState& state, const ProgramPl
         if (auto stop = checkItemNames(job, state, places))
             return *stop;
     }
+    if (auto stop = checkLeftOutLinks(job, state))
+        return *stop;
     if (auto stop = checkArchiverFound(job, state, processes))
         return *stop;
     if (auto stop = checkDuplicateName(job, state, zipsFound))

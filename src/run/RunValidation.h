@@ -7,7 +7,8 @@
 // held there by another user, with the zip comment on a comment file every
 // zip can carry, its diz, nfo and extra in place, and an nfo and extra
 // files whose names no other file of a zip has (a volume's, the diz's);
-// every run needs an archiver that can be started.
+// every run needs an archiver that can be started, and every link that
+// the measurement leaves out a name the archiver's list can hold.
 
 #include <functional>
 #include <optional>
@@ -40,6 +41,9 @@ inline const char* const kDizMissing = "Diz file is missing";
 inline const char* const kNfoMissing = "Nfo file is missing";
 inline const char* const kExtraFileMissing = "Extra file is missing";
 inline const char* const kExtraFolderMissing = "Extra directory is missing";
+// Followed by a line break and the link's path.
+inline const char* const kLinkNameUnlistable =
+    "A link that points nowhere cannot be left out: its name holds a wildcard (* or ?) or a line break";
 inline constexpr float kMaxVolumes = 999.0f;
 
 struct RunValidation {

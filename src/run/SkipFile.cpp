@@ -19,4 +19,16 @@ std::optional<std::string> WriteSkipFile(const std::string& skipList, const Prog
     return SkipSwitch(places);
 }
 
+std::optional<std::string> WriteLeftOutLinksFile(const std::vector<std::string>& links, const ProgramPlaces& places)
+{
+    if (links.empty())
+        return std::string();
+    std::string bytes;
+    for (const auto& link : links)
+        bytes += link + kCrLf;
+    if (!writeBytes(places.leftOutLinksFile(), bytes, FileReaders::OwnerOnly))
+        return std::nullopt;
+    return KeptAsOneWord("-x@" + places.leftOutLinksFile().string());
+}
+
 } // namespace zarvo

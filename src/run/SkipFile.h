@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/ProgramPlaces.h"
 
@@ -16,5 +17,10 @@ std::string SkipFileBytes(const std::string& skipList);
 // writes nothing (an older file stays) and gives an empty switch; nothing
 // when the file cannot be written.
 std::optional<std::string> WriteSkipFile(const std::string& skipList, const ProgramPlaces& places);
+
+// Writes the second exclusion file, one link a line (CR LF), and gives the
+// archiver's switch for it; no file and an empty switch when there are no
+// links; nothing when the file cannot be written.
+std::optional<std::string> WriteLeftOutLinksFile(const std::vector<std::string>& links, const ProgramPlaces& places);
 
 } // namespace zarvo

@@ -30,11 +30,7 @@ bool isPartVolume(std::string_view s)
 // What follows "demo." in a rar volume's name.
 bool isRarVolumeEnd(std::string_view end)
 {
-    if (end == "rar" || isPartVolume(end) || isLetterAndTwoDigits(end, 'r', 'z'))
-        return true;
-    if (end.size() == 3 && isDigits(end))
-        return true;
-    return end.starts_with("001.") && isPartVolume(end.substr(4));
+    return end == "rar" || isPartVolume(end) || isLetterAndTwoDigits(end, 'r', 'z');
 }
 
 // What follows "demo." in an ace volume's name.

@@ -2,9 +2,9 @@
 // The names the volumes of a set can have, as a zip reader's disk compares
 // names (ignoring ASCII case): the archive file and every further volume
 // the chosen archiver may write.
-//   rar: demo.rar, demo.001 (over 99 volumes), demo.part1.rar (of any
-//        width), demo.001.part1.rar, and the old naming demo.r00 ..
-//        demo.z99, demo.002 ..
+//   rar: demo.rar, demo.part1.rar (of any width: demo.part001.rar in a
+//        set of more than 99), and the old naming demo.r00 .. demo.z99
+//        that a rar set up for it writes
 //   ace: demo.ace, demo.c00 .. demo.c99, demo.100 .., each also with
 //        ".partial", the name a volume has until it is whole.
 

@@ -27,6 +27,7 @@ void MainWindow::removeWorkFiles()
     if (programInRoot_ || anotherInstance_)
         return;
     removeIfThere(places_.skipFile());
+    removeIfThere(places_.leftOutLinksFile());
     removeWorkingCopies(places_, state_.nfoFileName);
     removeIfThere(places_.sizeReport());
     // The numbering test's copy kept for the editor.

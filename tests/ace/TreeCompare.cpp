@@ -17,7 +17,8 @@ std::map<std::string, std::string> snapshot(const fs::path& root, const std::set
          it != fs::recursive_directory_iterator(); ++it) {
         const std::string rel = it->path().lexically_relative(root).generic_string();
         if (leftOut.count(rel)) {
-            if (it->is_directory()) it.disable_recursion_pending();
+            std::error_code pointsNowhere;  // a link to nothing is left out as it is
+            if (it->is_directory(pointsNowhere)) it.disable_recursion_pending();
             continue;
         }
         if (it->is_directory()) {

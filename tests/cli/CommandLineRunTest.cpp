@@ -21,6 +21,7 @@
 #include "ProgramFolder.h"
 #include "SmallDrive.h"
 #include "ReadOnlyMount.h"
+#include "SourceTree.h"
 #include "TempDir.h"
 #include "ZipContents.h"
 #include "job/ScriptFile.h"
@@ -618,6 +619,41 @@ TEST_F(CommandLineRun, ALinkToALargeFileOutsideTheSourceCountsTowardsTheVolumeLi
     EXPECT_NE(e.errors.find("more than 999 files"), std::string::npos) << e.errors;
     EXPECT_TRUE(workFolders().empty()) << "the archiver stage never began";
     EXPECT_TRUE(zips().empty());
+}
+
+// A set of more than 99 volumes: rar is given demo.rar and numbers the
+// parts itself, so zip k holds demo.partK.rar with three digits, and the
+// parts taken out of the zips unpack.
+TEST_F(CommandLineRun, RarSetOfMoreThan99VolumesHoldsOnePartInEachZipInOrder)
+{
+    if (!PosixProcessRunner(program).findProgram("rar"))
+        GTEST_SKIP() << "rar is not installed";
+    writeNoiseFile(dir.path() / "src/data.bin", 150000000, 21);
+    auto lines = jobLines();
+    lines[14] = " Size: 3"; // 1.44 MB
+    lines[15] = " Solid: 0"; // stored: the test stays quick
+    ASSERT_TRUE(writeLines(p("big.rip"), lines));
+
+    const Ended e = run("!" + p("big.rip"), {}, 300000);
+    ASSERT_TRUE(e.finished);
+    ASSERT_EQ(e.status, 0) << e.errors;
+    const auto names = zips();
+    ASSERT_EQ(names.size(), 105u);
+    const fs::path parts = dir.folder("parts");
+    char expected[32];
+    for (size_t k = 1; k <= names.size(); ++k) {
+        std::snprintf(expected, sizeof expected, "demo%03zu.zip", k);
+        ASSERT_EQ(names[k - 1], expected);
+        const ZipContents z = zip(names[k - 1]);
+        ASSERT_FALSE(z.entries.empty()) << names[k - 1];
+        std::snprintf(expected, sizeof expected, "demo.part%03zu.rar", k);
+        ASSERT_EQ(z.entries.front().name, expected) << names[k - 1];
+        ASSERT_TRUE(writeBytes(parts / expected, z.entries.front().bytes));
+    }
+    QProcess test;
+    test.start("rar", {"t", "-idq", QString::fromStdString((parts / "demo.part001.rar").string())});
+    ASSERT_TRUE(test.waitForFinished(120000));
+    EXPECT_EQ(test.exitCode(), 0) << test.readAllStandardError().toStdString();
 }
 
 // Files saved by a Linux editor: LF lines in the diz and the nfo.

@@ -49,9 +49,10 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
     command.archivePath = args[i++];
 
     std::size_t sourceEnd = args.size();
-    if (sourceEnd > i && startsWith(args[sourceEnd - 1], "-x@")) {
-        command.exclusionListPath = args[sourceEnd - 1].substr(3);
-        if (command.exclusionListPath->empty()) return refuse("no exclusion list after -x@");
+    while (sourceEnd > i && startsWith(args[sourceEnd - 1], "-x@")) {
+        const std::string list = args[sourceEnd - 1].substr(3);
+        if (list.empty()) return refuse("no exclusion list after -x@");
+        command.exclusionListPaths.insert(command.exclusionListPaths.begin(), list);
         --sourceEnd;
     }
     if (i >= sourceEnd) return refuse("no source");
@@ -65,12 +66,13 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
 std::string helpText() {
     return "ace - stores a folder or file in an ACE archive, split into volumes if asked\n"
            "\n"
-           "Usage: ace a -r -y [-vN] -mN ARCHIVE SOURCE [-x@LIST]\n"
+           "Usage: ace a -r -y [-vN] -mN ARCHIVE SOURCE [-x@LIST]...\n"
            "\n"
            "  -vN      volumes of at most N thousand bytes: ARCHIVE, then .c00, .c01, ...\n"
            "  -mN      compression level 0..5; accepted, but the data is always stored\n"
            "           (this archiver writes the stored method only)\n"
-           "  -x@LIST  leave out what LIST names, one path a line (DIR/*.* for a folder)\n"
+           "  -x@LIST  leave out what LIST names, one path a line (DIR/*.* for a folder);\n"
+           "           may be given more than once\n"
            "  -r -y    accepted: the source is always taken recursively, nothing is asked\n"
            "\n"
            "A folder SOURCE is stored under its own name (game\\...), a file by its name;\n"

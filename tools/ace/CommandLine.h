@@ -1,5 +1,5 @@
 // The command line the archiver stage gives:
-//   ace a -r -y [-vN] -mN ARCHIVE SOURCE [-x@LIST]
+//   ace a -r -y [-vN] -mN ARCHIVE SOURCE [-x@LIST]...
 #pragma once
 
 #include <cstdint>
@@ -14,7 +14,7 @@ struct AddCommand {
     std::string sourcePath;
     std::optional<std::uint64_t> volumeBytes;  // from -vN, N thousands of bytes
     int compressionLevel = 0;                  // -mN is accepted; data is always stored
-    std::optional<std::string> exclusionListPath;
+    std::vector<std::string> exclusionListPaths;  // each -x@LIST, in the order given
 };
 
 struct ParsedCommandLine {
@@ -23,8 +23,8 @@ struct ParsedCommandLine {
 };
 
 // The source may arrive as several words when its path holds spaces (the stage
-// passes it unquoted): the words between ARCHIVE and -x@LIST are joined with
-// single spaces.
+// passes it unquoted): the words between ARCHIVE and the -x@LIST words that
+// end the line are joined with single spaces.
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& args);
 
 std::string helpText();

@@ -85,13 +85,27 @@ ExclusionList ExclusionList::parse(const std::string& text, const std::filesyste
     return list;
 }
 
-ExclusionList ExclusionList::load(const std::filesystem::path& listFile, const std::filesystem::path& source) {
+namespace {
+
+std::string listText(const std::filesystem::path& listFile) {
     std::ifstream in(listFile, std::ios::binary);
     if (!in) throw AceError("cannot read the exclusion list " + listFile.string());
     std::ostringstream text;
     text << in.rdbuf();
     if (in.bad()) throw AceError("cannot read the exclusion list " + listFile.string());
-    return parse(text.str(), source);
+    return text.str();
+}
+
+}  // namespace
+
+ExclusionList ExclusionList::load(const std::filesystem::path& listFile, const std::filesystem::path& source) {
+    return parse(listText(listFile), source);
+}
+
+ExclusionList ExclusionList::load(const std::vector<std::string>& listFiles, const std::filesystem::path& source) {
+    std::string text;
+    for (const auto& file : listFiles) text += listText(file) + "\n";
+    return parse(text, source);
 }
 
 void ExclusionList::insert(std::string entry) {

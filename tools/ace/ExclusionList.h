@@ -19,6 +19,8 @@ public:
     // Relative entries are taken below `source`.
     static ExclusionList parse(const std::string& text, const std::filesystem::path& source);
     static ExclusionList load(const std::filesystem::path& listFile, const std::filesystem::path& source);
+    // What all the lists leave out.
+    static ExclusionList load(const std::vector<std::string>& listFiles, const std::filesystem::path& source);
 
     // `absolutePath` is normalised, without a trailing slash. The path and
     // each folder above it are looked up in one pass over the path, so the

@@ -44,9 +44,7 @@ void run(const ace::AddCommand& command) {
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) throw ace::AceError("the archive folder does not exist: " + folder.string());
 
-    const ace::ExclusionList exclusions = command.exclusionListPath
-                                              ? ace::ExclusionList::load(*command.exclusionListPath, source)
-                                              : ace::ExclusionList();
+    const ace::ExclusionList exclusions = ace::ExclusionList::load(command.exclusionListPaths, source);
     std::vector<std::string> warnings;
     const auto entries = ace::collectSource(source, exclusions, ownVolumeNames(archive),
                                             [&](const std::string& w) { warnings.push_back(w); });

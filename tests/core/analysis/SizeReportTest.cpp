@@ -84,5 +84,13 @@ TEST(TotalsLine, UnreadableFoldersFollowTheCount)
     EXPECT_EQ(TotalsLine(TreeTotals{0, 0, 1, 1234}), "0 bytes in 0 files, 1,234 folders unreadable");
 }
 
+TEST(TotalsLine, LinksLeftOutComeLast)
+{
+    TreeTotals one{5, 1, 1, 0, 0, 0, {"/s/a"}};
+    EXPECT_EQ(TotalsLine(one), "5 bytes in 1 file, 1 link points nowhere");
+    TreeTotals many{1234567, 12, 4, 3, 0, 0, std::vector<std::string>(15, "/s/a")};
+    EXPECT_EQ(TotalsLine(many), "1,234,567 bytes in 12 files, 3 folders unreadable, 15 links point nowhere");
+}
+
 } // namespace
 } // namespace zarvo

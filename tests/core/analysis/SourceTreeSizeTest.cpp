@@ -55,6 +55,9 @@ TEST(MeasureTree, LinksAreFollowedAndEachPathCounts)
     EXPECT_EQ(totals->files, 7u);
     EXPECT_EQ(totals->folders, 3u);
     EXPECT_EQ(totals->unreadable, 0u);
+    const std::string src = (dir.path() / "src").string();
+    EXPECT_EQ(totals->leftOutLinks, (std::vector<std::string>{src + "/dangling", src + "/ping", src + "/pong"}))
+        << "the links to nothing are left out by name";
 }
 
 // A link to a folder above it would go on for ever: a folder already on
@@ -76,6 +79,26 @@ TEST(MeasureTree, ALinkLoopEndsAtTheFolderAlreadyOnThePath)
     EXPECT_EQ(totals->files, 4u);
     EXPECT_EQ(totals->bytes, 3u + 2u + 11u + 11u);
     EXPECT_EQ(totals->folders, 6u);
+    // Each entry that closes a loop, by the path the walk reached it on.
+    const std::string src = (dir.path() / "top/src").string();
+    EXPECT_EQ(totals->leftOutLinks, (std::vector<std::string>{src + "/sub/back/src", src + "/sub/self",
+                                                              src + "/to-root", src + "/up/src"}));
+}
+
+// A link to nothing in a linked folder is named by the path through the
+// link, as the archiver meets it.
+TEST(MeasureTree, LeftOutLinksAreNamedByThePathTheWalkTook)
+{
+    TempDir dir;
+    dir.file("outside/f", "1");
+    fs::create_symlink("gone", dir.path() / "outside/dangling");
+    fs::create_directory_symlink(dir.path() / "outside", dir.folder("src") / "linked");
+    fs::create_symlink("gone", dir.folder("src/sub") / "dangling");
+    const auto totals = MeasureTree((dir.path() / "src/").string());
+    ASSERT_TRUE(totals);
+    const std::string src = (dir.path() / "src").string();
+    EXPECT_EQ(totals->leftOutLinks,
+              (std::vector<std::string>{src + "/linked/dangling", src + "/sub/dangling"}));
 }
 
 TEST(MeasureTree, RootGivenAsALinkIsMeasured)

@@ -10,6 +10,7 @@
 #include "ScriptedArchiver.h"
 #include "SourceTree.h"
 #include "TempDir.h"
+#include "TreeCompare.h"
 #include "ZipContents.h"
 #include "platform/ParallelZipWriter.h"
 #include "platform/PosixProcessRunner.h"
@@ -37,6 +38,27 @@ protected:
         job.setArchiveName("demo");
         job.setArchiver(Archiver::Ace);
         job.setWorkDrive(dir.folder("drive").string());
+    }
+
+    // The volumes taken out of the zips, unpacked with unace; gives the
+    // folder they were unpacked into (without the volumes).
+    fs::path unpackRelease()
+    {
+        const fs::path out = dir.folder("out");
+        std::vector<fs::path> volumes;
+        for (const auto& name : FileNamesIn(dir.path() / "zips")) {
+            const auto zip = ReadZip(dir.path() / "zips" / name);
+            EXPECT_TRUE(zip && !zip->entries.empty()) << name;
+            if (!zip || zip->entries.empty())
+                return out;
+            volumes.push_back(out / zip->entries[0].name);
+            EXPECT_TRUE(writeBytes(volumes.back(), zip->entries[0].bytes));
+        }
+        const std::string cmd = "cd '" + out.string() + "' && unace x -y demo.ace >/dev/null 2>&1";
+        EXPECT_EQ(std::system(cmd.c_str()), 0);
+        for (const auto& v : volumes)
+            fs::remove(v);
+        return out;
     }
 
     RunResult run() { return run(processes); }
@@ -201,4 +223,26 @@ TEST_F(AceRun, ZipKHoldsVolumeKInASetOfMoreThan101Volumes)
         EXPECT_EQ(zip->entries[1].bytes, "Demo release\r\nDisk [" + zeroPadded(static_cast<int>(k), 3) + "/" +
                                              zeroPadded(static_cast<int>(count), 3) + "   ]\r\n");
     }
+}
+
+// The runner splits the command line at blanks: a source with two blanks in
+// a row reaches ace whole, and the release unpacks to the same tree.
+TEST_F(AceRun, ASourceWithTwoBlanksInARowUnpacksToTheSameTree)
+{
+    if (std::system("command -v unace >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "unace is not installed";
+    const fs::path spaced = dir.folder("src/two  spaces");
+    writeNoiseFile(spaced / "a.bin", 2'000'000, 5);
+    writeNoiseFile(spaced / "sub  dir/b.bin", 30'000, 6);
+    dir.folder("src/two  spaces/empty");
+    job.setSourcePath(spaced.string());
+    state.sourceSizeMB = 2.0f;
+
+    const RunResult result = run();
+    ASSERT_FALSE(result.stoppedByCheck);
+    ASSERT_EQ(view.fileLabel, "Ripping complete");
+    EXPECT_EQ(FileNamesIn(dir.path() / "zips"), (std::vector<std::string>{"demo01.zip", "demo02.zip"}));
+    const fs::path out = unpackRelease();
+    EXPECT_EQ(FileNamesIn(out), std::vector<std::string>{"two  spaces"});
+    EXPECT_EQ(acetest::treeDifference(spaced, out / "two  spaces"), "");
 }

@@ -56,11 +56,11 @@ TEST_P(ArchiveNumberingTest, ExtensionAndWidthFollowTheEstimate)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ArchiveNumberingTest,
-    testing::Values(NumberingCase{Archiver::Rar, 3, 150.0f, {".001", true}},    // 100 volumes
+    testing::Values(NumberingCase{Archiver::Rar, 3, 150.0f, {".rar", true}},     // 100 volumes
                     NumberingCase{Archiver::Rar, 3, 148.5f, {".rar", false}},   // exactly 99
                     NumberingCase{Archiver::Ace, 3, 150.0f, {".ace", true}},
                     NumberingCase{Archiver::Ace, 3, 148.5f, {".ace", false}},
-                    NumberingCase{Archiver::Rar, 10, 499.6f, {".001", true}},
+                    NumberingCase{Archiver::Rar, 10, 499.6f, {".rar", true}},
                     NumberingCase{Archiver::Rar, 0, 5000.0f, {".rar", false}},  // one archive
                     NumberingCase{Archiver::Ace, 0, 5000.0f, {".ace", false}},
                     NumberingCase{Archiver::Rar, 3, 0.0f, {".rar", false}}));
@@ -79,7 +79,7 @@ TEST(DecideArchiveExtension, SetsVolumeBytesUnlessOneArchive)
     EXPECT_FALSE(state.threeDigitNumbers);
 
     job.setVolumeSize(3);
-    EXPECT_EQ(DecideArchiveExtension(job, state), ".001");
+    EXPECT_EQ(DecideArchiveExtension(job, state), ".rar");
     EXPECT_EQ(state.volumeBytes, 1500000.0f);
     EXPECT_TRUE(state.threeDigitNumbers);
 }
@@ -141,7 +141,7 @@ TEST(CommandLine, SkipFileFollowsTheWritableFolder)
 
 TEST(CommandLine, ArchiveFileJoinsFolderNameAndExtension)
 {
-    EXPECT_EQ(ArchiveFile("/Zarvo001", "demo", ".001"), "/Zarvo001/demo.001");
+    EXPECT_EQ(ArchiveFile("/Zarvo001", "demo", ".rar"), "/Zarvo001/demo.rar");
     EXPECT_EQ(ArchiveFile("/home/u/Zarvo012", "x", ".ace"), "/home/u/Zarvo012/x.ace");
 }
 

@@ -137,9 +137,9 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"demo.rar",
                   {"demo.s00", "demo.r00", "demo.r99", "demo.rar", "demo.r01"},
                   {"demo.rar", "demo.r00", "demo.r01", "demo.r99", "demo.s00"}},
-        OrderCase{"demo.001",
-                  {"demo.001.part100.rar", "demo.001.part099.rar", "demo.001.part001.rar"},
-                  {"demo.001.part001.rar", "demo.001.part099.rar", "demo.001.part100.rar"}},
+        OrderCase{"demo.rar",
+                  {"demo.part100.rar", "demo.part099.rar", "demo.part001.rar"},
+                  {"demo.part001.rar", "demo.part099.rar", "demo.part100.rar"}},
         OrderCase{"demo.ace", {"demo.c01", "demo.ace", "demo.c00"}, {"demo.ace", "demo.c00", "demo.c01"}}));
 
 // The names each archiver gives volume k of a set, in the order it writes them.
@@ -155,15 +155,14 @@ std::vector<std::string> aceSet(int count)
 }
 
 // rar pads the part number to the width of the last one.
-std::vector<std::string> rarSet(const std::string& archive, int count)
+std::vector<std::string> rarSet(int count)
 {
-    const std::string stem = archive.substr(0, archive.size() - 4);  // without ".rar" or ".001"
     const int width = static_cast<int>(std::to_string(count).size());
     std::vector<std::string> names;
     char part[16];
     for (int k = 1; k <= count; ++k) {
         std::snprintf(part, sizeof part, "%0*d", width, k);
-        names.push_back(stem + (archive.ends_with(".001") ? ".001" : "") + ".part" + part + ".rar");
+        names.push_back(std::string("demo.part") + part + ".rar");
     }
     return names;
 }
@@ -180,10 +179,8 @@ TEST(VolumeOrder, EverySetInTheOrderItsArchiverWroteIt)
     // ace: demo.c99 is volume 101, demo.100 volume 102; 1001 is all ace can name.
     for (int count : {1, 2, 100, 101, 102, 103, 139, 500, 999, 1001})
         check(aceSet(count), "demo.ace");
-    for (int count : {2, 9, 10, 99, 100, 139, 999, 1000, 1322}) {
-        check(rarSet("demo.rar", count), "demo.rar");
-        check(rarSet("demo.001", count), "demo.001");
-    }
+    for (int count : {2, 9, 10, 99, 100, 139, 999, 1000, 1322})
+        check(rarSet(count), "demo.rar");
 }
 
 TEST(VolumeOrder, ListsFilesButNotFolders)

@@ -3,6 +3,7 @@
 #include "Fakes.h"
 #include "ScriptedArchiver.h"
 #include "TempDir.h"
+#include "platform/ProcessRunner.h"
 #include "platform/TextFile.h"
 #include "run/ArchiverStage.h"
 
@@ -71,12 +72,33 @@ TEST_F(ArchiverStageTest, AceLineWithoutSkipListEndsInASpaceAndLeavesAnOlderSkip
     EXPECT_EQ(readBytes(places.skipFile()), std::string("older\r\n"));
 }
 
-TEST_F(ArchiverStageTest, LargeSourceGivesRarTheFirstNumberedName)
+// rar numbers the parts itself: demo.001 would give demo.001.part001.rar.
+// The runner splits the line at blanks: a source holding any blanks
+// reaches ace as one word, as it is.
+TEST_F(ArchiverStageTest, AceGetsASourceWithBlanksAsOneWord)
+{
+    job.setArchiver(Archiver::Ace);
+    for (const std::string name : {"two  spaces", "tab\there", " lead"}) {
+        SCOPED_TRACE(name);
+        runner.lines.clear();
+        const std::string spaced = dir.folder(name).string();
+        job.setSourcePath(spaced);
+        run();
+        ASSERT_EQ(runner.lines.size(), 1u);
+        const auto words = splitCommandLine(runner.lines[0]);
+        ASSERT_EQ(words.size(), 8u) << runner.lines[0];
+        EXPECT_EQ(words[7], spaced);
+        fs::remove_all(drive / "Zarvo001");
+    }
+}
+
+TEST_F(ArchiverStageTest, MoreThan99VolumesGiveRarThePlainArchiveName)
 {
     state.sourceSizeMB = 150.0f;
     run();
     ASSERT_EQ(runner.lines.size(), 1u);
-    EXPECT_NE(runner.lines[0].find((drive / "Zarvo001/demo.001").string() + " "), std::string::npos);
+    EXPECT_NE(runner.lines[0].find(" " + (drive / "Zarvo001/demo.rar").string() + " "), std::string::npos)
+        << runner.lines[0];
     EXPECT_TRUE(state.threeDigitNumbers);
     EXPECT_EQ(state.volumeBytes, 1500000.0f);
 }

@@ -130,7 +130,7 @@ TEST_F(FakeArchiverTest, OneArchiveWithoutVolumes)
     EXPECT_EQ(state.zipCount, 1);
 }
 
-TEST_F(FakeArchiverTest, SourceWithBlanksIsOneWordForRarAndTwoForAce)
+TEST_F(FakeArchiverTest, SourceWithBlanksIsOneWordForEitherArchiver)
 {
     const std::string spaced = dir.folder("my games").string();
     dir.file("my games/x.txt", "x");
@@ -145,9 +145,8 @@ TEST_F(FakeArchiverTest, SourceWithBlanksIsOneWordForRarAndTwoForAce)
     job.setArchiver(Archiver::Ace);
     run();
     const auto args = loggedArgs();
-    ASSERT_EQ(args.size(), 9u);
-    EXPECT_EQ(args[7], (dir.path() / "my").string());
-    EXPECT_EQ(args[8], "games");
+    ASSERT_EQ(args.size(), 8u);
+    EXPECT_EQ(args[7], spaced);
 }
 
 TEST_F(FakeArchiverTest, WorkFolderNumberingSkipsFoldersAndFiles)

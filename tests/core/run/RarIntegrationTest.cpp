@@ -183,8 +183,7 @@ TEST(RarIntegration, SetsOfMoreThan99And999PartsListInTheOrderRarWroteThem)
         const char* firstName;
     } cases[] = {
         {"demo.rar", 130000, "demo.part001.rar"},
-        {"demo.001", 130000, "demo.001.part001.rar"},
-        {"demo.001", 1100000, "demo.001.part0001.rar"},
+        {"demo.rar", 1100000, "demo.part0001.rar"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.archive) + ", " + std::to_string(c.bytes) + " bytes");

@@ -317,9 +317,9 @@ TEST(VolumeNames, EveryNameTheArchiverMayGiveAVolume)
         bool rar, ace;
     } rows[] = {
         {"demo.rar", true, false},         {"DEMO.RAR", true, false},         {"demo.part1.rar", true, false},
-        {"demo.part007.rar", true, false}, {"demo.001", true, true},          {"demo.001.part12.rar", true, false},
+        {"demo.part007.rar", true, false}, {"demo.part1000.rar", true, false}, {"demo.001", false, true},         {"demo.001.part12.rar", false, false},
         {"demo.r00", true, false},         {"demo.s99", true, false},         {"demo.ace", false, true},
-        {"demo.C42", false, true},         {"demo.100", true, true},          {"demo.ace.partial", false, true},
+        {"demo.C42", false, true},         {"demo.100", false, true},          {"demo.ace.partial", false, true},
         {"demo.part.rar", false, false},   {"demo.partx.rar", false, false},  {"demo.nfo", false, false},
         {"demo.r0", false, false},         {"demo.rar.partial", false, false}, {"demox.rar", false, false},
         {"demo", false, false},            {"demo.", false, false},           {"other.rar", false, false},
