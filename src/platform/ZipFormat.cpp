@@ -43,15 +43,36 @@ private:
 
 uint32_t clipped(uint64_t v) { return v >= kZip32Limit ? kZip32Limit : static_cast<uint32_t>(v); }
 
+// Well-formed UTF-8 by the standard's table: no overlong form, no
+// surrogate, nothing above U+10FFFF.
 bool isUtf8(std::string_view s)
 {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
     for (size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        const size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        if (n == 0 || i + n > s.size())
+        const unsigned char c = byte(i);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t n = 0;
+        unsigned char low = 0x80, high = 0xBF; // the second byte's range
+        if (c >= 0xC2 && c <= 0xDF) {
+            n = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            n = 3;
+            low = c == 0xE0 ? 0xA0 : 0x80;
+            high = c == 0xED ? 0x9F : 0xBF;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            n = 4;
+            low = c == 0xF0 ? 0x90 : 0x80;
+            high = c == 0xF4 ? 0x8F : 0xBF;
+        } else {
             return false;
-        for (size_t k = 1; k < n; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) >> 6) != 0x2)
+        }
+        if (i + n > s.size() || byte(i + 1) < low || byte(i + 1) > high)
+            return false;
+        for (size_t k = 2; k < n; ++k)
+            if ((byte(i + k) >> 6) != 0x2)
                 return false;
         i += n;
     }

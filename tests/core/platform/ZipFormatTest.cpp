@@ -97,6 +97,18 @@ TEST(ZipFormat, FlagsForTheLevelAndAUtf8Name)
     EXPECT_EQ(ZipEntryFlags(9, "demo.rar"), 2);
     EXPECT_EQ(ZipEntryFlags(6, "d\xC3\xA9mo.nfo"), 1 << 11);
     EXPECT_EQ(ZipEntryFlags(6, "d\xE9mo.nfo"), 0) << "8-bit, not UTF-8: no flag";
+
+    // Well-formed at the edges of the table, and what only looks like UTF-8.
+    const std::pair<const char*, bool> names[] = {
+        {"\xC2\x80", true},          {"\xDF\xBF", true},          {"\xE0\xA0\x80", true},
+        {"\xED\x9F\xBF", true},      {"\xEE\x80\x80", true},      {"\xF0\x90\x80\x80", true},
+        {"\xF4\x8F\xBF\xBF", true},  {"\xC0\xAF", false},         {"\xC1\xBF", false},
+        {"\xE0\x80\xAF", false},     {"\xED\xA0\x80", false},     {"\xED\xBF\xBF", false},
+        {"\xF0\x80\x80\xAF", false}, {"\xF4\x90\x80\x80", false}, {"\xF5\x80\x80\x80", false},
+        {"\xE2\x82", false},         {"\xE2\x28\xA1", false},     {"\x80", false},
+    };
+    for (const auto& [name, utf8] : names)
+        EXPECT_EQ(ZipEntryFlags(6, std::string("a") + name + ".txt"), utf8 ? 1 << 11 : 0) << name;
 }
 
 TEST(ZipFormat, DosTimeOfTheFilesLocalTime)
