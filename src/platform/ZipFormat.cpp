@@ -110,12 +110,7 @@ void SetDosTime(ZipEntryRecord& record, std::time_t modified)
     record.dosDate = static_cast<uint16_t>((t.tm_year - 80) << 9 | (t.tm_mon + 1) << 5 | t.tm_mday);
 }
 
-bool NeedsZip64Sizes(uint64_t size)
-{
-    // Stored blocks add 5 bytes in 16 KB at worst, each block's flush a few more.
-    const uint64_t most = size + size / 1024 + 1024 * 1024;
-    return most >= kZip32Limit;
-}
+bool NeedsZip64Sizes(uint64_t size) { return size >= kZip32Limit; }
 
 std::string LocalHeader(const ZipEntryRecord& r)
 {

@@ -35,7 +35,8 @@ uint16_t ZipEntryFlags(int level, std::string_view name);
 void SetDosTime(ZipEntryRecord& record, std::time_t modified);
 
 // Whether an entry of this size needs 64-bit sizes in its local header:
-// decided before its data is written, from the most deflate can grow it.
+// decided before its data is written, from the file's size alone (an entry
+// whose deflated form would not fit is stored, and then fits).
 bool NeedsZip64Sizes(uint64_t size);
 
 // The local header; its length does not depend on the sizes or the CRC,

@@ -87,8 +87,18 @@ TEST(ZipFormat, Zip64OnlyWhereAValueDoesNotFit)
 
     EXPECT_EQ(EndRecords(0xFFFF, 10, 10, "").size(), 56u + 20u + 22u) << "65535 entries need Zip64";
     EXPECT_FALSE(NeedsZip64Sizes(99500000));
-    EXPECT_FALSE(NeedsZip64Sizes(4000000000ull));
-    EXPECT_TRUE(NeedsZip64Sizes(0xFFFFFFFFull - 100));
+    EXPECT_FALSE(NeedsZip64Sizes(4290000000ull));
+    EXPECT_FALSE(NeedsZip64Sizes(0xFFFFFFFEull)) << "the largest size the classic fields hold";
+    EXPECT_TRUE(NeedsZip64Sizes(0xFFFFFFFFull)) << "the classic fields' mark for a Zip64 size";
+
+    // Just below the limit: the classic records of version 2.0, no extra.
+    const ZipEntryRecord nearly = record(4290000000ull, 4290000000ull, 0, false);
+    EXPECT_EQ(field(LocalHeader(nearly), 4, 2), 20u);
+    EXPECT_EQ(field(LocalHeader(nearly), 22, 4), 4290000000ull);
+    EXPECT_EQ(field(LocalHeader(nearly), 28, 2), 0u);
+    EXPECT_EQ(field(CentralHeader(nearly), 6, 2), 20u);
+    EXPECT_EQ(field(CentralHeader(nearly), 24, 4), 4290000000ull);
+    EXPECT_EQ(field(CentralHeader(nearly), 30, 2), 0u);
 }
 
 TEST(ZipFormat, FlagsForTheLevelAndAUtf8Name)
