@@ -93,6 +93,19 @@ std::optional<RunValidation> checkZipFolderWritable(const PackagingJob& job, con
                    errorMessage(std::string(kZipFolderUnwritable) + " (" + *problem + ")", Icon::Stop));
 }
 
+// Every zip takes in the files of the extra folder: the zip folder as the
+// extra would put the zips written before into each later one.
+std::optional<RunValidation> checkExtraIsNotZipFolder(const PackagingJob& job, const JobState& state)
+{
+    if (job.extraIsFile() || job.extraPath().empty())
+        return std::nullopt;
+    std::error_code ec;
+    if (!fs::equivalent(job.extraPath(), job.zipFolder(), ec) || ec)
+        return std::nullopt;
+    return missing(state, Page::Nfo, Focus::None, "the extra folder is the zip folder: " + job.extraPath(),
+                   errorMessage(std::string(kExtraIsZipFolder) + " (" + job.extraPath() + ")", Icon::Exclamation));
+}
+
 std::string commentFaultReason(const ZipCommentCheck& check, const std::string& path)
 {
     switch (check.fault) {
@@ -211,6 +224,8 @@ RunValidation ValidateRun(const PackagingJob& job, JobState& state, const Progra
         return *stop;
     if (job.wrapInZips()) {
         if (auto stop = checkZipFolderWritable(job, state))
+            return *stop;
+        if (auto stop = checkExtraIsNotZipFolder(job, state))
             return *stop;
         if (auto stop = checkZipComment(state))
             return *stop;

@@ -3,8 +3,9 @@
 // fixed order. The first that fails stops the run: an attended run is taken
 // to the page of the missing value (or shown the volume-count limit), an
 // unattended one ends. Before the duplicate-name question, a run that
-// makes zips also needs a zip folder it can write into and, with the zip
-// comment on, a comment file every zip can carry.
+// makes zips also needs a zip folder it can write into, an extra folder
+// that is not the zip folder and, with the zip comment on, a comment file
+// every zip can carry.
 
 #include <string>
 
@@ -24,6 +25,8 @@ inline const char* const kTooManyVolumes =
 inline const char* const kLimitTitle = "Zarvo error";
 // Followed by the system's reason in brackets.
 inline const char* const kZipFolderUnwritable = "Zip directory can't be written";
+// Followed by the folder in brackets.
+inline const char* const kExtraIsZipFolder = "The extra directory is the zip directory";
 inline constexpr float kMaxVolumes = 999.0f;
 
 struct RunValidation {
