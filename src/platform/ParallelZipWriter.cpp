@@ -1,6 +1,7 @@
 #include "platform/ParallelZipWriter.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -31,6 +32,17 @@ std::string readText(int error)
 }
 
 std::string bareName(const std::string& path) { return fs::path(path).filename().string(); }
+
+// The mode and time of an item's entry; a user's file that cannot be read
+// any more leaves the working copy's own.
+void setAttributes(ZipEntryRecord& r, const ZipItem& item, const ReadOnlyFile& source)
+{
+    struct stat user {};
+    const bool fromUser = !item.madeFrom.empty() && ::stat(item.madeFrom.c_str(), &user) == 0;
+    const uint32_t mode = fromUser ? static_cast<uint32_t>(user.st_mode) : source.mode();
+    r.mode = S_IFREG | (mode & 07777);
+    SetEntryTime(r, fromUser && !item.changedCopy ? user.st_mtime : source.modified());
+}
 
 // The zip while it is written: removed unless it was renamed to its name.
 class UnfinishedZip {
@@ -225,7 +237,7 @@ private:
         ZipEntryRecord r;
         r.name = item.entryName;
         r.flags = ZipEntryFlags(level_, r.name);
-        SetDosTime(r, source->modified());
+        setAttributes(r, item, *source);
         r.zip64 = NeedsZip64Sizes(source->size());
         r.localHeaderOffset = out_.size();
         if (const int e = out_.append(LocalHeader(r)))

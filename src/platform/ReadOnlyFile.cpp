@@ -23,6 +23,7 @@ ReadOnlyFile::ReadOnlyFile(const std::filesystem::path& path)
     } else {
         size_ = static_cast<uint64_t>(st.st_size);
         modified_ = st.st_mtime;
+        mode_ = static_cast<uint32_t>(st.st_mode);
         device_ = st.st_dev;
         inode_ = st.st_ino;
         return;

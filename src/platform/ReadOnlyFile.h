@@ -20,6 +20,7 @@ public:
     int error() const { return error_; }
     uint64_t size() const { return size_; }
     std::time_t modified() const { return modified_; }
+    uint32_t mode() const { return mode_; } // file type and permission bits
 
     // Reads exactly len bytes at offset. Returns 0, the errno of a failed
     // read, or kEndedEarly when the file is shorter.
@@ -36,6 +37,7 @@ private:
     int error_ = 0;
     uint64_t size_ = 0;
     std::time_t modified_ = 0;
+    uint32_t mode_ = 0;
     uint64_t device_ = 0;
     uint64_t inode_ = 0;
 };

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
+
 namespace zarvo {
 
 namespace {
@@ -12,15 +14,18 @@ constexpr uint32_t kEndSignature = 0x06054b50;
 constexpr uint32_t kZip64EndSignature = 0x06064b50;
 constexpr uint32_t kZip64LocatorSignature = 0x07064b50;
 constexpr uint16_t kZip64ExtraId = 0x0001;
+constexpr uint16_t kTimestampExtraId = 0x5455;
+constexpr uint16_t kTimestampExtraLength = 4 + 1 + 4; // header, flags, modification time
+constexpr uint8_t kTimestampHasModified = 1;
 constexpr uint16_t kMethodDeflate = 8;
 constexpr uint16_t kVersionDeflate = 20;
 constexpr uint16_t kVersionZip64 = 45;
 constexpr uint16_t kMadeByUnix = 3 << 8;
-constexpr uint32_t kRegularFileMode = S_IFREG | 0644;
 constexpr uint16_t kUtf8NameFlag = 1 << 11;
 
 class Bytes {
 public:
+    Bytes& put8(uint64_t v) { return put(v, 1); }
     Bytes& u16(uint64_t v) { return put(v, 2); }
     Bytes& u32(uint64_t v) { return put(v, 4); }
     Bytes& u64(uint64_t v) { return put(v, 8); }
@@ -87,6 +92,19 @@ bool isAscii(std::string_view s)
     return true;
 }
 
+uint16_t timestampLength(const ZipEntryRecord& r) { return r.unixTime ? kTimestampExtraLength : 0; }
+
+// The modification time only, in the local and the central header alike.
+void appendTimestamp(Bytes& b, const ZipEntryRecord& r)
+{
+    if (r.unixTime)
+        b.u16(kTimestampExtraId).u16(kTimestampExtraLength - 4).put8(kTimestampHasModified).u32(*r.unixTime);
+}
+
+// The Unix mode in the high half; the low byte is the DOS attributes, of
+// which Info-ZIP sets "read-only" for a file its owner cannot write.
+uint32_t externalAttributes(uint32_t mode) { return mode << 16 | ((mode & S_IWUSR) != 0 ? 0u : 1u); }
+
 } // namespace
 
 uint16_t ZipEntryFlags(int level, std::string_view name)
@@ -97,17 +115,32 @@ uint16_t ZipEntryFlags(int level, std::string_view name)
     return flags;
 }
 
-void SetDosTime(ZipEntryRecord& record, std::time_t modified)
+void SetEntryTime(ZipEntryRecord& record, std::time_t modified)
 {
+    // Info-ZIP rounds up to the next even second, the DOS time's step.
+    const std::time_t even = (modified + 1) & ~static_cast<std::time_t>(1);
     std::tm t{};
-    localtime_r(&modified, &t);
+    localtime_r(&even, &t);
     if (t.tm_year < 80) {
         t = std::tm{};
         t.tm_year = 80;
         t.tm_mday = 1;
+    } else if (t.tm_year > 207) {
+        t.tm_year = 207;
+        t.tm_mon = 11;
+        t.tm_mday = 31;
+        t.tm_hour = 23;
+        t.tm_min = 59;
+        t.tm_sec = 58;
     }
     record.dosTime = static_cast<uint16_t>(t.tm_hour << 11 | t.tm_min << 5 | t.tm_sec / 2);
     record.dosDate = static_cast<uint16_t>((t.tm_year - 80) << 9 | (t.tm_mon + 1) << 5 | t.tm_mday);
+    // The field's 32 bits, as Info-ZIP writes them: signed before 1970,
+    // read as unsigned after 2038 (beside a DOS time that says so).
+    if (modified >= INT32_MIN && modified <= static_cast<std::time_t>(UINT32_MAX))
+        record.unixTime = static_cast<uint32_t>(modified);
+    else
+        record.unixTime.reset();
 }
 
 bool NeedsZip64Sizes(uint64_t size) { return size >= kZip32Limit; }
@@ -121,9 +154,10 @@ std::string LocalHeader(const ZipEntryRecord& r)
         b.u32(kZip32Limit).u32(kZip32Limit);
     else
         b.u32(r.compressedSize).u32(r.size);
-    b.u16(r.name.size()).u16(r.zip64 ? 20 : 0).text(r.name);
+    b.u16(r.name.size()).u16((r.zip64 ? 20 : 0) + timestampLength(r)).text(r.name);
     if (r.zip64)
         b.u16(kZip64ExtraId).u16(16).u64(r.size).u64(r.compressedSize);
+    appendTimestamp(b, r);
     return b.take();
 }
 
@@ -131,23 +165,24 @@ std::string CentralHeader(const ZipEntryRecord& r)
 {
     const bool bigSizes = r.zip64 || r.size >= kZip32Limit || r.compressedSize >= kZip32Limit;
     const bool bigOffset = r.localHeaderOffset >= kZip32Limit;
-    const uint16_t extraLength = static_cast<uint16_t>((bigSizes || bigOffset ? 4 : 0) + (bigSizes ? 16 : 0) +
+    const uint16_t zip64Length = static_cast<uint16_t>((bigSizes || bigOffset ? 4 : 0) + (bigSizes ? 16 : 0) +
                                                        (bigOffset ? 8 : 0));
     const uint16_t version = bigSizes || bigOffset ? kVersionZip64 : kVersionDeflate;
     Bytes b;
     b.u32(kCentralSignature).u16(kMadeByUnix | version).u16(version).u16(r.flags).u16(kMethodDeflate);
     b.u16(r.dosTime).u16(r.dosDate).u32(r.crc);
     b.u32(bigSizes ? kZip32Limit : r.compressedSize).u32(bigSizes ? kZip32Limit : r.size);
-    b.u16(r.name.size()).u16(extraLength).u16(0); // no entry comment
-    b.u16(0).u16(0).u32(static_cast<uint64_t>(kRegularFileMode) << 16);
+    b.u16(r.name.size()).u16(zip64Length + timestampLength(r)).u16(0); // no entry comment
+    b.u16(0).u16(0).u32(externalAttributes(r.mode));
     b.u32(bigOffset ? kZip32Limit : r.localHeaderOffset).text(r.name);
-    if (extraLength > 0) {
-        b.u16(kZip64ExtraId).u16(extraLength - 4);
+    if (zip64Length > 0) {
+        b.u16(kZip64ExtraId).u16(zip64Length - 4);
         if (bigSizes)
             b.u64(r.size).u64(r.compressedSize);
         if (bigOffset)
             b.u64(r.localHeaderOffset);
     }
+    appendTimestamp(b, r);
     return b.take();
 }
 

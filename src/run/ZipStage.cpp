@@ -8,6 +8,7 @@
 #include "extras/Nfo.h"
 #include "extras/SettingsFile.h"
 #include "extras/ZipCommentFile.h"
+#include "platform/TextFile.h"
 #include "run/RunAbort.h"
 #include "run/RunProgress.h"
 #include "run/ZipNames.h"
@@ -46,6 +47,15 @@ void addFile(std::vector<ZipItem>& items, const fs::path& file)
     addItem(items, {file.string(), file.filename().string()});
 }
 
+// A working copy takes the mode of the user's file it was made from, and
+// its time too when its bytes are the user's.
+void addWorkingCopy(std::vector<ZipItem>& items, const fs::path& copy, const std::string& userFile)
+{
+    const auto userBytes = readBytes(userFile);
+    const bool changed = !userBytes || readBytes(copy) != userBytes;
+    addItem(items, {copy.string(), copy.filename().string(), userFile, changed});
+}
+
 // The extra file itself, or every plain file of the extra folder in name
 // order; a folder that cannot be listed or holds no file is a failure.
 std::optional<ZipStageResult> addExtra(const PackagingJob& job, std::vector<ZipItem>& items)
@@ -77,14 +87,14 @@ std::optional<ZipStageResult> addReleaseFiles(RunContext& run, std::vector<ZipIt
                                                     : CopyDizToWorking(run.job, run.places);
     if (!dizWritten)
         return runFailure("cannot write the working diz from " + run.job.dizPath());
-    addFile(items, run.places.workingDiz());
+    addWorkingCopy(items, run.places.workingDiz(), run.job.dizPath());
 
     const bool extrasHere = run.job.extraFirstZipOnly() == 0 || run.state.zipIndex == 1;
     if (!extrasHere)
         return std::nullopt;
     if (!PrepareNfo(run.job, run.state, run.places))
         return runFailure("cannot prepare the nfo copy of " + run.job.nfoPath());
-    addFile(items, run.places.workingNfo(run.state.nfoFileName));
+    addWorkingCopy(items, run.places.workingNfo(run.state.nfoFileName), run.job.nfoPath());
     if (!run.job.extraPath().empty())
         return addExtra(run.job, items);
     return std::nullopt;

@@ -75,6 +75,17 @@ std::optional<ZipContents> ReadZip(const std::filesystem::path& path)
         e.crc = st.crc;
         e.method = st.comp_method;
         e.levelFlags = localHeaderFlags(raw, localHeaderOffset(raw, e.name)) & 0x6;
+        zip_uint8_t system = 0;
+        zip_uint32_t attributes = 0;
+        if (zip_file_get_external_attributes(zip, static_cast<zip_uint64_t>(i), 0, &system, &attributes) == 0) {
+            e.madeBy = system;
+            e.mode = attributes >> 16;
+        }
+        zip_uint16_t extraLength = 0;
+        const zip_uint8_t* ut = zip_file_extra_field_get_by_id(zip, static_cast<zip_uint64_t>(i), 0x5455, 0,
+                                                               &extraLength, ZIP_FL_CENTRAL);
+        if (ut && extraLength >= 5 && (ut[0] & 1))
+            e.unixTime = static_cast<uint32_t>(ut[1] | ut[2] << 8 | ut[3] << 16 | static_cast<uint32_t>(ut[4]) << 24);
         if (zip_file_t* f = zip_fopen_index(zip, static_cast<zip_uint64_t>(i), 0)) {
             char buf[65536];
             zip_int64_t r;

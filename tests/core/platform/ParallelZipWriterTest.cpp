@@ -4,6 +4,7 @@
 #include <zip.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -144,6 +145,46 @@ TEST_F(ParallelZipWriterTest, DeflatesAtTheChosenLevelNoLargerThanInfoZip)
         if (std::system(cmd.c_str()) != 0)
             GTEST_SKIP() << "Info-ZIP's zip is not installed";
         EXPECT_LE(fs::file_size(zips / name), fs::file_size(infoZip) * 101 / 100);
+    }
+}
+
+void setModeAndTime(const fs::path& file, fs::perms mode, std::time_t modified)
+{
+    fs::permissions(file, mode);
+    const timespec times[2] = {{modified, 0}, {modified, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+}
+
+// Each entry as its file was; a working copy as the user's file it was made
+// from, with the time it was made once it was changed.
+TEST_F(ParallelZipWriterTest, EntriesKeepTheModeAndTimeOfTheirFiles)
+{
+    const auto tool = tmp.file("extra/tool.sh", "#!/bin/sh\n");
+    setModeAndTime(tool, fs::perms(0755), 1000000001);
+    const auto secret = tmp.file("extra/secret.txt", "key\n");
+    setModeAndTime(secret, fs::perms(0600), 170000000);
+    const auto userDiz = tmp.file("user/file_id.diz", "diz\r\n");
+    setModeAndTime(userDiz, fs::perms(0640), 1200000000);
+    const auto dizCopy = tmp.file("prog/temp/file_id.diz", "diz\r\n");
+    setModeAndTime(dizCopy, fs::perms(0600), 1300000000);
+    const auto userNfo = tmp.file("user/demo.nfo", "nfo\r\n");
+    setModeAndTime(userNfo, fs::perms(0444), 1200000000);
+    const auto tagged = tmp.file("prog/temp/demo.nfo", "nfo\r\n\r\ntag\r\n");
+    setModeAndTime(tagged, fs::perms(0600), 1300000002);
+
+    const auto r = write({item(tool), item(secret), {dizCopy.string(), "file_id.diz", userDiz.string(), false},
+                          {tagged.string(), "demo.nfo", userNfo.string(), true}});
+    ASSERT_TRUE(r.written()) << r.reason;
+    const auto z = read();
+    const struct {
+        uint32_t mode;
+        uint32_t time;
+    } expected[] = {{0100755, 1000000001}, {0100600, 170000000}, {0100640, 1200000000}, {0100444, 1300000002}};
+    ASSERT_EQ(z.entries.size(), std::size(expected));
+    for (size_t i = 0; i < z.entries.size(); ++i) {
+        EXPECT_EQ(z.entries[i].madeBy, 3) << z.entries[i].name;
+        EXPECT_EQ(z.entries[i].mode, expected[i].mode) << z.entries[i].name;
+        EXPECT_EQ(z.entries[i].unixTime, expected[i].time) << z.entries[i].name;
     }
 }
 
