@@ -116,6 +116,7 @@ void ParallelDeflate::deflateBlock(const ReadOnlyFile& file, Block& block, int l
     const int r = deflate(&z, block.last ? Z_FINISH : Z_SYNC_FLUSH);
     block.failed = block.last ? r != Z_STREAM_END : (r != Z_OK || z.avail_in != 0 || z.avail_out == 0);
     block.output.resize(block.output.size() - z.avail_out);
+    block.text = z.data_type == Z_TEXT;
     deflateEnd(&z);
     block.crc = static_cast<uint32_t>(crc32(0L, data, static_cast<uInt>(block.inputSize)));
 }

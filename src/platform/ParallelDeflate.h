@@ -29,6 +29,7 @@ public:
         bool last = false;
         std::vector<unsigned char> output;
         uint32_t crc = 0;  // of the block's input
+        bool text = false; // deflate took the input for text
         int readError = 0; // 0, an errno, or ReadOnlyFile::kEndedEarly
         bool failed = false;
     };

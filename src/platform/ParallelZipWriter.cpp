@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
@@ -23,6 +24,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr auto kPumpInterval = std::chrono::milliseconds(25);
+// What a stored entry is written and checked in.
+constexpr uint64_t kStoredPiece = 1024 * 1024;
 
 std::string systemText(int error) { return std::generic_category().message(error); }
 
@@ -99,6 +102,15 @@ public:
             offset += static_cast<uint64_t>(n);
             len -= static_cast<size_t>(n);
         }
+        return 0;
+    }
+
+    // Drops what was written from `size` on.
+    int cutTo(uint64_t size)
+    {
+        if (::ftruncate(fd_, static_cast<off_t>(size)) != 0)
+            return errno;
+        size_ = size;
         return 0;
     }
 
@@ -248,26 +260,39 @@ private:
         pump_.beginItem(source->size());
         if (!pump_.progress(0))
             return aborted();
+        // A file of one block is stored without writing its deflated form
+        // when that is not smaller.
+        const bool oneBlock = source->size() <= ParallelDeflate::kBlockSize;
+        bool storeIt = false;
         r.crc = static_cast<uint32_t>(crc32(0L, Z_NULL, 0));
         while (!deflate->allTaken()) {
             if (const auto block = deflate->next(kPumpInterval)) {
                 if (block->failed)
                     return itemFailure(item, block->readError != 0 ? readText(block->readError)
                                                                    : std::string("deflate failed"));
-                const uint64_t at = out_.size();
-                if (const int e = out_.append(block->output.data(), block->output.size()))
-                    return itemFailure(item, systemText(e));
-                check_->checkBlock(at, block->output.size(), block->inputOffset, block->inputSize, block->last);
+                // As zip, text by the start of the file (later blocks,
+                // primed with a dictionary, may hold no literal at all).
+                if (block->inputOffset == 0)
+                    r.text = block->text;
                 r.crc = static_cast<uint32_t>(
                     crc32_combine(r.crc, block->crc, static_cast<z_off_t>(block->inputSize)));
                 r.size += block->inputSize;
+                storeIt = oneBlock && block->output.size() >= block->inputSize;
+                if (!storeIt) {
+                    const uint64_t at = out_.size();
+                    if (const int e = out_.append(block->output.data(), block->output.size()))
+                        return itemFailure(item, systemText(e));
+                    check_->checkBlock(at, block->output.size(), block->inputOffset, block->inputSize,
+                                       block->last);
+                }
             }
             if (!pump_.progress(r.size))
                 return aborted();
         }
         r.compressedSize = out_.size() - dataOffset;
-        if (!r.zip64 && r.compressedSize >= kZip32Limit)
-            return itemFailure(item, "it grew too large for its entry");
+        if (storeIt || r.compressedSize >= r.size)
+            if (auto stored = writeStored(item, r, *source, dataOffset); !stored.written())
+                return stored;
 
         const std::string header = LocalHeader(r);
         if (const int e = out_.writeAt(r.localHeaderOffset, header.data(), header.size()))
@@ -275,6 +300,32 @@ private:
         check_->expectBytes(r.localHeaderOffset, header);
         check_->endEntry(r.crc, r.size);
         records_.push_back(std::move(r));
+        return {};
+    }
+
+    // The entry's data again, as the file's bytes (read again, from the page
+    // cache), over its deflated form: it is no longer.
+    ZipWriteResult writeStored(const ZipItem& item, ZipEntryRecord& r, const ReadOnlyFile& source,
+                               uint64_t dataOffset)
+    {
+        check_->restartStored();
+        r.stored = true;
+        r.flags = ZipEntryFlags(level_, r.name, true);
+        std::vector<unsigned char> piece(static_cast<size_t>(std::min<uint64_t>(kStoredPiece, r.size)));
+        for (uint64_t done = 0; done < r.size;) {
+            const size_t n = static_cast<size_t>(std::min<uint64_t>(piece.size(), r.size - done));
+            if (const int e = source.readAt(done, piece.data(), n))
+                return itemFailure(item, readText(e));
+            if (const int e = out_.writeAt(dataOffset + done, piece.data(), n))
+                return itemFailure(item, systemText(e));
+            check_->checkStored(dataOffset + done, done, n);
+            done += n;
+            if (!pump_.pump())
+                return aborted();
+        }
+        if (const int e = out_.cutTo(dataOffset + r.size))
+            return itemFailure(item, systemText(e));
+        r.compressedSize = r.size;
         return {};
     }
 

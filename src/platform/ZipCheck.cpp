@@ -104,6 +104,45 @@ void ZipCheck::checkOne(const Entry& entry, uint64_t zipOffset, size_t compresse
     result.size = inputSize;
 }
 
+void ZipCheck::restartStored()
+{
+    Entry& entry = entries_.back();
+    if (entry.blocks.empty())
+        return;
+    tasks_.wait();
+    entry.blocks.clear();
+}
+
+void ZipCheck::checkStored(uint64_t zipOffset, uint64_t inputOffset, size_t size)
+{
+    Entry& entry = entries_.back();
+    auto result = std::make_shared<BlockResult>();
+    entry.blocks.push_back(result);
+    tasks_.post([this, &entry, result, zipOffset, inputOffset, size] {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (stopping_ || !fault_.empty())
+                return;
+        }
+        checkOneStored(entry, zipOffset, inputOffset, size, *result);
+    });
+}
+
+void ZipCheck::checkOneStored(const Entry& entry, uint64_t zipOffset, uint64_t inputOffset, size_t size,
+                              BlockResult& result)
+{
+    std::vector<unsigned char> stored(size);
+    if (!readFully(zipFd_, zipOffset, stored.data(), stored.size()))
+        return fault("cannot be read back");
+    std::vector<unsigned char> source(size);
+    if (entry.source->readAt(inputOffset, source.data(), source.size()) != 0)
+        return fault("cannot be checked: " + entry.sourceName + " cannot be read again");
+    if (stored != source)
+        return fault("does not hold a true copy of " + entry.sourceName);
+    result.crc = static_cast<uint32_t>(crc32(0L, stored.data(), static_cast<uInt>(size)));
+    result.size = size;
+}
+
 void ZipCheck::endEntry(uint32_t crc, uint64_t size)
 {
     entries_.back().crc = crc;

@@ -1,6 +1,7 @@
 #pragma once
 // Checks a zip while it is written against the files it is made from.
-// Every deflated block is read back from the zip and inflated on the
+// Stored data is read back and compared with the file. Every deflated
+// block is read back from the zip and inflated on the
 // worker pool, primed with the 32 KB of its file before it, and compared
 // with the file; it must end exactly on its block border. Joined in order
 // the blocks are then one stream that inflates to the whole file, with no
@@ -33,6 +34,11 @@ public:
     void beginEntry(std::shared_ptr<const ReadOnlyFile> source, std::string sourceName);
     // One block of the current entry, written at zipOffset.
     void checkBlock(uint64_t zipOffset, size_t compressedSize, uint64_t inputOffset, size_t inputSize, bool last);
+    // The current entry is rewritten stored: the checks of its deflated
+    // blocks end before its data is overwritten, and count no more.
+    void restartStored();
+    // A stored piece of the current entry, written at zipOffset.
+    void checkStored(uint64_t zipOffset, uint64_t inputOffset, size_t size);
     // The CRC and size the current entry's headers give.
     void endEntry(uint32_t crc, uint64_t size);
     // Bytes that were written at offset and must read back the same.
@@ -62,6 +68,8 @@ private:
 
     void checkOne(const Entry& entry, uint64_t zipOffset, size_t compressedSize, uint64_t inputOffset,
                   size_t inputSize, bool last, BlockResult& result);
+    void checkOneStored(const Entry& entry, uint64_t zipOffset, uint64_t inputOffset, size_t size,
+                        BlockResult& result);
     void fault(std::string what);
 
     int zipFd_;

@@ -17,7 +17,9 @@ constexpr uint16_t kZip64ExtraId = 0x0001;
 constexpr uint16_t kTimestampExtraId = 0x5455;
 constexpr uint16_t kTimestampExtraLength = 4 + 1 + 4; // header, flags, modification time
 constexpr uint8_t kTimestampHasModified = 1;
+constexpr uint16_t kMethodStore = 0;
 constexpr uint16_t kMethodDeflate = 8;
+constexpr uint16_t kVersionStore = 10;
 constexpr uint16_t kVersionDeflate = 20;
 constexpr uint16_t kVersionZip64 = 45;
 constexpr uint16_t kMadeByUnix = 3 << 8;
@@ -92,6 +94,9 @@ bool isAscii(std::string_view s)
     return true;
 }
 
+uint16_t method(const ZipEntryRecord& r) { return r.stored ? kMethodStore : kMethodDeflate; }
+uint16_t classicVersion(const ZipEntryRecord& r) { return r.stored ? kVersionStore : kVersionDeflate; }
+
 uint16_t timestampLength(const ZipEntryRecord& r) { return r.unixTime ? kTimestampExtraLength : 0; }
 
 // The modification time only, in the local and the central header alike.
@@ -107,9 +112,9 @@ uint32_t externalAttributes(uint32_t mode) { return mode << 16 | ((mode & S_IWUS
 
 } // namespace
 
-uint16_t ZipEntryFlags(int level, std::string_view name)
+uint16_t ZipEntryFlags(int level, std::string_view name, bool stored)
 {
-    uint16_t flags = level < 3 ? 0x0004 : level > 7 ? 0x0002 : 0;
+    uint16_t flags = stored ? 0 : level < 3 ? 0x0004 : level > 7 ? 0x0002 : 0;
     if (!isAscii(name) && isUtf8(name))
         flags |= kUtf8NameFlag;
     return flags;
@@ -148,7 +153,7 @@ bool NeedsZip64Sizes(uint64_t size) { return size >= kZip32Limit; }
 std::string LocalHeader(const ZipEntryRecord& r)
 {
     Bytes b;
-    b.u32(kLocalSignature).u16(r.zip64 ? kVersionZip64 : kVersionDeflate).u16(r.flags).u16(kMethodDeflate);
+    b.u32(kLocalSignature).u16(r.zip64 ? kVersionZip64 : classicVersion(r)).u16(r.flags).u16(method(r));
     b.u16(r.dosTime).u16(r.dosDate).u32(r.crc);
     if (r.zip64)
         b.u32(kZip32Limit).u32(kZip32Limit);
@@ -167,13 +172,13 @@ std::string CentralHeader(const ZipEntryRecord& r)
     const bool bigOffset = r.localHeaderOffset >= kZip32Limit;
     const uint16_t zip64Length = static_cast<uint16_t>((bigSizes || bigOffset ? 4 : 0) + (bigSizes ? 16 : 0) +
                                                        (bigOffset ? 8 : 0));
-    const uint16_t version = bigSizes || bigOffset ? kVersionZip64 : kVersionDeflate;
+    const uint16_t version = bigSizes || bigOffset ? kVersionZip64 : classicVersion(r);
     Bytes b;
-    b.u32(kCentralSignature).u16(kMadeByUnix | version).u16(version).u16(r.flags).u16(kMethodDeflate);
+    b.u32(kCentralSignature).u16(kMadeByUnix | version).u16(version).u16(r.flags).u16(method(r));
     b.u16(r.dosTime).u16(r.dosDate).u32(r.crc);
     b.u32(bigSizes ? kZip32Limit : r.compressedSize).u32(bigSizes ? kZip32Limit : r.size);
     b.u16(r.name.size()).u16(zip64Length + timestampLength(r)).u16(0); // no entry comment
-    b.u16(0).u16(0).u32(externalAttributes(r.mode));
+    b.u16(0).u16(r.text ? 1 : 0).u32(externalAttributes(r.mode));
     b.u32(bigOffset ? kZip32Limit : r.localHeaderOffset).text(r.name);
     if (zip64Length > 0) {
         b.u16(kZip64ExtraId).u16(zip64Length - 4);

@@ -19,7 +19,9 @@ inline constexpr size_t kMaxZipCommentLength = 0xFFFF;
 
 struct ZipEntryRecord {
     std::string name;
+    bool stored = false;   // method 0: deflate did not make it smaller
     uint16_t flags = 0;    // general purpose bits: level, UTF-8 name
+    bool text = false;     // the internal attributes' text bit
     uint32_t mode = 0100644; // the Unix file type and permission bits
     uint16_t dosTime = 0;
     uint16_t dosDate = 0;
@@ -31,9 +33,9 @@ struct ZipEntryRecord {
     bool zip64 = false;    // the local header carries 64-bit sizes
 };
 
-// General purpose bits for a deflated entry: the level (bits 1 and 2 as
-// deflate writes them) and bit 11 for a name in UTF-8.
-uint16_t ZipEntryFlags(int level, std::string_view name);
+// General purpose bits for an entry: for a deflated one the level (bits 1
+// and 2 as deflate writes them), and bit 11 for a name in UTF-8.
+uint16_t ZipEntryFlags(int level, std::string_view name, bool stored = false);
 
 // The modification time as Info-ZIP stores it: the DOS date and time in
 // local time, rounded up to the next even second (1980-01-01 at the

@@ -93,7 +93,7 @@ TEST_F(ParallelZipWriterTest, WritesTheItemsInOrderWithTheCommentInOnePass)
     EXPECT_EQ(z.entries[1].bytes, "diz text\r\n");
     EXPECT_EQ(z.entries[2].bytes, "");
     for (const auto& e : z.entries)
-        EXPECT_EQ(e.method, ZIP_CM_DEFLATE) << e.name;
+        EXPECT_EQ(e.method, ZIP_CM_STORE) << e.name << ": deflate does not make it smaller";
     EXPECT_EQ(z.comment, comment);
     EXPECT_EQ(endRecordComment(zips / "demo.zip"), comment);
     EXPECT_TRUE(unzipTestPasses(zips / "demo.zip"));
@@ -186,6 +186,65 @@ TEST_F(ParallelZipWriterTest, EntriesKeepTheModeAndTimeOfTheirFiles)
         EXPECT_EQ(z.entries[i].mode, expected[i].mode) << z.entries[i].name;
         EXPECT_EQ(z.entries[i].unixTime, expected[i].time) << z.entries[i].name;
     }
+}
+
+// What deflate does not shrink is stored: a file of one block decided in
+// memory, a larger one rewritten in place. Text is marked as text.
+TEST_F(ParallelZipWriterTest, StoresWhatDeflateDoesNotShrinkAndMarksText)
+{
+    std::string text;
+    for (int i = 0; text.size() < 500000; ++i)
+        text += "Disk " + std::to_string(i % 1013) + " of the demo release\r\n";
+    std::string binary(300000, '\0');
+    for (size_t i = 0; i < binary.size(); i += 7)
+        binary[i] = static_cast<char>(i % 5);
+    // Compressible at first, then noise: deflated, since the whole shrinks.
+    const std::string mixed = std::string(400000, '\0') + noiseBytes(300000, 9);
+    const struct {
+        const char* name;
+        std::string bytes;
+        uint16_t method;
+        bool text;
+    } cases[] = {
+        {"empty.txt", "", ZIP_CM_STORE, false},
+        {"tiny.txt", "hi\n", ZIP_CM_STORE, true},
+        {"block.rar", noiseBytes(100000, 1), ZIP_CM_STORE, false},
+        {"exact.rar", noiseBytes(ParallelDeflate::kBlockSize, 2), ZIP_CM_STORE, false},
+        {"volume.rar", noiseBytes(3000000, 3), ZIP_CM_STORE, false},
+        {"demo.nfo", text, ZIP_CM_DEFLATE, true},
+        {"small.diz", "Demo release\r\nDisk 01/03 of the demo release, packed\r\nDisk 01/03\r\n", ZIP_CM_DEFLATE,
+         true},
+        {"data.bin", binary, ZIP_CM_DEFLATE, false},
+        {"mixed.bin", mixed, ZIP_CM_DEFLATE, false},
+    };
+    std::vector<ZipItem> items;
+    for (const auto& c : cases)
+        items.push_back(item(tmp.file(std::string("work/") + c.name, c.bytes)));
+    const auto r = write(items);
+    ASSERT_TRUE(r.written()) << r.reason;
+    const auto z = read();
+    ASSERT_EQ(z.entries.size(), std::size(cases));
+    uint64_t stored = 0;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& e = z.entries[i];
+        EXPECT_EQ(e.name, cases[i].name);
+        EXPECT_EQ(e.bytes, cases[i].bytes) << e.name;
+        EXPECT_EQ(e.method, cases[i].method) << e.name;
+        EXPECT_EQ(e.text, cases[i].text) << e.name;
+        if (e.method == ZIP_CM_STORE) {
+            EXPECT_EQ(e.compressedSize, e.size) << e.name;
+            EXPECT_EQ(e.levelFlags, 0) << e.name;
+            stored += e.size;
+        } else {
+            EXPECT_LT(e.compressedSize, e.size) << e.name;
+        }
+    }
+    // Nothing of a deflated form is left behind a stored entry.
+    uint64_t headers = 0;
+    for (const auto& e : z.entries)
+        headers += 2 * (e.name.size() + 9) + 30 + 46 + (e.method == ZIP_CM_DEFLATE ? e.compressedSize : 0);
+    EXPECT_EQ(fs::file_size(zipPath()), headers + stored + 22);
+    EXPECT_TRUE(unzipTestPasses(zips / "demo.zip"));
 }
 
 TEST_F(ParallelZipWriterTest, ReplacesAnyFileOfItsNameWhole)

@@ -168,7 +168,8 @@ TEST_F(ZipStageTest, EveryZipHoldsVolumeDizNfoAndExtraInThatOrder)
             EXPECT_EQ(z.find("file_id.diz")->bytes, "Demo release\r\nDisk [  /  ]\r\n");
             EXPECT_NE(z.find("demo.nfo")->bytes.find(kNfoTagLine), std::string::npos);
             for (const auto& e : z.entries)
-                EXPECT_EQ(e.method, ZIP_CM_DEFLATE) << e.name;
+                EXPECT_EQ(e.method, e.name == "demo.nfo" ? ZIP_CM_DEFLATE : ZIP_CM_STORE)
+                    << e.name << ": only the nfo's tag line shrinks";
         }
         EXPECT_TRUE(FileNamesIn(work).empty());
         EXPECT_EQ(view.progress, 0);
@@ -253,8 +254,9 @@ TEST_F(ZipStageTest, LevelNineWithZipExtraAndTheCommentsBytesOnEveryZip)
     for (const char* name : {"demo01.zip", "demo02.zip", "demo03.zip"}) {
         const auto z = zip(name);
         EXPECT_EQ(z.comment, comment) << name;
+        EXPECT_EQ(z.find("demo.nfo")->method, ZIP_CM_DEFLATE) << name;
         for (const auto& e : z.entries)
-            EXPECT_EQ(e.levelFlags, 2) << name << " " << e.name;
+            EXPECT_EQ(e.levelFlags, e.method == ZIP_CM_DEFLATE ? 2 : 0) << name << " " << e.name;
         const std::string test = "unzip -tqq '" + (zips / name).string() + "' > /dev/null";
         EXPECT_EQ(std::system(test.c_str()), 0) << name;
     }
