@@ -30,7 +30,7 @@ public:
         std::vector<unsigned char> output;
         uint32_t crc = 0;  // of the block's input
         bool text = false; // deflate took the input for text
-        int readError = 0; // 0, an errno, or ReadOnlyFile::kEndedEarly
+        int readError = 0; // 0, an errno, or ReadOnlyFile::kEndedEarly or kReplaced
         bool failed = false;
     };
 

@@ -24,14 +24,19 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr auto kPumpInterval = std::chrono::milliseconds(25);
-// What a stored entry is written and checked in.
-constexpr uint64_t kStoredPiece = 1024 * 1024;
+// What a stored entry is written and checked in: a deflate block's size,
+// so that the checks in flight hold no more memory than for deflated data.
+constexpr uint64_t kStoredPiece = ParallelDeflate::kBlockSize;
 
 std::string systemText(int error) { return std::generic_category().message(error); }
 
 std::string readText(int error)
 {
-    return error == ReadOnlyFile::kEndedEarly ? std::string("it got shorter while it was read") : systemText(error);
+    if (error == ReadOnlyFile::kEndedEarly)
+        return "it got shorter while it was read";
+    if (error == ReadOnlyFile::kReplaced)
+        return "it was removed or replaced while it was read";
+    return systemText(error);
 }
 
 std::string bareName(const std::string& path) { return fs::path(path).filename().string(); }
