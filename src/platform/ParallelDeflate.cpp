@@ -27,6 +27,20 @@ void ParallelDeflate::start(std::shared_ptr<const ReadOnlyFile> file)
         stopping_ = false;
         inOrder_.clear();
     }
+    // A file of one block is deflated here: handing it to a worker and
+    // waiting for it would cost more than it takes.
+    if (blockCount_ == 1) {
+        auto slot = std::make_shared<Slot>();
+        slot->block = std::make_shared<Block>();
+        slot->block->inputSize = static_cast<size_t>(size);
+        slot->block->last = true;
+        deflateBlock(*file_, *slot->block, level_);
+        slot->done = true;
+        std::lock_guard<std::mutex> lock(mutex_);
+        inOrder_.push_back(slot);
+        queued_ = 1;
+        return;
+    }
     queueAhead();
 }
 

@@ -316,20 +316,23 @@ private:
         check_->restartStored();
         r.stored = true;
         r.flags = ZipEntryFlags(level_, r.name, true);
+        // Over a deflated form written before, or after the header.
+        const bool inPlace = out_.size() > dataOffset;
         std::vector<unsigned char> piece(static_cast<size_t>(std::min<uint64_t>(kStoredPiece, r.size)));
         for (uint64_t done = 0; done < r.size;) {
             const size_t n = static_cast<size_t>(std::min<uint64_t>(piece.size(), r.size - done));
             if (const int e = source.readAt(done, piece.data(), n))
                 return itemFailure(item, readText(e));
-            if (const int e = out_.writeAt(dataOffset + done, piece.data(), n))
+            if (const int e = inPlace ? out_.writeAt(dataOffset + done, piece.data(), n) : out_.append(piece.data(), n))
                 return itemFailure(item, systemText(e));
             check_->checkStored(dataOffset + done, done, n);
             done += n;
             if (!pump_.pump())
                 return aborted();
         }
-        if (const int e = out_.cutTo(dataOffset + r.size))
-            return itemFailure(item, systemText(e));
+        if (inPlace)
+            if (const int e = out_.cutTo(dataOffset + r.size))
+                return itemFailure(item, systemText(e));
         r.compressedSize = r.size;
         return {};
     }

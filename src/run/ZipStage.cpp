@@ -1,6 +1,7 @@
 #include "run/ZipStage.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <system_error>
 
@@ -31,20 +32,22 @@ std::optional<ZipStageResult> stopIfAborted(const JobState& state)
 }
 
 // An item whose name the zip already holds takes the earlier one's place,
-// as adding it to the zip did.
-void addItem(std::vector<ZipItem>& items, ZipItem item)
+// as adding it to the zip did. Only the first `searched` items can hold
+// the name (the files of one folder have names of their own).
+void addItem(std::vector<ZipItem>& items, ZipItem item, size_t searched = SIZE_MAX)
 {
-    const auto same = std::find_if(items.begin(), items.end(),
-                                   [&](const ZipItem& i) { return i.entryName == item.entryName; });
-    if (same != items.end())
+    const auto last = items.begin() + static_cast<std::ptrdiff_t>(std::min(searched, items.size()));
+    const auto same =
+        std::find_if(items.begin(), last, [&](const ZipItem& i) { return i.entryName == item.entryName; });
+    if (same != last)
         same->path = std::move(item.path);
     else
         items.push_back(std::move(item));
 }
 
-void addFile(std::vector<ZipItem>& items, const fs::path& file)
+void addFile(std::vector<ZipItem>& items, const fs::path& file, size_t searched = SIZE_MAX)
 {
-    addItem(items, {file.string(), file.filename().string()});
+    addItem(items, {file.string(), file.filename().string()}, searched);
 }
 
 // A working copy takes the mode of the user's file it was made from, and
@@ -74,8 +77,9 @@ std::optional<ZipStageResult> addExtra(const PackagingJob& job, std::vector<ZipI
     if (files.empty())
         return zipFailure("the extra folder " + job.extraPath() + " holds no file");
     std::sort(files.begin(), files.end());
+    const size_t before = items.size();
     for (const auto& f : files)
-        addFile(items, f);
+        addFile(items, f, before);
     return std::nullopt;
 }
 
