@@ -265,37 +265,20 @@ private:
         pump_.beginItem(source->size());
         if (!pump_.progress(0))
             return aborted();
-        // A file of one block is stored without writing its deflated form
-        // when that is not smaller.
-        const bool oneBlock = source->size() <= ParallelDeflate::kBlockSize;
-        bool storeIt = false;
-        r.crc = static_cast<uint32_t>(crc32(0L, Z_NULL, 0));
-        while (!deflate->allTaken()) {
-            if (const auto block = deflate->next(kPumpInterval)) {
-                if (block->failed)
-                    return itemFailure(item, block->readError != 0 ? readText(block->readError)
-                                                                   : std::string("deflate failed"));
-                // As zip, text by the start of the file (later blocks,
-                // primed with a dictionary, may hold no literal at all).
-                if (block->inputOffset == 0)
-                    r.text = block->text;
-                r.crc = static_cast<uint32_t>(
-                    crc32_combine(r.crc, block->crc, static_cast<z_off_t>(block->inputSize)));
-                r.size += block->inputSize;
-                storeIt = oneBlock && block->output.size() >= block->inputSize;
-                if (!storeIt) {
-                    const uint64_t at = out_.size();
-                    if (const int e = out_.append(block->output.data(), block->output.size()))
-                        return itemFailure(item, systemText(e));
-                    check_->checkBlock(at, block->output.size(), block->inputOffset, block->inputSize,
-                                       block->last);
-                }
-            }
-            if (!pump_.progress(r.size))
-                return aborted();
+        if (auto written = writeData(item, r, *deflate, *source, true); !written.written())
+            return written;
+        if (r.stored && r.compressedSize < r.size) {
+            // Stored from the first block on, but the rest shrank: deflated
+            // after all, in a second pass.
+            check_->restartEntry();
+            if (const int e = out_.cutTo(dataOffset))
+                return itemFailure(item, systemText(e));
+            deflate = std::make_unique<ParallelDeflate>(pool_, level_);
+            deflate->start(source);
+            if (auto written = writeData(item, r, *deflate, *source, false); !written.written())
+                return written;
         }
-        r.compressedSize = out_.size() - dataOffset;
-        if (storeIt || r.compressedSize >= r.size)
+        if (!r.stored && r.compressedSize >= r.size)
             if (auto stored = writeStored(item, r, *source, dataOffset); !stored.written())
                 return stored;
 
@@ -308,12 +291,66 @@ private:
         return {};
     }
 
+    // The entry's data from its deflated blocks. A file of one block whose
+    // deflated form is not smaller is stored at once. When a larger file's
+    // first block does not shrink (already compressed data) its bytes are
+    // written stored while the deflate goes on; r.compressedSize then holds
+    // the deflated size, for the caller to decide.
+    ZipWriteResult writeData(const ZipItem& item, ZipEntryRecord& r, ParallelDeflate& deflate,
+                             const ReadOnlyFile& source, bool mayStoreFirst)
+    {
+        const bool oneBlock = source.size() <= ParallelDeflate::kBlockSize;
+        r.stored = false;
+        r.size = 0;
+        r.compressedSize = 0;
+        r.crc = static_cast<uint32_t>(crc32(0L, Z_NULL, 0));
+        std::vector<unsigned char> piece;
+        while (!deflate.allTaken()) {
+            if (const auto block = deflate.next(kPumpInterval)) {
+                if (block->failed)
+                    return itemFailure(item, block->readError != 0 ? readText(block->readError)
+                                                                   : std::string("deflate failed"));
+                const bool shrank = block->output.size() < block->inputSize;
+                if (block->inputOffset == 0) {
+                    // As zip, text by the start of the file (later blocks,
+                    // primed with a dictionary, may hold no literal at all).
+                    r.text = block->text;
+                    r.stored = !shrank && (oneBlock || mayStoreFirst);
+                }
+                r.crc = static_cast<uint32_t>(
+                    crc32_combine(r.crc, block->crc, static_cast<z_off_t>(block->inputSize)));
+                r.size += block->inputSize;
+                r.compressedSize += block->output.size();
+                const uint64_t at = out_.size();
+                if (!r.stored) {
+                    if (const int e = out_.append(block->output.data(), block->output.size()))
+                        return itemFailure(item, systemText(e));
+                    check_->checkBlock(at, block->output.size(), block->inputOffset, block->inputSize,
+                                       block->last);
+                } else if (block->inputSize > 0) {
+                    piece.resize(block->inputSize);
+                    if (const int e = source.readAt(block->inputOffset, piece.data(), piece.size()))
+                        return itemFailure(item, readText(e));
+                    if (const int e = out_.append(piece.data(), piece.size()))
+                        return itemFailure(item, systemText(e));
+                    check_->checkStored(at, block->inputOffset, piece.size());
+                }
+            }
+            if (!pump_.progress(r.size))
+                return aborted();
+        }
+        if (r.stored && (oneBlock || r.compressedSize >= r.size))
+            r.compressedSize = r.size;
+        r.flags = ZipEntryFlags(level_, r.name, r.stored);
+        return {};
+    }
+
     // The entry's data again, as the file's bytes (read again, from the page
     // cache), over its deflated form: it is no longer.
     ZipWriteResult writeStored(const ZipItem& item, ZipEntryRecord& r, const ReadOnlyFile& source,
                                uint64_t dataOffset)
     {
-        check_->restartStored();
+        check_->restartEntry();
         r.stored = true;
         r.flags = ZipEntryFlags(level_, r.name, true);
         // Over a deflated form written before, or after the header.

@@ -34,9 +34,9 @@ public:
     void beginEntry(std::shared_ptr<const ReadOnlyFile> source, std::string sourceName);
     // One block of the current entry, written at zipOffset.
     void checkBlock(uint64_t zipOffset, size_t compressedSize, uint64_t inputOffset, size_t inputSize, bool last);
-    // The current entry is rewritten stored: the checks of its deflated
-    // blocks end before its data is overwritten, and count no more.
-    void restartStored();
+    // The current entry's data is written again in its other form: the
+    // checks of what was written before count no more.
+    void restartEntry();
     // A stored piece of the current entry, written at zipOffset.
     void checkStored(uint64_t zipOffset, uint64_t inputOffset, size_t size);
     // The CRC and size the current entry's headers give.
@@ -64,12 +64,17 @@ private:
         std::vector<std::shared_ptr<BlockResult>> blocks;
         uint32_t crc = 0;
         uint64_t size = 0;
+        unsigned attempt = 0; // raised when its data is written again; older checks count no more
     };
 
-    void checkOne(const Entry& entry, uint64_t zipOffset, size_t compressedSize, uint64_t inputOffset,
-                  size_t inputSize, bool last, BlockResult& result);
-    void checkOneStored(const Entry& entry, uint64_t zipOffset, uint64_t inputOffset, size_t size,
-                        BlockResult& result);
+    void checkOne(const Entry& entry, unsigned attempt, uint64_t zipOffset, size_t compressedSize,
+                  uint64_t inputOffset, size_t inputSize, bool last, BlockResult& result);
+    void checkOneStored(const Entry& entry, unsigned attempt, uint64_t zipOffset, uint64_t inputOffset,
+                        size_t size, BlockResult& result);
+    // Whether a check posted for this attempt of the entry still counts.
+    bool counts(const Entry& entry, unsigned attempt);
+    // A fault of a check that may have been overtaken by a new attempt.
+    void faultOf(const Entry& entry, unsigned attempt, std::string what);
     void fault(std::string what);
 
     int zipFd_;

@@ -189,7 +189,8 @@ TEST_F(ParallelZipWriterTest, EntriesKeepTheModeAndTimeOfTheirFiles)
 }
 
 // What deflate does not shrink is stored: a file of one block decided in
-// memory, a larger one rewritten in place. Text is marked as text.
+// memory, a larger one stored from its first block on or rewritten in place
+// (deflated again when the rest shrank). Text is marked as text.
 TEST_F(ParallelZipWriterTest, StoresWhatDeflateDoesNotShrinkAndMarksText)
 {
     std::string text;
@@ -200,6 +201,10 @@ TEST_F(ParallelZipWriterTest, StoresWhatDeflateDoesNotShrinkAndMarksText)
         binary[i] = static_cast<char>(i % 5);
     // Compressible at first, then noise: deflated, since the whole shrinks.
     const std::string mixed = std::string(400000, '\0') + noiseBytes(300000, 9);
+    // A first block that does not shrink, then one that does: deflated.
+    const std::string late = noiseBytes(ParallelDeflate::kBlockSize, 10) + std::string(2000000, '\0');
+    // A first block that shrinks a little, then noise that costs more.
+    const std::string early = std::string(400, '\0') + noiseBytes(6000000, 11);
     const struct {
         const char* name;
         std::string bytes;
@@ -216,6 +221,8 @@ TEST_F(ParallelZipWriterTest, StoresWhatDeflateDoesNotShrinkAndMarksText)
          true},
         {"data.bin", binary, ZIP_CM_DEFLATE, false},
         {"mixed.bin", mixed, ZIP_CM_DEFLATE, false},
+        {"late.bin", late, ZIP_CM_DEFLATE, false},
+        {"early.bin", early, ZIP_CM_STORE, false},
     };
     std::vector<ZipItem> items;
     for (const auto& c : cases)
