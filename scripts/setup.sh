@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev
   xvfb xauth
   zip unzip unar unace pigz cksfv
+  libarchive-tools python3
   desktop-file-utils shared-mime-info libxml2-utils
   xdg-utils libglib2.0-bin
   dpkg-dev file strace

@@ -29,6 +29,20 @@ void ParallelDeflate::start(std::shared_ptr<const ReadOnlyFile> file)
         stopping_ = false;
         inOrder_.clear();
     }
+    // A file of one block is deflated here: handing it to a worker and
+    // waiting for it would cost more than it takes.
+    if (blockCount_ == 1) {
+        auto slot = std::make_shared<Slot>();
+        slot->block = std::make_shared<Block>();
+        slot->block->inputSize = static_cast<size_t>(size);
+        slot->block->last = true;
+        deflateBlock(*file_, *slot->block, level_);
+        slot->done = true;
+        std::lock_guard<std::mutex> lock(mutex_);
+        inOrder_.push_back(slot);
+        queued_ = 1;
+        return;
+    }
     queueAhead();
 }
 
@@ -125,6 +139,7 @@ void ParallelDeflate::deflateBlock(const ReadOnlyFile& file, Block& block, int l
     const int r = deflate(&z, block.last ? Z_FINISH : Z_SYNC_FLUSH);
     block.failed = block.last ? r != Z_STREAM_END : (r != Z_OK || z.avail_in != 0 || z.avail_out == 0);
     block.output.resize(block.output.size() - z.avail_out);
+    block.text = z.data_type == Z_TEXT;
     deflateEnd(&z);
     block.crc = static_cast<uint32_t>(crc32(0L, data, static_cast<uInt>(block.inputSize)));
 }

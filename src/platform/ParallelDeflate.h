@@ -30,7 +30,8 @@ public:
         bool last = false;
         std::vector<unsigned char> output;
         uint32_t crc = 0;  // of the block's input
-        int readError = 0; // 0, an errno, or ReadOnlyFile::kEndedEarly
+        bool text = false; // deflate took the input for text
+        int readError = 0; // 0, an errno, or ReadOnlyFile::kEndedEarly or kReplaced
         std::string thrown; // what the task said when it threw ("out of memory")
         bool failed = false;
     };

@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
@@ -32,12 +33,19 @@ constexpr auto kPumpInterval = std::chrono::milliseconds(25);
 constexpr int kUnfinishedNameAttempts = 100;
 constexpr size_t kRandomPartLength = 6;
 constexpr const char kRandomPartLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+// What a stored entry is written and checked in: a deflate block's size,
+// so that the checks in flight hold no more memory than for deflated data.
+constexpr uint64_t kStoredPiece = ParallelDeflate::kBlockSize;
 
 std::string systemText(int error) { return std::generic_category().message(error); }
 
 std::string readText(int error)
 {
-    return error == ReadOnlyFile::kEndedEarly ? std::string("it got shorter while it was read") : systemText(error);
+    if (error == ReadOnlyFile::kEndedEarly)
+        return "it got shorter while it was read";
+    if (error == ReadOnlyFile::kReplaced)
+        return "it was removed or replaced while it was read";
+    return systemText(error);
 }
 
 std::string bareName(const std::string& path) { return fs::path(path).filename().string(); }
@@ -90,6 +98,17 @@ std::optional<std::string> unfinishedZipName(const std::string& fileName)
     if (!zipName.ends_with(".zip") || zipName.size() == 4)
         return std::nullopt;
     return zipName;
+}
+
+// The mode and time of an item's entry; a user's file that cannot be read
+// any more leaves the working copy's own.
+void setAttributes(ZipEntryRecord& r, const ZipItem& item, const ReadOnlyFile& source)
+{
+    struct stat user {};
+    const bool fromUser = !item.madeFrom.empty() && ::stat(item.madeFrom.c_str(), &user) == 0;
+    const uint32_t mode = fromUser ? static_cast<uint32_t>(user.st_mode) : source.mode();
+    r.mode = S_IFREG | (mode & 07777);
+    SetEntryTime(r, fromUser && !item.changedCopy ? user.st_mtime : source.modified());
 }
 
 // The zip while it is written, as NAME.zip.RANDOM.partial: a name nobody
@@ -154,6 +173,15 @@ public:
             offset += static_cast<uint64_t>(n);
             len -= static_cast<size_t>(n);
         }
+        return 0;
+    }
+
+    // Drops what was written from `size` on.
+    int cutTo(uint64_t size)
+    {
+        if (::ftruncate(fd_, static_cast<off_t>(size)) != 0)
+            return errno;
+        size_ = size;
         return 0;
     }
 
@@ -311,7 +339,7 @@ private:
         ZipEntryRecord r;
         r.name = item.entryName;
         r.flags = ZipEntryFlags(level_, r.name);
-        SetDosTime(r, source->modified());
+        setAttributes(r, item, *source);
         r.zip64 = NeedsZip64Sizes(source->size());
         r.localHeaderOffset = out_.size();
         if (const int e = out_.append(LocalHeader(r)))
@@ -322,25 +350,22 @@ private:
         pump_.beginItem(source->size());
         if (!pump_.progress(0))
             return aborted();
-        r.crc = static_cast<uint32_t>(crc32(0L, Z_NULL, 0));
-        while (!deflate->allTaken()) {
-            if (const auto block = deflate->next(kPumpInterval)) {
-                if (block->failed)
-                    return itemFailure(item, blockFailureText(*block));
-                const uint64_t at = out_.size();
-                if (const int e = out_.append(block->output.data(), block->output.size()))
-                    return itemFailure(item, systemText(e));
-                check_->checkBlock(at, block->output.size(), block->inputOffset, block->inputSize, block->last);
-                r.crc = static_cast<uint32_t>(
-                    crc32_combine(r.crc, block->crc, static_cast<z_off_t>(block->inputSize)));
-                r.size += block->inputSize;
-            }
-            if (!pump_.progress(r.size))
-                return aborted();
+        if (auto written = writeData(item, r, *deflate, *source, true); !written.written())
+            return written;
+        if (r.stored && r.compressedSize < r.size) {
+            // Stored from the first block on, but the rest shrank: deflated
+            // after all, in a second pass.
+            check_->restartEntry();
+            if (const int e = out_.cutTo(dataOffset))
+                return itemFailure(item, systemText(e));
+            deflate = std::make_unique<ParallelDeflate>(pool_, level_);
+            deflate->start(source);
+            if (auto written = writeData(item, r, *deflate, *source, false); !written.written())
+                return written;
         }
-        r.compressedSize = out_.size() - dataOffset;
-        if (!r.zip64 && r.compressedSize >= kZip32Limit)
-            return itemFailure(item, "it grew too large for its entry");
+        if (!r.stored && r.compressedSize >= r.size)
+            if (auto stored = writeStored(item, r, *source, dataOffset); !stored.written())
+                return stored;
 
         const std::string header = LocalHeader(r);
         if (const int e = out_.writeAt(r.localHeaderOffset, header.data(), header.size()))
@@ -348,6 +373,88 @@ private:
         check_->expectBytes(r.localHeaderOffset, header);
         check_->endEntry(r.crc, r.size);
         records_.push_back(std::move(r));
+        return {};
+    }
+
+    // The entry's data from its deflated blocks. A file of one block whose
+    // deflated form is not smaller is stored at once. When a larger file's
+    // first block does not shrink (already compressed data) its bytes are
+    // written stored while the deflate goes on; r.compressedSize then holds
+    // the deflated size, for the caller to decide.
+    ZipWriteResult writeData(const ZipItem& item, ZipEntryRecord& r, ParallelDeflate& deflate,
+                             const ReadOnlyFile& source, bool mayStoreFirst)
+    {
+        const bool oneBlock = source.size() <= ParallelDeflate::kBlockSize;
+        r.stored = false;
+        r.size = 0;
+        r.compressedSize = 0;
+        r.crc = static_cast<uint32_t>(crc32(0L, Z_NULL, 0));
+        std::vector<unsigned char> piece;
+        while (!deflate.allTaken()) {
+            if (const auto block = deflate.next(kPumpInterval)) {
+                if (block->failed)
+                    return itemFailure(item, blockFailureText(*block));
+                const bool shrank = block->output.size() < block->inputSize;
+                if (block->inputOffset == 0) {
+                    // As zip, text by the start of the file (later blocks,
+                    // primed with a dictionary, may hold no literal at all).
+                    r.text = block->text;
+                    r.stored = !shrank && (oneBlock || mayStoreFirst);
+                }
+                r.crc = static_cast<uint32_t>(
+                    crc32_combine(r.crc, block->crc, static_cast<z_off_t>(block->inputSize)));
+                r.size += block->inputSize;
+                r.compressedSize += block->output.size();
+                const uint64_t at = out_.size();
+                if (!r.stored) {
+                    if (const int e = out_.append(block->output.data(), block->output.size()))
+                        return itemFailure(item, systemText(e));
+                    check_->checkBlock(at, block->output.size(), block->inputOffset, block->inputSize,
+                                       block->last);
+                } else if (block->inputSize > 0) {
+                    piece.resize(block->inputSize);
+                    if (const int e = source.readAt(block->inputOffset, piece.data(), piece.size()))
+                        return itemFailure(item, readText(e));
+                    if (const int e = out_.append(piece.data(), piece.size()))
+                        return itemFailure(item, systemText(e));
+                    check_->checkStored(at, block->inputOffset, piece.size());
+                }
+            }
+            if (!pump_.progress(r.size))
+                return aborted();
+        }
+        if (r.stored && (oneBlock || r.compressedSize >= r.size))
+            r.compressedSize = r.size;
+        r.flags = ZipEntryFlags(level_, r.name, r.stored);
+        return {};
+    }
+
+    // The entry's data again, as the file's bytes (read again, from the page
+    // cache), over its deflated form: it is no longer.
+    ZipWriteResult writeStored(const ZipItem& item, ZipEntryRecord& r, const ReadOnlyFile& source,
+                               uint64_t dataOffset)
+    {
+        check_->restartEntry();
+        r.stored = true;
+        r.flags = ZipEntryFlags(level_, r.name, true);
+        // Over a deflated form written before, or after the header.
+        const bool inPlace = out_.size() > dataOffset;
+        std::vector<unsigned char> piece(static_cast<size_t>(std::min<uint64_t>(kStoredPiece, r.size)));
+        for (uint64_t done = 0; done < r.size;) {
+            const size_t n = static_cast<size_t>(std::min<uint64_t>(piece.size(), r.size - done));
+            if (const int e = source.readAt(done, piece.data(), n))
+                return itemFailure(item, readText(e));
+            if (const int e = inPlace ? out_.writeAt(dataOffset + done, piece.data(), n) : out_.append(piece.data(), n))
+                return itemFailure(item, systemText(e));
+            check_->checkStored(dataOffset + done, done, n);
+            done += n;
+            if (!pump_.pump())
+                return aborted();
+        }
+        if (inPlace)
+            if (const int e = out_.cutTo(dataOffset + r.size))
+                return itemFailure(item, systemText(e));
+        r.compressedSize = r.size;
         return {};
     }
 

@@ -76,37 +76,66 @@ void ZipCheck::checkBlock(uint64_t zipOffset, size_t compressedSize, uint64_t in
     Entry& entry = entries_.back();
     auto result = std::make_shared<BlockResult>();
     entry.blocks.push_back(result);
-    tasks_.post([this, &entry, result, zipOffset, compressedSize, inputOffset, inputSize, last] {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (stopping_ || !fault_.empty())
-                return;
-        }
-        try {
-            checkOne(entry, zipOffset, compressedSize, inputOffset, inputSize, last, *result);
-        } catch (...) {
-            fault("cannot be checked: " + CurrentExceptionText());
-        }
+    const unsigned attempt = entry.attempt;
+    tasks_.post([this, &entry, attempt, result, zipOffset, compressedSize, inputOffset, inputSize, last] {
+        runCounted(entry, attempt,
+                   [&] { checkOne(entry, attempt, zipOffset, compressedSize, inputOffset, inputSize, last, *result); });
     });
 }
 
-void ZipCheck::checkOne(const Entry& entry, uint64_t zipOffset, size_t compressedSize, uint64_t inputOffset,
-                        size_t inputSize, bool last, BlockResult& result)
+void ZipCheck::checkOne(const Entry& entry, unsigned attempt, uint64_t zipOffset, size_t compressedSize,
+                        uint64_t inputOffset, size_t inputSize, bool last, BlockResult& result)
 {
     std::vector<unsigned char> deflated(compressedSize);
     if (!readFully(zipFd_, zipOffset, deflated.data(), deflated.size()))
-        return fault("cannot be read back");
+        return faultOf(entry, attempt, "cannot be read back");
     const size_t dictionary = static_cast<size_t>(std::min<uint64_t>(ParallelDeflate::kDictionarySize, inputOffset));
     std::vector<unsigned char> source(dictionary + inputSize);
     if (entry.source->readAt(inputOffset - dictionary, source.data(), source.size()) != 0)
-        return fault("cannot be checked: " + entry.sourceName + " cannot be read again");
+        return faultOf(entry, attempt, "cannot be checked: " + entry.sourceName + " cannot be read again");
     std::vector<unsigned char> inflated(inputSize + 1);
     size_t produced = 0;
     if (!inflateBlock(deflated, source.data(), dictionary, last, inflated, produced) || produced != inputSize ||
         std::memcmp(inflated.data(), source.data() + dictionary, inputSize) != 0)
-        return fault("does not hold a true copy of " + entry.sourceName);
+        return faultOf(entry, attempt, "does not hold a true copy of " + entry.sourceName);
     result.crc = static_cast<uint32_t>(crc32(0L, inflated.data(), static_cast<uInt>(inputSize)));
     result.size = inputSize;
+}
+
+void ZipCheck::restartEntry()
+{
+    // Checks not begun end at once; those running may read the new data,
+    // and say nothing of it.
+    std::lock_guard<std::mutex> lock(mutex_);
+    Entry& entry = entries_.back();
+    ++entry.attempt;
+    entry.blocks.clear();
+}
+
+void ZipCheck::checkStored(uint64_t zipOffset, uint64_t inputOffset, size_t size)
+{
+    Entry& entry = entries_.back();
+    auto result = std::make_shared<BlockResult>();
+    entry.blocks.push_back(result);
+    const unsigned attempt = entry.attempt;
+    tasks_.post([this, &entry, attempt, result, zipOffset, inputOffset, size] {
+        runCounted(entry, attempt, [&] { checkOneStored(entry, attempt, zipOffset, inputOffset, size, *result); });
+    });
+}
+
+void ZipCheck::checkOneStored(const Entry& entry, unsigned attempt, uint64_t zipOffset, uint64_t inputOffset,
+                              size_t size, BlockResult& result)
+{
+    std::vector<unsigned char> stored(size);
+    if (!readFully(zipFd_, zipOffset, stored.data(), stored.size()))
+        return faultOf(entry, attempt, "cannot be read back");
+    std::vector<unsigned char> source(size);
+    if (entry.source->readAt(inputOffset, source.data(), source.size()) != 0)
+        return faultOf(entry, attempt, "cannot be checked: " + entry.sourceName + " cannot be read again");
+    if (stored != source)
+        return faultOf(entry, attempt, "does not hold a true copy of " + entry.sourceName);
+    result.crc = static_cast<uint32_t>(crc32(0L, stored.data(), static_cast<uInt>(size)));
+    result.size = size;
 }
 
 void ZipCheck::endEntry(uint32_t crc, uint64_t size)
@@ -156,11 +185,30 @@ void ZipCheck::stop()
     tasks_.wait();
 }
 
-void ZipCheck::fault(std::string what)
+bool ZipCheck::counts(const Entry& entry, unsigned attempt)
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (fault_.empty())
+    return !stopping_ && fault_.empty() && entry.attempt == attempt;
+}
+
+void ZipCheck::faultOf(const Entry& entry, unsigned attempt, std::string what)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (fault_.empty() && entry.attempt == attempt)
         fault_ = std::move(what);
+}
+
+// A check that throws (no memory for its buffers) fails the zip with its
+// reason instead of ending the program.
+void ZipCheck::runCounted(const Entry& entry, unsigned attempt, const std::function<void()>& check)
+{
+    if (!counts(entry, attempt))
+        return;
+    try {
+        check();
+    } catch (...) {
+        faultOf(entry, attempt, "cannot be checked: " + CurrentExceptionText());
+    }
 }
 
 } // namespace zarvo

@@ -1,6 +1,7 @@
 #pragma once
 // Checks a zip while it is written against the files it is made from.
-// Every deflated block is read back from the zip and inflated on the
+// Stored data is read back and compared with the file. Every deflated
+// block is read back from the zip and inflated on the
 // worker pool, primed with the 32 KB of its file before it, and compared
 // with the file; it must end exactly on its block border. Joined in order
 // the blocks are then one stream that inflates to the whole file, with no
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -34,6 +36,11 @@ public:
     void beginEntry(std::shared_ptr<const ReadOnlyFile> source, std::string sourceName);
     // One block of the current entry, written at zipOffset.
     void checkBlock(uint64_t zipOffset, size_t compressedSize, uint64_t inputOffset, size_t inputSize, bool last);
+    // The current entry's data is written again in its other form: the
+    // checks of what was written before count no more.
+    void restartEntry();
+    // A stored piece of the current entry, written at zipOffset.
+    void checkStored(uint64_t zipOffset, uint64_t inputOffset, size_t size);
     // The CRC and size the current entry's headers give.
     void endEntry(uint32_t crc, uint64_t size);
     // Bytes that were written at offset and must read back the same.
@@ -59,11 +66,18 @@ private:
         std::vector<std::shared_ptr<BlockResult>> blocks;
         uint32_t crc = 0;
         uint64_t size = 0;
+        unsigned attempt = 0; // raised when its data is written again; older checks count no more
     };
 
-    void checkOne(const Entry& entry, uint64_t zipOffset, size_t compressedSize, uint64_t inputOffset,
-                  size_t inputSize, bool last, BlockResult& result);
-    void fault(std::string what);
+    void checkOne(const Entry& entry, unsigned attempt, uint64_t zipOffset, size_t compressedSize,
+                  uint64_t inputOffset, size_t inputSize, bool last, BlockResult& result);
+    void checkOneStored(const Entry& entry, unsigned attempt, uint64_t zipOffset, uint64_t inputOffset,
+                        size_t size, BlockResult& result);
+    // Whether a check posted for this attempt of the entry still counts.
+    bool counts(const Entry& entry, unsigned attempt);
+    // A fault of a check that may have been overtaken by a new attempt.
+    void faultOf(const Entry& entry, unsigned attempt, std::string what);
+    void runCounted(const Entry& entry, unsigned attempt, const std::function<void()>& check);
 
     int zipFd_;
     std::deque<Entry> entries_;

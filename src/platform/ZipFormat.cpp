@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
+
 namespace zarvo {
 
 namespace {
@@ -12,15 +14,20 @@ constexpr uint32_t kEndSignature = 0x06054b50;
 constexpr uint32_t kZip64EndSignature = 0x06064b50;
 constexpr uint32_t kZip64LocatorSignature = 0x07064b50;
 constexpr uint16_t kZip64ExtraId = 0x0001;
+constexpr uint16_t kTimestampExtraId = 0x5455;
+constexpr uint16_t kTimestampExtraLength = 4 + 1 + 4; // header, flags, modification time
+constexpr uint8_t kTimestampHasModified = 1;
+constexpr uint16_t kMethodStore = 0;
 constexpr uint16_t kMethodDeflate = 8;
+constexpr uint16_t kVersionStore = 10;
 constexpr uint16_t kVersionDeflate = 20;
 constexpr uint16_t kVersionZip64 = 45;
 constexpr uint16_t kMadeByUnix = 3 << 8;
-constexpr uint32_t kRegularFileMode = S_IFREG | 0644;
 constexpr uint16_t kUtf8NameFlag = 1 << 11;
 
 class Bytes {
 public:
+    Bytes& put8(uint64_t v) { return put(v, 1); }
     Bytes& u16(uint64_t v) { return put(v, 2); }
     Bytes& u32(uint64_t v) { return put(v, 4); }
     Bytes& u64(uint64_t v) { return put(v, 8); }
@@ -43,15 +50,36 @@ private:
 
 uint32_t clipped(uint64_t v) { return v >= kZip32Limit ? kZip32Limit : static_cast<uint32_t>(v); }
 
+// Well-formed UTF-8 by the standard's table: no overlong form, no
+// surrogate, nothing above U+10FFFF.
 bool isUtf8(std::string_view s)
 {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
     for (size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        const size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        if (n == 0 || i + n > s.size())
+        const unsigned char c = byte(i);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t n = 0;
+        unsigned char low = 0x80, high = 0xBF; // the second byte's range
+        if (c >= 0xC2 && c <= 0xDF) {
+            n = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            n = 3;
+            low = c == 0xE0 ? 0xA0 : 0x80;
+            high = c == 0xED ? 0x9F : 0xBF;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            n = 4;
+            low = c == 0xF0 ? 0x90 : 0x80;
+            high = c == 0xF4 ? 0x8F : 0xBF;
+        } else {
             return false;
-        for (size_t k = 1; k < n; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) >> 6) != 0x2)
+        }
+        if (i + n > s.size() || byte(i + 1) < low || byte(i + 1) > high)
+            return false;
+        for (size_t k = 2; k < n; ++k)
+            if ((byte(i + k) >> 6) != 0x2)
                 return false;
         i += n;
     }
@@ -66,48 +94,75 @@ bool isAscii(std::string_view s)
     return true;
 }
 
+uint16_t method(const ZipEntryRecord& r) { return r.stored ? kMethodStore : kMethodDeflate; }
+uint16_t classicVersion(const ZipEntryRecord& r) { return r.stored ? kVersionStore : kVersionDeflate; }
+
+uint16_t timestampLength(const ZipEntryRecord& r) { return r.unixTime ? kTimestampExtraLength : 0; }
+
+// The modification time only, in the local and the central header alike.
+void appendTimestamp(Bytes& b, const ZipEntryRecord& r)
+{
+    if (r.unixTime)
+        b.u16(kTimestampExtraId).u16(kTimestampExtraLength - 4).put8(kTimestampHasModified).u32(*r.unixTime);
+}
+
+// The Unix mode in the high half; the low byte is the DOS attributes, of
+// which Info-ZIP sets "read-only" for a file its owner cannot write.
+uint32_t externalAttributes(uint32_t mode) { return mode << 16 | ((mode & S_IWUSR) != 0 ? 0u : 1u); }
+
 } // namespace
 
-uint16_t ZipEntryFlags(int level, std::string_view name)
+uint16_t ZipEntryFlags(int level, std::string_view name, bool stored)
 {
-    uint16_t flags = level < 3 ? 0x0004 : level > 7 ? 0x0002 : 0;
+    uint16_t flags = stored ? 0 : level < 3 ? 0x0004 : level > 7 ? 0x0002 : 0;
     if (!isAscii(name) && isUtf8(name))
         flags |= kUtf8NameFlag;
     return flags;
 }
 
-void SetDosTime(ZipEntryRecord& record, std::time_t modified)
+void SetEntryTime(ZipEntryRecord& record, std::time_t modified)
 {
+    // Info-ZIP rounds up to the next even second, the DOS time's step.
+    const std::time_t even = (modified + 1) & ~static_cast<std::time_t>(1);
     std::tm t{};
-    localtime_r(&modified, &t);
+    localtime_r(&even, &t);
     if (t.tm_year < 80) {
         t = std::tm{};
         t.tm_year = 80;
         t.tm_mday = 1;
+    } else if (t.tm_year > 207) {
+        t.tm_year = 207;
+        t.tm_mon = 11;
+        t.tm_mday = 31;
+        t.tm_hour = 23;
+        t.tm_min = 59;
+        t.tm_sec = 58;
     }
     record.dosTime = static_cast<uint16_t>(t.tm_hour << 11 | t.tm_min << 5 | t.tm_sec / 2);
     record.dosDate = static_cast<uint16_t>((t.tm_year - 80) << 9 | (t.tm_mon + 1) << 5 | t.tm_mday);
+    // The field's 32 bits, as Info-ZIP writes them: signed before 1970,
+    // read as unsigned after 2038 (beside a DOS time that says so).
+    if (modified >= INT32_MIN && modified <= static_cast<std::time_t>(UINT32_MAX))
+        record.unixTime = static_cast<uint32_t>(modified);
+    else
+        record.unixTime.reset();
 }
 
-bool NeedsZip64Sizes(uint64_t size)
-{
-    // Stored blocks add 5 bytes in 16 KB at worst, each block's flush a few more.
-    const uint64_t most = size + size / 1024 + 1024 * 1024;
-    return most >= kZip32Limit;
-}
+bool NeedsZip64Sizes(uint64_t size) { return size >= kZip32Limit; }
 
 std::string LocalHeader(const ZipEntryRecord& r)
 {
     Bytes b;
-    b.u32(kLocalSignature).u16(r.zip64 ? kVersionZip64 : kVersionDeflate).u16(r.flags).u16(kMethodDeflate);
+    b.u32(kLocalSignature).u16(r.zip64 ? kVersionZip64 : classicVersion(r)).u16(r.flags).u16(method(r));
     b.u16(r.dosTime).u16(r.dosDate).u32(r.crc);
     if (r.zip64)
         b.u32(kZip32Limit).u32(kZip32Limit);
     else
         b.u32(r.compressedSize).u32(r.size);
-    b.u16(r.name.size()).u16(r.zip64 ? 20 : 0).text(r.name);
+    b.u16(r.name.size()).u16((r.zip64 ? 20 : 0) + timestampLength(r)).text(r.name);
     if (r.zip64)
         b.u16(kZip64ExtraId).u16(16).u64(r.size).u64(r.compressedSize);
+    appendTimestamp(b, r);
     return b.take();
 }
 
@@ -115,23 +170,24 @@ std::string CentralHeader(const ZipEntryRecord& r)
 {
     const bool bigSizes = r.zip64 || r.size >= kZip32Limit || r.compressedSize >= kZip32Limit;
     const bool bigOffset = r.localHeaderOffset >= kZip32Limit;
-    const uint16_t extraLength = static_cast<uint16_t>((bigSizes || bigOffset ? 4 : 0) + (bigSizes ? 16 : 0) +
+    const uint16_t zip64Length = static_cast<uint16_t>((bigSizes || bigOffset ? 4 : 0) + (bigSizes ? 16 : 0) +
                                                        (bigOffset ? 8 : 0));
-    const uint16_t version = bigSizes || bigOffset ? kVersionZip64 : kVersionDeflate;
+    const uint16_t version = bigSizes || bigOffset ? kVersionZip64 : classicVersion(r);
     Bytes b;
-    b.u32(kCentralSignature).u16(kMadeByUnix | version).u16(version).u16(r.flags).u16(kMethodDeflate);
+    b.u32(kCentralSignature).u16(kMadeByUnix | version).u16(version).u16(r.flags).u16(method(r));
     b.u16(r.dosTime).u16(r.dosDate).u32(r.crc);
     b.u32(bigSizes ? kZip32Limit : r.compressedSize).u32(bigSizes ? kZip32Limit : r.size);
-    b.u16(r.name.size()).u16(extraLength).u16(0); // no entry comment
-    b.u16(0).u16(0).u32(static_cast<uint64_t>(kRegularFileMode) << 16);
+    b.u16(r.name.size()).u16(zip64Length + timestampLength(r)).u16(0); // no entry comment
+    b.u16(0).u16(r.text ? 1 : 0).u32(externalAttributes(r.mode));
     b.u32(bigOffset ? kZip32Limit : r.localHeaderOffset).text(r.name);
-    if (extraLength > 0) {
-        b.u16(kZip64ExtraId).u16(extraLength - 4);
+    if (zip64Length > 0) {
+        b.u16(kZip64ExtraId).u16(zip64Length - 4);
         if (bigSizes)
             b.u64(r.size).u64(r.compressedSize);
         if (bigOffset)
             b.u64(r.localHeaderOffset);
     }
+    appendTimestamp(b, r);
     return b.take();
 }
 

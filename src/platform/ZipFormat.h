@@ -2,10 +2,13 @@
 // The records of a zip file as old tools read them: sizes and CRC in the
 // local header (no data descriptor), the central directory, the end record
 // with the comment's raw bytes, and Zip64 records only where a size, an
-// offset or the number of entries does not fit the classic fields.
+// offset or the number of entries does not fit the classic fields. Entries
+// are made on Unix: the file's mode in the external attributes and the
+// extended timestamp beside the DOS time, as Info-ZIP writes them.
 
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,9 +19,13 @@ inline constexpr size_t kMaxZipCommentLength = 0xFFFF;
 
 struct ZipEntryRecord {
     std::string name;
+    bool stored = false;   // method 0: deflate did not make it smaller
     uint16_t flags = 0;    // general purpose bits: level, UTF-8 name
+    bool text = false;     // the internal attributes' text bit
+    uint32_t mode = 0100644; // the Unix file type and permission bits
     uint16_t dosTime = 0;
     uint16_t dosDate = 0;
+    std::optional<uint32_t> unixTime; // the extended timestamp, when it fits
     uint32_t crc = 0;
     uint64_t compressedSize = 0;
     uint64_t size = 0;
@@ -26,16 +33,19 @@ struct ZipEntryRecord {
     bool zip64 = false;    // the local header carries 64-bit sizes
 };
 
-// General purpose bits for a deflated entry: the level (bits 1 and 2 as
-// deflate writes them) and bit 11 for a name in UTF-8.
-uint16_t ZipEntryFlags(int level, std::string_view name);
+// General purpose bits for an entry: for a deflated one the level (bits 1
+// and 2 as deflate writes them), and bit 11 for a name in UTF-8.
+uint16_t ZipEntryFlags(int level, std::string_view name, bool stored = false);
 
-// The DOS date and time of a file's local modification time (1980 at the
-// earliest).
-void SetDosTime(ZipEntryRecord& record, std::time_t modified);
+// The modification time as Info-ZIP stores it: the DOS date and time in
+// local time, rounded up to the next even second (1980-01-01 at the
+// earliest, the end of 2107 at the latest), and the time in UTC for the
+// extended timestamp (32 bits, so from 1901 to 2106).
+void SetEntryTime(ZipEntryRecord& record, std::time_t modified);
 
 // Whether an entry of this size needs 64-bit sizes in its local header:
-// decided before its data is written, from the most deflate can grow it.
+// decided before its data is written, from the file's size alone (an entry
+// whose deflated form would not fit is stored, and then fits).
 bool NeedsZip64Sizes(uint64_t size);
 
 // The local header; its length does not depend on the sizes or the CRC,

@@ -21,6 +21,11 @@ struct ZipEvents {
 struct ZipItem {
     std::string path;      // the file to store
     std::string entryName; // its name in the zip
+    // The entry takes the mode and time of its file; for a working copy,
+    // those of the user's file it was made from (madeFrom), but a copy that
+    // was changed keeps the time it was made.
+    std::string madeFrom;
+    bool changedCopy = false;
 };
 
 struct ZipRequest {

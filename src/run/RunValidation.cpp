@@ -114,6 +114,19 @@ std::optional<RunValidation> checkZipNamesOwned(const PackagingJob& job, const J
                    errorMessage(std::string(kZipNameOfAnotherUser) + *held, Icon::Stop));
 }
 
+// Every zip takes in the files of the extra folder: the zip folder as the
+// extra would put the zips written before into each later one.
+std::optional<RunValidation> checkExtraIsNotZipFolder(const PackagingJob& job, const JobState& state)
+{
+    if (job.extraIsFile() || job.extraPath().empty())
+        return std::nullopt;
+    std::error_code ec;
+    if (!fs::equivalent(job.resolved(job.extraPath()), job.resolved(job.zipFolder()), ec) || ec)
+        return std::nullopt;
+    return missing(state, Page::Nfo, Focus::None, "the extra folder is the zip folder: " + job.extraPath(),
+                   errorMessage(std::string(kExtraIsZipFolder) + " (" + job.extraPath() + ")", Icon::Exclamation));
+}
+
 std::string commentFaultReason(const ZipCommentCheck& check, const std::string& path)
 {
     switch (check.fault) {
@@ -344,6 +357,8 @@ RunValidation CheckRun(const PackagingJob& job, JobState& state, const ProgramPl
         return *stop;
     if (job.wrapInZips()) {
         if (auto stop = checkZipFolderWritable(job, state))
+            return *stop;
+        if (auto stop = checkExtraIsNotZipFolder(job, state))
             return *stop;
         if (auto stop = checkZipNamesOwned(job, state))
             return *stop;

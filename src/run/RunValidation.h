@@ -3,12 +3,13 @@
 // fixed order. The first that fails stops the run: an attended run is taken
 // to the page of the missing value (or shown the volume-count limit), an
 // unattended one ends. Before the duplicate-name question, a run that
-// makes zips also needs a zip folder it can write into, no zip name of its
-// held there by another user, with the zip comment on a comment file every
-// zip can carry, its diz, nfo and extra in place, and an nfo and extra
-// files whose names no other file of a zip has (a volume's, the diz's);
-// every run needs an archiver that can be started, and every link that
-// the measurement leaves out a name the archiver's list can hold.
+// makes zips also needs a zip folder it can write into, an extra folder
+// that is not the zip folder, no zip name of its held there by another
+// user, with the zip comment on a comment file every zip can carry, its
+// diz, nfo and extra in place, and an nfo and extra files whose names no
+// other file of a zip has (a volume's, the diz's); every run needs an
+// archiver that can be started, and every link that the measurement
+// leaves out a name the archiver's list can hold.
 
 #include <functional>
 #include <optional>
@@ -44,6 +45,8 @@ inline const char* const kExtraFolderMissing = "Extra directory is missing";
 // Followed by a line break and the link's path.
 inline const char* const kLinkNameUnlistable =
     "A link that points nowhere cannot be left out: its name holds a wildcard (* or ?) or a line break";
+// Followed by the folder in brackets.
+inline const char* const kExtraIsZipFolder = "The extra directory is the zip directory";
 inline constexpr float kMaxVolumes = 999.0f;
 
 struct RunValidation {

@@ -1,5 +1,7 @@
 #include "run/ZipStage.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <system_error>
 
@@ -8,6 +10,7 @@
 #include "extras/Nfo.h"
 #include "extras/SettingsFile.h"
 #include "extras/ZipCommentFile.h"
+#include "platform/TextFile.h"
 #include "platform/ZipEntryNames.h"
 #include "run/ChecksumFile.h"
 #include "run/RunAbort.h"
@@ -34,6 +37,15 @@ std::optional<ZipStageResult> stopIfAborted(const JobState& state)
 void addFile(std::vector<ZipItem>& items, const fs::path& file)
 {
     items.push_back({file.string(), file.filename().string()});
+}
+
+// A working copy takes the mode of the user's file it was made from, and
+// its time too when its bytes are the user's.
+void addWorkingCopy(std::vector<ZipItem>& items, const fs::path& copy, const std::string& userFile)
+{
+    const auto userBytes = readBytes(userFile);
+    const bool changed = !userBytes || readBytes(copy) != userBytes;
+    items.push_back({copy.string(), copy.filename().string(), userFile, changed});
 }
 
 std::optional<ZipStageResult> addExtra(const PackagingJob& job, std::vector<ZipItem>& items)
@@ -68,14 +80,14 @@ std::optional<ZipStageResult> addReleaseFiles(RunContext& run, std::vector<ZipIt
                                                     : CopyDizToWorking(run.job, run.places);
     if (!dizWritten)
         return runFailure("cannot write the working diz from " + run.job.resolved(run.job.dizPath()));
-    addFile(items, run.places.workingDiz());
+    addWorkingCopy(items, run.places.workingDiz(), run.job.resolved(run.job.dizPath()));
 
     const bool extrasHere = run.job.extraFirstZipOnly() == 0 || run.state.zipIndex == 1;
     if (!extrasHere)
         return std::nullopt;
     if (!PrepareNfo(run.job, run.state, run.places))
         return runFailure("cannot prepare the nfo copy of " + run.job.resolved(run.job.nfoPath()));
-    addFile(items, run.places.workingNfo(run.state.nfoFileName));
+    addWorkingCopy(items, run.places.workingNfo(run.state.nfoFileName), run.job.resolved(run.job.nfoPath()));
     if (!run.job.extraPath().empty())
         return addExtra(run.job, items);
     return std::nullopt;

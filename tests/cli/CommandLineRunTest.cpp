@@ -6,13 +6,18 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
 #include <regex>
+#include <sstream>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -1421,6 +1426,53 @@ std::vector<std::string> linesOf(const std::string& text)
 
 } // namespace
 
+TEST_F(RefusedByTheChecks, AnExtraFolderThatIsTheZipFolder)
+{
+    const Ended e = run("!" + scriptWith(11, " Extra:" + p("zips"), "extra.rip"), {}, 30000);
+    ASSERT_TRUE(e.finished);
+    EXPECT_EQ(e.status, 1);
+    EXPECT_EQ(e.errors, "the extra folder is the zip folder: " + p("zips") + "\n");
+    EXPECT_TRUE(workFolders().empty());
+    EXPECT_TRUE(zips().empty());
+}
+
+namespace {
+
+// Lists a zip with Python's zipfile, one member a line: its name's bytes in
+// hex, its mode from external_attr, its DOS time, and whether its bytes are
+// those of the file of that name in the folder ("-" when there is none).
+// Then the same for the members of a second zip (what `zip` wrote).
+const char* const kZipfileListing = R"(
+import os, sys, warnings, zipfile
+warnings.simplefilter("error")
+def listing(path, folder):
+    with zipfile.ZipFile(path) as z:
+        for info in z.infolist():
+            raw = info.filename.encode("utf-8" if info.flag_bits & 0x800 else "cp437")
+            data = z.read(info)
+            here = os.path.join(os.fsencode(folder), raw)
+            same = "-"
+            if os.path.exists(here):
+                with open(here, "rb") as f:
+                    same = "same" if f.read() == data else "differs"
+            print(raw.hex(), oct(info.external_attr >> 16), "%04d-%02d-%02d %02d:%02d:%02d" % info.date_time, same)
+listing(sys.argv[1], sys.argv[3])
+print("--")
+if len(sys.argv) > 2 and sys.argv[2]:
+    listing(sys.argv[2], sys.argv[3])
+)";
+
+std::string hexOf(const std::string& bytes)
+{
+    static const char* digits = "0123456789abcdef";
+    std::string hex;
+    for (const unsigned char c : bytes)
+        hex += {digits[c >> 4], digits[c & 15]};
+    return hex;
+}
+
+} // namespace
+
 TEST_F(CommandLineRun, CheckPrintsThePlanAndWritesNothing)
 {
     auto lines = jobLines();
@@ -1567,3 +1619,188 @@ INSTANTIATE_TEST_SUITE_P(Plan, PlanAgainstRelease,
                                            PlanCase{"RarThreeDigits", "rar", 1, 50300000, 101},
                                            PlanCase{"AceThreeDigits", "ace", 1, 50300000, 101}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The zips as other programs read them: written in one time zone, read in
+// another, every member with its bytes, mode and time; names not in UTF-8
+// kept as their bytes without the UTF-8 flag.
+class ReadByOtherReaders : public CommandLineRun {
+protected:
+    struct Extra {
+        std::string name;
+        std::string bytes;
+        fs::perms mode;
+        std::time_t modified;
+    };
+
+    // Runs the command in the reading time zone; its standard output, or
+    // nothing when it failed or said anything on standard error.
+    std::optional<std::string> read(const std::string& command) const
+    {
+        const std::string out = p("tmp/reader.out"), err = p("tmp/reader.err");
+        const std::string cmd = "TZ=JST-9 " + command + " > '" + out + "' 2> '" + err + "'";
+        const int status = std::system(cmd.c_str());
+        const std::string errors = readBytes(err).value_or("");
+        EXPECT_EQ(status, 0) << command << "\n" << errors;
+        EXPECT_EQ(errors, "") << command << ": no reader warns";
+        if (status != 0 || !errors.empty())
+            return std::nullopt;
+        return readBytes(out).value_or("");
+    }
+
+    static bool installed(const std::string& tool)
+    {
+        return std::system(("command -v " + tool + " > /dev/null 2>&1").c_str()) == 0;
+    }
+
+    // Each extra, unpacked into the folder, as it was.
+    static void expectUnpacked(const fs::path& folder, const std::vector<Extra>& extras)
+    {
+        for (const auto& x : extras) {
+            SCOPED_TRACE(hexOf(x.name));
+            struct stat st {};
+            ASSERT_EQ(::stat((folder / x.name).c_str(), &st), 0);
+            EXPECT_EQ(readBytes(folder / x.name), x.bytes);
+            EXPECT_EQ(st.st_mode & 07777, static_cast<unsigned>(x.mode));
+            EXPECT_EQ(st.st_mtime, x.modified);
+        }
+    }
+};
+
+TEST_F(ReadByOtherReaders, EveryMemberWithItsBytesModeAndTimeInAnotherTimeZone)
+{
+    if (!PosixProcessRunner(program).findProgram("rar"))
+        GTEST_SKIP() << "rar is not installed";
+    const std::vector<Extra> extras = {
+        {"overlong \xC0\xAF.txt", "overlong\n", fs::perms(0644), 1000000000},
+        {"surrogate \xED\xA0\x80.txt", "surrogate\n", fs::perms(0644), 1000000000},
+        {"beyond \xF4\x90\x80\x80.txt", "beyond\n", fs::perms(0644), 1000000000},
+        {"latin caf\xE9.txt", "latin\n", fs::perms(0644), 1000000000},
+        {"utf-8 caf\xC3\xA9.txt", "utf-8\n", fs::perms(0644), 1000000000},
+        {"tool.sh", "#!/bin/sh\necho tool\n", fs::perms(0755), 1000000000},
+        {"secret.txt", "key\n", fs::perms(0600), 1000000000},
+        {"1975.txt", "old\n", fs::perms(0644), 173448000},   // 1975-07-01 12:00 UTC
+        {"odd.txt", "odd\n", fs::perms(0644), 1000000001},   // 2001-09-09 01:46:41 UTC
+        {"2100.txt", "future\n", fs::perms(0644), 4102488000}, // 2100-01-01 12:00 UTC
+        {"empty.txt", "", fs::perms(0644), 1000000000},
+    };
+    const fs::path folder = dir.folder("extras");
+    for (const auto& x : extras) {
+        ASSERT_TRUE(writeBytes(folder / x.name, x.bytes));
+        fs::permissions(folder / x.name, x.mode);
+        const timespec times[2] = {{x.modified, 0}, {x.modified, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, (folder / x.name).c_str(), times, 0), 0);
+    }
+    dir.file("src/data.bin", pseudoRandom(300000));
+    extraEnvironment["TZ"] = "EST5"; // written five hours behind UTC, read nine ahead
+
+    const Ended e = run("!" + scriptWith(11, " Extra:" + folder.string(), "readers.rip"));
+    ASSERT_TRUE(e.finished);
+    ASSERT_EQ(e.status, 0) << e.errors;
+    ASSERT_EQ(zips(), std::vector<std::string>{"demo.zip"});
+    const std::string zip = p("zips/demo.zip");
+    std::vector<std::string> members = {"demo.rar", "file_id.diz", "rel.nfo"};
+    for (const auto& x : extras)
+        members.push_back(x.name);
+    std::sort(members.begin() + 3, members.end());
+
+    if (installed("unzip")) {
+        SCOPED_TRACE("unzip");
+        ASSERT_TRUE(read("unzip -qq '" + zip + "' -d '" + p("tmp/unzip") + "'"));
+        expectUnpacked(dir.path() / "tmp/unzip", extras);
+    }
+    if (installed("bsdtar")) {
+        SCOPED_TRACE("bsdtar");
+        // Its listing shows bytes that are not UTF-8 as octal escapes; the
+        // names themselves are checked on the unpacked files.
+        const auto listed = read("bsdtar -tf '" + zip + "'");
+        ASSERT_TRUE(listed);
+        EXPECT_EQ(lineCount(*listed), members.size()) << *listed;
+        fs::create_directories(dir.path() / "tmp/bsdtar");
+        ASSERT_TRUE(read("bsdtar -xpf '" + zip + "' -C '" + p("tmp/bsdtar") + "'"));
+        expectUnpacked(dir.path() / "tmp/bsdtar", extras);
+        // A stream reads the local headers alone.
+        ASSERT_TRUE(read("bsdtar -tf - < '" + zip + "'"));
+    }
+    if (installed("python3")) {
+        SCOPED_TRACE("python3");
+        // `zip` in the writing time zone gives the DOS times to compare with.
+        const std::string byZip = p("tmp/by-zip.zip");
+        const bool zipThere = std::system(("cd '" + folder.string() + "' && TZ=EST5 zip -q -6 -X '" + byZip +
+                                           "' * > /dev/null 2>&1")
+                                              .c_str()) == 0;
+        ASSERT_TRUE(writeBytes(p("tmp/listing.py"), kZipfileListing));
+        const auto listed = read("python3 '" + p("tmp/listing.py") + "' '" + zip + "' '" +
+                                 (zipThere ? byZip : std::string()) + "' '" + folder.string() + "'");
+        ASSERT_TRUE(listed);
+        const std::string ours = listed->substr(0, listed->find("--\n"));
+        const std::string theirs = listed->substr(listed->find("--\n") + 3);
+        std::map<std::string, std::string> dosTimeByZip;
+        std::istringstream zipLines(theirs);
+        for (std::string hex, mode, date, time, same; zipLines >> hex >> mode >> date >> time >> same;)
+            dosTimeByZip[hex] = date + " " + time;
+        std::istringstream lines(ours);
+        size_t count = 0;
+        for (std::string hex, mode, date, time, same; lines >> hex >> mode >> date >> time >> same; ++count) {
+            const auto x = std::find_if(extras.begin(), extras.end(), [&](const Extra& x) { return hexOf(x.name) == hex; });
+            if (x == extras.end())
+                continue; // the volume, the diz and the nfo: read whole, their CRC checked
+            SCOPED_TRACE(x->name);
+            EXPECT_EQ(same, "same");
+            char octal[16];
+            std::snprintf(octal, sizeof octal, "0o100%o", static_cast<unsigned>(x->mode));
+            EXPECT_EQ(mode, octal);
+            if (zipThere) {
+                EXPECT_EQ(date + " " + time, dosTimeByZip[hex]) << "the DOS time zip writes";
+            }
+        }
+        EXPECT_EQ(count, members.size());
+    }
+}
+
+// More files than a zip's classic count holds, under a limit of open files
+// far below their number: each file is open only while it is read.
+TEST_F(ReadByOtherReaders, SeventyThousandExtraFilesUnderALimitOf256OpenFiles)
+{
+    if (!PosixProcessRunner(program).findProgram("rar"))
+        GTEST_SKIP() << "rar is not installed";
+    const size_t count = 70000;
+    const fs::path folder = dir.folder("extras");
+    for (size_t i = 0; i < count; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "f%05zu.txt", i);
+        ASSERT_TRUE(writeBytes(folder / name, std::to_string(i) + "\n"));
+    }
+    dir.file("src/data.bin", pseudoRandom(300000));
+
+    QProcess process;
+    process.setProcessEnvironment(environment());
+    process.setWorkingDirectory(QString::fromStdString(dir.path().string()));
+    process.start("/bin/sh", {"-c", "ulimit -n 256 && exec \"$0\" \"$1\"", QString::fromStdString((program / "zarvo32").string()),
+                              QString::fromStdString("!" + scriptWith(11, " Extra:" + folder.string(), "many.rip"))});
+    ASSERT_TRUE(process.waitForStarted());
+    const Ended e = finish(process, 300000);
+    ASSERT_TRUE(e.finished);
+    ASSERT_EQ(e.status, 0) << e.errors;
+    ASSERT_EQ(zips(), std::vector<std::string>{"demo.zip"});
+    const std::string zip = p("zips/demo.zip");
+    const size_t members = count + 3; // the volume, the diz and the nfo
+
+    if (installed("unzip")) {
+        const auto listed = read("unzip -Z1 '" + zip + "'");
+        ASSERT_TRUE(listed);
+        EXPECT_EQ(lineCount(*listed), members) << "unzip";
+        EXPECT_TRUE(read("unzip -tqq '" + zip + "'")) << "unzip";
+    }
+    if (installed("bsdtar")) {
+        const auto listed = read("bsdtar -tf '" + zip + "'");
+        ASSERT_TRUE(listed);
+        EXPECT_EQ(lineCount(*listed), members) << "bsdtar";
+    }
+    if (installed("python3")) {
+        const auto listed = read("python3 -c 'import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
+                                 "print(len(z.namelist())); print(z.testzip())' '" +
+                                 zip + "'");
+        ASSERT_TRUE(listed);
+        EXPECT_EQ(*listed, std::to_string(members) + "\nNone\n") << "python3";
+    }
+}

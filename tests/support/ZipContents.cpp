@@ -35,19 +35,29 @@ uint16_t localHeaderFlags(const std::string& raw, uint64_t offset)
                                  static_cast<unsigned char>(raw[offset + 7]) << 8);
 }
 
-uint64_t localHeaderOffset(const std::string& raw, const std::string& name)
+// The entry's central directory record; npos when there is none.
+size_t centralRecord(const std::string& raw, const std::string& name)
 {
-    // Central directory records: signature PK\1\2, name at 46, offset at 42.
+    // Central directory records: signature PK\1\2, name at 46.
     for (size_t p = raw.find("PK\x01\x02"); p != std::string::npos; p = raw.find("PK\x01\x02", p + 4)) {
         if (p + 46 > raw.size())
             break;
         auto u16 = [&](size_t at) { return static_cast<uint16_t>(static_cast<unsigned char>(raw[at]) | static_cast<unsigned char>(raw[at + 1]) << 8); };
-        auto u32 = [&](size_t at) { return static_cast<uint32_t>(u16(at)) | static_cast<uint32_t>(u16(at + 2)) << 16; };
         const uint16_t nameLen = u16(p + 28);
         if (raw.compare(p + 46, nameLen, name) == 0 && nameLen == name.size())
-            return u32(p + 42);
+            return p;
     }
-    return UINT64_MAX;
+    return std::string::npos;
+}
+
+uint64_t localHeaderOffset(const std::string& raw, size_t central)
+{
+    if (central == std::string::npos)
+        return UINT64_MAX;
+    uint64_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = v << 8 | static_cast<unsigned char>(raw[central + 42 + static_cast<size_t>(i)]);
+    return v;
 }
 
 } // namespace
@@ -74,7 +84,21 @@ std::optional<ZipContents> ReadZip(const std::filesystem::path& path)
         e.size = st.size;
         e.crc = st.crc;
         e.method = st.comp_method;
-        e.levelFlags = localHeaderFlags(raw, localHeaderOffset(raw, e.name)) & 0x6;
+        e.compressedSize = st.comp_size;
+        const size_t central = centralRecord(raw, e.name);
+        e.levelFlags = localHeaderFlags(raw, localHeaderOffset(raw, central)) & 0x6;
+        e.text = central != std::string::npos && (static_cast<unsigned char>(raw[central + 36]) & 1) != 0;
+        zip_uint8_t system = 0;
+        zip_uint32_t attributes = 0;
+        if (zip_file_get_external_attributes(zip, static_cast<zip_uint64_t>(i), 0, &system, &attributes) == 0) {
+            e.madeBy = system;
+            e.mode = attributes >> 16;
+        }
+        zip_uint16_t extraLength = 0;
+        const zip_uint8_t* ut = zip_file_extra_field_get_by_id(zip, static_cast<zip_uint64_t>(i), 0x5455, 0,
+                                                               &extraLength, ZIP_FL_CENTRAL);
+        if (ut && extraLength >= 5 && (ut[0] & 1))
+            e.unixTime = static_cast<uint32_t>(ut[1] | ut[2] << 8 | ut[3] << 16 | static_cast<uint32_t>(ut[4]) << 24);
         if (zip_file_t* f = zip_fopen_index(zip, static_cast<zip_uint64_t>(i), 0)) {
             char buf[65536];
             zip_int64_t r;

@@ -1,6 +1,6 @@
 #pragma once
 // Reads a written zip back for the tests: entries in their order, with
-// method, level flags, CRC and bytes, and the zip comment.
+// method, level flags, CRC, mode, time and bytes, and the zip comment.
 
 #include <cstdint>
 #include <filesystem>
@@ -13,9 +13,14 @@ namespace zarvo {
 struct ZipEntryInfo {
     std::string name;
     uint64_t size = 0;
+    uint64_t compressedSize = 0;
     uint32_t crc = 0;
     uint16_t method = 0;
     uint16_t levelFlags = 0;  // general purpose bits 1 and 2
+    bool text = false;        // the internal attributes' text bit
+    uint8_t madeBy = 0;       // the system: 3 for Unix
+    uint32_t mode = 0;        // from the external attributes
+    std::optional<uint32_t> unixTime; // the central extended timestamp
     std::string bytes;
 };
 

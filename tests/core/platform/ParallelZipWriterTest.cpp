@@ -99,7 +99,7 @@ TEST_F(ParallelZipWriterTest, WritesTheItemsInOrderWithTheCommentInOnePass)
     EXPECT_EQ(z.entries[1].bytes, "diz text\r\n");
     EXPECT_EQ(z.entries[2].bytes, "");
     for (const auto& e : z.entries)
-        EXPECT_EQ(e.method, ZIP_CM_DEFLATE) << e.name;
+        EXPECT_EQ(e.method, ZIP_CM_STORE) << e.name << ": deflate does not make it smaller";
     EXPECT_EQ(z.comment, comment);
     EXPECT_EQ(endRecordComment(zips / "demo.zip"), comment);
     EXPECT_TRUE(unzipTestPasses(zips / "demo.zip"));
@@ -152,6 +152,112 @@ TEST_F(ParallelZipWriterTest, DeflatesAtTheChosenLevelNoLargerThanInfoZip)
             GTEST_SKIP() << "Info-ZIP's zip is not installed";
         EXPECT_LE(fs::file_size(zips / name), fs::file_size(infoZip) * 101 / 100);
     }
+}
+
+void setModeAndTime(const fs::path& file, fs::perms mode, std::time_t modified)
+{
+    fs::permissions(file, mode);
+    const timespec times[2] = {{modified, 0}, {modified, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+}
+
+// Each entry as its file was; a working copy as the user's file it was made
+// from, with the time it was made once it was changed.
+TEST_F(ParallelZipWriterTest, EntriesKeepTheModeAndTimeOfTheirFiles)
+{
+    const auto tool = tmp.file("extra/tool.sh", "#!/bin/sh\n");
+    setModeAndTime(tool, fs::perms(0755), 1000000001);
+    const auto secret = tmp.file("extra/secret.txt", "key\n");
+    setModeAndTime(secret, fs::perms(0600), 170000000);
+    const auto userDiz = tmp.file("user/file_id.diz", "diz\r\n");
+    setModeAndTime(userDiz, fs::perms(0640), 1200000000);
+    const auto dizCopy = tmp.file("prog/temp/file_id.diz", "diz\r\n");
+    setModeAndTime(dizCopy, fs::perms(0600), 1300000000);
+    const auto userNfo = tmp.file("user/demo.nfo", "nfo\r\n");
+    setModeAndTime(userNfo, fs::perms(0444), 1200000000);
+    const auto tagged = tmp.file("prog/temp/demo.nfo", "nfo\r\n\r\ntag\r\n");
+    setModeAndTime(tagged, fs::perms(0600), 1300000002);
+
+    const auto r = write({item(tool), item(secret), {dizCopy.string(), "file_id.diz", userDiz.string(), false},
+                          {tagged.string(), "demo.nfo", userNfo.string(), true}});
+    ASSERT_TRUE(r.written()) << r.reason;
+    const auto z = read();
+    const struct {
+        uint32_t mode;
+        uint32_t time;
+    } expected[] = {{0100755, 1000000001}, {0100600, 170000000}, {0100640, 1200000000}, {0100444, 1300000002}};
+    ASSERT_EQ(z.entries.size(), std::size(expected));
+    for (size_t i = 0; i < z.entries.size(); ++i) {
+        EXPECT_EQ(z.entries[i].madeBy, 3) << z.entries[i].name;
+        EXPECT_EQ(z.entries[i].mode, expected[i].mode) << z.entries[i].name;
+        EXPECT_EQ(z.entries[i].unixTime, expected[i].time) << z.entries[i].name;
+    }
+}
+
+// What deflate does not shrink is stored: a file of one block decided in
+// memory, a larger one stored from its first block on or rewritten in place
+// (deflated again when the rest shrank). Text is marked as text.
+TEST_F(ParallelZipWriterTest, StoresWhatDeflateDoesNotShrinkAndMarksText)
+{
+    std::string text;
+    for (int i = 0; text.size() < 500000; ++i)
+        text += "Disk " + std::to_string(i % 1013) + " of the demo release\r\n";
+    std::string binary(300000, '\0');
+    for (size_t i = 0; i < binary.size(); i += 7)
+        binary[i] = static_cast<char>(i % 5);
+    // Compressible at first, then noise: deflated, since the whole shrinks.
+    const std::string mixed = std::string(400000, '\0') + noiseBytes(300000, 9);
+    // A first block that does not shrink, then one that does: deflated.
+    const std::string late = noiseBytes(ParallelDeflate::kBlockSize, 10) + std::string(2000000, '\0');
+    // A first block that shrinks a little, then noise that costs more.
+    const std::string early = std::string(400, '\0') + noiseBytes(6000000, 11);
+    const struct {
+        const char* name;
+        std::string bytes;
+        uint16_t method;
+        bool text;
+    } cases[] = {
+        {"empty.txt", "", ZIP_CM_STORE, false},
+        {"tiny.txt", "hi\n", ZIP_CM_STORE, true},
+        {"block.rar", noiseBytes(100000, 1), ZIP_CM_STORE, false},
+        {"exact.rar", noiseBytes(ParallelDeflate::kBlockSize, 2), ZIP_CM_STORE, false},
+        {"volume.rar", noiseBytes(3000000, 3), ZIP_CM_STORE, false},
+        {"demo.nfo", text, ZIP_CM_DEFLATE, true},
+        {"small.diz", "Demo release\r\nDisk 01/03 of the demo release, packed\r\nDisk 01/03\r\n", ZIP_CM_DEFLATE,
+         true},
+        {"data.bin", binary, ZIP_CM_DEFLATE, false},
+        {"mixed.bin", mixed, ZIP_CM_DEFLATE, false},
+        {"late.bin", late, ZIP_CM_DEFLATE, false},
+        {"early.bin", early, ZIP_CM_STORE, false},
+    };
+    std::vector<ZipItem> items;
+    for (const auto& c : cases)
+        items.push_back(item(tmp.file(std::string("work/") + c.name, c.bytes)));
+    const auto r = write(items);
+    ASSERT_TRUE(r.written()) << r.reason;
+    const auto z = read();
+    ASSERT_EQ(z.entries.size(), std::size(cases));
+    uint64_t stored = 0;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& e = z.entries[i];
+        EXPECT_EQ(e.name, cases[i].name);
+        EXPECT_EQ(e.bytes, cases[i].bytes) << e.name;
+        EXPECT_EQ(e.method, cases[i].method) << e.name;
+        EXPECT_EQ(e.text, cases[i].text) << e.name;
+        if (e.method == ZIP_CM_STORE) {
+            EXPECT_EQ(e.compressedSize, e.size) << e.name;
+            EXPECT_EQ(e.levelFlags, 0) << e.name;
+            stored += e.size;
+        } else {
+            EXPECT_LT(e.compressedSize, e.size) << e.name;
+        }
+    }
+    // Nothing of a deflated form is left behind a stored entry.
+    uint64_t headers = 0;
+    for (const auto& e : z.entries)
+        headers += 2 * (e.name.size() + 9) + 30 + 46 + (e.method == ZIP_CM_DEFLATE ? e.compressedSize : 0);
+    EXPECT_EQ(fs::file_size(zipPath()), headers + stored + 22);
+    EXPECT_TRUE(unzipTestPasses(zips / "demo.zip"));
 }
 
 TEST_F(ParallelZipWriterTest, ReplacesAnyFileOfItsNameWhole)
@@ -334,8 +440,13 @@ private:
 // zip stays, nothing unfinished is left, and the writer goes on working.
 TEST_F(ParallelZipWriterTest, AnExceptionInATaskFailsTheZipWithItsReason)
 {
-    // One block: the first read is the deflate's, the second the check's.
-    const auto vol = tmp.file("work/demo.rar", noiseBytes(100000, 3));
+    // Two blocks that shrink, deflated by the workers: both deflate tasks
+    // read before the first block is written, so the third read is the
+    // first check's.
+    std::string text;
+    while (text.size() < 200000)
+        text += "line " + std::to_string(text.size()) + " of a text that deflates well\n";
+    const auto vol = tmp.file("work/demo.rar", text);
     tmp.file("zips/demo.zip", "the older zip");
     const auto outOfMemory = [] { throw std::bad_alloc(); };
     const auto gone = [] { throw std::runtime_error("the source went away"); };
@@ -346,7 +457,7 @@ TEST_F(ParallelZipWriterTest, AnExceptionInATaskFailsTheZipWithItsReason)
         const char* reason;
     } cases[] = {
         {"deflate", 1, outOfMemory, "cannot add demo.rar to demo.zip: out of memory"},
-        {"check", 2, gone, "demo.zip cannot be checked: the source went away"},
+        {"check", 3, gone, "demo.zip cannot be checked: the source went away"},
         {"writer", 0, outOfMemory, "cannot write demo.zip: out of memory"},
     };
     for (const auto& c : cases) {
@@ -364,7 +475,7 @@ TEST_F(ParallelZipWriterTest, AnExceptionInATaskFailsTheZipWithItsReason)
     }
     writer.setFileOpener(nullptr);
     ASSERT_TRUE(write({item(vol)}).written()) << "the workers still run";
-    EXPECT_EQ(read().entries[0].bytes, noiseBytes(100000, 3));
+    EXPECT_EQ(read().entries[0].bytes, text);
 }
 
 // While it is written a zip is NAME.zip.RANDOM.partial, this user's alone

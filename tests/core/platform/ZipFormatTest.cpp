@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace zarvo {
 namespace {
 
@@ -87,8 +89,18 @@ TEST(ZipFormat, Zip64OnlyWhereAValueDoesNotFit)
 
     EXPECT_EQ(EndRecords(0xFFFF, 10, 10, "").size(), 56u + 20u + 22u) << "65535 entries need Zip64";
     EXPECT_FALSE(NeedsZip64Sizes(99500000));
-    EXPECT_FALSE(NeedsZip64Sizes(4000000000ull));
-    EXPECT_TRUE(NeedsZip64Sizes(0xFFFFFFFFull - 100));
+    EXPECT_FALSE(NeedsZip64Sizes(4290000000ull));
+    EXPECT_FALSE(NeedsZip64Sizes(0xFFFFFFFEull)) << "the largest size the classic fields hold";
+    EXPECT_TRUE(NeedsZip64Sizes(0xFFFFFFFFull)) << "the classic fields' mark for a Zip64 size";
+
+    // Just below the limit: the classic records of version 2.0, no extra.
+    const ZipEntryRecord nearly = record(4290000000ull, 4290000000ull, 0, false);
+    EXPECT_EQ(field(LocalHeader(nearly), 4, 2), 20u);
+    EXPECT_EQ(field(LocalHeader(nearly), 22, 4), 4290000000ull);
+    EXPECT_EQ(field(LocalHeader(nearly), 28, 2), 0u);
+    EXPECT_EQ(field(CentralHeader(nearly), 6, 2), 20u);
+    EXPECT_EQ(field(CentralHeader(nearly), 24, 4), 4290000000ull);
+    EXPECT_EQ(field(CentralHeader(nearly), 30, 2), 0u);
 }
 
 TEST(ZipFormat, FlagsForTheLevelAndAUtf8Name)
@@ -97,24 +109,96 @@ TEST(ZipFormat, FlagsForTheLevelAndAUtf8Name)
     EXPECT_EQ(ZipEntryFlags(9, "demo.rar"), 2);
     EXPECT_EQ(ZipEntryFlags(6, "d\xC3\xA9mo.nfo"), 1 << 11);
     EXPECT_EQ(ZipEntryFlags(6, "d\xE9mo.nfo"), 0) << "8-bit, not UTF-8: no flag";
+
+    // Well-formed at the edges of the table, and what only looks like UTF-8.
+    const std::pair<const char*, bool> names[] = {
+        {"\xC2\x80", true},          {"\xDF\xBF", true},          {"\xE0\xA0\x80", true},
+        {"\xED\x9F\xBF", true},      {"\xEE\x80\x80", true},      {"\xF0\x90\x80\x80", true},
+        {"\xF4\x8F\xBF\xBF", true},  {"\xC0\xAF", false},         {"\xC1\xBF", false},
+        {"\xE0\x80\xAF", false},     {"\xED\xA0\x80", false},     {"\xED\xBF\xBF", false},
+        {"\xF0\x80\x80\xAF", false}, {"\xF4\x90\x80\x80", false}, {"\xF5\x80\x80\x80", false},
+        {"\xE2\x82", false},         {"\xE2\x28\xA1", false},     {"\x80", false},
+    };
+    for (const auto& [name, utf8] : names)
+        EXPECT_EQ(ZipEntryFlags(6, std::string("a") + name + ".txt"), utf8 ? 1 << 11 : 0) << name;
 }
 
-TEST(ZipFormat, DosTimeOfTheFilesLocalTime)
+std::time_t localTime(int year, int month, int day, int hour, int minute, int second)
 {
     std::tm t{};
-    t.tm_year = 98;
-    t.tm_mon = 8;
-    t.tm_mday = 5;
-    t.tm_hour = 7;
-    t.tm_min = 8;
-    t.tm_sec = 9;
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_sec = second;
     t.tm_isdst = -1;
-    ZipEntryRecord r;
-    SetDosTime(r, std::mktime(&t));
-    EXPECT_EQ(r.dosDate, (18 << 9) | (9 << 5) | 5);
-    EXPECT_EQ(r.dosTime, (7 << 11) | (8 << 5) | 4);
-    SetDosTime(r, 0);
-    EXPECT_EQ(r.dosDate, (0 << 9) | (1 << 5) | 1) << "1980 at the earliest";
+    return std::mktime(&t);
+}
+
+uint16_t dosDate(int year, int month, int day) { return static_cast<uint16_t>((year - 1980) << 9 | month << 5 | day); }
+uint16_t dosTime(int hour, int minute, int second)
+{
+    return static_cast<uint16_t>(hour << 11 | minute << 5 | second / 2);
+}
+
+// Info-ZIP's DOS time: the local time rounded up to an even second, within
+// 1980 to 2107; the extended timestamp holds the time's 32 bits.
+TEST(ZipFormat, EntryTimesAsInfoZipStoresThem)
+{
+    const struct {
+        std::time_t modified;
+        uint16_t date, time;
+    } cases[] = {
+        {localTime(1998, 9, 5, 7, 8, 9), dosDate(1998, 9, 5), dosTime(7, 8, 10)},
+        {localTime(2001, 9, 9, 1, 46, 40), dosDate(2001, 9, 9), dosTime(1, 46, 40)},
+        {localTime(1999, 12, 31, 23, 59, 59), dosDate(2000, 1, 1), dosTime(0, 0, 0)},
+        {localTime(1975, 6, 1, 12, 0, 0), dosDate(1980, 1, 1), dosTime(0, 0, 0)},
+        {localTime(2100, 1, 1, 0, 0, 1), dosDate(2100, 1, 1), dosTime(0, 0, 2)},
+        {localTime(2200, 1, 1, 0, 0, 0), dosDate(2107, 12, 31), dosTime(23, 59, 58)},
+        {-86400, dosDate(1980, 1, 1), dosTime(0, 0, 0)},
+    };
+    for (const auto& c : cases) {
+        ZipEntryRecord r;
+        SetEntryTime(r, c.modified);
+        EXPECT_EQ(r.dosDate, c.date) << c.modified;
+        EXPECT_EQ(r.dosTime, c.time) << c.modified;
+        if (c.modified <= 0xFFFFFFFFll)
+            EXPECT_EQ(r.unixTime, static_cast<uint32_t>(c.modified)) << "before 1970 as signed 32 bits";
+        else
+            EXPECT_EQ(r.unixTime, std::nullopt) << "beyond 2106 the field cannot hold it";
+    }
+}
+
+// The mode goes into the central header's external attributes, made on
+// Unix; the timestamp into both headers.
+TEST(ZipFormat, ModeAndTimestampInBothHeaders)
+{
+    for (const uint32_t mode : {0100755u, 0100600u, 0100444u}) {
+        ZipEntryRecord r = record(100, 50, 0, false);
+        r.mode = mode;
+        r.unixTime = 1000000001u;
+        const std::string local = LocalHeader(r);
+        ASSERT_EQ(field(local, 28, 2), 9u) << "the extended timestamp only";
+        const size_t localExtra = 30 + r.name.size();
+        EXPECT_EQ(field(local, localExtra, 2), 0x5455u);
+        EXPECT_EQ(field(local, localExtra + 2, 2), 5u);
+        EXPECT_EQ(field(local, localExtra + 4, 1), 1u) << "the modification time";
+        EXPECT_EQ(field(local, localExtra + 5, 4), 1000000001u);
+
+        const std::string central = CentralHeader(r);
+        EXPECT_EQ(field(central, 4, 2) >> 8, 3u) << "made by Unix";
+        const uint32_t readOnly = (mode & 0200) != 0 ? 0 : 1;
+        EXPECT_EQ(field(central, 38, 4), uint64_t{mode} << 16 | readOnly);
+        ASSERT_EQ(field(central, 30, 2), 9u);
+        EXPECT_EQ(central.substr(46 + r.name.size()), local.substr(localExtra));
+    }
+    // With Zip64 sizes as well: both extras, the lengths add up.
+    ZipEntryRecord big = record(5000000000ull, 5000000000ull, 0, true);
+    big.unixTime = 7;
+    EXPECT_EQ(field(LocalHeader(big), 28, 2), 20u + 9u);
+    EXPECT_EQ(LocalHeader(big).size(), 30u + 8u + 29u);
+    EXPECT_EQ(field(CentralHeader(big), 30, 2), 20u + 9u);
 }
 
 } // namespace

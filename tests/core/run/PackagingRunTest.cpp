@@ -75,7 +75,8 @@ TEST_F(PackagingRunTest, AttendedRunWithZipsCompletes)
     EXPECT_EQ(view.progressShown, 1);
 
     EXPECT_EQ(FileNamesIn(zips), (std::vector<std::string>{"demo01.zip", "demo02.zip", "demo03.zip"}));
-    EXPECT_EQ(ReadZip(zips / "demo02.zip")->entries.at(0).levelFlags, 2);
+    // The nfo with its tag line is deflated, at level 9.
+    EXPECT_EQ(ReadZip(zips / "demo02.zip")->find("demo.nfo")->levelFlags, 2);
     EXPECT_FALSE(fs::exists(workFolder));
     EXPECT_EQ(view.fileLabel, "Ripping complete");
     EXPECT_EQ(view.zipNameLabel, "");

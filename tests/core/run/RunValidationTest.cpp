@@ -405,6 +405,48 @@ TEST_F(RunValidationTest, AZipFolderThatCannotBeWrittenStopsWithTheSystemsReason
     EXPECT_EQ(validate().outcome.reason, "the zip folder cannot be written: " + below.string() + ": Not a directory");
 }
 
+// The same folder by any path (a link, a trailing slash, "..") is refused
+// by name; a folder inside it, or a single extra file there, is not.
+TEST_F(RunValidationTest, AnExtraFolderThatIsTheZipFolderIsRefusedByName)
+{
+    fs::create_symlink(zips, dir.path() / "link");
+    const fs::path inside = dir.folder("zips/extras");
+    const struct {
+        std::string extra;
+        ExtraKind kind;
+        bool refused;
+    } cases[] = {
+        {zips.string(), ExtraKind::Directory, true},
+        {(dir.path() / "link").string(), ExtraKind::Directory, true},
+        {zips.string() + "/", ExtraKind::Directory, true},
+        {(inside / "..").string(), ExtraKind::Unset, true},
+        {inside.string(), ExtraKind::Directory, false},
+        {dir.file("zips/readme.txt", "x").string(), ExtraKind::File, false},
+        // Not the zip folder; refused as missing by the next check.
+        {(dir.path() / "gone").string(), ExtraKind::Directory, false},
+    };
+    for (const auto& c : cases) {
+        job.setExtraKind(c.kind);
+        job.setExtraPath(c.extra);
+        state.launchMode = LaunchMode::Interactive;
+        const auto attended = validate();
+        if (!c.refused) {
+            if (fs::exists(c.extra))
+                EXPECT_TRUE(attended.passed()) << c.extra << ": " << attended.reason;
+            else
+                EXPECT_EQ(attended.reason, "the extra \"" + c.extra + "\" does not exist");
+            continue;
+        }
+        EXPECT_EQ(attended.result, R::Stopped) << c.extra;
+        EXPECT_EQ(attended.outcome.page, Page::Nfo) << c.extra;
+        EXPECT_EQ(attended.outcome.message,
+                  (Message{"Zarvo32 error", std::string(kExtraIsZipFolder) + " (" + c.extra + ")",
+                           Icon::Exclamation, Buttons::Ok}));
+        state.launchMode = LaunchMode::Unattended;
+        EXPECT_EQ(validate().outcome.reason, "the extra folder is the zip folder: " + c.extra);
+    }
+}
+
 // Root writes into a folder of any mode; a read-only file system refuses
 // everyone. Without root a folder without write permission does.
 TEST_F(RunValidationTest, AReadOnlyZipFolderIsRefusedBeforeAnythingIsWritten)

@@ -8,7 +8,11 @@
 
 #include <unistd.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <csignal>
+#include <ctime>
 #include <cstdlib>
 #include <regex>
 
@@ -190,7 +194,8 @@ TEST_F(ZipStageTest, EveryZipHoldsVolumeDizNfoAndExtraInThatOrder)
             EXPECT_EQ(z.find("file_id.diz")->bytes, "Demo release\r\nDisk [  /  ]\r\n");
             EXPECT_NE(z.find("demo.nfo")->bytes.find(kNfoTagLine), std::string::npos);
             for (const auto& e : z.entries)
-                EXPECT_EQ(e.method, ZIP_CM_DEFLATE) << e.name;
+                EXPECT_EQ(e.method, e.name == "demo.nfo" ? ZIP_CM_DEFLATE : ZIP_CM_STORE)
+                    << e.name << ": only the nfo's tag line shrinks";
         }
         EXPECT_TRUE(FileNamesIn(work).empty());
         EXPECT_EQ(view.progress, 0);
@@ -216,6 +221,44 @@ TEST_F(ZipStageTest, FirstZipOnlyKeepsNfoAndExtraForZipOneAndNumbersTheDiz)
     EXPECT_NE(zip("demo03.zip").find("file_id.diz")->bytes.find("03/03"), std::string::npos);
 }
 
+// The diz and nfo copies carry the user's files' modes; the time of the
+// user's file when the copy holds its bytes, else the time it was made.
+TEST_F(ZipStageTest, DizAndNfoTakeTheModeOfTheUsersFileAndATimeByWhetherTheyWereChanged)
+{
+    const std::time_t old = 1000000000;
+    const auto setModeAndTime = [&](const std::string& file, fs::perms mode) {
+        fs::permissions(file, mode);
+        const timespec times[2] = {{old, 0}, {old, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    };
+    const std::string taggedNfo = "The demo\r\n\r\n" + kNfoTagLine + "\r\n";
+    for (const bool numbered : {false, true}) {
+        SCOPED_TRACE(numbered ? "numbered diz, nfo tagged by the run" : "diz and already tagged nfo copied");
+        job.setDizAutoNumber(numbered);
+        job.setDizLine("2");
+        job.setDizColumn("7");
+        job.setNfoPath(dir.file("user/demo.nfo", numbered ? "The demo\r\n" : taggedNfo).string());
+        setModeAndTime(job.dizPath(), fs::perms(0640));
+        setModeAndTime(job.nfoPath(), fs::perms(0604));
+        volumes(1);
+        const std::time_t before = std::time(nullptr);
+        ASSERT_EQ(runStage(), ZipStageResult{});
+        const auto z = zip("demo.zip");
+        ASSERT_EQ(z.names(), (std::vector<std::string>{names[0], "file_id.diz", "demo.nfo"}));
+        EXPECT_EQ(z.find("file_id.diz")->mode, 0100640u);
+        EXPECT_EQ(z.find("demo.nfo")->mode, 0100604u);
+        EXPECT_EQ(z.find("demo.nfo")->bytes, taggedNfo) << "an nfo already tagged is copied as it is";
+        for (const char* name : {"file_id.diz", "demo.nfo"}) {
+            const uint32_t time = z.find(name)->unixTime.value_or(0);
+            if (numbered)
+                EXPECT_GE(time, static_cast<uint32_t>(before)) << name;
+            else
+                EXPECT_EQ(time, static_cast<uint32_t>(old)) << name;
+        }
+        fs::remove(zips / "demo.zip");
+    }
+}
+
 TEST_F(ZipStageTest, ExtraFileIsAddedByItself)
 {
     job.setExtraKind(ExtraKind::File);
@@ -237,8 +280,9 @@ TEST_F(ZipStageTest, LevelNineWithZipExtraAndTheCommentsBytesOnEveryZip)
     for (const char* name : {"demo01.zip", "demo02.zip", "demo03.zip"}) {
         const auto z = zip(name);
         EXPECT_EQ(z.comment, comment) << name;
+        EXPECT_EQ(z.find("demo.nfo")->method, ZIP_CM_DEFLATE) << name;
         for (const auto& e : z.entries)
-            EXPECT_EQ(e.levelFlags, 2) << name << " " << e.name;
+            EXPECT_EQ(e.levelFlags, e.method == ZIP_CM_DEFLATE ? 2 : 0) << name << " " << e.name;
         const std::string test = "unzip -tqq '" + (zips / name).string() + "' > /dev/null";
         EXPECT_EQ(std::system(test.c_str()), 0) << name;
     }
