@@ -1,17 +1,23 @@
 #pragma once
 // What the run benches share: a run view that shows nothing (they time the
-// run's work alone), volumes of noise and a stopwatch.
+// run's work alone), volumes of noise, a stopwatch and the zip stage timed
+// on copies of the volumes.
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "job/PackagingJob.h"
+#include "platform/ParallelZipWriter.h"
+#include "platform/StdClock.h"
 #include "run/RunView.h"
+#include "run/ZipStage.h"
 
 namespace zarvo {
 
@@ -57,6 +63,56 @@ inline void writeNoise(const std::filesystem::path& path, uint64_t size, uint64_
 inline double seconds(std::chrono::steady_clock::time_point since)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// The bench's folders: the volumes kept, the work folder the stage takes
+// them from, the program folder, the zip folder and the user's files.
+struct BenchFolders {
+    std::filesystem::path originals, work, prog, zips, user;
+};
+
+inline void freshFolder(const std::filesystem::path& p)
+{
+    std::filesystem::remove_all(p);
+    std::filesystem::create_directories(p);
+}
+
+// The zip stage on fresh copies of the volumes, with the user's
+// file_id.diz and demo.nfo; ends the bench when it fails.
+inline double ZipStageSeconds(const std::vector<std::string>& names, const BenchFolders& f, int zipCount, int level,
+                              bool checksumFile = false)
+{
+    freshFolder(f.work);
+    freshFolder(f.zips);
+    for (const auto& n : names)
+        std::filesystem::copy_file(f.originals / n, f.work / n);
+
+    ProgramPlaces places;
+    places.programDir = f.prog;
+    places.homeDir = f.prog;
+    PackagingJob job;
+    job.setArchiveName("demo");
+    job.setZipFolder(f.zips.string());
+    job.setDizPath((f.user / "file_id.diz").string());
+    job.setNfoPath((f.user / "demo.nfo").string());
+    job.setVolumeSize(3);
+    JobState state;
+    state.zipCount = static_cast<int16_t>(zipCount);
+    state.checksumFileOn = checksumFile;
+    QuietView view;
+    RunContext run{job, state, places, view};
+    ParallelZipWriter writer;
+    writer.setCompressionLevel(level);
+    StdClock clock;
+
+    const auto start = std::chrono::steady_clock::now();
+    const ZipStageResult r = RunZipStage(run, f.work, names, writer, clock);
+    const double s = seconds(start);
+    if (r.end != ZipStageEnd::Complete) {
+        std::fprintf(stderr, "zip stage failed: %s\n", r.reason.c_str());
+        std::exit(1);
+    }
+    return s;
 }
 
 } // namespace zarvo

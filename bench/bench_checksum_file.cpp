@@ -21,51 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Folders {
-    fs::path originals, work, prog, zips, user;
-};
-
-void freshFolder(const fs::path& p)
-{
-    fs::remove_all(p);
-    fs::create_directories(p);
-}
-
-double stageSeconds(const std::vector<std::string>& names, const Folders& f, bool checksumFile)
-{
-    freshFolder(f.work);
-    freshFolder(f.zips);
-    for (const auto& n : names)
-        fs::copy_file(f.originals / n, f.work / n);
-
-    ProgramPlaces places;
-    places.programDir = f.prog;
-    places.homeDir = f.prog;
-    PackagingJob job;
-    job.setArchiveName("demo");
-    job.setZipFolder(f.zips.string());
-    job.setDizPath((f.user / "file_id.diz").string());
-    job.setNfoPath((f.user / "demo.nfo").string());
-    job.setVolumeSize(3);
-    JobState state;
-    state.zipCount = static_cast<int16_t>(names.size());
-    state.checksumFileOn = checksumFile;
-    QuietView view;
-    RunContext run{job, state, places, view};
-    ParallelZipWriter writer;
-    writer.setCompressionLevel(6);
-    StdClock clock;
-
-    const auto start = std::chrono::steady_clock::now();
-    const ZipStageResult r = RunZipStage(run, f.work, names, writer, clock);
-    const double s = seconds(start);
-    if (r.end != ZipStageEnd::Complete) {
-        std::fprintf(stderr, "zip stage failed: %s\n", r.reason.c_str());
-        std::exit(1);
-    }
-    return s;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -75,7 +30,7 @@ int main(int argc, char** argv)
     if (!mkdtemp(tmpl.data()))
         return 1;
     const fs::path root = tmpl;
-    Folders f{root / "originals", root / "work", root / "prog", root / "zips", root / "user"};
+    BenchFolders f{root / "originals", root / "work", root / "prog", root / "zips", root / "user"};
     for (const auto& p : {f.originals, f.work, f.prog, f.zips, f.user})
         fs::create_directories(p);
     writeBytes(f.user / "file_id.diz", "DEMO RELEASE\r\nDisk [     ]\r\n");
@@ -95,8 +50,8 @@ int main(int argc, char** argv)
         }
         double off = 1e9, on = 1e9;
         for (int round = 0; round < 5; ++round) {
-            off = std::min(off, stageSeconds(names, f, false));
-            on = std::min(on, stageSeconds(names, f, true));
+            off = std::min(off, ZipStageSeconds(names, f, static_cast<int>(names.size()), 6, false));
+            on = std::min(on, ZipStageSeconds(names, f, static_cast<int>(names.size()), 6, true));
         }
         std::printf("%-16s %10.3f %10.3f %7.1f%%\n", set.what, off, on, (on - off) / off * 100.0);
         std::fflush(stdout);

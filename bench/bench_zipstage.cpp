@@ -37,11 +37,7 @@ struct Set {
     uint64_t size;
 };
 
-struct Folders {
-    fs::path originals, work, prog, zips, user;
-};
-
-std::vector<std::string> makeVolumes(const Set& set, const Folders& f)
+std::vector<std::string> makeVolumes(const Set& set, const BenchFolders& f)
 {
     std::vector<std::string> names;
     for (int i = 1; i <= set.count; ++i) {
@@ -51,48 +47,8 @@ std::vector<std::string> makeVolumes(const Set& set, const Folders& f)
     return names;
 }
 
-void freshFolder(const fs::path& p)
-{
-    fs::remove_all(p);
-    fs::create_directories(p);
-}
-
-double stageSeconds(const Set& set, const std::vector<std::string>& names, const Folders& f, int level)
-{
-    freshFolder(f.work);
-    freshFolder(f.zips);
-    for (const auto& n : names)
-        fs::copy_file(f.originals / n, f.work / n);
-
-    ProgramPlaces places;
-    places.programDir = f.prog;
-    places.homeDir = f.prog;
-    PackagingJob job;
-    job.setArchiveName("demo");
-    job.setZipFolder(f.zips.string());
-    job.setDizPath((f.user / "file_id.diz").string());
-    job.setNfoPath((f.user / "demo.nfo").string());
-    job.setVolumeSize(3);
-    JobState state;
-    state.zipCount = static_cast<int16_t>(set.count);
-    QuietView view;
-    RunContext run{job, state, places, view};
-    ParallelZipWriter writer;
-    writer.setCompressionLevel(level);
-    StdClock clock;
-
-    const auto start = std::chrono::steady_clock::now();
-    const ZipStageResult r = RunZipStage(run, f.work, names, writer, clock);
-    const double s = seconds(start);
-    if (r.end != ZipStageEnd::Complete) {
-        std::fprintf(stderr, "zip stage failed: %s\n", r.reason.c_str());
-        std::exit(1);
-    }
-    return s;
-}
-
 // The same items per zip: the volume, the diz and the nfo.
-double infoZipSeconds(const std::vector<std::string>& names, const Folders& f, int level)
+double infoZipSeconds(const std::vector<std::string>& names, const BenchFolders& f, int level)
 {
     freshFolder(f.zips);
     const auto start = std::chrono::steady_clock::now();
@@ -120,7 +76,7 @@ int main(int argc, char** argv)
     if (!mkdtemp(tmpl.data()))
         return 1;
     const fs::path root = tmpl;
-    Folders f{root / "originals", root / "work", root / "prog", root / "zips", root / "user"};
+    BenchFolders f{root / "originals", root / "work", root / "prog", root / "zips", root / "user"};
     for (const auto& p : {f.originals, f.work, f.prog, f.zips, f.user})
         fs::create_directories(p);
     writeBytes(f.user / "file_id.diz", "DEMO RELEASE\r\nDisk [     ]\r\n");
@@ -132,7 +88,7 @@ int main(int argc, char** argv)
         const auto names = makeVolumes(set, f);
         const double mb = static_cast<double>(set.size) * set.count / 1e6;
         for (int level : {6, 9}) {
-            const double stage = stageSeconds(set, names, f, level);
+            const double stage = ZipStageSeconds(names, f, set.count, level);
             const double zip = infoZipSeconds(names, f, level);
             std::printf("%-16s %5d %12.1f %12.1f %8.2f\n", set.what, level, mb / stage, mb / zip, zip / stage);
             std::fflush(stdout);
