@@ -1,10 +1,14 @@
 #include "ZipContents.h"
 
+#include <gtest/gtest.h>
 #include <zip.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+
+#include "platform/TextFile.h"
 
 namespace zarvo {
 
@@ -120,6 +124,25 @@ std::vector<std::string> FileNamesIn(const std::filesystem::path& folder)
         names.push_back(it->path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+void UnpackRelease(const std::filesystem::path& zips, const std::filesystem::path& out, const std::string& unpack)
+{
+    std::vector<std::filesystem::path> volumes;
+    for (const auto& name : FileNamesIn(zips)) {
+        const auto zip = ReadZip(zips / name);
+        EXPECT_TRUE(zip && !zip->entries.empty()) << name;
+        if (!zip || zip->entries.empty())
+            return;
+        volumes.push_back(out / zip->entries[0].name);
+        EXPECT_TRUE(writeBytes(volumes.back(), zip->entries[0].bytes));
+    }
+    const std::string first = volumes.empty() ? std::string() : volumes.front().filename().string();
+    const std::string cmd = "cd '" + out.string() + "' && " + unpack + " " + first + " >/dev/null 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::error_code ec;
+    for (const auto& v : volumes)
+        std::filesystem::remove(v, ec);
 }
 
 } // namespace zarvo

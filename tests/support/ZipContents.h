@@ -35,6 +35,12 @@ struct ZipContents {
 // Nothing when the file is no readable zip.
 std::optional<ZipContents> ReadZip(const std::filesystem::path& zip);
 
+// The volumes of a release taken out of its zips (each zip's first entry)
+// into `out`, unpacked there by `unpack` (a command line the first
+// volume's name is appended to) and removed again: the folder then holds
+// what the release unpacks to. Test failures name what went wrong.
+void UnpackRelease(const std::filesystem::path& zips, const std::filesystem::path& out, const std::string& unpack);
+
 // Files of a folder, names only, sorted.
 std::vector<std::string> FileNamesIn(const std::filesystem::path& folder);
 

@@ -45,19 +45,7 @@ protected:
     fs::path unpackRelease()
     {
         const fs::path out = dir.folder("out");
-        std::vector<fs::path> volumes;
-        for (const auto& name : FileNamesIn(dir.path() / "zips")) {
-            const auto zip = ReadZip(dir.path() / "zips" / name);
-            EXPECT_TRUE(zip && !zip->entries.empty()) << name;
-            if (!zip || zip->entries.empty())
-                return out;
-            volumes.push_back(out / zip->entries[0].name);
-            EXPECT_TRUE(writeBytes(volumes.back(), zip->entries[0].bytes));
-        }
-        const std::string cmd = "cd '" + out.string() + "' && unace x -y demo.ace >/dev/null 2>&1";
-        EXPECT_EQ(std::system(cmd.c_str()), 0);
-        for (const auto& v : volumes)
-            fs::remove(v);
+        UnpackRelease(dir.path() / "zips", out, "unace x -y");
         return out;
     }
 

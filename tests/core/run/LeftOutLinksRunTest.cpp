@@ -66,21 +66,7 @@ protected:
     fs::path unpack()
     {
         const fs::path out = dir.folder("out");
-        std::vector<fs::path> volumes;
-        for (const auto& name : FileNamesIn(dir.path() / "zips")) {
-            const auto zip = ReadZip(dir.path() / "zips" / name);
-            EXPECT_TRUE(zip && !zip->entries.empty()) << name;
-            if (!zip || zip->entries.empty())
-                return out;
-            volumes.push_back(out / zip->entries[0].name);
-            EXPECT_TRUE(writeBytes(volumes.back(), zip->entries[0].bytes));
-        }
-        const std::string first = volumes.empty() ? std::string() : volumes.front().filename().string();
-        const std::string tool = GetParam() == Archiver::Rar ? "rar x -y -idq " : "unace x -y ";
-        const std::string cmd = "cd '" + out.string() + "' && " + tool + first + " >/dev/null 2>&1";
-        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-        for (const auto& v : volumes)
-            fs::remove(v);
+        UnpackRelease(dir.path() / "zips", out, GetParam() == Archiver::Rar ? "rar x -y -idq" : "unace x -y");
         return out;
     }
 
