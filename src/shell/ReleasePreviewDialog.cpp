@@ -6,11 +6,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTextBlockFormat>
+#include <QTextCursor>
 #include <QVBoxLayout>
+#include <cmath>
 #include <optional>
 
 #include "extras/Cp437.h"
@@ -26,15 +29,19 @@ namespace zarvo {
 namespace {
 
 constexpr int kColumns = 80;
-constexpr int kTextPixels = 13;
+// The size at which the full block's top is a whole pixel above the baseline.
+constexpr int kTextPixels = 14;
 
-// A font with the shading and box-drawing blocks, every cell as wide.
+// A font with the shading and box-drawing blocks, every cell as wide. Full
+// hinting puts the cells on whole pixels, so that blocks side by side and
+// line under line join without seams.
 QFont blockArtFont()
 {
     QFont font("DejaVu Sans Mono");
     font.setStyleHint(QFont::Monospace);
     font.setFixedPitch(true);
     font.setPixelSize(kTextPixels);
+    font.setHintingPreference(QFont::PreferFullHinting);
     return font;
 }
 
@@ -46,6 +53,18 @@ QString shownText(const std::string& bytes, bool asUtf8)
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;
+}
+
+// Lines on whole pixels, no higher than the full block, so that blocks line
+// under line join: the font's own fractional line spacing leaves seams.
+void showBlockArt(QTextEdit* view, const QString& text)
+{
+    view->setPlainText(text);
+    QTextBlockFormat lines;
+    lines.setLineHeight(std::floor(QFontMetricsF(view->font()).height()), QTextBlockFormat::FixedHeight);
+    QTextCursor all(view->document());
+    all.select(QTextCursor::Document);
+    all.mergeBlockFormat(lines);
 }
 
 QString fromUtf8(const std::string& text)
@@ -116,11 +135,11 @@ ReleasePreviewDialog::ReleasePreviewDialog(PageHost& host, QWidget* parent) : QD
     connect(closeButton, &QPushButton::clicked, this, &QDialog::close);
 }
 
-QPlainTextEdit* ReleasePreviewDialog::makeTextView(int lines)
+QTextEdit* ReleasePreviewDialog::makeTextView(int lines)
 {
-    auto* view = new QPlainTextEdit;
+    auto* view = new QTextEdit;
     view->setReadOnly(true);
-    view->setLineWrapMode(QPlainTextEdit::NoWrap);
+    view->setLineWrapMode(QTextEdit::NoWrap);
     view->setFont(blockArtFont());
     const QFontMetrics metrics(view->font());
     const int margins = 2 * (view->frameWidth() + static_cast<int>(view->document()->documentMargin()));
@@ -190,10 +209,10 @@ void ReleasePreviewDialog::showChosenZip()
     dizTitle->setText(fromUtf8(zip.dizNumber.empty() ? "file_id.diz of " + zip.zipName
                                                      : "file_id.diz of " + zip.zipName + ", numbered " +
                                                            ShownDizNumber(plan_, zip)));
-    dizView->setPlainText(shownText(zip.diz, asUtf8));
+    showBlockArt(dizView, shownText(zip.diz, asUtf8));
     nfoTitle->setText(fromUtf8(zip.nfoName.empty() ? "No nfo in " + zip.zipName
                                                    : zip.nfoName + " in " + zip.zipName + ", with the tag line"));
-    nfoView->setPlainText(shownText(zip.nfo, asUtf8));
+    showBlockArt(nfoView, shownText(zip.nfo, asUtf8));
 }
 
 } // namespace zarvo

@@ -15,7 +15,7 @@
 class QCheckBox;
 class QLabel;
 class QListWidget;
-class QPlainTextEdit;
+class QTextEdit;
 class QPushButton;
 class QStackedWidget;
 
@@ -37,9 +37,9 @@ public:
     QLabel* totalsLabel = nullptr;
     QLabel* remarksLabel = nullptr;
     QLabel* dizTitle = nullptr;
-    QPlainTextEdit* dizView = nullptr;
+    QTextEdit* dizView = nullptr;
     QLabel* nfoTitle = nullptr;
-    QPlainTextEdit* nfoView = nullptr;
+    QTextEdit* nfoView = nullptr;
     QCheckBox* utf8Box = nullptr;
     QPushButton* refreshButton = nullptr;
     QPushButton* closeButton = nullptr;
@@ -47,7 +47,7 @@ public:
 private:
     void showPlan();
     void showChosenZip();
-    QPlainTextEdit* makeTextView(int lines);
+    QTextEdit* makeTextView(int lines);
 
     PageHost& host_;
     std::optional<PackagingJob> job_; // the copy the plan was made of

@@ -3,7 +3,7 @@
 
 #include <QCheckBox>
 #include <QListWidget>
-#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <map>
@@ -63,7 +63,7 @@ protected:
     }
 
     static std::string text(const QLabel* label) { return label->text().toStdString(); }
-    static std::string shown(const QPlainTextEdit* view) { return view->toPlainText().toStdString(); }
+    static std::string shown(const QTextEdit* view) { return view->toPlainText().toStdString(); }
 
     ScriptedArchiver runner;
 };
