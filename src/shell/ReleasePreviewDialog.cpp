@@ -33,8 +33,8 @@ constexpr int kColumns = 80;
 constexpr int kTextPixels = 14;
 
 // A font with the shading and box-drawing blocks, every cell as wide. Full
-// hinting puts the cells on whole pixels, so that blocks side by side and
-// line under line join without seams.
+// hinting makes the cells whole pixels wide, so that blocks side by side
+// join without seams.
 QFont blockArtFont()
 {
     QFont font("DejaVu Sans Mono");
