@@ -50,8 +50,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${ZARVO_DEB_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The diz and the nfo open in the desktop's program for plain text, which
 # xdg-mime names and gio starts; the help file and links open through
-# xdg-open.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6gui6, libqt6multimedia6, xdg-utils, libglib2.0-bin")
+# xdg-open. The release preview draws nfo block art in DejaVu Sans Mono.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6gui6, libqt6multimedia6, xdg-utils, libglib2.0-bin, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "rar, unace")
 
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "packs a folder, drive or CD image into zipped disk-sized volumes")

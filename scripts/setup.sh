@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6opengl6-dev
   libzip-dev zipcmp zipmerge ziptool
   libgtest-dev libgmock-dev
-  xvfb xauth
+  xvfb xauth fonts-dejavu-core
   zip unzip unar unace pigz cksfv
   libarchive-tools python3
   desktop-file-utils shared-mime-info libxml2-utils

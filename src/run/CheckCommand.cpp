@@ -1,12 +1,10 @@
 #include "run/CheckCommand.h"
 
-#include "analysis/SizeReport.h"
-#include "analysis/SourceMeasure.h"
 #include "analysis/VolumeEstimate.h"
 #include "extras/SettingsFile.h"
 #include "job/CommandLine.h"
 #include "job/ScriptFile.h"
-#include "run/ReleasePlan.h"
+#include "run/JobReleasePlan.h"
 #include "run/ReleasePlanText.h"
 #include "run/RunEndings.h"
 
@@ -57,16 +55,9 @@ CheckAnswer CheckJob(const std::vector<std::string>& arguments, std::optional<Ar
     state.zipCommentPath = StoredZipCommentPath(places);
     SetZipCommentOnAtStart(state);
 
-    const auto measured = MeasureSourceInMemory(GetShortFileName(job.resolved(job.sourcePath())));
-    const TreeTotals totals = measured.value_or(TreeTotals{});
-    state.sourceSizeText = TotalsLine(totals);
-    state.sourceSizeMB = SourceSizeMBOf(ByteCountOf(state.sourceSizeText));
-
-    const ReleasePlan plan = PlanRelease(job, state, totals, PlanPorts{places, processes, drives, clock.now()});
+    const ReleasePlan plan = PlanReleaseOfJob(job, state, PlanPorts{places, processes, drives, clock.now()});
     if (!plan.runWouldStart)
         return refusal(plan.reason);
-    if (!measured)
-        return refusal("the source cannot be measured: " + job.sourcePath());
     return CheckAnswer{kExitOk, ReleasePlanText(plan, job), {}};
 }
 

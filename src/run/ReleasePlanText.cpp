@@ -29,17 +29,23 @@ std::string MegabytesText(uint64_t bytes)
     return text;
 }
 
+std::string ShownDizNumber(const ReleasePlan& plan, const PlannedZip& zip)
+{
+    const std::string& number = zip.dizNumber;
+    const size_t slash = number.find('/');
+    if (plan.countCertain() || slash == std::string::npos)
+        return number;
+    return number.substr(0, slash + 1) + "~" + number.substr(slash + 1);
+}
+
 std::string PlannedZipLine(const ReleasePlan& plan, const PlannedZip& zip, const PackagingJob& job, bool last)
 {
     std::string line = zip.volume + " " + (sizeCertain(plan, job, last) ? "" : "~") + MegabytesText(zip.volumeBytes);
     if (zip.zipName.empty())
         return line;
     line = zip.zipName + "  " + line + ", file_id.diz";
-    if (!zip.dizNumber.empty()) {
-        const std::string number = zip.dizNumber;
-        const size_t slash = number.find('/');
-        line += " " + (plan.countCertain() ? number : number.substr(0, slash + 1) + "~" + number.substr(slash + 1));
-    }
+    if (!zip.dizNumber.empty())
+        line += " " + ShownDizNumber(plan, zip);
     if (!zip.nfoName.empty())
         line += ", " + zip.nfoName;
     for (const auto& extra : zip.extras)
@@ -49,21 +55,33 @@ std::string PlannedZipLine(const ReleasePlan& plan, const PlannedZip& zip, const
     return line;
 }
 
+std::string PlanTotalsLine(const ReleasePlan& plan, const PackagingJob& job)
+{
+    std::string line = countText(plan) + (job.wrapInZips() ? " zips" : " volumes");
+    if (!plan.countCertain())
+        line += " (" + std::to_string(plan.countLow) + " to " + std::to_string(plan.countHigh) + ")";
+    return line + ", source " + thousands(plan.sourceBytes) + " bytes, release ~" + thousands(plan.releaseBytes) +
+           " bytes";
+}
+
+std::vector<std::string> PlanRemarks(const ReleasePlan& plan)
+{
+    std::vector<std::string> lines;
+    for (const auto& note : plan.notes)
+        lines.push_back("note: " + note);
+    for (const auto& warning : plan.warnings)
+        lines.push_back("warning: " + warning);
+    return lines;
+}
+
 std::string ReleasePlanText(const ReleasePlan& plan, const PackagingJob& job)
 {
     std::string text;
     for (size_t i = 0; i < plan.zips.size(); ++i)
         text += PlannedZipLine(plan, plan.zips[i], job, i + 1 == plan.zips.size()) + "\n";
-    const bool zips = job.wrapInZips();
-    text += countText(plan) + (zips ? " zips" : " volumes");
-    if (!plan.countCertain())
-        text += " (" + std::to_string(plan.countLow) + " to " + std::to_string(plan.countHigh) + ")";
-    text += ", source " + thousands(plan.sourceBytes) + " bytes, release ~" + thousands(plan.releaseBytes) +
-            " bytes\n";
-    for (const auto& note : plan.notes)
-        text += "note: " + note + "\n";
-    for (const auto& warning : plan.warnings)
-        text += "warning: " + warning + "\n";
+    text += PlanTotalsLine(plan, job) + "\n";
+    for (const auto& remark : PlanRemarks(plan))
+        text += remark + "\n";
     return text;
 }
 

@@ -1,6 +1,6 @@
 // The File menu: saving and opening scripts (the script dialogs, reading
-// and checking a script, the caption that names it), the zip comment and
-// the checksum file on and off, and Exit.
+// and checking a script, the caption that names it), the preview of the
+// release, the zip comment and the checksum file on and off, and Exit.
 
 #include <QAction>
 #include <QApplication>
@@ -13,6 +13,7 @@
 #include "job/ScriptLocation.h"
 #include "platform/StdClock.h"
 #include "shell/MainWindow.h"
+#include "shell/ReleasePreviewDialog.h"
 #include "shell/pages/SourcePage.h"
 #include "shell/pages/ZipPage.h"
 
@@ -58,11 +59,23 @@ void MainWindow::connectFileMenu()
         zipCommentAction->setChecked(state_.zipCommentOn);
         checksumFileAction->setChecked(state_.checksumFileOn);
     });
+    connect(previewReleaseAction, &QAction::triggered, this, &MainWindow::previewRelease);
     connect(zipCommentAction, &QAction::triggered, this, &MainWindow::toggleZipComment);
     connect(checksumFileAction, &QAction::triggered, this, &MainWindow::toggleChecksumFile);
     connect(exitAction, &QAction::triggered, this, &MainWindow::exitProgram);
     connect(saveScriptAction, &QAction::triggered, this, &MainWindow::saveScript);
     connect(openScriptAction, &QAction::triggered, this, &MainWindow::chooseAndOpenScript);
+}
+
+// One preview beside the window, planned anew each time it is asked for.
+void MainWindow::previewRelease()
+{
+    if (!previewDialog)
+        previewDialog = new ReleasePreviewDialog(*this, this);
+    previewDialog->show();
+    previewDialog->raise();
+    previewDialog->activateWindow();
+    previewDialog->refresh();
 }
 
 // Each zip of a run carries the comment chosen when the run started.

@@ -33,6 +33,7 @@ class DizPage;
 class ListBar;
 class NfoPage;
 class ProgressPage;
+class ReleasePreviewDialog;
 class SingleInstance;
 class SkipPage;
 class SourcePage;
@@ -123,10 +124,13 @@ public:
     ZipPage* zipPage = nullptr;
     ProgressPage* progressPage = nullptr;
     AboutPage* aboutPage = nullptr;
+    // File > Preview release...; made when first asked for.
+    ReleasePreviewDialog* previewDialog = nullptr;
 
     QMenu* fileMenu = nullptr;
     QAction* openScriptAction = nullptr;
     QAction* saveScriptAction = nullptr;
+    QAction* previewReleaseAction = nullptr;
     QAction* zipCommentAction = nullptr;
     QAction* checksumFileAction = nullptr;
     QAction* exitAction = nullptr;
@@ -198,6 +202,7 @@ private:
     void connectFileMenu();
     void saveScript();
     void chooseAndOpenScript();
+    void previewRelease();
     void toggleZipComment();
     void toggleChecksumFile();
     void exitProgram();

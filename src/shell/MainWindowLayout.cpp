@@ -112,6 +112,7 @@ void MainWindow::buildMenus()
     fileMenu->setObjectName("fileMenu");
     openScriptAction = makeAction(this, "openScriptAction", "&Open script...");
     saveScriptAction = makeAction(this, "saveScriptAction", "&Save script...");
+    previewReleaseAction = makeAction(this, "previewReleaseAction", "&Preview release...");
     zipCommentAction = makeAction(this, "zipCommentAction", "&Zip comment");
     zipCommentAction->setCheckable(true);
     checksumFileAction = makeAction(this, "checksumFileAction", "&Checksum file (.sfv)");
@@ -119,6 +120,8 @@ void MainWindow::buildMenus()
     exitAction = makeAction(this, "exitAction", "E&xit");
     fileMenu->addAction(openScriptAction);
     fileMenu->addAction(saveScriptAction);
+    fileMenu->addSeparator();
+    fileMenu->addAction(previewReleaseAction);
     fileMenu->addSeparator();
     fileMenu->addAction(zipCommentAction);
     fileMenu->addAction(checksumFileAction);

@@ -4,8 +4,8 @@
 # unattended job from there as an ordinary user with a home of its own:
 #   1. the package: /opt/zarvo32 with its marker, /usr/bin/zarvo32, the
 #      desktop entry, icon and script type; Depends from the build plus the
-#      Qt packages loaded at run time and the desktop's openers (xdg-utils,
-#      libglib2.0-bin); Recommends rar and unace; no
+#      Qt packages loaded at run time, the desktop's openers (xdg-utils,
+#      libglib2.0-bin) and the preview's font (fonts-dejavu-core); Recommends rar and unace; no
 #      maintainer scripts;
 #   2. the program folder read-only, run by an unprivileged user (uid 65534
 #      when the test runs as root): the release is made, the settings file
@@ -51,7 +51,7 @@ has_relation() { # field text, package
   names=$(tr ',' '\n' <<<"$1" | sed -E 's/^ +//; s/ .*//')
   grep -qxF "$2" <<<"$names"
 }
-for p in libc6 libqt6core6 libqt6widgets6 libqt6gui6 libqt6multimedia6 zlib1g xdg-utils libglib2.0-bin; do
+for p in libc6 libqt6core6 libqt6widgets6 libqt6gui6 libqt6multimedia6 zlib1g xdg-utils libglib2.0-bin fonts-dejavu-core; do
   has_relation "$depends" "$p" || fail "Depends lacks $p: $depends"
 done
 # Taken from the build: versioned as dpkg-shlibdeps versions them.

@@ -1,11 +1,13 @@
 // Writes a PNG of the main window for each page, of the keyboard's focus
-// in the list bar and on the volume-size bar, and of the folder dialog with
-// and without a start folder, into the folder given as the first argument.
+// in the list bar and on the volume-size bar, of the folder dialog with
+// and without a start folder, and of the release preview with a block-art
+// nfo, into the folder given as the first argument.
 
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QPainter>
 #include <QPixmap>
 #include <QToolButton>
@@ -14,7 +16,10 @@
 #include <cstdio>
 
 #include "Fakes.h"
+#include "ScriptedArchiver.h"
+#include "TempDir.h"
 #include "shell/FolderDialog.h"
+#include "shell/ReleasePreviewDialog.h"
 #include "WindowParts.h"
 #include "shell/MainWindow.h"
 #include "shell/ListBar.h"
@@ -65,6 +70,86 @@ QPixmap folderDialogPicture(QWidget* owner, const QString& root, const QString& 
     for (int i = 0; i < 20; ++i)
         QApplication::processEvents();
     return dialog.grab();
+}
+
+// Block art as an nfo holds it in code page 437: "#" the full block, "^"
+// and "_" its upper and lower halves, ".:%" the three shadings.
+std::string cp437Art(const std::string& drawing)
+{
+    std::string bytes;
+    for (const char c : drawing) {
+        switch (c) {
+        case '#': bytes += '\xDB'; break;
+        case '^': bytes += '\xDF'; break;
+        case '_': bytes += '\xDC'; break;
+        case '.': bytes += '\xB0'; break;
+        case ':': bytes += '\xB1'; break;
+        case '%': bytes += '\xB2'; break;
+        default: bytes += c;
+        }
+    }
+    return bytes;
+}
+
+std::string blockArtNfo()
+{
+    const std::string bar = cp437Art(" ..::%%" + std::string(64, '#') + "%%::..") + "\r\n";
+    const char* const logo[] = {
+        "^^^^^^^^## __^^^^^^__ ##^^^^^^__ ##      ## __^^^^^^__ ^^^^^^^^__ __^^^^^^__",
+        "    __^^   ##______## ##______^^ ##      ## ##      ##   ______^^     ____^^",
+        "__^^       ##      ## ##  ^^__   ^^__  __^^ ##      ##         ## __^^      ",
+        "^^^^^^^^^^ ^^      ^^ ^^      ^^     ^^       ^^^^^^   ^^^^^^^^   ^^^^^^^^^^",
+    };
+    const auto framed = [](const std::string& text) {
+        return " \xBA" + text + std::string(74 - text.size(), ' ') + "\xBA\r\n";
+    };
+    std::string nfo = bar + "\r\n";
+    for (const char* row : logo)
+        nfo += " " + cp437Art(row) + "\r\n";
+    nfo += "\r\n \xC9" + std::string(74, '\xCD') + "\xBB\r\n";
+    nfo += framed("  Demo release                                       2 disks of 1.44 MB");
+    nfo += framed("  Drawn in code page 437: \xB0\xB1\xB2\xDB \xDC\xDF \xDA\xC4\xBF \xC9\xCD\xBB");
+    nfo += " \xC8" + std::string(74, '\xCD') + "\xBC\r\n" + bar;
+    return nfo;
+}
+
+// The preview of a job of two floppies, the second zip chosen: its
+// numbered diz and the block-art nfo with the tag line.
+QPixmap previewPicture(const ProgramPlaces& programPlaces, ShellPorts ports)
+{
+    TempDir dir;
+    ProgramPlaces places = programPlaces;
+    places.homeDir = dir.folder("home");
+    ScriptedArchiver archiver;
+    FixedDriveInfo drives;
+    drives.setFree("/", 1ull << 40);
+    ports.processes = &archiver;
+    ports.driveInfo = &drives;
+    MainWindow window(places, ports);
+    PackagingJob& job = window.job();
+    dir.file("demo/data.bin", std::string(2000000, 'x'));
+    job.setSourcePath(dir.folder("demo").string());
+    job.setWorkDrive(places.homeDir.string());
+    job.setDizPath(dir.file("release/file_id.diz", cp437Art("__ ZARVO32 DEMO RELEASE __\r\n") +
+                                                        "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
+                                                        "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\r\n"
+                                                        "Disk xx/xx of the set\r\n"
+                                                        "Stored with rar, 1.44 MB disks\r\n")
+                       .string());
+    job.setNfoPath(dir.file("release/demo.nfo", blockArtNfo()).string());
+    job.setZipFolder(dir.folder("zips").string());
+    job.setArchiveName("demo");
+    job.setVolumeSize(3);
+    job.setCompression(0);
+    job.setDizAutoNumber(true);
+    job.setDizColumn("6");
+    job.setDizLine("3");
+    window.previewReleaseAction->trigger();
+    ReleasePreviewDialog* preview = window.previewDialog;
+    preview->zipList->setCurrentRow(1);
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+    return preview->grab();
 }
 
 } // namespace
@@ -169,6 +254,10 @@ int main(int argc, char** argv)
     if (!save(size.scaled(size.size() * 3), QDir(outDir).filePath("zip-size-focus.png")))
         ++failures;
     tree.removeRecursively();
+
+    if (!save(previewPicture(places, ShellPorts{&dialogs, &sound, &launcher, &drives, nullptr, nullptr, nullptr}),
+              QDir(outDir).filePath("page-preview.png")))
+        ++failures;
 
     // All pages side by side at twice the size, for a look by eye.
     const QSize one = shots.front().size();
