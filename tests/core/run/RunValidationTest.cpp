@@ -13,6 +13,7 @@
 #include "ZipContents.h"
 #include "extras/SettingsFile.h"
 #include "extras/ZipCommentFile.h"
+#include "run/JobRules.h"
 #include "run/VolumeNames.h"
 #include "run/ZipsOfOtherUsers.h"
 
