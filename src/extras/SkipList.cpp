@@ -24,11 +24,6 @@ Outcome lineBreakRefused()
 
 } // namespace
 
-bool HoldsLineBreak(const std::string& path)
-{
-    return path.find_first_of("\r\n") != std::string::npos;
-}
-
 std::string SkipFolderEntry(const std::string& folder)
 {
     return folder + (!folder.empty() && folder.back() == '/' ? "*.*" : "/*.*");

@@ -7,17 +7,13 @@
 #include "job/JobState.h"
 #include "job/Outcome.h"
 #include "job/PackagingJob.h"
+#include "job/SkipEntries.h"
 #include "platform/Dialogs.h"
 #include "platform/DriveInfo.h"
 
 namespace zarvo {
 
 enum class SkipKind { SubFolder, File };
-
-// The exclusion file holds one entry a line, so a name holding a line
-// break (LF or CR) cannot be an entry: it would skip other files.
-inline constexpr const char* kLineBreakInSkipPath = "Line breaks aren't allowed in skip path";
-bool HoldsLineBreak(const std::string& path);
 
 // The entry for a folder: its path and "/*.*" ("*.*" after a path that
 // already ends with "/").

@@ -6,48 +6,13 @@
 #include <optional>
 #include <string>
 
+#include "platform/Message.h"
+
 namespace zarvo {
 
 enum class Page { None, Source, Skip, Diz, Nfo, Zip, Progress, About };
 
 enum class Focus { None, DizColumn, DizLine, ArchiveName };
-
-enum class Icon { None, Stop, Exclamation, Information, Question };
-
-enum class Buttons { Ok, OkCancel, YesNo };
-
-enum class Button { Ok, Cancel, Yes, No };
-
-struct Message {
-    std::string title;
-    std::string text;
-    Icon icon = Icon::None;
-    Buttons buttons = Buttons::Ok;
-
-    bool operator==(const Message&) const = default;
-};
-
-inline const char* const kErrorTitle = "Zarvo32 error";
-
-// A message's text as one line, for standard error: each run of line
-// breaks between words becomes one space.
-inline std::string OneLine(const std::string& text)
-{
-    std::string line;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const bool breaks = text[i] == '\r' || text[i] == '\n';
-        if (!breaks)
-            line += text[i];
-        else if (i + 1 < text.size() && text[i + 1] != '\r' && text[i + 1] != '\n')
-            line += ' ';
-    }
-    return line;
-}
-
-inline Message errorMessage(std::string text, Icon icon = Icon::Stop)
-{
-    return Message{kErrorTitle, std::move(text), icon, Buttons::Ok};
-}
 
 struct Outcome {
     Page page = Page::None;

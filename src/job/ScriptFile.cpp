@@ -1,17 +1,15 @@
 #include "job/ScriptFile.h"
 
-#include <cmath>
 #include <cstdio>
-#include <optional>
 
 #include "job/Notation.h"
+#include "job/ScriptLineTable.h"
 #include "platform/TextFile.h"
 
 namespace zarvo {
 
 namespace {
 
-constexpr int kNameLimitWhileLoading = 20;
 constexpr const char* kTooLarge = "the script is larger than 16 MiB";
 
 std::string twoDigits(int n)
@@ -31,16 +29,6 @@ std::string headerLine(const std::tm& t)
 std::string from(const std::string& line, size_t position)
 {
     return line.size() >= position ? line.substr(position - 1) : std::string();
-}
-
-// The leading number as a whole number; nothing when it does not fit one
-// (too large, or not finite), which the controls cannot take either.
-std::optional<long long> wholeNumber(const std::string& text)
-{
-    const double v = leadingNumber(text);
-    if (!std::isfinite(v) || std::fabs(v) > 2147483647.0)
-        return std::nullopt;
-    return roundHalfEven(v);
 }
 
 std::string openFailure(ReadRefusal refusal)
@@ -103,81 +91,17 @@ public:
         std::string line;
         if (!take(line))
             return false; // header: anything
-        if (!take(line))
-            return false;
-        job_.setSourcePath(from(line, 9));
-        if (!take(line))
-            return false; // "Skip: "
-        if (!readSkipBlock())
-            return false;
-
-        if (!take(line))
-            return false;
-        job_.setDizPath(from(line, 6));
-
-        if (!take(line))
-            return false;
-        const auto autoNumber = textToBool(from(line, 8));
-        if (!autoNumber)
-            return fail("the numbering value is neither True, False nor a whole number");
-        job_.setDizAutoNumber(*autoNumber);
-
-        if (!take(line))
-            return false;
-        job_.setDizColumn(from(line, 6));
-        if (!take(line))
-            return false;
-        job_.setDizLine(from(line, 6));
-        if (!take(line))
-            return false;
-        job_.setNfoPath(from(line, 6));
-
-        if (!take(line))
-            return false;
-        const auto firstOnly = wholeNumber(from(line, 6));
-        if (!firstOnly || !job_.setExtraFirstZipOnly(static_cast<int>(*firstOnly)))
-            return fail("the first-zip-only value is not a check-box value");
-
-        if (!take(line))
-            return false;
-        if (!readExtraKind(from(line, 7)))
-            return fail("the extra's kind is neither True, False nor a whole number");
-
-        if (!take(line))
-            return false;
-        job_.setExtraPath(from(line, 8));
-        if (!take(line))
-            return false;
-        job_.setZipFolder(from(line, 6));
-
-        job_.setArchiveNameLimit(kNameLimitWhileLoading);
-        if (!take(line))
-            return false;
-        job_.setArchiveName(from(line, 7));
-
-        if (!take(line))
-            return false;
-        const auto size = wholeNumber(from(line, 8));
-        if (!size || *size < 0 || *size > PackagingJob::kMaxVolumeSize ||
-            !job_.setVolumeSize(static_cast<int>(*size)))
-            return fail("the volume size is outside 0 to 199");
-        if (job_.volumeSize() != 0)
-            job_.setArchiveNameLimit(PackagingJob::kDefaultNameLimit);
-
-        if (!take(line))
-            return false;
-        const auto compression = wholeNumber(from(line, 8));
-        if (!compression || *compression < 0 || *compression > PackagingJob::kMaxCompression ||
-            !job_.setCompression(static_cast<int>(*compression)))
-            return fail("the compression is outside 0 to 5");
-
-        if (!take(line))
-            return false;
-        const auto zipExtra = wholeNumber(from(line, 8));
-        if (!zipExtra)
-            return fail("the zip extra value is not a number");
-        job_.setZipExtra(*zipExtra != 0);
-
+        for (const ScriptLine& entry : ScriptLineTable()) {
+            if (entry.beforeReading)
+                entry.beforeReading(job_);
+            if (!take(line))
+                return false;
+            if (entry.read)
+                if (const char* refused = entry.read(job_, from(line, entry.valueAt)))
+                    return fail(refused);
+            if (entry.skipBlockFollows && !readSkipBlock())
+                return false;
+        }
         in_.close();
         return true;
     }
@@ -222,24 +146,6 @@ private:
         return true;
     }
 
-    // Exactly "False" selects the Directory option; any other text is
-    // converted and given to the File option, where false only clears it.
-    bool readExtraKind(const std::string& text)
-    {
-        if (text == "False") {
-            job_.setExtraKind(ExtraKind::Directory);
-            return true;
-        }
-        const auto isFile = textToBool(text);
-        if (!isFile)
-            return false;
-        if (*isFile)
-            job_.setExtraKind(ExtraKind::File);
-        else if (job_.extraKind() == ExtraKind::File)
-            job_.setExtraKind(ExtraKind::Unset);
-        return true;
-    }
-
     PackagingJob& job_;
     ScriptLinesIn in_;
     std::filesystem::path resolveFrom_;
@@ -251,25 +157,13 @@ private:
 
 std::vector<std::string> ScriptLines(const PackagingJob& job, const std::tm& now)
 {
-    return {
-        headerLine(now),
-        "Source: " + job.sourcePath(),
-        "Skip: ",
-        job.skipList(),
-        "Diz: " + job.dizPath(),
-        "AutoN: " + boolText(job.dizAutoNumber()),
-        "Col: " + job.dizColumn(),
-        "Lin: " + job.dizLine(),
-        "Nfo: " + job.nfoPath(),
-        " 1st:" + numberText(job.extraFirstZipOnly()),
-        " File:" + boolText(job.extraIsFile()),
-        " Extra:" + job.extraPath(),
-        "Zip: " + job.zipFolder(),
-        " name:" + job.archiveName(),
-        " Size:" + numberText(job.volumeSize()),
-        " Solid:" + numberText(job.compression()),
-        " Extra:" + numberText(job.zipExtra() ? -1 : 0),
-    };
+    std::vector<std::string> lines{headerLine(now)};
+    for (const ScriptLine& entry : ScriptLineTable()) {
+        lines.push_back(entry.key + (entry.write ? entry.write(job) : std::string()));
+        if (entry.skipBlockFollows)
+            lines.push_back(job.skipList());
+    }
+    return lines;
 }
 
 bool WriteScript(const PackagingJob& job, const std::filesystem::path& path, Clock& clock)

@@ -4,18 +4,6 @@ namespace zarvo {
 
 namespace {
 
-struct ActivityName {
-    CopyActivity activity;
-    const char* word;
-};
-
-constexpr ActivityName kActivityNames[] = {
-    {CopyActivity::Idle, "idle"},
-    {CopyActivity::Busy, "busy"},
-    {CopyActivity::Running, "running"},
-    {CopyActivity::Unattended, "unattended"},
-};
-
 bool runsAJob(const std::optional<CopyActivity>& activity)
 {
     return activity == CopyActivity::Running || activity == CopyActivity::Unattended;
@@ -30,22 +18,6 @@ std::string whoIsThere(const OpenCopyAnswer& answer, const std::string& folder)
 
 } // namespace
 
-const char* ActivityWord(CopyActivity activity)
-{
-    for (const ActivityName& n : kActivityNames)
-        if (n.activity == activity)
-            return n.word;
-    return "busy";
-}
-
-std::optional<CopyActivity> ActivityOfWord(const std::string& word)
-{
-    for (const ActivityName& n : kActivityNames)
-        if (word == n.word)
-            return n.activity;
-    return std::nullopt;
-}
-
 HandOver HandOverFor(const CommandLine& commandLine, const std::filesystem::path& startFolder)
 {
     if (isUnattended(commandLine.mode))
@@ -55,16 +27,6 @@ HandOver HandOverFor(const CommandLine& commandLine, const std::filesystem::path
     const std::filesystem::path path = commandLine.scriptPath;
     return {HandOver::Request::Open, path.is_absolute() ? path.string() : (startFolder / path).string(),
             startFolder.string()};
-}
-
-bool OpenCopyTakes(HandOver::Request request, CopyActivity activity)
-{
-    switch (request) {
-    case HandOver::Request::Query: return false;
-    case HandOver::Request::Raise: return activity != CopyActivity::Unattended;
-    case HandOver::Request::Open: return activity == CopyActivity::Idle;
-    }
-    return false;
 }
 
 SecondStartEnd EndOfSecondStart(const CommandLine& commandLine, const HandOver& handOver,

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "job/Outcome.h"
+#include "platform/Message.h"
 
 namespace zarvo {
 

@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "job/SecondStart.h"
+#include "platform/HandOver.h"
 
 class QLocalServer;
 class QLocalSocket;

@@ -10,10 +10,11 @@
 #include "extras/Nfo.h"
 #include "extras/SettingsFile.h"
 #include "extras/ZipCommentFile.h"
-#include "job/ArchiveNameRule.h"
+#include "job/FileKinds.h"
 #include "platform/FolderAccess.h"
 #include "platform/ZipEntryNames.h"
 #include "run/ArchiverCommand.h"
+#include "run/JobRules.h"
 #include "run/VolumeNames.h"
 #include "run/ZipsOfOtherUsers.h"
 
@@ -40,6 +41,11 @@ RunValidation missing(const JobState& state, Page page, Focus focus, const std::
     return v;
 }
 
+RunValidation missing(const JobState& state, const RuleBreach& breach)
+{
+    return missing(state, breach.page, breach.focus, breach.reason, breach.message);
+}
+
 RunValidation stopped(Outcome outcome, std::string why)
 {
     RunValidation v;
@@ -52,18 +58,9 @@ RunValidation stopped(Outcome outcome, std::string why)
 // Checks 2 to 6: only for a run that makes zips.
 std::optional<RunValidation> checkZipInputs(const PackagingJob& job, const JobState& state)
 {
-    if (job.sourcePath().empty())
-        return missing(state, Page::Source, Focus::None, "the source path is empty");
-    if (job.dizPath().empty())
-        return missing(state, Page::Diz, Focus::None, "the diz file is not chosen");
-    if (job.dizAutoNumber() && job.dizColumn().empty())
-        return missing(state, Page::Diz, Focus::DizColumn, "the diz number's column is empty");
-    if (job.dizAutoNumber() && job.dizLine().empty())
-        return missing(state, Page::Diz, Focus::DizLine, "the diz number's line is empty");
-    if (job.nfoPath().empty())
-        return missing(state, Page::Nfo, Focus::None, "the nfo file is not chosen");
-    if (job.zipFolder().empty())
-        return missing(state, Page::Zip, Focus::None, "the zip folder is not chosen");
+    for (const auto rule : {SourceMissing, DizMissing, DizNumberingBoxEmpty, NfoMissing, ZipFolderMissing})
+        if (const auto breach = rule(job))
+            return missing(state, *breach);
     return std::nullopt;
 }
 
@@ -71,19 +68,8 @@ std::optional<RunValidation> checkZipInputs(const PackagingJob& job, const JobSt
 // refused where a space is.
 std::optional<RunValidation> checkArchiveName(const PackagingJob& job, const JobState& state)
 {
-    if (job.archiveName().empty())
-        return missing(state, Page::Zip, Focus::ArchiveName, "the archive name is empty");
-    switch (ArchiveNameFault(job.archiveName())) {
-    case NameFault::None:
-        break;
-    case NameFault::Space:
-        return missing(state, Page::Zip, Focus::ArchiveName, "the archive name holds a space: " + job.archiveName(),
-                       errorMessage(kSpacesInName, Icon::Exclamation));
-    case NameFault::Path:
-        // The name itself may hold control characters: it is not repeated.
-        return missing(state, Page::Zip, Focus::ArchiveName, "the archive name is not a plain file name",
-                       errorMessage(kPathsInName, Icon::Exclamation));
-    }
+    if (const auto breach = ArchiveNameBroken(job))
+        return missing(state, *breach);
     return std::nullopt;
 }
 
@@ -293,15 +279,13 @@ std::optional<RunValidation> askBeforeOverwriting(Dialogs& dialogs)
 std::optional<RunValidation> checkDizNumbering(const PackagingJob& job, JobState& state, const ProgramPlaces& places,
                                                Launcher& launcher, DizTestFiles files)
 {
-    if (!job.dizAutoNumber())
+    auto failure = DizNumberingFailure(job, state, places, launcher, files);
+    if (!failure)
         return std::nullopt;
-    Outcome test = TestDizNumbering(job, state, places, launcher, files);
-    if (state.dizTestPassed)
-        return std::nullopt;
-    const std::string why = "the diz numbering test failed";
+    const std::string why = failure->reason;
     if (isUnattended(state.launchMode))
         return stopped(Outcome::end(why), why);
-    return stopped(std::move(test), why);
+    return stopped(std::move(*failure), why);
 }
 
 // Check 11: attended, its box and the program stays open; unattended,

@@ -16,7 +16,6 @@
 #include <string>
 
 #include "extras/DizNumbering.h"
-#include "job/CheckLoadedJob.h"
 #include "job/JobState.h"
 #include "job/Outcome.h"
 #include "job/PackagingJob.h"

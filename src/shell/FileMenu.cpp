@@ -8,10 +8,10 @@
 
 #include "analysis/DriveSpace.h"
 #include "extras/SettingsFile.h"
-#include "job/CheckLoadedJob.h"
 #include "job/ScriptFile.h"
 #include "job/ScriptLocation.h"
 #include "platform/StdClock.h"
+#include "run/CheckLoadedJob.h"
 #include "shell/MainWindow.h"
 #include "shell/ReleasePreviewDialog.h"
 #include "shell/pages/SourcePage.h"

@@ -13,6 +13,8 @@
 #include "ZipContents.h"
 #include "extras/SettingsFile.h"
 #include "extras/ZipCommentFile.h"
+#include "run/CheckLoadedJob.h"
+#include "run/JobRules.h"
 #include "run/VolumeNames.h"
 #include "run/ZipsOfOtherUsers.h"
 
@@ -208,6 +210,41 @@ TEST_F(RunValidationTest, ChecksInTheirOrderAttendedAndUnattended)
             EXPECT_EQ(FileNamesIn(fresh.dir.path()), before);
             EXPECT_TRUE(FileNamesIn(fresh.zips).empty());
         }
+    }
+}
+
+// A rule that the load check and the run's checks both ask gives an
+// unattended start the same one line, whichever of them finds it.
+TEST_F(RunValidationTest, ARuleBrokenGivesTheSameReasonOnLoadAndBeforeARun)
+{
+    const struct {
+        std::function<void(PackagingJob&)> breakRule;
+        const char* reason;
+    } cases[] = {
+        {[](PackagingJob& j) { j.setSourcePath(""); }, "the job has no source"},
+        {[](PackagingJob& j) { j.setDizPath(""); }, "the job has no diz"},
+        {[](PackagingJob& j) { j.setDizAutoNumber(true), j.setDizLine("1"); }, "the diz numbering has no column"},
+        {[](PackagingJob& j) { j.setDizAutoNumber(true), j.setDizColumn("1"); }, "the diz numbering has no line"},
+        {[](PackagingJob& j) { j.setNfoPath(""); }, "the job has no nfo"},
+        {[](PackagingJob& j) { j.setZipFolder(""); }, "the job has no zip folder"},
+        {[](PackagingJob& j) { j.setArchiveName(""); }, "the job has no archive name"},
+        {[](PackagingJob& j) { j.setArchiveName("de mo"); }, "the archive name holds a space"},
+        {[](PackagingJob& j) { j.setArchiveName("de/mo"); }, "the archive name is not a plain file name"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        ValidationFixture fresh;
+        fresh.state.launchMode = LaunchMode::Unattended;
+        c.breakRule(fresh.job);
+        PackagingJob loaded(fresh.job);
+        JobState atLoad = fresh.state;
+
+        const Outcome load = CheckLoadedJob(loaded, atLoad, fresh.places, fresh.launcher);
+        const RunValidation run = fresh.validate();
+
+        EXPECT_EQ(load.reason, c.reason);
+        EXPECT_TRUE(run.outcome.endProgram);
+        EXPECT_EQ(run.outcome.reason, c.reason);
     }
 }
 

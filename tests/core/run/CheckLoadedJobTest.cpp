@@ -5,8 +5,8 @@
 
 #include "Fakes.h"
 #include "TempDir.h"
-#include "job/CheckLoadedJob.h"
 #include "job/ScriptFile.h"
+#include "run/CheckLoadedJob.h"
 
 using namespace zarvo;
 
