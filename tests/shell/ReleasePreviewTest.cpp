@@ -10,7 +10,8 @@
 
 #include "MainWindowFixture.h"
 #include "ScriptedArchiver.h"
-#include "job/CheckLoadedJob.h"
+#include "job/FileKinds.h"
+#include "run/CheckLoadedJob.h"
 #include "shell/ReleasePreviewDialog.h"
 
 using namespace zarvo;
