@@ -90,7 +90,7 @@ int main(int argc, char** argv)
     window.job().setNfoPath("/home/user/release/demo.nfo");
     window.job().setZipFolder("/home/user/zips");
     window.job().setArchiveName("demo");
-    part<Marquee>(window.aboutPage, "bannerMarquee")->setText("Zarvo32 v3.15   <IMG 1>");
+    window.aboutPage->setBannerText("Zarvo32 v3.15   <IMG 1>");
     // The longest texts the pages' labels get.
     part<QLabel>(window.sourcePage, "sourceSizeLabel")->setText("1,234,567,890 bytes in 12,345 files");
     part<QLabel>(window.sourcePage, "freeSpaceLabel")->setText("Free space on - \n 52345 Meg.");
