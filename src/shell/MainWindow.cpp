@@ -3,11 +3,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
-#include <QCheckBox>
-#include <QLineEdit>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QRadioButton>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +11,6 @@
 #include "run/RunEndings.h"
 #include "shell/BevelPanel.h"
 #include "shell/ListBar.h"
-#include "shell/Marquee.h"
 #include "shell/RunResources.h"
 #include "shell/Twips.h"
 #include "shell/pages/AboutPage.h"
@@ -84,10 +78,7 @@ MainWindow::MainWindow(const ProgramPlaces& places, ShellPorts ports, QWidget* p
     acceptDropsOnWindowOnly();
 }
 
-MainWindow::~MainWindow()
-{
-    job_.unsubscribe(jobListener_);
-}
+MainWindow::~MainWindow() = default;
 
 QWidget* MainWindow::pageWidget(Page page) const
 {
@@ -182,7 +173,7 @@ void MainWindow::showZipPage()
 void MainWindow::ShowAboutPage()
 {
     placePage(Page::About);
-    aboutPage->bannerMarquee->show();
+    aboutPage->showBanner();
 }
 
 Page MainWindow::currentPage() const
@@ -196,7 +187,7 @@ Page MainWindow::currentPage() const
 void MainWindow::connectSourceChoice()
 {
     connect(sourcePage, &SourcePage::zipControlsSwitched, this, &MainWindow::setZipControlsEnabled);
-    connect(sourcePage, &SourcePage::volumesOnlyChosen, this, [this] { dizPage->noNumberingOption->setChecked(true); });
+    connect(sourcePage, &SourcePage::volumesOnlyChosen, this, [this] { dizPage->chooseNoNumbering(); });
     connect(sourcePage, &SourcePage::volumeEstimateChanged, zipPage, &ZipPage::showVolumeEstimate);
 }
 
@@ -204,29 +195,17 @@ void MainWindow::connectSourceChoice()
 // volumes only.
 void MainWindow::setZipControlsEnabled(bool enabled)
 {
-    QWidget* const zipOnly[] = {
-        skipPage->browseButton,     dizPage->createButton,       dizPage->editButton,
-        dizPage->browseButton,      nfoPage->createButton,       nfoPage->browseButton,
-        nfoPage->extraBrowseButton, zipPage->browseButton,       nfoPage->editButton,
-        skipPage->clearButton,      skipPage,                    dizPage,
-        nfoPage,                    zipPage->maxZipCompressionCheck,
-    };
-    for (QWidget* w : zipOnly)
-        w->setEnabled(enabled);
+    skipPage->setZipControlsEnabled(enabled);
+    dizPage->setZipControlsEnabled(enabled);
+    nfoPage->setZipControlsEnabled(enabled);
+    zipPage->setZipControlsEnabled(enabled);
 }
 
 void MainWindow::applyOutcome(const Outcome& outcome)
 {
     showPage(outcome.page);
-    QLineEdit* focusBox = nullptr;
-    switch (outcome.focus) {
-    case Focus::None: break;
-    case Focus::DizColumn: focusBox = dizPage->columnEdit; break;
-    case Focus::DizLine: focusBox = dizPage->lineEdit; break;
-    case Focus::ArchiveName: focusBox = zipPage->archiveNameEdit; break;
-    }
-    if (focusBox)
-        focusBox->setFocus(Qt::OtherFocusReason);
+    dizPage->focus(outcome.focus);
+    zipPage->focus(outcome.focus);
     // Unattended, nobody would answer a box: what it says ends the program.
     if (outcome.message && isUnattended(state_.launchMode)) {
         endProgramNow(kExitJobIncomplete, outcome.reason.empty() ? OneLine(outcome.message->text) : outcome.reason);
@@ -355,17 +334,17 @@ void MainWindow::setHintLine(const std::string& text)
 
 void MainWindow::setZipNameLabel(const std::string& text)
 {
-    progressPage->zipNameLabel->setText(QString::fromStdString(text));
+    progressPage->showZipName(QString::fromStdString(text));
 }
 
 void MainWindow::setZipCountLabel(const std::string& text)
 {
-    progressPage->zipCountLabel->setText(QString::fromStdString(text));
+    progressPage->showZipCount(QString::fromStdString(text));
 }
 
 int MainWindow::progressValue() const
 {
-    return progressPage->progressBar->value();
+    return progressPage->progress();
 }
 
 void MainWindow::setProgressValue(int value)

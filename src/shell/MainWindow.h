@@ -1,7 +1,7 @@
 #pragma once
 // The main window: the list bar, the title panel, the seven pages, the
-// menus and the pop-up menu. It holds the job and binds its fields to the
-// pages' controls, applies what the logic decided, runs the packaging, and
+// menus and the pop-up menu. It holds the job, which each page binds to its
+// controls, applies what the logic decided, runs the packaging, and
 // starts up and shuts down the program.
 
 #include <QElapsedTimer>
@@ -38,6 +38,7 @@ class SingleInstance;
 class SkipPage;
 class SourcePage;
 class ZipPage;
+struct PathPanel;
 struct RunResources;
 
 class MainWindow : public QMainWindow, public RunView, public PageHost {
@@ -173,9 +174,9 @@ private:
     void buildTitlePanel();
     void buildMenus();
 
-    // Job field <-> control (JobBinding.cpp).
+    // Job field <-> control, each page its own (JobBinding.cpp).
     void bindJob();
-    void showJobField(JobField field);
+    std::vector<PathPanel> pathPanels() const;
     // A path panel's tooltip: its path made absolute.
     QString pathPanelTooltip(const QWidget* panel) const;
 
@@ -255,7 +256,6 @@ private:
     ShellPorts ports_;
     PackagingJob job_;
     JobState state_;
-    int jobListener_ = 0;
     std::unique_ptr<RunResources> run_;
 
     std::function<void(int, std::string)> endProgramHook_;

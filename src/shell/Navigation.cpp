@@ -11,9 +11,9 @@
 #include "shell/BevelPanel.h"
 #include "shell/ListBar.h"
 #include "shell/MainWindow.h"
-#include "shell/Marquee.h"
 #include "shell/pages/AboutPage.h"
 #include "shell/pages/DizPage.h"
+#include "shell/pages/JobControls.h"
 #include "shell/pages/NfoPage.h"
 #include "shell/pages/ProgressPage.h"
 #include "shell/pages/SkipPage.h"
@@ -93,8 +93,8 @@ void MainWindow::connectPopupTargets()
         w->setProperty(kPopupTargetProperty, true);
         w->installEventFilter(this);
     }
-    for (QWidget* w : std::initializer_list<QWidget*>{sourcePage->sourcePanel, dizPage->dizPanel, nfoPage->nfoPanel,
-                                                     nfoPage->extraPanel, zipPage->zipFolderPanel}) {
+    for (const PathPanel& path : pathPanels()) {
+        QWidget* w = path.panel;
         w->setProperty(kPathPanelProperty, true);
         w->installEventFilter(this);
     }
@@ -108,7 +108,7 @@ void MainWindow::onListBarGroup(int group, int previous)
 
 void MainWindow::onListBarItem(const QString& text)
 {
-    aboutPage->bannerMarquee->hide();
+    aboutPage->hideBanner();
     setTitle(" " + text);
 
     for (const PageItem& item : kPageItems) {
@@ -129,7 +129,7 @@ void MainWindow::onListBarItem(const QString& text)
         startRun();
     } else if (text == "About") {
         if (aboutPage->isVisibleTo(centralWidget())) {
-            aboutPage->bannerMarquee->show();
+            aboutPage->showBanner();
             return;
         }
         playProgramSound("type.wav");

@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QPointer>
 #include <QScreen>
 
@@ -20,7 +19,6 @@
 #include "run/RunEndings.h"
 #include "shell/ListBar.h"
 #include "shell/MainWindow.h"
-#include "shell/Marquee.h"
 #include "shell/SplashWindow.h"
 #include "shell/Twips.h"
 #include "shell/pages/AboutPage.h"
@@ -44,10 +42,9 @@ void MainWindow::startUp(const std::string& commandLine, std::optional<Archiver>
     if (refuseRootFolder(commandLine) || handOverToRunningCopy(commandLine))
         return;
     placeWindow();
-    aboutPage->bannerMarquee->setText(QString::fromStdString("Zarvo32 " + ProgramVersion() + "   <IMG 1>"));
+    aboutPage->setBannerText(QString::fromStdString("Zarvo32 " + ProgramVersion() + "   <IMG 1>"));
     showWorkDrive();
-    sourcePage->sourceSizeLabel->setToolTip("Total source size");
-    sourcePage->freeSpaceLabel->setToolTip("Drive free space");
+    sourcePage->setLabelTooltips();
     job_.setCompression(kNormalCompression);
     if (archiver)
         job_.setArchiver(*archiver);

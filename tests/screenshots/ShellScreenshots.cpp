@@ -175,12 +175,12 @@ int main(int argc, char** argv)
     window.job().setNfoPath("/home/user/release/demo.nfo");
     window.job().setZipFolder("/home/user/zips");
     window.job().setArchiveName("demo");
-    window.aboutPage->bannerMarquee->setText("Zarvo32 v3.15   <IMG 1>");
+    window.aboutPage->setBannerText("Zarvo32 v3.15   <IMG 1>");
     // The longest texts the pages' labels get.
-    window.sourcePage->sourceSizeLabel->setText("1,234,567,890 bytes in 12,345 files");
-    window.sourcePage->freeSpaceLabel->setText("Free space on - \n 52345 Meg.");
-    window.zipPage->freeSpaceLabel->setText("Free space  52345 M");
-    window.zipPage->estimateLabel->setText("433.33 files");
+    part<QLabel>(window.sourcePage, "sourceSizeLabel")->setText("1,234,567,890 bytes in 12,345 files");
+    part<QLabel>(window.sourcePage, "freeSpaceLabel")->setText("Free space on - \n 52345 Meg.");
+    part<QLabel>(window.zipPage, "freeSpaceLabel")->setText("Free space  52345 M");
+    part<QLabel>(window.zipPage, "estimateLabel")->setText("433.33 files");
     window.show();
 
     const std::pair<Page, const char*> pages[] = {
@@ -244,11 +244,11 @@ int main(int argc, char** argv)
     if (!save(bar.scaled(bar.size() * 3), QDir(outDir).filePath("listbar-focus.png")))
         ++failures;
     window.showPage(Page::Zip);
-    window.zipPage->browseButton->setFocus(Qt::TabFocusReason);
+    part<QPushButton>(window.zipPage, "browseButton")->setFocus(Qt::TabFocusReason);
     pressKey(Qt::Key_Tab);
     for (int i = 0; i < 20; ++i)
         QApplication::processEvents();
-    QWidget* sizeBar = window.zipPage->sizeBar;
+    QWidget* sizeBar = part<RisingScrollBar>(window.zipPage, "sizeBar");
     const QRect around(sizeBar->mapTo(&window, QPoint(-8, -8)), sizeBar->size() + QSize(90, 16));
     const QPixmap size = window.grab(around);
     if (!save(size.scaled(size.size() * 3), QDir(outDir).filePath("zip-size-focus.png")))

@@ -44,23 +44,23 @@ protected:
 TEST_F(ExtrasPages, NumberingOptionsSwitchTheBoxesAndTheTestButton)
 {
     ASSERT_NE(systemColour(QPalette::Base), systemColour(QPalette::Button));
-    EXPECT_FALSE(window->dizPage->testButton->isEnabled());
-    EXPECT_EQ(boxColour(window->dizPage->columnEdit), systemColour(QPalette::Button));
+    EXPECT_FALSE(part<QPushButton>(window->dizPage, "testButton")->isEnabled());
+    EXPECT_EQ(boxColour(part<QLineEdit>(window->dizPage, "columnEdit")), systemColour(QPalette::Button));
 
-    click(Page::Diz, window->dizPage->numberingOption);
+    click(Page::Diz, part<QRadioButton>(window->dizPage, "numberingOption"));
     EXPECT_TRUE(window->job().dizAutoNumber());
-    EXPECT_TRUE(window->dizPage->testButton->isEnabled());
-    for (QLineEdit* box : {window->dizPage->columnEdit, window->dizPage->lineEdit})
+    EXPECT_TRUE(part<QPushButton>(window->dizPage, "testButton")->isEnabled());
+    for (QLineEdit* box : {part<QLineEdit>(window->dizPage, "columnEdit"), part<QLineEdit>(window->dizPage, "lineEdit")})
         EXPECT_EQ(boxColour(box), systemColour(QPalette::Base)) << box->objectName().toStdString();
-    type(window->dizPage->columnEdit, "6");
-    type(window->dizPage->lineEdit, "5");
+    type(part<QLineEdit>(window->dizPage, "columnEdit"), "6");
+    type(part<QLineEdit>(window->dizPage, "lineEdit"), "5");
 
-    click(Page::Diz, window->dizPage->noNumberingOption);
+    click(Page::Diz, part<QRadioButton>(window->dizPage, "noNumberingOption"));
     EXPECT_FALSE(window->job().dizAutoNumber());
-    EXPECT_FALSE(window->dizPage->testButton->isEnabled());
+    EXPECT_FALSE(part<QPushButton>(window->dizPage, "testButton")->isEnabled());
     EXPECT_EQ(window->job().dizColumn(), "");
     EXPECT_EQ(window->job().dizLine(), "");
-    for (QLineEdit* box : {window->dizPage->columnEdit, window->dizPage->lineEdit}) {
+    for (QLineEdit* box : {part<QLineEdit>(window->dizPage, "columnEdit"), part<QLineEdit>(window->dizPage, "lineEdit")}) {
         EXPECT_EQ(box->text(), "");
         EXPECT_EQ(boxColour(box), systemColour(QPalette::Button)) << box->objectName().toStdString();
         EXPECT_TRUE(box->isEnabled()) << "the boxes are never disabled";
@@ -68,34 +68,34 @@ TEST_F(ExtrasPages, NumberingOptionsSwitchTheBoxesAndTheTestButton)
 
     // Set in code, the option fires the same reaction.
     window->job().setDizAutoNumber(true);
-    EXPECT_TRUE(window->dizPage->testButton->isEnabled());
+    EXPECT_TRUE(part<QPushButton>(window->dizPage, "testButton")->isEnabled());
 }
 
 TEST_F(ExtrasPages, BrowseShowsTheDizOrRefusesTheWorkingCopy)
 {
     const std::string diz = dir.file("user/release.diz", "hello\r\n").string();
     dialogs.answerFile(diz);
-    click(Page::Diz, window->dizPage->browseButton);
-    EXPECT_EQ(panel(window->dizPage->dizPanel), diz);
+    click(Page::Diz, part<QPushButton>(window->dizPage, "browseButton"));
+    EXPECT_EQ(panel(part<BevelPanel>(window->dizPage, "dizPanel")), diz);
     EXPECT_EQ(readBytes(places.workingDiz()), std::string("hello\r\n"));
 
     dialogs.answerFile(places.workingDiz().string());
-    click(Page::Diz, window->dizPage->browseButton);
-    EXPECT_EQ(panel(window->dizPage->dizPanel), "");
+    click(Page::Diz, part<QPushButton>(window->dizPage, "browseButton"));
+    EXPECT_EQ(panel(part<BevelPanel>(window->dizPage, "dizPanel")), "");
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0], errorMessage(kDizFromProgramFolder, Icon::Stop));
 }
 
 TEST_F(ExtrasPages, CreateAndEditOpenTheEditor)
 {
-    click(Page::Diz, window->dizPage->createButton);
+    click(Page::Diz, part<QPushButton>(window->dizPage, "createButton"));
     const std::string made = (places.tempFolder() / "file_id.diz").string();
-    EXPECT_EQ(panel(window->dizPage->dizPanel), made);
-    click(Page::Diz, window->dizPage->editButton);
-    click(Page::Nfo, window->nfoPage->createButton);
+    EXPECT_EQ(panel(part<BevelPanel>(window->dizPage, "dizPanel")), made);
+    click(Page::Diz, part<QPushButton>(window->dizPage, "editButton"));
+    click(Page::Nfo, part<QPushButton>(window->nfoPage, "createButton"));
     const std::string nfo = (places.tempFolder() / "About.nfo").string();
-    EXPECT_EQ(panel(window->nfoPage->nfoPanel), nfo);
-    click(Page::Nfo, window->nfoPage->editButton);
+    EXPECT_EQ(panel(part<BevelPanel>(window->nfoPage, "nfoPanel")), nfo);
+    click(Page::Nfo, part<QPushButton>(window->nfoPage, "editButton"));
     EXPECT_EQ(launcher.editor, (std::vector<std::string>{made, made, nfo, nfo}));
     EXPECT_EQ(dialogs.messages.size(), 2u);
 }
@@ -110,15 +110,15 @@ TEST_F(ExtrasPages, AnEditorThatCannotBeStartedIsNamedInAnErrorBox)
     };
     const fs::path diz = places.tempFolder() / "file_id.diz";
     const fs::path nfo = places.tempFolder() / "About.nfo";
-    click(Page::Diz, window->dizPage->createButton);
-    click(Page::Diz, window->dizPage->editButton);
-    click(Page::Nfo, window->nfoPage->createButton);
-    click(Page::Nfo, window->nfoPage->editButton);
+    click(Page::Diz, part<QPushButton>(window->dizPage, "createButton"));
+    click(Page::Diz, part<QPushButton>(window->dizPage, "editButton"));
+    click(Page::Nfo, part<QPushButton>(window->nfoPage, "createButton"));
+    click(Page::Nfo, part<QPushButton>(window->nfoPage, "editButton"));
     ASSERT_TRUE(writeLines(diz, {"a", "Disk ?\?/?? of the set"}));
-    click(Page::Diz, window->dizPage->numberingOption);
-    type(window->dizPage->columnEdit, "6");
-    type(window->dizPage->lineEdit, "2");
-    click(Page::Diz, window->dizPage->testButton);
+    click(Page::Diz, part<QRadioButton>(window->dizPage, "numberingOption"));
+    type(part<QLineEdit>(window->dizPage, "columnEdit"), "6");
+    type(part<QLineEdit>(window->dizPage, "lineEdit"), "2");
+    click(Page::Diz, part<QPushButton>(window->dizPage, "testButton"));
 
     ASSERT_EQ(dialogs.messages.size(), 7u);
     EXPECT_EQ(dialogs.messages[0].text, kSaveInEditorHint);
@@ -129,36 +129,36 @@ TEST_F(ExtrasPages, AnEditorThatCannotBeStartedIsNamedInAnErrorBox)
     EXPECT_EQ(dialogs.messages[5], cannotOpen(nfo));
     EXPECT_EQ(dialogs.messages[6], cannotOpen(places.dizTestCopy()));
     EXPECT_EQ(dialogs.messages[6].title, "Zarvo32 error");
-    EXPECT_EQ(panel(window->dizPage->dizPanel), diz.string()) << "the new diz is made and chosen all the same";
+    EXPECT_EQ(panel(part<BevelPanel>(window->dizPage, "dizPanel")), diz.string()) << "the new diz is made and chosen all the same";
     EXPECT_TRUE(window->state().dizTestPassed);
 }
 
 TEST_F(ExtrasPages, TestButtonShowsTheResultOrPointsAtTheColumn)
 {
     window->job().setDizPath(dir.file("user/file_id.diz", "a\r\nDisk ?\?/?? of the set\r\n").string());
-    click(Page::Diz, window->dizPage->numberingOption);
-    type(window->dizPage->columnEdit, "6");
-    type(window->dizPage->lineEdit, "2");
-    click(Page::Diz, window->dizPage->testButton);
+    click(Page::Diz, part<QRadioButton>(window->dizPage, "numberingOption"));
+    type(part<QLineEdit>(window->dizPage, "columnEdit"), "6");
+    type(part<QLineEdit>(window->dizPage, "lineEdit"), "2");
+    click(Page::Diz, part<QPushButton>(window->dizPage, "testButton"));
     EXPECT_TRUE(window->state().dizTestPassed);
     EXPECT_FALSE(window->state().dizTestShowsResult);
     EXPECT_EQ(launcher.editor, std::vector<std::string>{places.dizTestCopy().string()});
     EXPECT_EQ(readBytes(places.dizTestCopy()), std::string("a\r\nDisk 01/99 of the set\r\n"));
     EXPECT_TRUE(dialogs.messages.empty());
 
-    type(window->dizPage->columnEdit, "17");
+    type(part<QLineEdit>(window->dizPage, "columnEdit"), "17");
     window->showPage(Page::Source);
-    window->dizPage->testButton->click();
+    part<QPushButton>(window->dizPage, "testButton")->click();
     EXPECT_FALSE(window->state().dizTestPassed);
     EXPECT_EQ(window->currentPage(), Page::Diz);
-    EXPECT_EQ(window->focusWidget(), window->dizPage->columnEdit);
+    EXPECT_EQ(window->focusWidget(), part<QLineEdit>(window->dizPage, "columnEdit"));
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0], errorMessage(kColumnTooHigh, Icon::Exclamation));
 
     // A diz that went away: a message, a failed test, the program goes on.
     fs::remove(window->job().dizPath());
-    type(window->dizPage->columnEdit, "6");
-    click(Page::Diz, window->dizPage->testButton);
+    type(part<QLineEdit>(window->dizPage, "columnEdit"), "6");
+    click(Page::Diz, part<QPushButton>(window->dizPage, "testButton"));
     EXPECT_FALSE(window->state().dizTestPassed);
     ASSERT_EQ(dialogs.messages.size(), 2u);
     EXPECT_EQ(dialogs.messages[1].text, kDizUnreadable);
@@ -167,23 +167,23 @@ TEST_F(ExtrasPages, TestButtonShowsTheResultOrPointsAtTheColumn)
 
 TEST_F(ExtrasPages, ExtraBrowseWaitsForAKindAndFollowsIt)
 {
-    auto* extraBrowse = window->nfoPage->extraBrowseButton;
+    auto* extraBrowse = part<QPushButton>(window->nfoPage, "extraBrowseButton");
     EXPECT_FALSE(extraBrowse->isEnabled());
-    click(Page::Nfo, window->nfoPage->directoryOption);
+    click(Page::Nfo, part<QRadioButton>(window->nfoPage, "directoryOption"));
     EXPECT_TRUE(extraBrowse->isEnabled());
     // A drive without room is flagged while browsing, as in every folder dialog.
     drives.setFree("/r", 1000);
     drives.setFree("/cdrom", 0);
     dialogs.answerFolder("/r/extras", {"/cdrom/x", "/r/extras"});
-    click(Page::Nfo, window->nfoPage->extraBrowseButton);
-    EXPECT_EQ(panel(window->nfoPage->extraPanel), "/r/extras");
+    click(Page::Nfo, part<QPushButton>(window->nfoPage, "extraBrowseButton"));
+    EXPECT_EQ(panel(part<BevelPanel>(window->nfoPage, "extraPanel")), "/r/extras");
     EXPECT_EQ(dialogs.statusLines, (std::vector<std::string>{"Invalid drive", "/r/extras"}));
 
-    click(Page::Nfo, window->nfoPage->fileOption);
-    EXPECT_EQ(panel(window->nfoPage->extraPanel), "/r/extras") << "switching the kind keeps the extra";
+    click(Page::Nfo, part<QRadioButton>(window->nfoPage, "fileOption"));
+    EXPECT_EQ(panel(part<BevelPanel>(window->nfoPage, "extraPanel")), "/r/extras") << "switching the kind keeps the extra";
     dialogs.answerFile(std::nullopt);
-    click(Page::Nfo, window->nfoPage->extraBrowseButton);
-    EXPECT_EQ(panel(window->nfoPage->extraPanel), "");
+    click(Page::Nfo, part<QPushButton>(window->nfoPage, "extraBrowseButton"));
+    EXPECT_EQ(panel(part<BevelPanel>(window->nfoPage, "extraPanel")), "");
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
     EXPECT_EQ(dialogs.fileRequests[0].title, "Add extra file");
 }
@@ -191,11 +191,11 @@ TEST_F(ExtrasPages, ExtraBrowseWaitsForAKindAndFollowsIt)
 TEST_F(ExtrasPages, NfoBrowseAndCancel)
 {
     dialogs.answerFile("/r/release.nfo");
-    click(Page::Nfo, window->nfoPage->browseButton);
-    EXPECT_EQ(panel(window->nfoPage->nfoPanel), "/r/release.nfo");
+    click(Page::Nfo, part<QPushButton>(window->nfoPage, "browseButton"));
+    EXPECT_EQ(panel(part<BevelPanel>(window->nfoPage, "nfoPanel")), "/r/release.nfo");
     dialogs.answerFile(std::nullopt);
-    click(Page::Nfo, window->nfoPage->browseButton);
-    EXPECT_EQ(panel(window->nfoPage->nfoPanel), "");
+    click(Page::Nfo, part<QPushButton>(window->nfoPage, "browseButton"));
+    EXPECT_EQ(panel(part<BevelPanel>(window->nfoPage, "nfoPanel")), "");
 }
 
 TEST_F(ExtrasPages, ZipCommentMenuItemTogglesItsCheckMark)

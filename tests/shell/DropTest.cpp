@@ -107,18 +107,18 @@ TEST_F(Drops, FolderBecomesTheMeasuredSourceAsBrowseMakesIt)
     window->showPage(Page::Zip);
 
     // Dropped on the archive name box: the window takes it, not the box.
-    const Result r = drag(*filesOf({dir.path() / "game"}), over(window->zipPage->archiveNameEdit));
+    const Result r = drag(*filesOf({dir.path() / "game"}), over(part<QLineEdit>(window->zipPage, "archiveNameEdit")));
 
     ASSERT_TRUE(r.entered);
     EXPECT_TRUE(r.dropped);
     EXPECT_EQ(r.action, Qt::CopyAction) << "the file manager keeps its folder";
     EXPECT_EQ(window->job().sourcePath(), (dir.path() / "game").string());
     EXPECT_EQ(window->job().skipList(), "");
-    EXPECT_EQ(label(window->sourcePage->sourceSizeLabel), "3,000,000 bytes in 3 files");
+    EXPECT_EQ(label(part<QLabel>(window->sourcePage, "sourceSizeLabel")), "3,000,000 bytes in 3 files");
     EXPECT_FLOAT_EQ(window->state().sourceSizeMB, 3.0f);
     EXPECT_EQ(window->state().savedSourcePath, (dir.path() / "game").string());
-    EXPECT_EQ(label(window->zipPage->estimateLabel), "2.00 files");
-    EXPECT_EQ(window->zipPage->archiveNameEdit->text(), "demo");
+    EXPECT_EQ(label(part<QLabel>(window->zipPage, "estimateLabel")), "2.00 files");
+    EXPECT_EQ(part<QLineEdit>(window->zipPage, "archiveNameEdit")->text(), "demo");
     EXPECT_EQ(window->currentPage(), Page::Source);
     EXPECT_TRUE(dialogs.folderRequests.empty()) << "no dialog was opened";
     EXPECT_TRUE(dialogs.messages.empty());
@@ -129,15 +129,15 @@ TEST_F(Drops, FolderOnAnImageSourceClearsTheImageBox)
     dir.file("game/f", std::string(2000000, 'x'));
     window->job().setSourceIsIso(true);
     window->job().setSourcePath(dir.file("cd.iso", "iso").string());
-    ASSERT_TRUE(window->sourcePage->isoCheck->isChecked());
+    ASSERT_TRUE(part<QCheckBox>(window->sourcePage, "isoCheck")->isChecked());
 
     ASSERT_TRUE(drag(*filesOf({dir.path() / "game/"}), over(window->sourcePage)).dropped);
 
-    EXPECT_FALSE(window->sourcePage->isoCheck->isChecked());
+    EXPECT_FALSE(part<QCheckBox>(window->sourcePage, "isoCheck")->isChecked());
     EXPECT_FALSE(window->job().sourceIsIso());
     EXPECT_EQ(window->job().sourcePath(), (dir.path() / "game").string());
     EXPECT_EQ(window->job().volumeSize(), 3);
-    EXPECT_EQ(label(window->sourcePage->sourceSizeLabel), "2,000,000 bytes in 1 file");
+    EXPECT_EQ(label(part<QLabel>(window->sourcePage, "sourceSizeLabel")), "2,000,000 bytes in 1 file");
 }
 
 TEST_F(Drops, ScriptIsReadCheckedMeasuredAndNamedInTheCaption)
@@ -154,8 +154,8 @@ TEST_F(Drops, ScriptIsReadCheckedMeasuredAndNamedInTheCaption)
     EXPECT_EQ(window->job().archiveName(), "demo");
     EXPECT_EQ(window->job().skipList(), saved.skipList()) << "the old list is not kept";
     EXPECT_TRUE(window->state().jobComplete);
-    EXPECT_EQ(label(window->sourcePage->sourceSizeLabel), "4 bytes in 1 file");
-    EXPECT_EQ(window->zipPage->freeSpaceLabel->text(), "Free space  5000 M");
+    EXPECT_EQ(label(part<QLabel>(window->sourcePage, "sourceSizeLabel")), "4 bytes in 1 file");
+    EXPECT_EQ(part<QLabel>(window->zipPage, "freeSpaceLabel")->text(), "Free space  5000 M");
     EXPECT_TRUE(dialogs.fileRequests.empty()) << "no dialog was opened";
 }
 
@@ -197,7 +197,7 @@ TEST_F(Drops, AnythingElseIsRefused)
     }
     EXPECT_EQ(window->job().sourcePath(), "");
     EXPECT_EQ(window->windowTitle(), "Zarvo32");
-    EXPECT_EQ(label(window->sourcePage->sourceSizeLabel), "- Source size -");
+    EXPECT_EQ(label(part<QLabel>(window->sourcePage, "sourceSizeLabel")), "- Source size -");
 }
 
 TEST_F(Drops, NothingIsTakenWhileARunIsGoingOn)

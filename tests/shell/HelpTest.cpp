@@ -20,7 +20,7 @@ void leave(QWidget* w)
 TEST_F(MainWindowFixture, F1InATextBoxOpensTheHelpFile)
 {
     window->showPage(Page::Diz);
-    QWidget* box = window->dizPage->columnEdit;
+    QWidget* box = part<QLineEdit>(window->dizPage, "columnEdit");
     box->setFocus();
     QTest::keyClick(box, Qt::Key_F1);
     EXPECT_EQ(launcher.help, std::vector<std::string>{places.helpFile().string()});
@@ -46,10 +46,10 @@ TEST_F(MainWindowFixture, HelpAndLinksThatCannotBeOpenedAreNamedInAnErrorBox)
 {
     launcher.problem = "xdg-open is not installed (it comes with the package xdg-utils)";
     window->showPage(Page::Diz);
-    QTest::keyClick(window->dizPage->columnEdit, Qt::Key_F1);
+    QTest::keyClick(part<QLineEdit>(window->dizPage, "columnEdit"), Qt::Key_F1);
     window->helpIndexAction->trigger();
     window->showPage(Page::About);
-    QTest::mouseClick(window->aboutPage->webLinkPanel, Qt::LeftButton);
+    QTest::mouseClick(part<BevelPanel>(window->aboutPage, "webLinkPanel"), Qt::LeftButton);
     const auto cannotOpen = [this](const std::string& what) {
         return errorMessage("Cannot open " + what + ": " + launcher.problem, Icon::Exclamation);
     };
@@ -61,8 +61,8 @@ TEST_F(MainWindowFixture, HelpAndLinksThatCannotBeOpenedAreNamedInAnErrorBox)
 TEST_F(MainWindowFixture, LinksTurnBlueOnEnterAndOpenOnClick)
 {
     window->showPage(Page::About);
-    auto* web = window->aboutPage->webLinkPanel;
-    auto* mail = window->aboutPage->emailLinkPanel;
+    auto* web = part<BevelPanel>(window->aboutPage, "webLinkPanel");
+    auto* mail = part<BevelPanel>(window->aboutPage, "emailLinkPanel");
     EXPECT_EQ(web->text(), kMakerWebAddress);
     EXPECT_EQ(mail->text(), kMakerEmailAddress);
 
@@ -83,9 +83,11 @@ TEST_F(MainWindowFixture, LinksTurnBlueOnEnterAndOpenOnClick)
 TEST_F(MainWindowFixture, PathPanelsShowTheirPathAsTooltipOnEnter)
 {
     struct Case { QWidget* panel; void (PackagingJob::*set)(const std::string&); };
-    for (Case c : {Case{window->sourcePage->sourcePanel, &PackagingJob::setSourcePath}, Case{window->dizPage->dizPanel, &PackagingJob::setDizPath},
-                   Case{window->nfoPage->nfoPanel, &PackagingJob::setNfoPath}, Case{window->nfoPage->extraPanel, &PackagingJob::setExtraPath},
-                   Case{window->zipPage->zipFolderPanel, &PackagingJob::setZipFolder}}) {
+    for (Case c : {Case{part<QWidget>(window->sourcePage, "sourcePanel"), &PackagingJob::setSourcePath},
+                   Case{part<QWidget>(window->dizPage, "dizPanel"), &PackagingJob::setDizPath},
+                   Case{part<QWidget>(window->nfoPage, "nfoPanel"), &PackagingJob::setNfoPath},
+                   Case{part<QWidget>(window->nfoPage, "extraPanel"), &PackagingJob::setExtraPath},
+                   Case{part<QWidget>(window->zipPage, "zipFolderPanel"), &PackagingJob::setZipFolder}}) {
         const std::string name = c.panel->objectName().toStdString();
         const std::string path = "/a/long/path/for/" + name;
         (window->job().*c.set)(path);

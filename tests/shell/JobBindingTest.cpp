@@ -75,117 +75,122 @@ BindingCase pathPanel(const char* name, PanelOf panel, void (PackagingJob::*set)
 std::vector<BindingCase> bindingCases()
 {
     return {
-        pathPanel("SourcePath", [](MainWindow& w) { return w.sourcePage->sourcePanel; }, &PackagingJob::setSourcePath, &PackagingJob::sourcePath),
-        pathPanel("DizPath", [](MainWindow& w) { return w.dizPage->dizPanel; }, &PackagingJob::setDizPath, &PackagingJob::dizPath),
-        pathPanel("NfoPath", [](MainWindow& w) { return w.nfoPage->nfoPanel; }, &PackagingJob::setNfoPath, &PackagingJob::nfoPath),
-        pathPanel("ExtraPath", [](MainWindow& w) { return w.nfoPage->extraPanel; }, &PackagingJob::setExtraPath, &PackagingJob::extraPath),
-        pathPanel("ZipFolder", [](MainWindow& w) { return w.zipPage->zipFolderPanel; }, &PackagingJob::setZipFolder, &PackagingJob::zipFolder),
+        pathPanel("SourcePath", [](MainWindow& w) { return part<BevelPanel>(w.sourcePage, "sourcePanel"); },
+                  &PackagingJob::setSourcePath, &PackagingJob::sourcePath),
+        pathPanel("DizPath", [](MainWindow& w) { return part<BevelPanel>(w.dizPage, "dizPanel"); },
+                  &PackagingJob::setDizPath, &PackagingJob::dizPath),
+        pathPanel("NfoPath", [](MainWindow& w) { return part<BevelPanel>(w.nfoPage, "nfoPanel"); },
+                  &PackagingJob::setNfoPath, &PackagingJob::nfoPath),
+        pathPanel("ExtraPath", [](MainWindow& w) { return part<BevelPanel>(w.nfoPage, "extraPanel"); },
+                  &PackagingJob::setExtraPath, &PackagingJob::extraPath),
+        pathPanel("ZipFolder", [](MainWindow& w) { return part<BevelPanel>(w.zipPage, "zipFolderPanel"); },
+                  &PackagingJob::setZipFolder, &PackagingJob::zipFolder),
         {"SkipList",
          [](PackagingJob& j) { j.setSkipList("/src/a/*.*\r\n/src/b.txt\r\n"); },
-         [](MainWindow& w) { return w.skipPage->skipListEdit->toPlainText().toStdString(); },
+         [](MainWindow& w) { return part<QPlainTextEdit>(w.skipPage, "skipListEdit")->toPlainText().toStdString(); },
          "/src/a/*.*\n/src/b.txt\n",
-         [](MainWindow& w) { w.skipPage->skipListEdit->setPlainText("/src/c/*.*\n"); },
+         [](MainWindow& w) { part<QPlainTextEdit>(w.skipPage, "skipListEdit")->setPlainText("/src/c/*.*\n"); },
          [](PackagingJob& j) { return j.skipList(); },
          "/src/c/*.*\r\n"},
         {"DizAutoNumber",
          [](PackagingJob& j) { j.setDizAutoNumber(true); },
-         [](MainWindow& w) { return yesNo(w.dizPage->numberingOption->isChecked()); },
+         [](MainWindow& w) { return yesNo(part<QRadioButton>(w.dizPage, "numberingOption")->isChecked()); },
          "yes",
-         [](MainWindow& w) { click(w.dizPage->noNumberingOption); },
+         [](MainWindow& w) { click(part<QRadioButton>(w.dizPage, "noNumberingOption")); },
          [](PackagingJob& j) { return yesNo(j.dizAutoNumber()); },
          "no"},
         {"DizColumn",
          [](PackagingJob& j) { j.setDizColumn("12"); },
-         [](MainWindow& w) { return w.dizPage->columnEdit->text().toStdString(); },
+         [](MainWindow& w) { return part<QLineEdit>(w.dizPage, "columnEdit")->text().toStdString(); },
          "12",
-         [](MainWindow& w) { retype(w.dizPage->columnEdit, "7"); },
+         [](MainWindow& w) { retype(part<QLineEdit>(w.dizPage, "columnEdit"), "7"); },
          [](PackagingJob& j) { return j.dizColumn(); },
          "7"},
         {"DizLine",
          [](PackagingJob& j) { j.setDizLine("4"); },
-         [](MainWindow& w) { return w.dizPage->lineEdit->text().toStdString(); },
+         [](MainWindow& w) { return part<QLineEdit>(w.dizPage, "lineEdit")->text().toStdString(); },
          "4",
-         [](MainWindow& w) { retype(w.dizPage->lineEdit, "15"); },
+         [](MainWindow& w) { retype(part<QLineEdit>(w.dizPage, "lineEdit"), "15"); },
          [](PackagingJob& j) { return j.dizLine(); },
          "15"},
         {"ExtraFirstZipOnly",
          [](PackagingJob& j) { j.setExtraFirstZipOnly(1); },
-         [](MainWindow& w) { return yesNo(w.nfoPage->firstZipOnlyCheck->isChecked()); },
+         [](MainWindow& w) { return yesNo(part<QCheckBox>(w.nfoPage, "firstZipOnlyCheck")->isChecked()); },
          "yes",
-         [](MainWindow& w) { click(w.nfoPage->firstZipOnlyCheck); },
+         [](MainWindow& w) { click(part<QCheckBox>(w.nfoPage, "firstZipOnlyCheck")); },
          [](PackagingJob& j) { return std::to_string(j.extraFirstZipOnly()); },
          "0"},
         {"ExtraKind",
          [](PackagingJob& j) { j.setExtraKind(ExtraKind::File); },
          [](MainWindow& w) {
-             return yesNo(w.nfoPage->fileOption->isChecked()) + "/"
-                    + yesNo(w.nfoPage->directoryOption->isChecked());
+             return yesNo(part<QRadioButton>(w.nfoPage, "fileOption")->isChecked()) + "/"
+                    + yesNo(part<QRadioButton>(w.nfoPage, "directoryOption")->isChecked());
          },
          "yes/no",
-         [](MainWindow& w) { click(w.nfoPage->directoryOption); },
+         [](MainWindow& w) { click(part<QRadioButton>(w.nfoPage, "directoryOption")); },
          [](PackagingJob& j) { return yesNo(j.extraKind() == ExtraKind::Directory); },
          "yes"},
         {"ArchiveName",
          [](PackagingJob& j) { j.setArchiveName("demo"); },
-         [](MainWindow& w) { return w.zipPage->archiveNameEdit->text().toStdString(); },
+         [](MainWindow& w) { return part<QLineEdit>(w.zipPage, "archiveNameEdit")->text().toStdString(); },
          "demo",
-         [](MainWindow& w) { QTest::keyClicks(w.zipPage->archiveNameEdit, "xyz"); },
+         [](MainWindow& w) { QTest::keyClicks(part<QLineEdit>(w.zipPage, "archiveNameEdit"), "xyz"); },
          [](PackagingJob& j) { return j.archiveName(); },
          "demoxy"},
         {"ArchiveNameLimit",
          [](PackagingJob& j) { j.setArchiveNameLimit(20); },
-         [](MainWindow& w) { return std::to_string(w.zipPage->archiveNameEdit->maxLength()); },
+         [](MainWindow& w) { return std::to_string(part<QLineEdit>(w.zipPage, "archiveNameEdit")->maxLength()); },
          "20",
-         [](MainWindow& w) { QTest::keyClicks(w.zipPage->archiveNameEdit, "abcdefghijklmnopqrstuvw"); },
+         [](MainWindow& w) { QTest::keyClicks(part<QLineEdit>(w.zipPage, "archiveNameEdit"), "abcdefghijklmnopqrstuvw"); },
          [](PackagingJob& j) { return j.archiveName(); },
          "abcdefghijklmnopqrst"},
         {"VolumeSize",
          [](PackagingJob& j) { j.setVolumeSize(10); },
-         [](MainWindow& w) { return std::to_string(w.zipPage->sizeBar->value()); },
+         [](MainWindow& w) { return std::to_string(part<RisingScrollBar>(w.zipPage, "sizeBar")->value()); },
          "10",
          // The up arrow raises the value.
          [](MainWindow& w) {
-             reveal(w.zipPage->sizeBar);
-             QTest::mouseClick(w.zipPage->sizeBar, Qt::LeftButton, {}, QPoint(8, 3));
+             reveal(part<RisingScrollBar>(w.zipPage, "sizeBar"));
+             QTest::mouseClick(part<RisingScrollBar>(w.zipPage, "sizeBar"), Qt::LeftButton, {}, QPoint(8, 3));
          },
          [](PackagingJob& j) { return std::to_string(j.volumeSize()); },
          "11"},
         {"Compression",
          [](PackagingJob& j) { j.setCompression(5); },
-         [](MainWindow& w) { return w.zipPage->compressionCombo->currentText().toStdString(); },
+         [](MainWindow& w) { return part<QComboBox>(w.zipPage, "compressionCombo")->currentText().toStdString(); },
          "Maximum",
-         [](MainWindow& w) { w.zipPage->compressionCombo->setCurrentIndex(1); },
+         [](MainWindow& w) { part<QComboBox>(w.zipPage, "compressionCombo")->setCurrentIndex(1); },
          [](PackagingJob& j) { return std::to_string(j.compression()); },
          "1"},
         {"ZipExtra",
          [](PackagingJob& j) { j.setZipExtra(true); },
-         [](MainWindow& w) { return yesNo(w.zipPage->maxZipCompressionCheck->isChecked()); },
+         [](MainWindow& w) { return yesNo(part<QCheckBox>(w.zipPage, "maxZipCompressionCheck")->isChecked()); },
          "yes",
-         [](MainWindow& w) { click(w.zipPage->maxZipCompressionCheck); },
+         [](MainWindow& w) { click(part<QCheckBox>(w.zipPage, "maxZipCompressionCheck")); },
          [](PackagingJob& j) { return yesNo(j.zipExtra()); },
          "no"},
         {"SourceIsIso",
          [](PackagingJob& j) { j.setSourceIsIso(true); },
-         [](MainWindow& w) { return yesNo(w.sourcePage->isoCheck->isChecked()); },
+         [](MainWindow& w) { return yesNo(part<QCheckBox>(w.sourcePage, "isoCheck")->isChecked()); },
          "yes",
-         [](MainWindow& w) { click(w.sourcePage->isoCheck); },
+         [](MainWindow& w) { click(part<QCheckBox>(w.sourcePage, "isoCheck")); },
          [](PackagingJob& j) { return yesNo(j.sourceIsIso()); },
          "no"},
         {"Archiver",
          [](PackagingJob& j) { j.setArchiver(Archiver::Ace); },
          [](MainWindow& w) {
-             return yesNo(w.zipPage->rarOption->isChecked()) + "/"
-                    + yesNo(w.zipPage->aceOption->isChecked());
+             return yesNo(part<QRadioButton>(w.zipPage, "rarOption")->isChecked()) + "/"
+                    + yesNo(part<QRadioButton>(w.zipPage, "aceOption")->isChecked());
          },
          "no/yes",
-         [](MainWindow& w) { click(w.zipPage->rarOption); },
+         [](MainWindow& w) { click(part<QRadioButton>(w.zipPage, "rarOption")); },
          [](PackagingJob& j) { return j.archiver() == Archiver::Rar ? "rar" : "ace"; },
          "rar"},
         {"WorkDrive",
          [](PackagingJob& j) { j.setWorkDrive("/mnt/other"); },
-         [](MainWindow& w) { return w.sourcePage->driveCombo->currentText().toStdString(); },
+         [](MainWindow& w) { return part<QComboBox>(w.sourcePage, "driveCombo")->currentText().toStdString(); },
          "/mnt/other",
-         [](MainWindow& w) { w.sourcePage->driveCombo->setCurrentIndex(0); },
+         [](MainWindow& w) { part<QComboBox>(w.sourcePage, "driveCombo")->setCurrentIndex(0); },
          [](PackagingJob& j) { return j.workDrive(); },
          "HOME"},
     };
@@ -212,16 +217,16 @@ INSTANTIATE_TEST_SUITE_P(EveryField, JobBinding, ::testing::ValuesIn(bindingCase
 
 TEST_F(MainWindowFixture, ControlsStartWithTheJobsStartValues)
 {
-    EXPECT_TRUE(window->dizPage->noNumberingOption->isChecked());
-    EXPECT_FALSE(window->dizPage->numberingOption->isChecked());
-    EXPECT_FALSE(window->nfoPage->fileOption->isChecked());
-    EXPECT_FALSE(window->nfoPage->directoryOption->isChecked());
-    EXPECT_TRUE(window->skipPage->directoryOption->isChecked());
-    EXPECT_TRUE(window->zipPage->rarOption->isChecked());
-    EXPECT_EQ(window->zipPage->sizeBar->value(), 3);
-    EXPECT_EQ(window->zipPage->sizeBar->minimum(), 0);
-    EXPECT_EQ(window->zipPage->sizeBar->maximum(), 199);
-    auto* levels = window->zipPage->compressionCombo;
+    EXPECT_TRUE(part<QRadioButton>(window->dizPage, "noNumberingOption")->isChecked());
+    EXPECT_FALSE(part<QRadioButton>(window->dizPage, "numberingOption")->isChecked());
+    EXPECT_FALSE(part<QRadioButton>(window->nfoPage, "fileOption")->isChecked());
+    EXPECT_FALSE(part<QRadioButton>(window->nfoPage, "directoryOption")->isChecked());
+    EXPECT_TRUE(part<QRadioButton>(window->skipPage, "directoryOption")->isChecked());
+    EXPECT_TRUE(part<QRadioButton>(window->zipPage, "rarOption")->isChecked());
+    EXPECT_EQ(part<RisingScrollBar>(window->zipPage, "sizeBar")->value(), 3);
+    EXPECT_EQ(part<RisingScrollBar>(window->zipPage, "sizeBar")->minimum(), 0);
+    EXPECT_EQ(part<RisingScrollBar>(window->zipPage, "sizeBar")->maximum(), 199);
+    auto* levels = part<QComboBox>(window->zipPage, "compressionCombo");
     ASSERT_EQ(levels->count(), 6);
     QStringList names;
     for (int i = 0; i < levels->count(); ++i)
@@ -229,11 +234,11 @@ TEST_F(MainWindowFixture, ControlsStartWithTheJobsStartValues)
     EXPECT_EQ(names.join(","), "Store,Fastest,Fast,Normal,Good,Maximum");
     EXPECT_FALSE(levels->isEditable());
     EXPECT_EQ(levels->currentIndex(), 3);
-    EXPECT_EQ(window->zipPage->archiveNameEdit->maxLength(), 6);
-    EXPECT_FALSE(window->dizPage->testButton->isEnabled());
-    EXPECT_FALSE(window->nfoPage->extraBrowseButton->isEnabled());
-    EXPECT_TRUE(window->skipPage->skipListEdit->isReadOnly());
-    auto* drives = window->sourcePage->driveCombo;
+    EXPECT_EQ(part<QLineEdit>(window->zipPage, "archiveNameEdit")->maxLength(), 6);
+    EXPECT_FALSE(part<QPushButton>(window->dizPage, "testButton")->isEnabled());
+    EXPECT_FALSE(part<QPushButton>(window->nfoPage, "extraBrowseButton")->isEnabled());
+    EXPECT_TRUE(part<QPlainTextEdit>(window->skipPage, "skipListEdit")->isReadOnly());
+    auto* drives = part<QComboBox>(window->sourcePage, "driveCombo");
     ASSERT_EQ(drives->count(), 2);
     EXPECT_EQ(drives->itemText(0).toStdString(), places.homeDir.string());
 }
@@ -242,19 +247,19 @@ TEST_F(MainWindowFixture, ClearingAnOptionInCodeSelectsNoPartner)
 {
     window->job().setDizAutoNumber(true);
     window->job().setDizAutoNumber(false);
-    EXPECT_FALSE(window->dizPage->numberingOption->isChecked());
-    EXPECT_FALSE(window->dizPage->noNumberingOption->isChecked());
+    EXPECT_FALSE(part<QRadioButton>(window->dizPage, "numberingOption")->isChecked());
+    EXPECT_FALSE(part<QRadioButton>(window->dizPage, "noNumberingOption")->isChecked());
     EXPECT_FALSE(window->job().dizAutoNumber());
 
     window->job().setExtraKind(ExtraKind::Directory);
     window->job().setExtraKind(ExtraKind::Unset);
-    EXPECT_FALSE(window->nfoPage->fileOption->isChecked());
-    EXPECT_FALSE(window->nfoPage->directoryOption->isChecked());
+    EXPECT_FALSE(part<QRadioButton>(window->nfoPage, "fileOption")->isChecked());
+    EXPECT_FALSE(part<QRadioButton>(window->nfoPage, "directoryOption")->isChecked());
 }
 
 TEST_F(MainWindowFixture, VolumeSizeScrollBarRaisesUpwardsAtBothEnds)
 {
-    auto* size = window->zipPage->sizeBar;
+    auto* size = part<RisingScrollBar>(window->zipPage, "sizeBar");
     window->showPage(Page::Zip);
     window->job().setVolumeSize(0);
     QTest::mouseClick(size, Qt::LeftButton, {}, QPoint(8, 3));
@@ -280,11 +285,11 @@ TEST_F(MainWindowFixture, RunViewSourcePanelIsTheSourcePath)
     window->setSourcePanelText("\"/src/demo\"");
     EXPECT_EQ(window->job().sourcePath(), "\"/src/demo\"");
     EXPECT_EQ(window->sourcePanelText(), "\"/src/demo\"");
-    EXPECT_EQ(window->sourcePage->sourcePanel->text(), "\"/src/demo\"");
+    EXPECT_EQ(part<BevelPanel>(window->sourcePage, "sourcePanel")->text(), "\"/src/demo\"");
 
     window->job().setSourcePath("/other");
     EXPECT_EQ(window->sourcePanelText(), "/other");
-    EXPECT_EQ(window->sourcePage->sourcePanel->text(), "/other");
+    EXPECT_EQ(part<BevelPanel>(window->sourcePage, "sourcePanel")->text(), "/other");
 }
 
 // Names are bytes: a field that is no valid UTF-8 shows with replacement
@@ -299,14 +304,19 @@ TEST_F(MainWindowFixture, TextFieldsThatAreNoUtf8KeepTheirBytes)
         Get get;
         std::string bytes;
     } cases[] = {
-        {window->sourcePage->sourcePanel, &PackagingJob::setSourcePath, &PackagingJob::sourcePath, "/r/src\xff"},
-        {window->dizPage->dizPanel, &PackagingJob::setDizPath, &PackagingJob::dizPath, "/r/d\xfe/file_id.diz"},
-        {window->nfoPage->nfoPanel, &PackagingJob::setNfoPath, &PackagingJob::nfoPath, "/r/rel\xe9.nfo"},
-        {window->nfoPage->extraPanel, &PackagingJob::setExtraPath, &PackagingJob::extraPath, "/r/\xc3(extra"},
-        {window->zipPage->zipFolderPanel, &PackagingJob::setZipFolder, &PackagingJob::zipFolder, "/r/zips\xfd"},
-        {window->dizPage->columnEdit, &PackagingJob::setDizColumn, &PackagingJob::dizColumn, "1\xff"},
-        {window->dizPage->lineEdit, &PackagingJob::setDizLine, &PackagingJob::dizLine, "\xfe"},
-        {window->zipPage->archiveNameEdit, &PackagingJob::setArchiveName, &PackagingJob::archiveName, "de\xffmo"},
+        {part<QWidget>(window->sourcePage, "sourcePanel"), &PackagingJob::setSourcePath, &PackagingJob::sourcePath,
+         "/r/src\xff"},
+        {part<QWidget>(window->dizPage, "dizPanel"), &PackagingJob::setDizPath, &PackagingJob::dizPath,
+         "/r/d\xfe/file_id.diz"},
+        {part<QWidget>(window->nfoPage, "nfoPanel"), &PackagingJob::setNfoPath, &PackagingJob::nfoPath, "/r/rel\xe9.nfo"},
+        {part<QWidget>(window->nfoPage, "extraPanel"), &PackagingJob::setExtraPath, &PackagingJob::extraPath,
+         "/r/\xc3(extra"},
+        {part<QWidget>(window->zipPage, "zipFolderPanel"), &PackagingJob::setZipFolder, &PackagingJob::zipFolder,
+         "/r/zips\xfd"},
+        {part<QWidget>(window->dizPage, "columnEdit"), &PackagingJob::setDizColumn, &PackagingJob::dizColumn, "1\xff"},
+        {part<QWidget>(window->dizPage, "lineEdit"), &PackagingJob::setDizLine, &PackagingJob::dizLine, "\xfe"},
+        {part<QWidget>(window->zipPage, "archiveNameEdit"), &PackagingJob::setArchiveName, &PackagingJob::archiveName,
+         "de\xffmo"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.control->objectName().toStdString());
@@ -320,7 +330,7 @@ TEST_F(MainWindowFixture, TextFieldsThatAreNoUtf8KeepTheirBytes)
     EXPECT_EQ(window->sourcePanelText(), "/r/src\xff") << "the run hands the archiver the field's bytes";
 
     // An edit still sets the field, from what the control then shows.
-    retype(window->zipPage->archiveNameEdit, "demo");
+    retype(part<QLineEdit>(window->zipPage, "archiveNameEdit"), "demo");
     EXPECT_EQ(window->job().archiveName(), "demo");
 }
 
@@ -330,12 +340,13 @@ TEST_F(MainWindowFixture, AWorkDriveThatIsNoUtf8IsChosenByItsBytes)
     drives.setFree(drive, 5000000000ULL);
     window->job().setWorkDrive(drive);
     EXPECT_EQ(window->job().workDrive(), drive);
-    auto* list = window->sourcePage->driveCombo;
+    auto* list = part<QComboBox>(window->sourcePage, "driveCombo");
     ASSERT_EQ(list->currentIndex(), list->count() - 1) << "the drive is added to the list";
 
     list->setCurrentIndex(0);
     EXPECT_EQ(window->job().workDrive(), places.homeDir.string());
     list->setCurrentIndex(list->count() - 1);
     EXPECT_EQ(window->job().workDrive(), drive);
-    EXPECT_TRUE(window->sourcePage->freeSpaceLabel->text().contains("5000 Meg.")) << "the free space of the drive's bytes";
+    EXPECT_TRUE(part<QLabel>(window->sourcePage, "freeSpaceLabel")->text().contains("5000 Meg."))
+        << "the free space of the drive's bytes";
 }

@@ -172,7 +172,7 @@ TEST_F(Keyboard, ListBarItemsAreChosenWithTheArrowsAndEnterOrSpace)
 TEST_F(Keyboard, LinksOnTheAboutPageOpenWithEnterOrSpace)
 {
     window->showPage(Page::About);
-    window->aboutPage->emailLinkPanel->setFocus(Qt::TabFocusReason);
+    part<BevelPanel>(window->aboutPage, "emailLinkPanel")->setFocus(Qt::TabFocusReason);
     press(Qt::Key_Return);
     press(Qt::Key_Tab, Qt::ShiftModifier);
     EXPECT_EQ(focused(), "webLinkPanel");
@@ -185,7 +185,7 @@ TEST_F(Keyboard, MenuKeyAndShiftF10OpenThePopUpAtTheFocus)
     for (auto [key, modifiers] : {std::pair{Qt::Key_Menu, Qt::KeyboardModifiers(Qt::NoModifier)},
                                   std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
         window->showPage(Page::Source);
-        QWidget* browse = window->sourcePage->browseButton;
+        QWidget* browse = part<QPushButton>(window->sourcePage, "browseButton");
         browse->setFocus(Qt::TabFocusReason);
         press(key, modifiers);
         QMenu* menu = window->popupMenu;
@@ -197,20 +197,20 @@ TEST_F(Keyboard, MenuKeyAndShiftF10OpenThePopUpAtTheFocus)
     }
     // Also where a text box has the focus.
     window->showPage(Page::Zip);
-    window->zipPage->archiveNameEdit->setFocus(Qt::TabFocusReason);
+    part<QLineEdit>(window->zipPage, "archiveNameEdit")->setFocus(Qt::TabFocusReason);
     press(Qt::Key_Menu);
     ASSERT_TRUE(window->popupMenu->isVisible());
     press(Qt::Key_Up);
     EXPECT_EQ(window->popupMenu->activeAction(), window->startRunAction);
     press(Qt::Key_Escape);
     EXPECT_FALSE(window->popupMenu->isVisible());
-    EXPECT_EQ(window->zipPage->archiveNameEdit->text(), "");
+    EXPECT_EQ(part<QLineEdit>(window->zipPage, "archiveNameEdit")->text(), "");
 }
 
 TEST_F(Keyboard, VolumeSizeBarTakesTheArrows)
 {
     window->showPage(Page::Zip);
-    window->zipPage->browseButton->setFocus(Qt::TabFocusReason);
+    part<QPushButton>(window->zipPage, "browseButton")->setFocus(Qt::TabFocusReason);
     press(Qt::Key_Tab);
     ASSERT_EQ(focused(), "sizeBar");
     press(Qt::Key_Up);
@@ -250,7 +250,7 @@ TEST_F(Keyboard, ReturnAndEnterPressTheFocusedButton)
     }
     // Return in a text box presses nothing.
     window->showPage(Page::Zip);
-    window->zipPage->archiveNameEdit->setFocus(Qt::TabFocusReason);
+    part<QLineEdit>(window->zipPage, "archiveNameEdit")->setFocus(Qt::TabFocusReason);
     const size_t folders = dialogs.folderRequests.size();
     press(Qt::Key_Return);
     EXPECT_EQ(dialogs.folderRequests.size(), folders);
@@ -266,7 +266,7 @@ TEST_F(Keyboard, ReturnOnAbortDuringARunAbortsIt)
     job.setArchiveName("demo");
     job.setWorkDrive(dir.folder("drive").string());
     archiver.whileRunning = [&] {
-        QPushButton* abort = window->progressPage->abortButton;
+        QPushButton* abort = part<QPushButton>(window->progressPage, "abortButton");
         abort->setFocus(Qt::TabFocusReason);
         QTest::keyClick(abort, Qt::Key_Return);
     };
@@ -275,7 +275,7 @@ TEST_F(Keyboard, ReturnOnAbortDuringARunAbortsIt)
 
     ASSERT_EQ(archiver.lines.size(), 1u);
     EXPECT_TRUE(window->state().abortRequested);
-    EXPECT_EQ(window->progressPage->currentFileLabel->text(), "Aborted");
+    EXPECT_EQ(part<QLabel>(window->progressPage, "currentFileLabel")->text(), "Aborted");
     EXPECT_TRUE(FileNamesIn(dir.path() / "zips").empty()) << "no zip after Abort";
     EXPECT_TRUE(window->listBar->isEnabled());
 }
@@ -298,9 +298,9 @@ TEST_F(Keyboard, AWholeJobFromTheKeyboardAlone)
     ASSERT_TRUE(tabTo("browseButton"));
     press(Qt::Key_Space);
     EXPECT_EQ(window->job().sourcePath(), source.string());
-    EXPECT_EQ(window->sourcePage->sourceSizeLabel->text(), "3,005 bytes in 2 files");
+    EXPECT_EQ(part<QLabel>(window->sourcePage, "sourceSizeLabel")->text(), "3,005 bytes in 2 files");
     ASSERT_TRUE(tabTo("driveCombo"));
-    for (int i = 0; i < 2 && window->sourcePage->driveCombo->currentIndex() != 1; ++i)
+    for (int i = 0; i < 2 && part<QComboBox>(window->sourcePage, "driveCombo")->currentIndex() != 1; ++i)
         press(Qt::Key_Down);
     EXPECT_EQ(window->job().workDrive(), (dir.path() / "media").string());
 
@@ -322,7 +322,7 @@ TEST_F(Keyboard, AWholeJobFromTheKeyboardAlone)
     press(Qt::Key_Space);
     ASSERT_TRUE(tabTo("noNumberingOption"));
     press(Qt::Key_Down);
-    EXPECT_TRUE(window->dizPage->numberingOption->isChecked());
+    EXPECT_TRUE(part<QRadioButton>(window->dizPage, "numberingOption")->isChecked());
     ASSERT_TRUE(tabTo("columnEdit"));
     type("7");
     press(Qt::Key_Tab);
@@ -349,7 +349,7 @@ TEST_F(Keyboard, AWholeJobFromTheKeyboardAlone)
     press(Qt::Key_Tab);
     ASSERT_EQ(focused(), "sizeBar");
     press(Qt::Key_Up);
-    EXPECT_EQ(window->zipPage->sizePanel->text(), "2 M");
+    EXPECT_EQ(part<BevelPanel>(window->zipPage, "sizePanel")->text(), "2 M");
     press(Qt::Key_Tab);
     type("demo");
 
@@ -369,7 +369,7 @@ TEST_F(Keyboard, AWholeJobFromTheKeyboardAlone)
     const auto first = ReadZip(zips / "demo01.zip");
     ASSERT_NE(first->find("demo.nfo"), nullptr);
     EXPECT_NE(first->find("demo.nfo")->bytes.find(kNfoTagLine), std::string::npos);
-    EXPECT_EQ(window->progressPage->currentFileLabel->text(), "Ripping complete");
+    EXPECT_EQ(part<QLabel>(window->progressPage, "currentFileLabel")->text(), "Ripping complete");
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(endStatus, -1);
 }

@@ -88,7 +88,7 @@ TEST_F(ListBarRules, AboutAgainOnlyShowsTheBanner)
     clickGroup(1);
     clickItem("About");
     EXPECT_EQ(window->currentPage(), Page::About);
-    QWidget* banner = window->aboutPage->bannerMarquee;
+    QWidget* banner = part<Marquee>(window->aboutPage, "bannerMarquee");
     EXPECT_TRUE(banner->isVisible());
     sound.played.clear();
 
@@ -103,7 +103,7 @@ TEST_F(ListBarRules, OtherItemsHideTheBanner)
     clickGroup(1);
     clickItem("About");
     clickItem("Help");
-    EXPECT_FALSE(window->aboutPage->bannerMarquee->isVisible());
+    EXPECT_FALSE(part<Marquee>(window->aboutPage, "bannerMarquee")->isVisible());
     EXPECT_TRUE(window->aboutPage->isVisible());
 }
 

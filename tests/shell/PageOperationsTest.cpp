@@ -85,7 +85,7 @@ TEST_F(MainWindowFixture, ShowAboutPageLeavesHidingToItsCaller)
     window->ShowAboutPage();
     EXPECT_TRUE(window->sourcePage->isVisible());
     EXPECT_TRUE(window->aboutPage->isVisible());
-    EXPECT_TRUE(window->aboutPage->bannerMarquee->isVisible());
+    EXPECT_TRUE(part<Marquee>(window->aboutPage, "bannerMarquee")->isVisible());
     EXPECT_EQ(window->title(), " About");
 }
 
@@ -95,7 +95,7 @@ TEST_F(MainWindowFixture, ApplyOutcomeShowsThePageFocusesTheBoxAndShowsTheMessag
     o.message = errorMessage("Line number too high");
     window->applyOutcome(o);
     EXPECT_EQ(window->currentPage(), Page::Diz);
-    EXPECT_EQ(window->focusWidget(), window->dizPage->lineEdit);
+    EXPECT_EQ(window->focusWidget(), part<QLineEdit>(window->dizPage, "lineEdit"));
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "Line number too high");
     EXPECT_EQ(endStatus, -1);
@@ -146,7 +146,7 @@ protected:
 TEST_F(MainWindowFixture, ProgressStepsArePaintedWhenTheEventsRunNotAtEachStep)
 {
     window->showProgressPage();
-    auto* bar = window->progressPage->progressBar;
+    auto* bar = part<QProgressBar>(window->progressPage, "progressBar");
     ASSERT_TRUE(bar->isVisible());
     QApplication::processEvents();
     PaintCounter counter;

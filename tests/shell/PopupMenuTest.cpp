@@ -59,16 +59,18 @@ TEST_F(PopupMenu, RightPressOnAPageThenZipShowsTheZipPageSilently)
 TEST_F(PopupMenu, OpensOnEveryListedAreaAndNotOnOtherButtons)
 {
     window->showPage(Page::Nfo);
-    for (QWidget* w : std::initializer_list<QWidget*>{window->nfoPage->nfoFrame, window->nfoPage->nfoCaptionLabel,
-                                                      window->nfoPage->nfoPanel, window->titlePanel, window->clientArea}) {
+    QWidget* frame = part<QWidget>(window->nfoPage, "nfoFrame");
+    for (QWidget* w : std::initializer_list<QWidget*>{frame, part<QWidget>(window->nfoPage, "nfoCaptionLabel"),
+                                                      part<QWidget>(window->nfoPage, "nfoPanel"), window->titlePanel,
+                                                      window->clientArea}) {
         const QPoint at = w == window->clientArea ? QPoint(336, 242) : QPoint(2, 2);
         QTest::mouseClick(w, Qt::RightButton, {}, at);
         EXPECT_TRUE(window->popupMenu->isVisible()) << w->objectName().toStdString();
         window->popupMenu->hide();
     }
-    QTest::mouseClick(window->nfoPage->nfoFrame, Qt::LeftButton, {}, emptySpot(window->nfoPage->nfoFrame));
+    QTest::mouseClick(frame, Qt::LeftButton, {}, emptySpot(frame));
     EXPECT_FALSE(window->popupMenu->isVisible());
-    QTest::mouseClick(window->nfoPage->browseButton, Qt::RightButton);
+    QTest::mouseClick(part<QPushButton>(window->nfoPage, "browseButton"), Qt::RightButton);
     EXPECT_FALSE(window->popupMenu->isVisible());
 }
 

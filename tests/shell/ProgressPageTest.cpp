@@ -36,13 +36,13 @@ protected:
         };
     }
 
-    ProgressPage& page() const { return *window->progressPage; }
+    QLabel* label(const char* name) const { return part<QLabel>(window->progressPage, name); }
 
     // Everything the page says, for a check that nothing of a run is left.
     std::string pageText() const
     {
-        return (page().zipNameLabel->text() + "|" + page().zipCountLabel->text() + "|" +
-                page().currentFileLabel->text() + "|" + page().hintLabel->text())
+        return (label("zipNameLabel")->text() + "|" + label("zipCountLabel")->text() + "|" +
+                label("currentFileLabel")->text() + "|" + label("hintLabel")->text())
             .toStdString();
     }
 
@@ -53,8 +53,8 @@ protected:
 TEST_F(ProgressPageRun, AFailingRunAfterASuccessfulOneShowsOnlyItsFailure)
 {
     window->startRun();
-    ASSERT_EQ(page().currentFileLabel->text(), "Ripping complete");
-    ASSERT_EQ(page().zipCountLabel->text(), " 2 of 2");
+    ASSERT_EQ(label("currentFileLabel")->text(), "Ripping complete");
+    ASSERT_EQ(label("zipCountLabel")->text(), " 2 of 2");
 
     // The second run's first zip cannot take its name.
     fs::remove(dir.path() / "zips/demo01.zip");
@@ -65,12 +65,12 @@ TEST_F(ProgressPageRun, AFailingRunAfterASuccessfulOneShowsOnlyItsFailure)
     window->startRun();
 
     EXPECT_EQ(pageAtStart, "|||") << "the run began on a clean page";
-    EXPECT_EQ(page().currentFileLabel->text(), "Failed");
-    EXPECT_EQ(page().hintLabel->text().toStdString(),
+    EXPECT_EQ(label("currentFileLabel")->text(), "Failed");
+    EXPECT_EQ(label("hintLabel")->text().toStdString(),
               "cannot name the finished zip demo01.zip: Is a directory\n2 volumes remain in " + work.string());
-    EXPECT_EQ(page().zipNameLabel->text(), "");
-    EXPECT_EQ(page().zipCountLabel->text(), "");
-    EXPECT_EQ(page().progressBar->value(), 0);
+    EXPECT_EQ(label("zipNameLabel")->text(), "");
+    EXPECT_EQ(label("zipCountLabel")->text(), "");
+    EXPECT_EQ(part<QProgressBar>(window->progressPage, "progressBar")->value(), 0);
     EXPECT_EQ(pageText().find("Ripping complete"), std::string::npos);
     EXPECT_FALSE(window->isMinimized());
     EXPECT_EQ(window->windowTitle(), "Zarvo32");
@@ -107,7 +107,7 @@ TEST_F(ProgressPageRun, EveryEndingGivesTheWindowBackWithItsCaption)
         window->startRun();
         EXPECT_FALSE(window->isMinimized());
         EXPECT_EQ(window->windowTitle(), "Zarvo32");
-        EXPECT_EQ(page().currentFileLabel->text(), c.fileLabel);
+        EXPECT_EQ(label("currentFileLabel")->text(), c.fileLabel);
         EXPECT_TRUE(window->listBar->isEnabled());
     }
 }
@@ -186,7 +186,7 @@ TEST_F(ArchiverStageProgress, TheCounterAndTheTitleAdvanceWhileTheArchiverWrites
         const std::string title = window->windowTitle().toStdString();
         if (titles.empty() || titles.back() != title)
             titles.push_back(title);
-        const std::string counter = window->progressPage->zipCountLabel->text().toStdString();
+        const std::string counter = part<QLabel>(window->progressPage, "zipCountLabel")->text().toStdString();
         if (counters.empty() || counters.back() != counter)
             counters.push_back(counter);
     });
@@ -202,7 +202,7 @@ TEST_F(ArchiverStageProgress, TheCounterAndTheTitleAdvanceWhileTheArchiverWrites
         EXPECT_NE(std::find(titles.begin(), titles.end(), seen), titles.end()) << seen;
     EXPECT_NE(std::find(counters.begin(), counters.end(), " 3 of ~5"), counters.end());
     EXPECT_EQ(window->windowTitle(), "Zarvo32");
-    EXPECT_EQ(window->progressPage->zipCountLabel->text(), " 6 Rar's");
+    EXPECT_EQ(part<QLabel>(window->progressPage, "zipCountLabel")->text(), " 6 Rar's");
     EXPECT_FALSE(window->isMinimized());
 }
 

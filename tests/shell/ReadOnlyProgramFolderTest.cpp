@@ -123,10 +123,10 @@ TEST_F(ReadOnlyProgramFolder, StartUpReadsTheProgramFolderAndWritesTheDataFolder
 
 TEST_F(ReadOnlyProgramFolder, CreateAndTheZipCommentKeepTheirFilesInTheDataFolder)
 {
-    click(Page::Diz, window->dizPage->createButton);
+    click(Page::Diz, part<QPushButton>(window->dizPage, "createButton"));
     const fs::path diz = data / "temp" / "file_id.diz";
     EXPECT_TRUE(fs::is_regular_file(diz));
-    EXPECT_EQ(window->dizPage->dizPanel->text().toStdString(), diz.string());
+    EXPECT_EQ(part<BevelPanel>(window->dizPage, "dizPanel")->text().toStdString(), diz.string());
     EXPECT_EQ(launcher.editor, std::vector<std::string>{diz.string()});
 
     dialogs.answerFile(dir.file("user/header.txt", "Our release").string());
@@ -139,10 +139,10 @@ TEST_F(ReadOnlyProgramFolder, CreateAndTheZipCommentKeepTheirFilesInTheDataFolde
 
     // The working copy of the diz is the data folder's, and is refused as a diz.
     dialogs.answerFile(dir.file("user/release.diz", "hello\r\n").string());
-    click(Page::Diz, window->dizPage->browseButton);
+    click(Page::Diz, part<QPushButton>(window->dizPage, "browseButton"));
     EXPECT_EQ(readBytes(data / "work/file_id.diz"), std::string("hello\r\n"));
     dialogs.answerFile((data / "work/file_id.diz").string());
-    click(Page::Diz, window->dizPage->browseButton);
+    click(Page::Diz, part<QPushButton>(window->dizPage, "browseButton"));
     ASSERT_EQ(dialogs.messages.size(), 2u) << "Create's reminder, then the refusal";
     EXPECT_EQ(dialogs.messages[1], errorMessage(kDizFromProgramFolder, Icon::Stop));
 
@@ -151,7 +151,7 @@ TEST_F(ReadOnlyProgramFolder, CreateAndTheZipCommentKeepTheirFilesInTheDataFolde
 
 TEST_F(ReadOnlyProgramFolder, ClosingTheWindowCleansTheDataFolder)
 {
-    click(Page::Diz, window->dizPage->createButton);
+    click(Page::Diz, part<QPushButton>(window->dizPage, "createButton"));
     for (const char* name : {"skip.txt", "size.txt", "work/file_id.diz", "~zarvo.diz", "work/rel.nfo",
                              "archiver.txt", "archiver-errors.txt", "keep.txt"})
         dir.file("share/zarvo32/" + std::string(name), "x");

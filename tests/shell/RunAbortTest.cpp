@@ -101,7 +101,7 @@ TEST_F(RunAbort, AbortAndExitInEveryGapOfTheZipStageStopTheRunThere)
     int gapCount = 0;
     gaps.inGap = [&] { ++gapCount; };
     clickZarvo();
-    ASSERT_EQ(window->progressPage->currentFileLabel->text(), "Ripping complete");
+    ASSERT_EQ(part<QLabel>(window->progressPage, "currentFileLabel")->text(), "Ripping complete");
     ASSERT_EQ(gapCount, 2 * 2);
 
     struct Way {
@@ -110,8 +110,8 @@ TEST_F(RunAbort, AbortAndExitInEveryGapOfTheZipStageStopTheRunThere)
         bool closes;
     };
     const Way ways[] = {
-        {"Abort", [this] { click(window->progressPage->abortButton); }, false},
-        {"Exit", [this] { click(window->progressPage->exitButton); }, true},
+        {"Abort", [this] { click(part<QPushButton>(window->progressPage, "abortButton")); }, false},
+        {"Exit", [this] { click(part<QPushButton>(window->progressPage, "exitButton")); }, true},
         {"File > Exit", [this] { window->exitAction->trigger(); }, true},
         {"the close box", [this] { window->close(); }, true},
     };
@@ -148,9 +148,9 @@ TEST_F(RunAbort, AbortAndExitInEveryGapOfTheZipStageStopTheRunThere)
                 EXPECT_FALSE(window->hasEnded());
                 EXPECT_TRUE(window->listBar->isEnabled());
                 // No reason after a click; where the volumes not zipped are.
-                EXPECT_EQ(window->progressPage->currentFileLabel->text(), "Aborted");
-                EXPECT_EQ(window->progressPage->hintLabel->text().toStdString(), VolumesRemainText(workFolder));
-                EXPECT_EQ(window->progressPage->zipNameLabel->text(), "");
+                EXPECT_EQ(part<QLabel>(window->progressPage, "currentFileLabel")->text(), "Aborted");
+                EXPECT_EQ(part<HintLabel>(window->progressPage, "hintLabel")->text().toStdString(), VolumesRemainText(workFolder));
+                EXPECT_EQ(part<QLabel>(window->progressPage, "zipNameLabel")->text(), "");
             }
             EXPECT_EQ(endStatus, -1);
         }
@@ -173,7 +173,7 @@ TEST_F(RunAbort, ExitOrTheCloseBoxWhileTheArchiverRunsStopsItAndNothingFollows)
             if (closeBox)
                 window->close();
             else
-                click(window->progressPage->exitButton);
+                click(part<QPushButton>(window->progressPage, "exitButton"));
         };
         clickZarvo();
         EXPECT_TRUE(window->hasEnded());
@@ -222,7 +222,7 @@ TEST_F(RunAbort, TheWindowStaysResponsiveWhileTheArchiverRunsAndAbortStopsIt)
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (!clicked && fs::exists(work) && FileNamesIn(work).size() >= 2) {
             clicked = true;
-            click(window->progressPage->abortButton);
+            click(part<QPushButton>(window->progressPage, "abortButton"));
         }
     });
     poll.start(10);
@@ -231,7 +231,7 @@ TEST_F(RunAbort, TheWindowStaysResponsiveWhileTheArchiverRunsAndAbortStopsIt)
     qunsetenv("FAKE_ARCHIVER_PAUSE_MS");
 
     ASSERT_TRUE(clicked) << "the window handled no event while the archiver ran";
-    EXPECT_EQ(window->progressPage->currentFileLabel->text(), "Aborted");
+    EXPECT_EQ(part<QLabel>(window->progressPage, "currentFileLabel")->text(), "Aborted");
     EXPECT_TRUE(zipNames().empty());
     const auto left = FileNamesIn(work);
     ASSERT_FALSE(left.empty());

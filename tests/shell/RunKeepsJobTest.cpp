@@ -48,31 +48,31 @@ protected:
     std::map<std::string, QWidget*> jobControls() const
     {
         return {
-            {"source Browse", window->sourcePage->browseButton},
-            {"ISO", window->sourcePage->isoCheck},
-            {"work drive", window->sourcePage->driveCombo},
-            {"skip Browse", window->skipPage->browseButton},
-            {"skip Clear", window->skipPage->clearButton},
-            {"diz Browse", window->dizPage->browseButton},
-            {"diz Create", window->dizPage->createButton},
-            {"numbering None", window->dizPage->noNumberingOption},
-            {"numbering on", window->dizPage->numberingOption},
-            {"column", window->dizPage->columnEdit},
-            {"line", window->dizPage->lineEdit},
-            {"diz Test", window->dizPage->testButton},
-            {"nfo Browse", window->nfoPage->browseButton},
-            {"nfo Create", window->nfoPage->createButton},
-            {"extra File", window->nfoPage->fileOption},
-            {"extra Directory", window->nfoPage->directoryOption},
-            {"extra Browse", window->nfoPage->extraBrowseButton},
-            {"first zip only", window->nfoPage->firstZipOnlyCheck},
-            {"zip Browse", window->zipPage->browseButton},
-            {"volume size", window->zipPage->sizeBar},
-            {"archive name", window->zipPage->archiveNameEdit},
-            {"Rar", window->zipPage->rarOption},
-            {"Ace", window->zipPage->aceOption},
-            {"compression", window->zipPage->compressionCombo},
-            {"zip extra", window->zipPage->maxZipCompressionCheck},
+            {"source Browse", part<QPushButton>(window->sourcePage, "browseButton")},
+            {"ISO", part<QCheckBox>(window->sourcePage, "isoCheck")},
+            {"work drive", part<QComboBox>(window->sourcePage, "driveCombo")},
+            {"skip Browse", part<QPushButton>(window->skipPage, "browseButton")},
+            {"skip Clear", part<QPushButton>(window->skipPage, "clearButton")},
+            {"diz Browse", part<QPushButton>(window->dizPage, "browseButton")},
+            {"diz Create", part<QPushButton>(window->dizPage, "createButton")},
+            {"numbering None", part<QRadioButton>(window->dizPage, "noNumberingOption")},
+            {"numbering on", part<QRadioButton>(window->dizPage, "numberingOption")},
+            {"column", part<QLineEdit>(window->dizPage, "columnEdit")},
+            {"line", part<QLineEdit>(window->dizPage, "lineEdit")},
+            {"diz Test", part<QPushButton>(window->dizPage, "testButton")},
+            {"nfo Browse", part<QPushButton>(window->nfoPage, "browseButton")},
+            {"nfo Create", part<QPushButton>(window->nfoPage, "createButton")},
+            {"extra File", part<QRadioButton>(window->nfoPage, "fileOption")},
+            {"extra Directory", part<QRadioButton>(window->nfoPage, "directoryOption")},
+            {"extra Browse", part<QPushButton>(window->nfoPage, "extraBrowseButton")},
+            {"first zip only", part<QCheckBox>(window->nfoPage, "firstZipOnlyCheck")},
+            {"zip Browse", part<QPushButton>(window->zipPage, "browseButton")},
+            {"volume size", part<RisingScrollBar>(window->zipPage, "sizeBar")},
+            {"archive name", part<QLineEdit>(window->zipPage, "archiveNameEdit")},
+            {"Rar", part<QRadioButton>(window->zipPage, "rarOption")},
+            {"Ace", part<QRadioButton>(window->zipPage, "aceOption")},
+            {"compression", part<QComboBox>(window->zipPage, "compressionCombo")},
+            {"zip extra", part<QCheckBox>(window->zipPage, "maxZipCompressionCheck")},
         };
     }
     std::map<std::string, bool> enabledStates() const
@@ -113,12 +113,12 @@ TEST_F(RunKeepsJob, TheReleaseIsMadeFromTheJobAsItStoodAtTheStart)
         // take nothing.
         window->showZipAction->trigger();
         EXPECT_EQ(window->currentPage(), Page::Zip);
-        QTest::keyClicks(window->zipPage->archiveNameEdit, "XYZ");
-        QTest::keyClick(window->zipPage->sizeBar, Qt::Key_Up);
+        QTest::keyClicks(part<QLineEdit>(window->zipPage, "archiveNameEdit"), "XYZ");
+        QTest::keyClick(part<RisingScrollBar>(window->zipPage, "sizeBar"), Qt::Key_Up);
         dialogs.answerFolder(otherZips.string());
-        QTest::mouseClick(window->zipPage->browseButton, Qt::LeftButton);
+        QTest::mouseClick(part<QPushButton>(window->zipPage, "browseButton"), Qt::LeftButton);
         EXPECT_TRUE(dialogs.folderRequests.empty()) << "no folder dialog during the run";
-        EXPECT_EQ(window->zipPage->archiveNameEdit->text(), "demo");
+        EXPECT_EQ(part<QLineEdit>(window->zipPage, "archiveNameEdit")->text(), "demo");
         // In code, as a listener or another part of the program could.
         PackagingJob& job = window->job();
         job.setArchiveName("XYZ");
@@ -140,7 +140,7 @@ TEST_F(RunKeepsJob, TheReleaseIsMadeFromTheJobAsItStoodAtTheStart)
     EXPECT_EQ(enabledStates(), before) << "every control as before the run";
     // What code set in the window's job stays there, for the next run.
     EXPECT_EQ(window->job().archiveName(), "XYZ");
-    EXPECT_EQ(window->zipPage->archiveNameEdit->text(), "XYZ");
+    EXPECT_EQ(part<QLineEdit>(window->zipPage, "archiveNameEdit")->text(), "XYZ");
 }
 
 // The pages that a volumes-only image switches off, and numbering that
@@ -149,20 +149,20 @@ TEST_F(RunKeepsJob, ControlsComeBackAsTheyWereInEveryMode)
 {
     // Numbering at column 7 of line 2, an extra folder.
     window->job().setDizPath(dir.file("user/numbered.diz", "DEMO RELEASE\r\nDisk [        ]\r\n").string());
-    window->dizPage->numberingOption->setChecked(true);
+    part<QRadioButton>(window->dizPage, "numberingOption")->setChecked(true);
     window->job().setDizColumn("7");
     window->job().setDizLine("2");
-    window->nfoPage->directoryOption->setChecked(true);
+    part<QRadioButton>(window->nfoPage, "directoryOption")->setChecked(true);
     window->job().setExtraPath(dir.folder("user/extra").string());
-    ASSERT_TRUE(window->dizPage->testButton->isEnabled());
-    ASSERT_TRUE(window->nfoPage->extraBrowseButton->isEnabled());
+    ASSERT_TRUE(part<QPushButton>(window->dizPage, "testButton")->isEnabled());
+    ASSERT_TRUE(part<QPushButton>(window->nfoPage, "extraBrowseButton")->isEnabled());
     window->dizPage->setEnabled(false); // as a volumes-only image leaves it
     const auto before = enabledStates();
     const bool dizPageOn = window->dizPage->isEnabled();
 
     archiver.whileRunning = [&] {
-        EXPECT_FALSE(window->dizPage->testButton->isEnabled());
-        EXPECT_FALSE(window->nfoPage->extraBrowseButton->isEnabled());
+        EXPECT_FALSE(part<QPushButton>(window->dizPage, "testButton")->isEnabled());
+        EXPECT_FALSE(part<QPushButton>(window->nfoPage, "extraBrowseButton")->isEnabled());
     };
     clickZarvo();
 
@@ -171,7 +171,7 @@ TEST_F(RunKeepsJob, ControlsComeBackAsTheyWereInEveryMode)
     EXPECT_EQ(enabledStates(), before);
     EXPECT_EQ(window->dizPage->isEnabled(), dizPageOn);
     window->dizPage->setEnabled(true);
-    EXPECT_TRUE(window->dizPage->testButton->isEnabled()) << "Test's own switch came back on";
+    EXPECT_TRUE(part<QPushButton>(window->dizPage, "testButton")->isEnabled()) << "Test's own switch came back on";
 }
 
 // Opening a script stays refused and the zip comment and the checksum file

@@ -71,14 +71,14 @@ TEST_F(RunStart, ZarvoRunsTheArchiverFromTheProgressPage)
     EXPECT_EQ(window->progressPage->pos(), twipsPoint(1190, 580));
     EXPECT_EQ(window->title(), " Zarvo!");
     EXPECT_EQ(window->job().sourcePath(), source);
-    EXPECT_EQ(window->progressPage->zipCountLabel->text(), " 2 Rar's");
+    EXPECT_EQ(part<QLabel>(window->progressPage, "zipCountLabel")->text(), " 2 Rar's");
 }
 
 TEST_F(RunStart, NoVolumeEndsAborted)
 {
     window->startRunAction->trigger();
     ASSERT_EQ(runner.lines.size(), 1u);
-    EXPECT_EQ(window->progressPage->currentFileLabel->text(), "Aborted");
+    EXPECT_EQ(part<QLabel>(window->progressPage, "currentFileLabel")->text(), "Aborted");
     EXPECT_EQ(window->job().sourcePath(), source);
     EXPECT_EQ(endStatus, -1);
 }
@@ -185,8 +185,8 @@ TEST_F(RunStart, TheHintLineNamesTheOlderZipsThatRemain)
     dialogs.answerMessage(Button::Ok);  // "Overwrite?"
     QTest::mouseClick(window->listBar->itemButton("Zarvo!"), Qt::LeftButton);
 
-    EXPECT_EQ(window->progressPage->currentFileLabel->text(), "Ripping complete");
-    EXPECT_EQ(window->progressPage->hintLabel->text(), "Older zips remain in the zip folder: demo03.zip to demo05.zip");
+    EXPECT_EQ(part<QLabel>(window->progressPage, "currentFileLabel")->text(), "Ripping complete");
+    EXPECT_EQ(part<HintLabel>(window->progressPage, "hintLabel")->text(), "Older zips remain in the zip folder: demo03.zip to demo05.zip");
     EXPECT_EQ(ReadZip(dir.path() / "zips" / "demo02.zip")->entries.at(0).name, "demo.part2.rar");
     EXPECT_EQ(endStatus, -1);
 
@@ -196,6 +196,6 @@ TEST_F(RunStart, TheHintLineNamesTheOlderZipsThatRemain)
     window->showPage(Page::Source);  // "Zarvo!" starts no run while the progress page shows
     dialogs.answerMessage(Button::Ok);
     QTest::mouseClick(window->listBar->itemButton("Zarvo!"), Qt::LeftButton);
-    EXPECT_EQ(window->progressPage->currentFileLabel->text(), "Ripping complete");
-    EXPECT_EQ(window->progressPage->hintLabel->text(), "");
+    EXPECT_EQ(part<QLabel>(window->progressPage, "currentFileLabel")->text(), "Ripping complete");
+    EXPECT_EQ(part<HintLabel>(window->progressPage, "hintLabel")->text(), "");
 }

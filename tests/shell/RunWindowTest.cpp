@@ -111,9 +111,9 @@ TEST_F(RunWindow, NumberedDizNfoExtrasAndCommentFromTheListBar)
         volumes.push_back(z->entries[0].name);
     }
     EXPECT_FALSE(fs::exists(workFolder()));
-    EXPECT_EQ(window->progressPage->currentFileLabel->text(), "Ripping complete");
-    EXPECT_EQ(window->progressPage->zipNameLabel->text(), "");
-    EXPECT_EQ(window->progressPage->progressBar->value(), 0);
+    EXPECT_EQ(part<QLabel>(window->progressPage, "currentFileLabel")->text(), "Ripping complete");
+    EXPECT_EQ(part<QLabel>(window->progressPage, "zipNameLabel")->text(), "");
+    EXPECT_EQ(part<QProgressBar>(window->progressPage, "progressBar")->value(), 0);
     EXPECT_EQ(window->sourcePanelText(), (dir.path() / "source/demo").string());
     EXPECT_TRUE(window->listBar->isEnabled());
     EXPECT_EQ(soundsPlayed().back(), "rip.wav");
@@ -123,15 +123,15 @@ TEST_F(RunWindow, NumberedDizNfoExtrasAndCommentFromTheListBar)
 TEST_F(RunWindow, AbortDuringZipTwoOfFive)
 {
     source(6500000);
-    auto* bar = window->progressPage->progressBar;
-    auto* zipLabel = window->progressPage->zipNameLabel;
+    auto* bar = part<QProgressBar>(window->progressPage, "progressBar");
+    auto* zipLabel = part<QLabel>(window->progressPage, "zipNameLabel");
     bool clicked = false;
     // The Status event moves the bar; the user clicks Abort while zip 2 is
     // being written.
     QObject::connect(bar, &QProgressBar::valueChanged, [&](int value) {
         if (!clicked && zipLabel->text() == "demo02.zip" && value >= 10) {
             clicked = true;
-            QTest::mouseClick(window->progressPage->abortButton, Qt::LeftButton);
+            QTest::mouseClick(part<QPushButton>(window->progressPage, "abortButton"), Qt::LeftButton);
         }
     });
 
@@ -163,13 +163,13 @@ TEST_F(RunWindow, AZipFolderThatFillsUpSaysWhyAndGivesTheWindowBack)
 
     EXPECT_EQ(FileNamesIn(workFolder()), (std::vector<std::string>{"demo.part1.rar", "demo.part2.rar"}));
     EXPECT_TRUE(FileNamesIn(small.path()).empty()) << "no zip, no temporary file";
-    const std::string hint = window->progressPage->hintLabel->text().toStdString();
+    const std::string hint = part<HintLabel>(window->progressPage, "hintLabel")->text().toStdString();
     EXPECT_EQ(hint.rfind("cannot add demo.part1.rar to demo01.zip: ", 0), 0u) << hint;
     EXPECT_NE(hint.find("No space left on device"), std::string::npos) << hint;
     EXPECT_NE(hint.find("\n2 volumes remain in " + workFolder().string()), std::string::npos) << hint;
-    EXPECT_EQ(window->progressPage->currentFileLabel->text(), "Failed");
-    EXPECT_EQ(window->progressPage->zipNameLabel->text(), "");
-    EXPECT_EQ(window->progressPage->zipCountLabel->text(), "");
+    EXPECT_EQ(part<QLabel>(window->progressPage, "currentFileLabel")->text(), "Failed");
+    EXPECT_EQ(part<QLabel>(window->progressPage, "zipNameLabel")->text(), "");
+    EXPECT_EQ(part<QLabel>(window->progressPage, "zipCountLabel")->text(), "");
     EXPECT_TRUE(window->listBar->isEnabled());
     EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
     EXPECT_EQ(window->sourcePanelText(), (dir.path() / "source/demo").string());

@@ -125,22 +125,22 @@ TEST_F(ScriptMenu, OpenLoadsChecksAndMeasures)
     bool browseOn = true, listBarOn = true;
     QString shown;
     QTimer::singleShot(0, window.get(), [&] {
-        browseOn = window->sourcePage->browseButton->isEnabled();
+        browseOn = part<QPushButton>(window->sourcePage, "browseButton")->isEnabled();
         listBarOn = window->listBar->isEnabled();
-        shown = window->sourcePage->sourceSizeLabel->text();
+        shown = part<QLabel>(window->sourcePage, "sourceSizeLabel")->text();
     });
     window->openScriptAction->trigger();
     EXPECT_FALSE(browseOn);
     EXPECT_FALSE(listBarOn);
     EXPECT_EQ(shown, "Calculating files and size");
-    EXPECT_TRUE(window->sourcePage->browseButton->isEnabled());
+    EXPECT_TRUE(part<QPushButton>(window->sourcePage, "browseButton")->isEnabled());
     EXPECT_TRUE(window->listBar->isEnabled());
 
     EXPECT_TRUE(window->state().jobComplete);
     EXPECT_EQ(window->windowTitle(), "Zarvo32 - job.rip");
     EXPECT_EQ(window->job().archiveName(), "demo");
-    EXPECT_EQ(window->zipPage->freeSpaceLabel->text(), "Free space  523 M");
-    EXPECT_EQ(window->sourcePage->sourceSizeLabel->text().toStdString(), window->state().sourceSizeText);
+    EXPECT_EQ(part<QLabel>(window->zipPage, "freeSpaceLabel")->text(), "Free space  523 M");
+    EXPECT_EQ(part<QLabel>(window->sourcePage, "sourceSizeLabel")->text().toStdString(), window->state().sourceSizeText);
     EXPECT_NE(window->state().sourceSizeText, JobState{}.sourceSizeText) << "the source was measured";
     EXPECT_TRUE(dialogs.messages.empty());
 }

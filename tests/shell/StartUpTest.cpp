@@ -156,11 +156,11 @@ TEST_F(StartUp, WithoutACommandLineTheWindowIsPreparedAndShown)
     EXPECT_EQ(window->state().launchMode, LaunchMode::Interactive);
     EXPECT_EQ(window->state().scriptPath, "");
     EXPECT_EQ(window->currentPage(), Page::Source);
-    EXPECT_EQ(window->aboutPage->bannerMarquee->text(), "Zarvo32 v3.15   <IMG 1>");
+    EXPECT_EQ(part<Marquee>(window->aboutPage, "bannerMarquee")->text(), "Zarvo32 v3.15   <IMG 1>");
     EXPECT_EQ(window->job().workDrive(), places.homeDir.string());
-    EXPECT_EQ(window->sourcePage->freeSpaceLabel->text(), "Free space on - \n 523 Meg.");
-    EXPECT_EQ(window->sourcePage->sourceSizeLabel->toolTip(), "Total source size");
-    EXPECT_EQ(window->sourcePage->freeSpaceLabel->toolTip(), "Drive free space");
+    EXPECT_EQ(part<QLabel>(window->sourcePage, "freeSpaceLabel")->text(), "Free space on - \n 523 Meg.");
+    EXPECT_EQ(part<QLabel>(window->sourcePage, "sourceSizeLabel")->toolTip(), "Total source size");
+    EXPECT_EQ(part<QLabel>(window->sourcePage, "freeSpaceLabel")->toolTip(), "Drive free space");
     EXPECT_EQ(window->job().compression(), 3);
     EXPECT_FALSE(window->zipCommentAction->isChecked());
     EXPECT_TRUE(dialogs.messages.empty());
@@ -269,12 +269,12 @@ TEST_F(StartUp, TheArchiverOfTheCommandLineIsTheStartsChoice)
 {
     const std::string script = completeScript();
     start(script);
-    EXPECT_TRUE(window->zipPage->rarOption->isChecked()) << "rar by default";
+    EXPECT_TRUE(part<QRadioButton>(window->zipPage, "rarOption")->isChecked()) << "rar by default";
 
     archiverOption = Archiver::Ace;
     start(script);
     EXPECT_EQ(window->job().archiver(), Archiver::Ace);
-    EXPECT_TRUE(window->zipPage->aceOption->isChecked());
+    EXPECT_TRUE(part<QRadioButton>(window->zipPage, "aceOption")->isChecked());
 
     archiver.writes({"demo.ace"});
     start("!" + script);
@@ -390,10 +390,10 @@ TEST_F(StartUp, AScriptOfRelativePathsIsSavedAsItWasWritten)
     start((jobs / "job.rip").string());
     ASSERT_TRUE(window->state().jobComplete);
     EXPECT_EQ(window->state().sourceSizeText.rfind("12 bytes", 0), 0u) << window->state().sourceSizeText;
-    EXPECT_EQ(window->sourcePage->sourcePanel->text(), "src");
-    enter(window->sourcePage->sourcePanel);
-    EXPECT_EQ(window->sourcePage->sourcePanel->toolTip().toStdString(), (jobs / "src").string());
-    EXPECT_EQ(window->skipPage->skipListEdit->toPlainText(), "src/skip.me\n");
+    EXPECT_EQ(part<BevelPanel>(window->sourcePage, "sourcePanel")->text(), "src");
+    enter(part<BevelPanel>(window->sourcePage, "sourcePanel"));
+    EXPECT_EQ(part<BevelPanel>(window->sourcePage, "sourcePanel")->toolTip().toStdString(), (jobs / "src").string());
+    EXPECT_EQ(part<QPlainTextEdit>(window->skipPage, "skipListEdit")->toPlainText(), "src/skip.me\n");
 
     const std::string saved = (jobs / "saved.rip").string();
     dialogs.answerFile(saved);
@@ -426,8 +426,8 @@ TEST_F(StartUp, AHandedOverScriptResolvesFromTheFolderOfTheStartThatHandedItOver
     EXPECT_TRUE(window->state().jobComplete);
     EXPECT_EQ(window->state().sourceSizeText.rfind("12 bytes", 0), 0u) << window->state().sourceSizeText;
     EXPECT_EQ(window->job().sourcePath(), "src");
-    enter(window->nfoPage->extraPanel);
-    EXPECT_EQ(window->nfoPage->extraPanel->toolTip().toStdString(), (jobB / "extra.txt").string());
+    enter(part<BevelPanel>(window->nfoPage, "extraPanel"));
+    EXPECT_EQ(part<BevelPanel>(window->nfoPage, "extraPanel")->toolTip().toStdString(), (jobB / "extra.txt").string());
 
     // The run takes the job with its folder.
     std::optional<std::string> skipFile;
@@ -445,8 +445,8 @@ TEST_F(StartUp, AHandedOverScriptResolvesFromTheFolderOfTheStartThatHandedItOver
     dialogs.answerFile((places.startFolder / "own.rip").string());
     window->openScriptAction->trigger();
     EXPECT_TRUE(window->state().jobComplete);
-    enter(window->sourcePage->sourcePanel);
-    EXPECT_EQ(window->sourcePage->sourcePanel->toolTip().toStdString(), (places.startFolder / "src").string());
+    enter(part<BevelPanel>(window->sourcePage, "sourcePanel"));
+    EXPECT_EQ(part<BevelPanel>(window->sourcePage, "sourcePanel")->toolTip().toStdString(), (places.startFolder / "src").string());
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
@@ -473,7 +473,7 @@ TEST_F(StartUp, AnOpenWindowLoadsTheScriptOfALaterStart)
     EXPECT_EQ(window->job().archiveName(), "demo");
     EXPECT_EQ(window->job().skipList(), "") << "emptied as an open empties it";
     EXPECT_TRUE(window->state().jobComplete);
-    EXPECT_EQ(window->sourcePage->sourceSizeLabel->text().toStdString(), window->state().sourceSizeText);
+    EXPECT_EQ(part<QLabel>(window->sourcePage, "sourceSizeLabel")->text().toStdString(), window->state().sourceSizeText);
     EXPECT_TRUE(dialogs.messages.empty());
 
     // A broken script says so, as an open through the menu does.

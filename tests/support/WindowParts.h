@@ -1,6 +1,6 @@
 #pragma once
 // The main window with the full types of its pages and their controls, for
-// tests that reach the controls through the pages' members.
+// tests that reach a page's controls by their objectNames.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -14,6 +14,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <stdexcept>
+#include <string>
 
 #include "shell/BevelPanel.h"
 #include "shell/ListBar.h"
@@ -29,6 +31,17 @@
 #include "shell/pages/ZipPage.h"
 
 namespace zarvo {
+
+// The control of that objectName and type inside the page (or any widget).
+// One that is not there fails the test at once, not at the first use.
+template <class Control>
+Control* part(const QWidget* within, const char* name)
+{
+    auto* control = within->findChild<Control*>(QString::fromLatin1(name));
+    if (!control)
+        throw std::logic_error("no control " + std::string(name) + " in " + within->objectName().toStdString());
+    return control;
+}
 
 // The pointer comes onto the widget (a path panel sets its tooltip then).
 inline void enter(QWidget* w)

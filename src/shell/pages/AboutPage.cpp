@@ -68,6 +68,21 @@ std::vector<QWidget*> AboutPage::popupTargets() const
     return {invitationLabel, bannerMarquee};
 }
 
+void AboutPage::setBannerText(const QString& text)
+{
+    bannerMarquee->setText(text);
+}
+
+void AboutPage::showBanner()
+{
+    bannerMarquee->show();
+}
+
+void AboutPage::hideBanner()
+{
+    bannerMarquee->hide();
+}
+
 // Blue under the pointer; a left click opens it.
 void AboutPage::connectLink(BevelPanel* link, const std::string& url)
 {

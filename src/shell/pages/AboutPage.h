@@ -24,15 +24,20 @@ public:
     // The areas where a right-button press opens the pop-up menu.
     std::vector<QWidget*> popupTargets() const;
 
-    Marquee* bannerMarquee;
-    QLabel* invitationLabel;
-    BevelPanel* webLinkPanel;
-    BevelPanel* emailLinkPanel;
+    // The scrolling banner at the page's top.
+    void setBannerText(const QString& text);
+    void showBanner();
+    void hideBanner();
 
 private:
     void connectLink(BevelPanel* link, const std::string& url);
 
     PageHost& host_;
+
+    Marquee* bannerMarquee;
+    QLabel* invitationLabel;
+    BevelPanel* webLinkPanel;
+    BevelPanel* emailLinkPanel;
 };
 
 } // namespace zarvo

@@ -54,6 +54,36 @@ DizPage::DizPage(PageHost& host, QWidget* parent)
     testButton->setEnabled(false);
 }
 
+void DizPage::bind(PackagingJob& job)
+{
+    for (const PathPanel& path : pathPanels())
+        connectPathPanel(path, job, this);
+    connect(numberingOption, &QRadioButton::toggled, this, [&job](bool on) { job.setDizAutoNumber(on); });
+    connectLineEdit(columnEdit, job, &PackagingJob::dizColumn, &PackagingJob::setDizColumn, this);
+    connectLineEdit(lineEdit, job, &PackagingJob::dizLine, &PackagingJob::setDizLine, this);
+    job.subscribe([this, &job](JobField field) { showJobField(job, field); });
+    for (JobField field : {JobField::DizPath, JobField::DizAutoNumber, JobField::DizColumn, JobField::DizLine})
+        showJobField(job, field);
+}
+
+void DizPage::showJobField(const PackagingJob& job, JobField field)
+{
+    for (const PathPanel& path : pathPanels())
+        if (showPathPanel(path, job, field))
+            return;
+    switch (field) {
+    case JobField::DizAutoNumber:
+        if (job.dizAutoNumber())
+            numberingOption->setChecked(true);
+        else
+            clearOption(numberingOption);
+        break;
+    case JobField::DizColumn: setLineText(columnEdit, job.dizColumn()); break;
+    case JobField::DizLine: setLineText(lineEdit, job.dizLine()); break;
+    default: break;
+    }
+}
+
 void DizPage::connectControls()
 {
     connect(browseButton, &QPushButton::clicked, this, &DizPage::browseDiz);
@@ -79,9 +109,32 @@ void DizPage::setJobEditable(bool editable)
             {browseButton, createButton, noNumberingOption, numberingOption, columnEdit, lineEdit, testButton});
 }
 
+void DizPage::setZipControlsEnabled(bool enabled)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{createButton, editButton, browseButton, this})
+        w->setEnabled(enabled);
+}
+
 std::vector<QWidget*> DizPage::popupTargets() const
 {
     return {dizFrame, dizCaptionLabel, dizPanel, numberingCaptionLabel, lineCaptionLabel};
+}
+
+std::vector<PathPanel> DizPage::pathPanels() const
+{
+    return {{JobField::DizPath, dizPanel, &PackagingJob::dizPath, &PackagingJob::setDizPath}};
+}
+
+void DizPage::chooseNoNumbering()
+{
+    noNumberingOption->setChecked(true);
+}
+
+void DizPage::focus(Focus focus)
+{
+    QLineEdit* box = focus == Focus::DizColumn ? columnEdit : focus == Focus::DizLine ? lineEdit : nullptr;
+    if (box)
+        box->setFocus(Qt::OtherFocusReason);
 }
 
 void DizPage::browseDiz()

@@ -35,6 +35,47 @@ NfoPage::NfoPage(PageHost& host, QWidget* parent)
     firstZipOnlyCheck = makeCheck(nfoFrame, "firstZipOnlyCheck", "&In 1st zip only", QRect(8, 160, 160, 18));
 }
 
+void NfoPage::bind(PackagingJob& job)
+{
+    for (const PathPanel& path : pathPanels())
+        connectPathPanel(path, job, this);
+    connect(firstZipOnlyCheck, &QCheckBox::stateChanged, this,
+            [&job](int state) { job.setExtraFirstZipOnly(checkBoxValue(static_cast<Qt::CheckState>(state))); });
+    auto extraKindFromOptions = [this, &job] {
+        job.setExtraKind(fileOption->isChecked()        ? ExtraKind::File
+                         : directoryOption->isChecked() ? ExtraKind::Directory
+                                                        : ExtraKind::Unset);
+    };
+    connect(fileOption, &QRadioButton::toggled, this, extraKindFromOptions);
+    connect(directoryOption, &QRadioButton::toggled, this, extraKindFromOptions);
+    job.subscribe([this, &job](JobField field) { showJobField(job, field); });
+    for (JobField field : {JobField::NfoPath, JobField::ExtraFirstZipOnly, JobField::ExtraKind, JobField::ExtraPath})
+        showJobField(job, field);
+}
+
+void NfoPage::showJobField(const PackagingJob& job, JobField field)
+{
+    for (const PathPanel& path : pathPanels())
+        if (showPathPanel(path, job, field))
+            return;
+    if (field == JobField::ExtraFirstZipOnly)
+        firstZipOnlyCheck->setCheckState(checkStateOf(job.extraFirstZipOnly()));
+    else if (field == JobField::ExtraKind)
+        showExtraKind(job.extraKind());
+}
+
+void NfoPage::showExtraKind(ExtraKind kind)
+{
+    switch (kind) {
+    case ExtraKind::File: fileOption->setChecked(true); break;
+    case ExtraKind::Directory: directoryOption->setChecked(true); break;
+    case ExtraKind::Unset:
+        clearOption(fileOption);
+        clearOption(directoryOption);
+        break;
+    }
+}
+
 void NfoPage::connectControls()
 {
     connect(browseButton, &QPushButton::clicked, this, &NfoPage::browseNfo);
@@ -57,9 +98,23 @@ void NfoPage::setJobEditable(bool editable)
         editLock_.lock({browseButton, createButton, fileOption, directoryOption, extraBrowseButton, firstZipOnlyCheck});
 }
 
+void NfoPage::setZipControlsEnabled(bool enabled)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{createButton, browseButton, extraBrowseButton, editButton, this})
+        w->setEnabled(enabled);
+}
+
 std::vector<QWidget*> NfoPage::popupTargets() const
 {
     return {nfoFrame, nfoCaptionLabel, nfoPanel, extraCaptionLabel, extraPanel};
+}
+
+std::vector<PathPanel> NfoPage::pathPanels() const
+{
+    return {
+        {JobField::NfoPath, nfoPanel, &PackagingJob::nfoPath, &PackagingJob::setNfoPath},
+        {JobField::ExtraPath, extraPanel, &PackagingJob::extraPath, &PackagingJob::setExtraPath},
+    };
 }
 
 void NfoPage::browseNfo()

@@ -63,4 +63,19 @@ void ProgressPage::showProgress(int value)
     progressBar->setUpdatesEnabled(true);
 }
 
+int ProgressPage::progress() const
+{
+    return progressBar->value();
+}
+
+void ProgressPage::showZipName(const QString& name)
+{
+    zipNameLabel->setText(name);
+}
+
+void ProgressPage::showZipCount(const QString& count)
+{
+    zipCountLabel->setText(count);
+}
+
 } // namespace zarvo

@@ -31,7 +31,15 @@ public:
     // The hint is also the file label's tooltip.
     void showHint(const QString& hint);
     void showProgress(int value);
+    int progress() const;
+    void showZipName(const QString& name);
+    void showZipCount(const QString& count);
 
+signals:
+    void abortRequested();
+    void exitRequested();
+
+private:
     QGroupBox* progressFrame;
     QLabel* zipNameLabel;
     QLabel* zipCountLabel;
@@ -41,10 +49,6 @@ public:
     HintLabel* hintLabel;
     QPushButton* abortButton;
     QPushButton* exitButton;
-
-signals:
-    void abortRequested();
-    void exitRequested();
 };
 
 } // namespace zarvo

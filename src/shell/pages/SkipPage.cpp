@@ -7,11 +7,32 @@
 #include <QRadioButton>
 
 #include "extras/SkipList.h"
+#include "shell/ShownBytes.h"
 #include "shell/Twips.h"
 #include "shell/pages/PageControls.h"
 #include "shell/pages/PageHost.h"
 
 namespace zarvo {
+
+namespace {
+
+// The skip list ends every entry with CR LF; the box shows one per line.
+QString skipListForDisplay(const std::string& list)
+{
+    return shownBytes(list).replace("\r\n", "\n");
+}
+
+std::string skipListFromDisplay(const QString& shown)
+{
+    if (shown.isEmpty())
+        return {};
+    QString text = shown;
+    if (!text.endsWith('\n'))
+        text += '\n';
+    return text.replace("\n", "\r\n").toStdString();
+}
+
+} // namespace
 
 SkipPage::SkipPage(PageHost& host, QWidget* parent)
     : QWidget(parent)
@@ -34,6 +55,27 @@ SkipPage::SkipPage(PageHost& host, QWidget* parent)
     clearButton = makeButton(skipFrame, "clearButton", "&Clear", QRect(180, 162, 64, 24));
 }
 
+void SkipPage::bind(PackagingJob& job)
+{
+    connect(skipListEdit, &QPlainTextEdit::textChanged, this, [this, &job] {
+        const QString shown = skipListEdit->toPlainText();
+        if (shown != skipListForDisplay(job.skipList()))
+            job.setSkipList(skipListFromDisplay(shown));
+    });
+    job.subscribe([this, &job](JobField field) {
+        if (field == JobField::SkipList)
+            showSkipList(job);
+    });
+    showSkipList(job);
+}
+
+void SkipPage::showSkipList(const PackagingJob& job)
+{
+    const QString shown = skipListForDisplay(job.skipList());
+    if (skipListEdit->toPlainText() != shown)
+        skipListEdit->setPlainText(shown);
+}
+
 void SkipPage::connectControls()
 {
     connect(browseButton, &QPushButton::clicked, this, &SkipPage::browseSkipEntry);
@@ -46,6 +88,12 @@ void SkipPage::setJobEditable(bool editable)
         editLock_.unlock();
     else
         editLock_.lock({browseButton, clearButton});
+}
+
+void SkipPage::setZipControlsEnabled(bool enabled)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{browseButton, clearButton, this})
+        w->setEnabled(enabled);
 }
 
 std::vector<QWidget*> SkipPage::popupTargets() const

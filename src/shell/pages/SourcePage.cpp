@@ -79,7 +79,6 @@ SourcePage::SourcePage(PageHost& host, QWidget* parent)
     isoCheck->setToolTip("To choose a .iso file");
     sourceSizeLabel = makeLabel(sourceFrame, "sourceSizeLabel", "- Source size -", QRect(8, 76, 236, 30), Qt::AlignCenter);
     sourceSizeLabel->setWordWrap(true);
-    sourceSizeLabel->setToolTip("Total source size");
 
     workDriveFrame = makeFrame(this, "workDriveFrame", "Drive for Rar's", QRect(0, 116, kPageWidth, 78));
     driveCombo = named(new QComboBox(workDriveFrame), "driveCombo", QRect(8, 24, 124, 22));
@@ -89,6 +88,48 @@ SourcePage::SourcePage(PageHost& host, QWidget* parent)
     driveCombo->setCurrentIndex(-1);
     freeSpaceLabel = makeLabel(workDriveFrame, "freeSpaceLabel", "Free space on -", QRect(140, 18, 106, 34),
                                Qt::AlignLeft | Qt::AlignVCenter);
+    setLabelTooltips();
+}
+
+void SourcePage::bind(PackagingJob& job)
+{
+    for (const PathPanel& path : pathPanels())
+        connectPathPanel(path, job, this);
+    connect(isoCheck, &QCheckBox::toggled, this, [&job](bool on) { job.setSourceIsIso(on); });
+    connect(driveCombo, &QComboBox::currentIndexChanged, this, [this, &job](int i) {
+        if (i >= 0)
+            job.setWorkDrive(pathOfItem(*driveCombo, i));
+    });
+    job.subscribe([this, &job](JobField field) { showJobField(job, field); });
+    for (JobField field : {JobField::SourcePath, JobField::SourceIsIso, JobField::WorkDrive})
+        showJobField(job, field);
+}
+
+void SourcePage::showJobField(const PackagingJob& job, JobField field)
+{
+    for (const PathPanel& path : pathPanels())
+        if (showPathPanel(path, job, field))
+            return;
+    if (field == JobField::SourceIsIso)
+        isoCheck->setChecked(job.sourceIsIso());
+    else if (field == JobField::WorkDrive)
+        selectDrive(job.workDrive());
+}
+
+// A drive the list does not hold yet is added to it.
+void SourcePage::selectDrive(const std::string& drive)
+{
+    int i = drive.empty() ? -1 : indexOfPath(*driveCombo, drive);
+    if (i < 0 && !drive.empty()) {
+        addPathItem(*driveCombo, drive);
+        i = driveCombo->count() - 1;
+    }
+    driveCombo->setCurrentIndex(i);
+}
+
+void SourcePage::setLabelTooltips()
+{
+    sourceSizeLabel->setToolTip("Total source size");
     freeSpaceLabel->setToolTip("Drive free space");
 }
 
@@ -113,6 +154,11 @@ void SourcePage::setJobEditable(bool editable)
 std::vector<QWidget*> SourcePage::popupTargets() const
 {
     return {sourceFrame, sourceCaptionLabel, sourcePanel, sourceSizeLabel, workDriveFrame, freeSpaceLabel};
+}
+
+std::vector<PathPanel> SourcePage::pathPanels() const
+{
+    return {{JobField::SourcePath, sourcePanel, &PackagingJob::sourcePath, &PackagingJob::setSourcePath}};
 }
 
 void SourcePage::showSourceSize()

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "job/PackagingJob.h"
+#include "shell/pages/JobControls.h"
 #include "shell/pages/JobEditLock.h"
 
 class QCheckBox;
@@ -27,8 +29,11 @@ class SourcePage : public QWidget {
 public:
     SourcePage(PageHost& host, QWidget* parent);
 
-    // The page's reactions; connected after the window bound the job to
-    // the controls, so that a control's field is set before the page reacts.
+    // The source path, the image box and the work drive, each shown in its
+    // control and set by it.
+    void bind(PackagingJob& job);
+    // The page's reactions; connected after the page bound the job to its
+    // controls, so that a control's field is set before the page reacts.
     void connectControls();
 
     // Browse through these dialogs: a folder or an image, measured.
@@ -40,6 +45,8 @@ public:
     void remeasureSource();
     // The work drive's free space, as at start.
     void showWorkDriveSpace(uint64_t freeBytes);
+    // The size and free-space labels' tooltips, as at start.
+    void setLabelTooltips();
 
     // While a run goes on the controls that edit the job are off; after
     // it each is as it was.
@@ -47,16 +54,8 @@ public:
 
     // The areas where a right-button press opens the pop-up menu.
     std::vector<QWidget*> popupTargets() const;
-
-    QGroupBox* sourceFrame;
-    QLabel* sourceCaptionLabel;
-    BevelPanel* sourcePanel;
-    QPushButton* browseButton;
-    QCheckBox* isoCheck;
-    QLabel* sourceSizeLabel;
-    QGroupBox* workDriveFrame;
-    QComboBox* driveCombo;
-    QLabel* freeSpaceLabel;
+    // The panel that shows a path of the job.
+    std::vector<PathPanel> pathPanels() const;
 
 signals:
     // The controls that only serve the zips are switched on or off.
@@ -67,6 +66,8 @@ signals:
     void volumeEstimateChanged(const QString& estimate);
 
 private:
+    void showJobField(const PackagingJob& job, JobField field);
+    void selectDrive(const std::string& drive);
     void switchIsoMode();
     void changeWorkDrive(int index);
     void showSourceSize();
@@ -76,6 +77,16 @@ private:
 
     PageHost& host_;
     JobEditLock editLock_;
+
+    QGroupBox* sourceFrame;
+    QLabel* sourceCaptionLabel;
+    BevelPanel* sourcePanel;
+    QPushButton* browseButton;
+    QCheckBox* isoCheck;
+    QLabel* sourceSizeLabel;
+    QGroupBox* workDriveFrame;
+    QComboBox* driveCombo;
+    QLabel* freeSpaceLabel;
 };
 
 } // namespace zarvo

@@ -53,6 +53,41 @@ ZipPage::ZipPage(PageHost& host, QWidget* parent)
     maxZipCompressionCheck = makeCheck(zipFrame, "maxZipCompressionCheck", "Zip E&xtra", QRect(8, 166, 110, 18));
 }
 
+void ZipPage::bind(PackagingJob& job)
+{
+    for (const PathPanel& path : pathPanels())
+        connectPathPanel(path, job, this);
+    connectLineEdit(archiveNameEdit, job, &PackagingJob::archiveName, &PackagingJob::setArchiveName, this);
+    connect(sizeBar, &QScrollBar::valueChanged, this, [&job](int v) { job.setVolumeSize(v); });
+    connect(compressionCombo, &QComboBox::currentIndexChanged, this, [&job](int i) {
+        if (i >= 0)
+            job.setCompression(i);
+    });
+    connect(maxZipCompressionCheck, &QCheckBox::toggled, this, [&job](bool on) { job.setZipExtra(on); });
+    connect(aceOption, &QRadioButton::toggled, this,
+            [&job](bool on) { job.setArchiver(on ? Archiver::Ace : Archiver::Rar); });
+    job.subscribe([this, &job](JobField field) { showJobField(job, field); });
+    for (JobField field : {JobField::ZipFolder, JobField::ArchiveNameLimit, JobField::ArchiveName, JobField::VolumeSize,
+                           JobField::Compression, JobField::ZipExtra, JobField::Archiver})
+        showJobField(job, field);
+}
+
+void ZipPage::showJobField(const PackagingJob& job, JobField field)
+{
+    for (const PathPanel& path : pathPanels())
+        if (showPathPanel(path, job, field))
+            return;
+    switch (field) {
+    case JobField::ArchiveNameLimit: archiveNameEdit->setMaxLength(job.archiveNameLimit()); break;
+    case JobField::ArchiveName: setLineText(archiveNameEdit, job.archiveName()); break;
+    case JobField::VolumeSize: sizeBar->setValue(job.volumeSize()); break;
+    case JobField::Compression: compressionCombo->setCurrentIndex(job.compression()); break;
+    case JobField::ZipExtra: maxZipCompressionCheck->setChecked(job.zipExtra()); break;
+    case JobField::Archiver: (job.archiver() == Archiver::Rar ? rarOption : aceOption)->setChecked(true); break;
+    default: break;
+    }
+}
+
 void ZipPage::connectControls()
 {
     host_.job().subscribe([this](JobField field) {
@@ -74,10 +109,27 @@ void ZipPage::setJobEditable(bool editable)
                         maxZipCompressionCheck});
 }
 
+void ZipPage::setZipControlsEnabled(bool enabled)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{browseButton, maxZipCompressionCheck})
+        w->setEnabled(enabled);
+}
+
 std::vector<QWidget*> ZipPage::popupTargets() const
 {
     return {zipFrame, zipFolderCaptionLabel, zipFolderPanel, freeSpaceLabel, sizeCaptionLabel, sizePanel,
             archiveNameCaptionLabel};
+}
+
+std::vector<PathPanel> ZipPage::pathPanels() const
+{
+    return {{JobField::ZipFolder, zipFolderPanel, &PackagingJob::zipFolder, &PackagingJob::setZipFolder}};
+}
+
+void ZipPage::focus(Focus focus)
+{
+    if (focus == Focus::ArchiveName)
+        archiveNameEdit->setFocus(Qt::OtherFocusReason);
 }
 
 void ZipPage::showVolumeSize()
