@@ -162,7 +162,8 @@ ArchiverStageResult RunArchiverStage(const PackagingJob& job, JobState& state, c
     if (!state.abortRequested) {
         // The job must not change under the running archiver.
         view.setListBarEnabled(false);
-        ArchiverProgress progress(view, work.path, archiveFileName, job.volumeSize(), volumePlan.estimatedVolumeCount());
+        ArchiverProgress progress(view, work.path, archiveFileName, job.volumeSize(),
+                                  volumePlan.estimatedVolumeCount());
         result.exec = processes.execCmd(cmdline, watchedBy(places, state, view, progress));
         view.setListBarEnabled(true);
         view.setTitleCount({});
