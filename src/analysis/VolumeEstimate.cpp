@@ -4,17 +4,11 @@
 
 namespace zarvo {
 
-namespace {
-
-constexpr float kStepBytes = 500000.0f;
-
-} // namespace
-
 std::string VolumeSizeText(int volumeSize)
 {
     if (volumeSize == 0)
         return "1 Max file";
-    if (volumeSize == 3)
+    if (volumeSize == kFloppyVolumeSize)
         return "1.44 M";
     // Steps of half a megabyte: one decimal at most.
     std::string text = std::to_string(volumeSize / 2);
@@ -30,27 +24,32 @@ std::string VolumeCountText(float ratio)
     return std::string(buf) + " files";
 }
 
+namespace {
+
+// The estimate of a plan; oneVolume when the source fits in one volume,
+// nothing when it was not measured.
+std::optional<std::string> estimateText(const VolumePlan& plan, const char* oneVolume)
+{
+    if (plan.oneArchive())
+        return std::string("1.00 file");
+    if (!plan.measured)
+        return std::nullopt;
+    return plan.estimatedVolumes > 1.0f ? VolumeCountText(plan.estimatedVolumes) : std::string(oneVolume);
+}
+
+} // namespace
+
 std::string EstimateVolumes(const PackagingJob& job, JobState& state)
 {
-    if (job.volumeSize() == 0)
-        return "1.00 file";
-    if (state.sourceSizeMB == 0.0f)
-        return "";
-    state.volumeBytes = static_cast<float>(job.volumeSize()) * kStepBytes;
-    const float ratio = state.sourceSizeMB * 1000000.0f / state.volumeBytes;
-    state.threeDigitNumbers = ratio > 99.0f;
-    return ratio > 1.0f ? VolumeCountText(ratio) : " 1.00 file";
+    const VolumePlan plan = PlanVolumes(job.volumeSize(), state.sourceSizeMB);
+    if (plan.oneArchive() || plan.measured)
+        RecordVolumePlan(plan, state);
+    return estimateText(plan, " 1.00 file").value_or(std::string());
 }
 
 std::optional<std::string> EstimateAfterMeasurement(int volumeSize, float sourceSizeMB)
 {
-    if (volumeSize == 0)
-        return std::string("1.00 file");
-    if (sourceSizeMB == 0.0f)
-        return std::nullopt;
-    const float volumeBytes = static_cast<float>(volumeSize) * kStepBytes;
-    const float ratio = sourceSizeMB * 1000000.0f / volumeBytes;
-    return ratio > 1.0f ? VolumeCountText(ratio) : std::string("1.00 file");
+    return estimateText(PlanVolumes(volumeSize, sourceSizeMB), "1.00 file");
 }
 
 int ArchiveNameLimit(int volumeSize, bool threeDigitNumbers)
@@ -70,8 +69,6 @@ VolumeSizeView ReactToVolumeSize(PackagingJob& job, JobState& state)
     VolumeSizeView view;
     view.sizePanel = VolumeSizeText(job.volumeSize());
     view.estimate = EstimateVolumes(job, state);
-    if (job.volumeSize() == 0)
-        state.threeDigitNumbers = false;
     job.setArchiveNameLimit(ArchiveNameLimit(job.volumeSize(), state.threeDigitNumbers));
     return view;
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "analysis/VolumePlan.h"
 #include "job/JobState.h"
 #include "job/PackagingJob.h"
 
@@ -23,9 +24,10 @@ std::string VolumeSizeText(int volumeSize);
 // The volume estimate for a ratio above 1: two decimals and " files".
 std::string VolumeCountText(float ratio);
 
-// Sets VolumeBytes and ThreeDigitNumbers from the source size and gives
-// the volume estimate: "1.00 file" for one archive, the count of volumes, " 1.00 file"
-// when one volume holds it all, empty when the source was not measured.
+// Records the volume plan in the state (an unmeasured source leaves the
+// state as the last estimate left it) and gives the volume estimate:
+// "1.00 file" for one archive, the count of volumes, " 1.00 file" when one
+// volume holds it all, empty when the source was not measured.
 std::string EstimateVolumes(const PackagingJob& job, JobState& state);
 
 // The volume estimate after a measurement, alone ("1.00 file" without the

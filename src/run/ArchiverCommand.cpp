@@ -15,52 +15,14 @@ std::string MissingArchiverHint(Archiver archiver, bool unattended)
     return "ace was not found: it comes with Zarvo32 in the program's folder; install Zarvo32 again";
 }
 
-float VolumeBytesFor(int volumeSize)
-{
-    return static_cast<float>(volumeSize) * 500000.0f;
-}
-
-ArchiveNumbering ArchiveNumberingFor(Archiver archiver, int volumeSize, float sourceSizeMB)
-{
-    const std::string plain = archiver == Archiver::Rar ? ".rar" : ".ace";
-    if (volumeSize == 0)
-        return {plain, false};
-    const float count = (sourceSizeMB * 1000000.0f) / VolumeBytesFor(volumeSize);
-    return {plain, count > 99.0f};
-}
-
-std::string DecideArchiveExtension(const PackagingJob& job, JobState& state)
-{
-    if (job.volumeSize() != 0)
-        state.volumeBytes = VolumeBytesFor(job.volumeSize());
-    const auto numbering = ArchiveNumberingFor(job.archiver(), job.volumeSize(), state.sourceSizeMB);
-    state.threeDigitNumbers = numbering.threeDigitNumbers;
-    return numbering.extension;
-}
-
-std::string VolumeSwitch(Archiver archiver, int volumeSize)
-{
-    const bool rar = archiver == Archiver::Rar;
-    const std::string digits = std::to_string(volumeSize * 500) + (rar ? "000" : "");
-    std::string sw = "-v" + digits;
-    // Size 3 is a 1.44 MB floppy, never 1,500,000 bytes.
-    if (rar && sw == "-v1500000")
-        sw = "-v1440000";
-    if (!rar && sw == "-v1500")
-        sw = "-v1440";
-    if (rar)
-        return sw + "b";
-    return digits == "0" ? std::string() : sw;
-}
-
 std::string CompressionSwitch(int compression)
 {
     return " -m" + std::to_string(compression);
 }
 
-std::string ArchiverSwitches(Archiver archiver, int volumeSize, int compression)
+std::string ArchiverSwitches(Archiver archiver, const VolumePlan& volumes, int compression)
 {
-    return VolumeSwitch(archiver, volumeSize) + CompressionSwitch(compression);
+    return volumes.volumeSwitch(archiver) + CompressionSwitch(compression);
 }
 
 std::string KeptAsOneWord(const std::string& word)

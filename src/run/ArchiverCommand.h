@@ -1,12 +1,11 @@
 #pragma once
 // The archiver's command line, built from the job without starting
-// anything: extension and numbering width, switches, the archive file and
-// the line itself.
+// anything: switches, the archive file and the line itself.
 
 #include <filesystem>
 #include <string>
 
-#include "job/JobState.h"
+#include "analysis/VolumePlan.h"
 #include "job/PackagingJob.h"
 #include "platform/ProgramPlaces.h"
 
@@ -23,35 +22,11 @@ const char* ArchiverProgram(Archiver archiver);
 // the Zip page's option attended, the command line's option unattended.
 std::string MissingArchiverHint(Archiver archiver, bool unattended);
 
-// VolumeSize x 500,000.
-float VolumeBytesFor(int volumeSize);
-
-struct ArchiveNumbering {
-    std::string extension;          // ".rar" or ".ace"
-    bool threeDigitNumbers = false; // the estimate is above 99 volumes
-
-    bool operator==(const ArchiveNumbering&) const = default;
-};
-
-// The estimate is made in single precision: SourceSizeMB x 1,000,000 over
-// the volume bytes (also for size 3, whose volumes are 1,440,000 bytes).
-// rar is given demo.rar whatever the count: it numbers the volumes
-// demo.part001.rar... itself, and would make demo.001.part001.rar of an
-// archive named demo.001.
-ArchiveNumbering ArchiveNumberingFor(Archiver archiver, int volumeSize, float sourceSizeMB);
-
-// Sets state.volumeBytes (unless VolumeSize is 0) and
-// state.threeDigitNumbers; gives the archive extension.
-std::string DecideArchiveExtension(const PackagingJob& job, JobState& state);
-
-// "-v1440000b", "-v2000", "" (ACE, size 0), "-v0000b" (RAR, size 0).
-std::string VolumeSwitch(Archiver archiver, int volumeSize);
-
 // " -m3"
 std::string CompressionSwitch(int compression);
 
-// The volume switch followed by the compression switch.
-std::string ArchiverSwitches(Archiver archiver, int volumeSize, int compression);
+// The plan's volume switch followed by the compression switch.
+std::string ArchiverSwitches(Archiver archiver, const VolumePlan& volumes, int compression);
 
 // A word of the command line that would fall apart at a blank is put in
 // double quotes (folders on this platform may hold blanks).

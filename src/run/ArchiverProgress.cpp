@@ -1,10 +1,8 @@
 #include "run/ArchiverProgress.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "run/HalfWrittenVolume.h"
-#include "run/RunValidation.h"
 #include "run/VolumeOrder.h"
 
 namespace zarvo {
@@ -35,13 +33,6 @@ int ArchiverCompletion(int written, int estimate)
     if (estimate <= 0)
         return 0;
     return static_cast<int>(std::min<long long>(100, 100LL * written / estimate));
-}
-
-int EstimatedVolumeCount(float sourceSizeMB, int volumeSize)
-{
-    if (volumeSize == 0 || sourceSizeMB <= 0.0f)
-        return 0;
-    return static_cast<int>(std::ceil(EstimatedVolumes(sourceSizeMB, volumeSize)));
 }
 
 ArchiverProgress::ArchiverProgress(RunView& view, std::filesystem::path workFolder, std::string archiveFileName,

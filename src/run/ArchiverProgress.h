@@ -21,10 +21,6 @@ std::string ArchiverCountText(int written, int estimate, int volumeSize);
 // without an estimate.
 int ArchiverCompletion(int written, int estimate);
 
-// The estimate of the Zip page rounded up to whole volumes; 0 when the
-// source was not measured or the set is one archive.
-int EstimatedVolumeCount(float sourceSizeMB, int volumeSize);
-
 class ArchiverProgress {
 public:
     static constexpr std::chrono::milliseconds kInterval{250};

@@ -123,8 +123,9 @@ ArchiverStageResult RunArchiverStage(const PackagingJob& job, JobState& state, c
     if (const auto unsafe = UnsafeCommandText(job, source, places, state.leftOutLinks); !unsafe.empty())
         return failure(unsafe);
 
-    const std::string extension = DecideArchiveExtension(job, state);
-    const std::string switches = ArchiverSwitches(archiver, job.volumeSize(), job.compression());
+    const VolumePlan volumePlan = DecideVolumePlan(job, state);
+    const std::string extension = volumePlan.archiveExtension(archiver);
+    const std::string switches = ArchiverSwitches(archiver, volumePlan, job.compression());
 
     const auto skipSwitch = WriteSkipFile(ResolvedSkipList(job.skipList(), job.resolveFrom()), places);
     if (!skipSwitch)
@@ -162,7 +163,7 @@ ArchiverStageResult RunArchiverStage(const PackagingJob& job, JobState& state, c
         // The job must not change under the running archiver.
         view.setListBarEnabled(false);
         ArchiverProgress progress(view, work.path, archiveFileName, job.volumeSize(),
-                                  EstimatedVolumeCount(state.sourceSizeMB, job.volumeSize()));
+                                  volumePlan.estimatedVolumeCount());
         result.exec = processes.execCmd(cmdline, watchedBy(places, state, view, progress));
         view.setListBarEnabled(true);
         view.setTitleCount({});

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <system_error>
 
-#include "run/ArchiverCommand.h"
+#include "analysis/VolumePlan.h"
 #include "run/VolumeOrder.h"
 
 namespace zarvo {
@@ -12,25 +12,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The bytes of one rar volume as its switch asks for them ("-v1440000b");
-// 0 for one archive ("-v0000b").
-std::uintmax_t rarVolumeBytes(int volumeSize)
-{
-    const std::string volumeSwitch = VolumeSwitch(Archiver::Rar, volumeSize);
-    std::uintmax_t bytes = 0;
-    for (const char c : volumeSwitch)
-        if (c >= '0' && c <= '9')
-            bytes = bytes * 10 + static_cast<std::uintmax_t>(c - '0');
-    return bytes;
-}
-
 std::vector<std::string> removeRarCutOff(int volumeSize, const fs::path& workFolder, const std::string& archiveFileName)
 {
     const auto volumes = ListVolumes(workFolder, archiveFileName);
     if (!volumes || volumes->empty())
         return {};
     const std::string& last = volumes->back();
-    const std::uintmax_t full = rarVolumeBytes(volumeSize);
+    // The bytes rar was asked for; 0 for one archive. They do not depend on
+    // the source.
+    const std::uintmax_t full = PlanVolumes(volumeSize, 0.0f).archiverVolumeBytes;
     std::error_code ec;
     const std::uintmax_t size = fs::file_size(workFolder / last, ec);
     if (ec || (full != 0 && size >= full))

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "analysis/DriveSpace.h"
+#include "analysis/VolumePlan.h"
 #include "extras/DizNumbering.h"
 #include "extras/ExtraFiles.h"
 #include "extras/Nfo.h"
@@ -166,12 +167,12 @@ ReleasePlan PlanRelease(const PackagingJob& job, const JobState& runState, const
         CountVolumes(job.archiver(), job.volumeSize(), job.compression(), source, rootNameOf(job.resolved(job.sourcePath())));
     plan.countLow = count.low;
     plan.countHigh = count.high;
-    const std::string extension = DecideArchiveExtension(job, state);
-    const uint64_t volumeBytes = RealVolumeBytes(job.volumeSize());
+    const VolumePlan volumes = DecideVolumePlan(job, state);
+    const std::string extension = volumes.archiveExtension(job.archiver());
     for (const auto& name : PlannedVolumeNames(job.archiver(), job.archiveName(), extension, count.high)) {
         PlannedZip zip;
         zip.volume = name;
-        zip.volumeBytes = volumeBytes;
+        zip.volumeBytes = volumes.archiverVolumeBytes;
         plan.zips.push_back(std::move(zip));
     }
     plan.zips.back().volumeBytes = count.lastBytesHigh;

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "analysis/SourceTreeSize.h"
+#include "analysis/VolumePlan.h"
 #include "extras/DizNumbering.h"
 #include "extras/ExtraFiles.h"
 #include "extras/Nfo.h"
@@ -292,12 +293,11 @@ std::optional<RunValidation> checkDizNumbering(const PackagingJob& job, JobState
 // nobody would answer the box, so the run ends.
 std::optional<RunValidation> checkVolumeLimit(const PackagingJob& job, JobState& state)
 {
-    DecideArchiveExtension(job, state);
-    const float volumes = EstimatedVolumes(state.sourceSizeMB, job.volumeSize());
-    if (job.volumeSize() == 0 || volumes <= kMaxVolumes)
+    const VolumePlan volumes = DecideVolumePlan(job, state);
+    if (volumes.oneArchive() || volumes.estimatedVolumes <= kMaxVolumes)
         return std::nullopt;
     const std::string why = "Can't have more than 999 files in the set (about " +
-                            std::to_string(static_cast<long long>(std::ceil(volumes))) +
+                            std::to_string(static_cast<long long>(std::ceil(volumes.estimatedVolumes))) +
                             " estimated): raise the archive size, or choose a source with a smaller size";
     if (isUnattended(state.launchMode))
         return stopped(Outcome::end(why), why);
@@ -307,11 +307,6 @@ std::optional<RunValidation> checkVolumeLimit(const PackagingJob& job, JobState&
 }
 
 } // namespace
-
-float EstimatedVolumes(float sourceSizeMB, int volumeSize)
-{
-    return (sourceSizeMB * 1000000.0f) / VolumeBytesFor(volumeSize);
-}
 
 std::optional<bool> ZipNameTaken(const std::string& zipFolder, const std::string& archiveName)
 {

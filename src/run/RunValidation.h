@@ -84,7 +84,4 @@ RunValidation ValidateRun(const PackagingJob& job, JobState& state, const Progra
 // archive name; nothing when the folder cannot be listed.
 std::optional<bool> ZipNameTaken(const std::string& zipFolder, const std::string& archiveName);
 
-// The estimated volume count, in single precision.
-float EstimatedVolumes(float sourceSizeMB, int volumeSize);
-
 } // namespace zarvo

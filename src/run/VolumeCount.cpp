@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "analysis/VolumePlan.h"
+
 namespace zarvo {
 
 namespace {
@@ -54,13 +56,6 @@ int volumesFor(uint64_t fixed, uint64_t perVolume, uint64_t volumeBytes, uint64_
 
 } // namespace
 
-uint64_t RealVolumeBytes(int volumeSize)
-{
-    if (volumeSize == 3)
-        return 1440000;
-    return static_cast<uint64_t>(volumeSize) * 500000u;
-}
-
 VolumeCount CountVolumes(Archiver archiver, int volumeSize, int compression, const TreeTotals& source,
                          const std::string& rootName)
 {
@@ -73,7 +68,8 @@ VolumeCount CountVolumes(Archiver archiver, int volumeSize, int compression, con
     const uint64_t fixedHigh = source.bytes + source.bytes / 256 * (compression > 0 ? 1 : 0) + high.perArchive +
                                entryBytes(high, source, rootBytes, true);
     VolumeCount count;
-    const uint64_t volumeBytes = RealVolumeBytes(volumeSize);
+    // The archiver's bytes do not depend on the source size.
+    const uint64_t volumeBytes = PlanVolumes(volumeSize, 0.0f).archiverVolumeBytes;
     if (volumeBytes == 0) {
         count.lastBytesHigh = fixedHigh;
         return count;

@@ -13,10 +13,6 @@
 
 namespace zarvo {
 
-// The bytes of one volume: a floppy's 1,440,000 for size 3, VolumeBytesFor
-// for the others; 0 for one archive without volumes.
-uint64_t RealVolumeBytes(int volumeSize);
-
 struct VolumeCount {
     int low = 1;
     int high = 1;

@@ -18,7 +18,7 @@ class ArchiverSwitchesTest : public testing::TestWithParam<SwitchCase> {};
 TEST_P(ArchiverSwitchesTest, VolumeThenCompression)
 {
     const auto& c = GetParam();
-    EXPECT_EQ(ArchiverSwitches(c.archiver, c.volumeSize, c.compression), c.switches)
+    EXPECT_EQ(ArchiverSwitches(c.archiver, PlanVolumes(c.volumeSize, 0.0f), c.compression), c.switches)
         << (c.archiver == Archiver::Rar ? "rar" : "ace") << " size " << c.volumeSize;
 }
 
@@ -37,53 +37,6 @@ INSTANTIATE_TEST_SUITE_P(
                     SwitchCase{Archiver::Rar, 30, 3, "-v15000000b -m3"},
                     SwitchCase{Archiver::Ace, 30, 3, "-v15000 -m3"}));
 
-struct NumberingCase {
-    Archiver archiver;
-    int volumeSize;
-    float sourceSizeMB;
-    ArchiveNumbering numbering;
-};
-
-class ArchiveNumberingTest : public testing::TestWithParam<NumberingCase> {};
-
-TEST_P(ArchiveNumberingTest, ExtensionAndWidthFollowTheEstimate)
-{
-    const auto& c = GetParam();
-    const auto n = ArchiveNumberingFor(c.archiver, c.volumeSize, c.sourceSizeMB);
-    EXPECT_EQ(n.extension, c.numbering.extension) << c.sourceSizeMB << " MB at size " << c.volumeSize;
-    EXPECT_EQ(n.threeDigitNumbers, c.numbering.threeDigitNumbers) << c.sourceSizeMB << " MB at size " << c.volumeSize;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ArchiveNumberingTest,
-    testing::Values(NumberingCase{Archiver::Rar, 3, 150.0f, {".rar", true}},     // 100 volumes
-                    NumberingCase{Archiver::Rar, 3, 148.5f, {".rar", false}},   // exactly 99
-                    NumberingCase{Archiver::Ace, 3, 150.0f, {".ace", true}},
-                    NumberingCase{Archiver::Ace, 3, 148.5f, {".ace", false}},
-                    NumberingCase{Archiver::Rar, 10, 499.6f, {".rar", true}},
-                    NumberingCase{Archiver::Rar, 0, 5000.0f, {".rar", false}},  // one archive
-                    NumberingCase{Archiver::Ace, 0, 5000.0f, {".ace", false}},
-                    NumberingCase{Archiver::Rar, 3, 0.0f, {".rar", false}}));
-
-TEST(DecideArchiveExtension, SetsVolumeBytesUnlessOneArchive)
-{
-    PackagingJob job;
-    JobState state;
-    state.sourceSizeMB = 150.0f;
-    state.volumeBytes = 42.0f;
-    state.threeDigitNumbers = true;
-
-    job.setVolumeSize(0);
-    EXPECT_EQ(DecideArchiveExtension(job, state), ".rar");
-    EXPECT_EQ(state.volumeBytes, 42.0f);
-    EXPECT_FALSE(state.threeDigitNumbers);
-
-    job.setVolumeSize(3);
-    EXPECT_EQ(DecideArchiveExtension(job, state), ".rar");
-    EXPECT_EQ(state.volumeBytes, 1500000.0f);
-    EXPECT_TRUE(state.threeDigitNumbers);
-}
-
 struct LineCase {
     Archiver archiver;
     int volumeSize;
@@ -101,10 +54,10 @@ TEST_P(CommandLineTest, IsPlainConcatenation)
     const auto& c = GetParam();
     ProgramPlaces places;
     places.programDir = "/prog";
-    const std::string switches = ArchiverSwitches(c.archiver, c.volumeSize, c.compression);
+    const VolumePlan volumes = PlanVolumes(c.volumeSize, 10.0f);
+    const std::string switches = ArchiverSwitches(c.archiver, volumes, c.compression);
     const std::string skip = c.withSkip ? SkipSwitch(places) : "";
-    const auto numbering = ArchiveNumberingFor(c.archiver, c.volumeSize, 10.0f);
-    const std::string archive = ArchiveFile("/d/Zarvo001", "demo", numbering.extension);
+    const std::string archive = ArchiveFile("/d/Zarvo001", "demo", volumes.archiveExtension(c.archiver));
     const std::string line = c.archiver == Archiver::Rar
                                  ? RarCommandLine(switches, archive, QuotedSource(c.source), skip)
                                  : AceCommandLine(switches, archive, c.source, skip);

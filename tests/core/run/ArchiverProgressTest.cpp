@@ -30,10 +30,6 @@ TEST(ArchiverProgress, CountAgainstTheEstimateOfTheZipPage)
         EXPECT_EQ(ArchiverCountText(c.written, c.estimate, c.volumeSize), c.text);
         EXPECT_EQ(ArchiverCompletion(c.written, c.estimate), c.completion);
     }
-    // 311.145 MB at size 3: the Zip page says "207.43 files".
-    EXPECT_EQ(EstimatedVolumeCount(311.145f, 3), 208);
-    EXPECT_EQ(EstimatedVolumeCount(0.0f, 3), 0);
-    EXPECT_EQ(EstimatedVolumeCount(50.0f, 0), 0);
 }
 
 class ArchiverProgressWatch : public testing::Test {

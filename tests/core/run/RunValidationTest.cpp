@@ -11,6 +11,7 @@
 #include "ScriptedArchiver.h"
 #include "TempDir.h"
 #include "ZipContents.h"
+#include "analysis/VolumePlan.h"
 #include "extras/SettingsFile.h"
 #include "extras/ZipCommentFile.h"
 #include "run/CheckLoadedJob.h"
@@ -383,7 +384,7 @@ TEST_F(RunValidationTest, SpaceMessageAndLimitMessageAreTheFixedBoxes)
                               "with a smaller size",
                               Icon::Stop, Buttons::Ok}));
     EXPECT_TRUE(state.threeDigitNumbers);
-    EXPECT_EQ(EstimatedVolumes(600, 1), 1200.0f);
+    EXPECT_EQ(PlanVolumes(1, 600).estimatedVolumes, 1200.0f);
     EXPECT_EQ(state.volumeBytes, 500000.0f);
 
     // Nobody would answer the box in an unattended run: it ends with the reason.
