@@ -28,6 +28,26 @@ ZipWriteResult GapWriter::write(const ZipRequest& request, const ZipEvents& even
     return result;
 }
 
+// A begun zip's steps are passed on as they are: they come while the
+// archiver runs, whose wait handles the window's events.
+ZipBeginResult GapWriter::begin(const ZipRequest& request, const ZipEvents& events)
+{
+    operations.push_back("begin " + std::filesystem::path(request.zipPath).filename().string());
+    return real_.begin(request, events);
+}
+
+ZipWriteResult GapWriter::finish(BegunZip zip, const ZipRequest& rest, const ZipEvents& events)
+{
+    operations.push_back("finish " + std::filesystem::path(rest.zipPath).filename().string());
+    return real_.finish(zip, rest, events);
+}
+
+void GapWriter::discard(BegunZip zip)
+{
+    operations.push_back("discard");
+    real_.discard(zip);
+}
+
 void GapWriter::removeUnfinished(const std::string& folder,
                                  const std::function<bool(const std::string& zipName)>& isOurs)
 {
