@@ -32,6 +32,9 @@ public:
 
 private:
     void gap(const ZipEvents& events);
+    // The operation between a gap before it and one after it.
+    ZipWriteResult inGaps(const char* operation, const ZipRequest& request, const ZipEvents& events,
+                          const std::function<ZipWriteResult(const ZipEvents&)>& step);
 
     ZipWriter& real_;
     bool writing_ = false;
