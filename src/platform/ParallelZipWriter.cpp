@@ -116,8 +116,8 @@ void setAttributes(ZipEntryRecord& r, const ZipItem& item, const ReadOnlyFile& s
 // finished; removed unless it was renamed to its name.
 class UnfinishedZip {
 public:
-    UnfinishedZip(std::string zipPath, const std::function<void(uint64_t)>& observer)
-        : zipPath_(std::move(zipPath)), observer_(observer)
+    UnfinishedZip(const std::string& zipPath, const std::function<void(uint64_t)>& observer)
+        : zipPath_(zipPath), observer_(observer)
     {
     }
     ~UnfinishedZip()
@@ -147,6 +147,7 @@ public:
     }
 
     int fd() const { return fd_; }
+    const std::string& path() const { return path_; }
     uint64_t size() const { return size_; }
 
     int append(const void* data, size_t len)
@@ -185,10 +186,11 @@ public:
         return 0;
     }
 
-    // Gives the file the release's mode and its name, replacing any file of
-    // that name; the zip and then its folder entry are on the disk before
-    // this returns, so the volume may go.
-    int finishAs()
+    // Gives the file the release's mode and the zip's name (which may not
+    // be the one it was made for), replacing any file of that name; the
+    // zip and then its folder entry are on the disk before this returns, so
+    // the volume may go.
+    int finishAs(const std::string& zipPath)
     {
         if (::fchmod(fd_, NewFileMode()) != 0 || ::fsync(fd_) != 0)
             return errno;
@@ -196,10 +198,10 @@ public:
         fd_ = -1;
         if (closed != 0)
             return errno;
-        if (::rename(path_.c_str(), zipPath_.c_str()) != 0)
+        if (::rename(path_.c_str(), zipPath.c_str()) != 0)
             return errno;
         renamed_ = true;
-        return SyncFolder(fs::path(zipPath_).parent_path());
+        return SyncFolder(fs::path(zipPath).parent_path());
     }
 
 private:
@@ -262,55 +264,107 @@ private:
     std::chrono::steady_clock::time_point lastPump_;
 };
 
-// One zip from its first byte to its rename.
+} // namespace
+
+// One zip from its first byte to its rename: at once (run), or begun with
+// its first items and completed later.
 class OneZipWrite {
 public:
     OneZipWrite(const ZipRequest& request, const ZipEvents& events, WorkerPool& pool, int level,
                 const std::atomic<bool>& abortRequested, const std::function<void(uint64_t)>& observer,
                 const ParallelZipWriter::FileOpener& opener, std::unique_ptr<ParallelZipWriter::StartedAhead>& ahead)
         : request_(request), events_(events), pool_(pool), level_(level),
-          out_(request.zipPath, observer), pump_(events, abortRequested), opener_(opener), ahead_(ahead)
+          out_(request.zipPath, observer), pump_(events_, abortRequested), opener_(opener), ahead_(ahead)
     {
     }
 
     ZipWriteResult run()
     {
-        if (request_.comment.size() > kMaxZipCommentLength)
-            return failed("the zip comment has " + std::to_string(request_.comment.size()) +
-                          " bytes, more than a zip can hold");
-        if (auto r = refuseSharedNames(); !r.written())
+        if (auto r = refuseComment(request_.comment); !r.written())
+            return r;
+        if (auto r = start(); !r.written())
+            return r;
+        return complete({request_.zipPath, {}, request_.comment, request_.followedBy}, events_);
+    }
+
+    // Creates the unfinished file and writes the request's items into it.
+    ZipWriteResult start()
+    {
+        if (auto r = refuseSharedNames(request_.items); !r.written())
             return r;
         if (const int e = out_.create())
             return zipFailure(e);
-        ZipCheck check(pool_, out_.fd());
-        check_ = &check;
-        for (const ZipItem& item : request_.items) {
-            ZipWriteResult r = addItem(item);
-            if (!r.written())
-                return r;
-        }
+        check_ = std::make_unique<ZipCheck>(pool_, out_.fd());
+        return addItems(request_.items);
+    }
+
+    // Waits for the checks of everything written so far.
+    ZipWriteResult checked()
+    {
+        while (!check_->waitFor(kPumpInterval))
+            if (!pump_.pump())
+                return aborted();
+        if (const std::string fault = check_->finish(); !fault.empty())
+            return failed(zipName() + " " + fault);
+        return {};
+    }
+
+    // After start: the rest's items, the directory with its comment, the
+    // checks of the whole zip and its name.
+    ZipWriteResult complete(const ZipRequest& rest, const ZipEvents& events)
+    {
+        events_ = events;
+        request_.zipPath = rest.zipPath;
+        request_.comment = rest.comment;
+        request_.followedBy = rest.followedBy;
+        if (auto r = refuseComment(rest.comment); !r.written())
+            return r;
+        if (auto r = refuseSharedNames(rest.items); !r.written())
+            return r;
+        if (auto r = addItems(rest.items); !r.written())
+            return r;
         startNext();
         if (auto r = writeDirectory(); !r.written())
             return r;
-        while (!check.waitFor(kPumpInterval))
-            if (!pump_.pump())
-                return aborted();
-        if (const std::string fault = check.finish(); !fault.empty())
-            return failed(zipName() + " " + fault);
+        if (auto r = checked(); !r.written())
+            return r;
         if (!pump_.stillWanted())
             return aborted();
-        if (const int e = out_.finishAs())
+        if (const int e = out_.finishAs(request_.zipPath))
             return failed("cannot name the finished zip " + zipName() + ": " + systemText(e));
         return {};
     }
 
+    // The events of a step still to come; none between steps.
+    void setEvents(const ZipEvents& events) { events_ = events; }
+    const std::string& unfinishedPath() const { return out_.path(); }
+
 private:
+    ZipWriteResult refuseComment(const std::string& comment) const
+    {
+        if (comment.size() > kMaxZipCommentLength)
+            return failed("the zip comment has " + std::to_string(comment.size()) +
+                          " bytes, more than a zip can hold");
+        return {};
+    }
+
+    ZipWriteResult addItems(const std::vector<ZipItem>& items)
+    {
+        for (const ZipItem& item : items)
+            if (ZipWriteResult r = addItem(item); !r.written())
+                return r;
+        return {};
+    }
+
     // Each entry is checked against its own file; an entry that another of
     // its name replaces on unpacking would pass that check and be lost.
-    ZipWriteResult refuseSharedNames() const
+    // The items come after those already written.
+    ZipWriteResult refuseSharedNames(const std::vector<ZipItem>& items) const
     {
         std::vector<std::string> names;
-        for (const ZipItem& item : request_.items)
+        for (const ZipEntryRecord& r : records_)
+            names.push_back(r.name);
+        for (const ZipItem& item : items)
             names.push_back(item.entryName);
         if (const auto shared = FirstSharedEntryName(names))
             return failed(zipName() + " would hold two files of one name: " + names[shared->first] + " and " +
@@ -510,19 +564,17 @@ private:
         return {ZipWriteResult::Status::Aborted, "writing " + zipName() + " was aborted"};
     }
 
-    const ZipRequest& request_;
-    const ZipEvents& events_;
+    ZipRequest request_;
+    ZipEvents events_;
     WorkerPool& pool_;
     int level_;
     UnfinishedZip out_;
     Pump pump_;
     const ParallelZipWriter::FileOpener& opener_;
     std::unique_ptr<ParallelZipWriter::StartedAhead>& ahead_;
-    ZipCheck* check_ = nullptr;
     std::vector<ZipEntryRecord> records_;
+    std::unique_ptr<ZipCheck> check_; // after out_: its checks end before the file closes
 };
-
-} // namespace
 
 ParallelZipWriter::ParallelZipWriter() = default;
 ParallelZipWriter::~ParallelZipWriter() = default;
@@ -534,7 +586,7 @@ WorkerPool& ParallelZipWriter::pool()
     return *pool_;
 }
 
-ZipWriteResult ParallelZipWriter::write(const ZipRequest& request, const ZipEvents& events)
+ZipWriteResult ParallelZipWriter::busy(const ZipRequest& request, const std::function<ZipWriteResult()>& step)
 {
     struct Busy {
         ParallelZipWriter& w;
@@ -549,7 +601,7 @@ ZipWriteResult ParallelZipWriter::write(const ZipRequest& request, const ZipEven
     // What throws on this thread fails the zip as a write error does (the
     // unfinished zip is removed on the way out).
     try {
-        result = OneZipWrite(request, events, pool(), level_, abortRequested_, observer_, opener_, ahead_).run();
+        result = step();
     } catch (...) {
         result = {ZipWriteResult::Status::Failed,
                   "cannot write " + bareName(request.zipPath) + ": " + CurrentExceptionText()};
@@ -559,6 +611,44 @@ ZipWriteResult ParallelZipWriter::write(const ZipRequest& request, const ZipEven
     return result;
 }
 
+ZipWriteResult ParallelZipWriter::write(const ZipRequest& request, const ZipEvents& events)
+{
+    return busy(request, [&] {
+        return OneZipWrite(request, events, pool(), level_, abortRequested_, observer_, opener_, ahead_).run();
+    });
+}
+
+ZipBeginResult ParallelZipWriter::begin(const ZipRequest& request, const ZipEvents& events)
+{
+    std::unique_ptr<OneZipWrite> zip;
+    ZipBeginResult begun;
+    begun.result = busy(request, [&] {
+        zip = std::make_unique<OneZipWrite>(request, events, pool(), level_, abortRequested_, observer_, opener_,
+                                            ahead_);
+        if (auto r = zip->start(); !r.written())
+            return r;
+        return zip->checked();
+    });
+    if (!begun.result.written())
+        return begun; // its file went with it
+    zip->setEvents({});
+    begun.zip = ++lastBegun_;
+    begun_[begun.zip] = std::move(zip);
+    return begun;
+}
+
+ZipWriteResult ParallelZipWriter::finish(BegunZip zip, const ZipRequest& rest, const ZipEvents& events)
+{
+    const auto it = begun_.find(zip);
+    if (it == begun_.end())
+        return {ZipWriteResult::Status::Failed, "cannot finish " + bareName(rest.zipPath) + ": it was not begun"};
+    const std::unique_ptr<OneZipWrite> write = std::move(it->second);
+    begun_.erase(it);
+    return busy(rest, [&] { return write->complete(rest, events); });
+}
+
+void ParallelZipWriter::discard(BegunZip zip) { begun_.erase(zip); }
+
 void ParallelZipWriter::removeUnfinished(const std::string& folder,
                                          const std::function<bool(const std::string& zipName)>& isOurs)
 {
@@ -566,7 +656,7 @@ void ParallelZipWriter::removeUnfinished(const std::string& folder,
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const auto zipName = unfinishedZipName(it->path().filename().string());
-        if (!zipName || !isOurs(*zipName))
+        if (!zipName || !isOurs(*zipName) || isBegun(it->path()))
             continue;
         // Only this user's own files: one of another user, or a link, in a
         // folder others write to is theirs to remove.
@@ -574,6 +664,15 @@ void ParallelZipWriter::removeUnfinished(const std::string& folder,
         if (::lstat(it->path().c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
             ::unlink(it->path().c_str());
     }
+}
+
+bool ParallelZipWriter::isBegun(const fs::path& file) const
+{
+    std::error_code ec;
+    for (const auto& [id, zip] : begun_)
+        if (fs::equivalent(file, zip->unfinishedPath(), ec))
+            return true;
+    return false;
 }
 
 void ParallelZipWriter::requestAbort()

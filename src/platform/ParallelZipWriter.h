@@ -7,7 +7,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -17,6 +19,8 @@
 #include "platform/ZipWriter.h"
 
 namespace zarvo {
+
+class OneZipWrite;
 
 // How the name of a zip being written ends: NAME.zip.RANDOM.partial.
 inline constexpr const char* kUnfinishedZipSuffix = ".partial";
@@ -29,6 +33,9 @@ public:
     void setCompressionLevel(int level) override { level_ = level; }
 
     ZipWriteResult write(const ZipRequest& request, const ZipEvents& events) override;
+    ZipBeginResult begin(const ZipRequest& request, const ZipEvents& events) override;
+    ZipWriteResult finish(BegunZip zip, const ZipRequest& rest, const ZipEvents& events) override;
+    void discard(BegunZip zip) override;
     void removeUnfinished(const std::string& folder,
                           const std::function<bool(const std::string& zipName)>& isOurs) override;
     void requestAbort() override;
@@ -52,6 +59,11 @@ public:
 
 private:
     WorkerPool& pool();
+    // Runs one step of a zip's write as the writer's busy time; what it
+    // throws fails the zip.
+    ZipWriteResult busy(const ZipRequest& request, const std::function<ZipWriteResult()>& step);
+    // A zip begun and not yet finished is still being written.
+    bool isBegun(const std::filesystem::path& file) const;
 
     int level_ = 6;
     std::atomic<bool> writing_{false};
@@ -60,6 +72,8 @@ private:
     FileOpener opener_;
     std::unique_ptr<WorkerPool> pool_;
     std::unique_ptr<StartedAhead> ahead_; // after pool_: its tasks end first
+    std::map<BegunZip, std::unique_ptr<OneZipWrite>> begun_; // after pool_ too
+    BegunZip lastBegun_ = 0;
 };
 
 } // namespace zarvo

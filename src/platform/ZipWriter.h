@@ -45,6 +45,15 @@ struct ZipWriteResult {
     bool written() const { return status == Status::Written; }
 };
 
+// A zip begun by ZipWriter::begin, known to the writer until it is
+// finished or discarded.
+using BegunZip = int;
+
+struct ZipBeginResult {
+    ZipWriteResult result;
+    BegunZip zip = 0; // when result is Written
+};
+
 class ZipWriter {
 public:
     virtual ~ZipWriter() = default;
@@ -57,8 +66,20 @@ public:
     // and nothing of the zip's name has changed. Items of one name
     // (FirstSharedEntryName) fail the zip before it is begun.
     virtual ZipWriteResult write(const ZipRequest& request, const ZipEvents& events) = 0;
+    // The same write in two steps, for a zip whose first items are ready
+    // before the rest: begin writes request.items under a temporary name
+    // made from request.zipPath (a name of the same form, the final one
+    // may not be known yet) and checks them; finish appends rest.items,
+    // writes the directory and rest.comment, checks the whole zip and
+    // renames it to rest.zipPath, as write does. A failed or aborted finish
+    // removes the temporary file; so does discard, for a zip that is not
+    // to be finished. Either ends the writer's knowledge of the zip.
+    virtual ZipBeginResult begin(const ZipRequest& request, const ZipEvents& events) = 0;
+    virtual ZipWriteResult finish(BegunZip zip, const ZipRequest& rest, const ZipEvents& events) = 0;
+    virtual void discard(BegunZip zip) = 0;
     // Removes the temporary files an interrupted write of this user left in
-    // the folder, for the zip names that isOurs accepts; no other file.
+    // the folder, for the zip names that isOurs accepts; no other file,
+    // nor those of zips begun and not yet finished or discarded.
     virtual void removeUnfinished(const std::string& folder,
                                   const std::function<bool(const std::string& zipName)>& isOurs) = 0;
     // Stops the write in progress; forgotten once that write has returned (the

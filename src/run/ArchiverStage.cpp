@@ -47,15 +47,22 @@ bool onlyLeftOutLinksUnopened(const PackagingJob& job, const JobState& state, co
 }
 
 // The archiver's output goes to files; the window handles its events and
-// shows the volumes written while it runs, and Abort or Exit stops it.
-ExecOptions watchedBy(const ProgramPlaces& places, JobState& state, RunView& view, ArchiverProgress& progress)
+// shows the volumes written while it runs (also while a zip is begun), and
+// Abort or Exit stops it.
+ExecOptions watchedBy(const ProgramPlaces& places, JobState& state, RunView& view, ArchiverProgress& progress,
+                      EarlyZips* early)
 {
     ExecOptions options;
     options.outputFile = places.archiverOutput();
     options.errorFile = places.archiverErrors();
-    options.whileWaiting = [&view, &progress] {
-        progress.poll();
-        view.processEvents();
+    options.whileWaiting = [&view, &progress, early] {
+        const auto pumpEvents = [&view, &progress] {
+            progress.poll();
+            view.processEvents();
+        };
+        pumpEvents();
+        if (early)
+            early->poll(pumpEvents);
     };
     options.stopRequested = [&state] { return state.abortRequested; };
     return options;
@@ -110,7 +117,7 @@ std::string UnsafeCommandText(const PackagingJob& job, const std::string& source
 }
 
 ArchiverStageResult RunArchiverStage(const PackagingJob& job, JobState& state, const ProgramPlaces& places,
-                                     ProcessRunner& processes, RunView& view)
+                                     ProcessRunner& processes, RunView& view, EarlyZips* early)
 {
     const Archiver archiver = job.archiver();
     const std::string program = ArchiverProgram(archiver);
@@ -164,7 +171,9 @@ ArchiverStageResult RunArchiverStage(const PackagingJob& job, JobState& state, c
         view.setListBarEnabled(false);
         ArchiverProgress progress(view, work.path, archiveFileName, job.volumeSize(),
                                   volumePlan.estimatedVolumeCount());
-        result.exec = processes.execCmd(cmdline, watchedBy(places, state, view, progress));
+        if (early)
+            early->start(work.path, archiveFileName);
+        result.exec = processes.execCmd(cmdline, watchedBy(places, state, view, progress, early));
         view.setListBarEnabled(true);
         view.setTitleCount({});
     }

@@ -10,6 +10,7 @@
 #include "job/PackagingJob.h"
 #include "platform/ProcessRunner.h"
 #include "platform/ProgramPlaces.h"
+#include "run/EarlyZips.h"
 #include "run/RunView.h"
 
 namespace zarvo {
@@ -26,9 +27,10 @@ struct ArchiverStageResult {
 };
 
 // Runs the stage after the checks have passed. On Volumes, state.zipCount
-// holds the number of volumes.
+// holds the number of volumes. With early zips, the zips of the volumes
+// the archiver completes are begun while it runs.
 ArchiverStageResult RunArchiverStage(const PackagingJob& job, JobState& state, const ProgramPlaces& places,
-                                     ProcessRunner& processes, RunView& view);
+                                     ProcessRunner& processes, RunView& view, EarlyZips* early = nullptr);
 
 // The skip file, the links file and what the archiver wrote on its
 // streams name the source's files: they are deleted once the stage has

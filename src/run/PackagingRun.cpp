@@ -1,6 +1,7 @@
 #include "run/PackagingRun.h"
 
 #include "run/ArchiverStage.h"
+#include "run/EarlyZips.h"
 #include "run/RunAbort.h"
 #include "run/OlderZips.h"
 #include "run/RunProgress.h"
@@ -10,11 +11,14 @@ namespace zarvo {
 
 namespace {
 
-EndDecision afterVolumes(RunContext& run, RunPorts& ports, const ArchiverStageResult& archived)
+EndDecision afterVolumes(RunContext& run, RunPorts& ports, const ArchiverStageResult& archived, EarlyZips& early)
 {
     if (!run.job.wrapInZips())
         return CompleteRun(run, archived.workFolder, ports.sound);
-    const ZipStageResult zipped = RunZipStage(run, archived.workFolder, archived.volumes, ports.zipWriter, ports.clock);
+    const ZipStageResult zipped =
+        RunZipStage(run, archived.workFolder, archived.volumes, ports.zipWriter, ports.clock, &early);
+    // No unfinished zip outlives the stage, whichever way it ended.
+    early.discardAll();
     switch (zipped.end) {
     case ZipStageEnd::Complete:
         // Named before the ending clears the zip count.
@@ -58,9 +62,14 @@ RunResult runPackaging(RunContext& run, RunPorts& ports)
         return result;
     }
 
-    const ArchiverStageResult archived = RunArchiverStage(run.job, run.state, run.places, ports.processes, run.view);
-    RemoveArchiverWorkFiles(run.places);
+    // The level is set before any zip, also one begun while the archiver runs.
     ports.zipWriter.setCompressionLevel(run.job.zipExtra() ? 9 : 6);
+    EarlyZips early(run, ports.zipWriter);
+    const ArchiverStageResult archived =
+        RunArchiverStage(run.job, run.state, run.places, ports.processes, run.view, &early);
+    RemoveArchiverWorkFiles(run.places);
+    if (archived.end != ArchiverStageEnd::Volumes)
+        early.discardAll(); // the volumes stay, no zip is made
 
     switch (archived.end) {
     case ArchiverStageEnd::Failure:
@@ -71,7 +80,7 @@ RunResult runPackaging(RunContext& run, RunPorts& ports)
         run.view.setHintLine(HintLines(archived.hint, VolumesRemainText(archived.workFolder)));
         break;
     case ArchiverStageEnd::Volumes:
-        result.end = afterVolumes(run, ports, archived);
+        result.end = afterVolumes(run, ports, archived, early);
         break;
     }
     return result;

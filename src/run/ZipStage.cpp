@@ -131,7 +131,7 @@ std::optional<ZipStageResult> writeChecksumFile(const fs::path& sfvPath, const s
 } // namespace
 
 ZipStageResult RunZipStage(RunContext& run, const fs::path& workFolder, const std::vector<std::string>& volumes,
-                           ZipWriter& writer, Clock& clock)
+                           ZipWriter& writer, Clock& clock, EarlyZips* early)
 {
     run.view.setBusyPointer(true);
     run.view.processEvents();
@@ -190,11 +190,18 @@ ZipStageResult RunZipStage(RunContext& run, const fs::path& workFolder, const st
         if (auto failed = refuseSharedNames(items, ZipNameLabel(baseName)))
             return *failed;
 
-        const std::string next = end < volumes.size() ? (workFolder / volumes[end]).string() : std::string();
+        // The next zip's volume is deflated ahead unless it is in its zip already.
+        const bool nextBegun = early && end < volumes.size() && early->begunWith(end);
+        const std::string next =
+            end < volumes.size() && !nextBegun ? (workFolder / volumes[end]).string() : std::string();
         const ZipRequest request{ZipBasePath(zipFolderPath, baseName) + ".zip", items, comment, next};
         std::error_code ec;
         const bool replacing = fs::exists(fs::symlink_status(request.zipPath, ec));
-        const ZipWriteResult written = writer.write(request, events);
+        const std::optional<BegunZip> begun =
+            early && end == k + 1 ? early->take(k, volumes[k]) : std::optional<BegunZip>();
+        const ZipWriteResult written =
+            begun ? writer.finish(*begun, {request.zipPath, {items.begin() + 1, items.end()}, comment, next}, events)
+                  : writer.write(request, events);
         if (written.written() && replacing)
             RemoveOlderChecksumFile(sfvPath);
         // An abort during the write, or after its last step: a zip written

@@ -11,6 +11,7 @@
 
 #include "platform/Clock.h"
 #include "platform/ZipWriter.h"
+#include "run/EarlyZips.h"
 #include "run/RunEndings.h"
 
 namespace zarvo {
@@ -34,7 +35,10 @@ struct ZipStageResult {
 // compression level is set before. Before the first zip, what an
 // interrupted run left of zips of this archive name is removed. A zip
 // renamed over an older one takes the set's older checksum file with it.
+// A zip begun early with its volume is finished with the rest of its
+// items; any other is written whole, the same zip either way.
 ZipStageResult RunZipStage(RunContext& run, const std::filesystem::path& workFolder,
-                           const std::vector<std::string>& volumes, ZipWriter& writer, Clock& clock);
+                           const std::vector<std::string>& volumes, ZipWriter& writer, Clock& clock,
+                           EarlyZips* early = nullptr);
 
 } // namespace zarvo

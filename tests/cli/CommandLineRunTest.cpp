@@ -946,6 +946,39 @@ TEST_F(CommandLineRun, ASignalEndsTheRunWithStatusTwoAndNoPartialFile)
     }
 }
 
+// Killed outright while zips are begun and the archiver still writes: no
+// `.zip` that is not whole; the next run removes the unfinished ones and
+// makes the release.
+TEST_F(CommandLineRun, AKillWhileZipsAreBegunLeavesNoZipThatIsNotWhole)
+{
+    useFakeArchiver();
+    dir.file("src/more.bin", pseudoRandom(1500000)); // six volumes
+    const std::string job = script();
+    extraEnvironment["FAKE_ARCHIVER_PAUSE_MS"] = "1000";
+    QProcess process;
+    start(process, "!" + job);
+    const auto archiver = archiverWriting(process, 1);
+    ASSERT_TRUE(archiver) << "the archiver did not get going";
+    ASSERT_TRUE(waitWhileRunning(process, [&] { return unfinishedZipIn(dir.path() / "zips"); }, 1))
+        << "no zip was begun";
+    EXPECT_FALSE(hasEnded(*archiver)) << "the zip was begun while the archiver wrote";
+    process.kill();
+    process.waitForFinished();
+    for (int i = 0; i < 300 && !hasEnded(*archiver); ++i)
+        ::usleep(100000);
+    for (const auto& name : zips())
+        if (name.ends_with(".zip"))
+            EXPECT_TRUE(ReadZip(dir.path() / "zips" / name)) << name << " is not whole";
+
+    extraEnvironment["FAKE_ARCHIVER_PAUSE_MS"] = "0";
+    const Ended e = run("!" + job, {}, 60000);
+    ASSERT_TRUE(e.finished);
+    EXPECT_EQ(e.status, 0) << e.errors;
+    EXPECT_FALSE(unfinishedZipIn(dir.path() / "zips"));
+    for (const auto& name : zips())
+        EXPECT_TRUE(ReadZip(dir.path() / "zips" / name)) << name;
+}
+
 // Killed outright, the program takes the archiver with it.
 TEST_F(CommandLineRun, TheArchiverEndsWithAKilledProgram)
 {

@@ -34,6 +34,9 @@ public:
     void setCompressionLevel(int) override {}
     // Every zip is taken as written, so that a run can complete.
     ZipWriteResult write(const ZipRequest&, const ZipEvents&) override { return {}; }
+    ZipBeginResult begin(const ZipRequest&, const ZipEvents&) override { return {{}, 1}; }
+    ZipWriteResult finish(BegunZip, const ZipRequest&, const ZipEvents&) override { return {}; }
+    void discard(BegunZip) override {}
     void removeUnfinished(const std::string&, const std::function<bool(const std::string&)>&) override {}
     void requestAbort() override
     {

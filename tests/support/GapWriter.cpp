@@ -14,18 +14,50 @@ void GapWriter::gap(const ZipEvents& events)
 
 ZipWriteResult GapWriter::write(const ZipRequest& request, const ZipEvents& events)
 {
-    operations.push_back("write " + std::filesystem::path(request.zipPath).filename().string());
+    return inGaps("write", request, events, [&](const ZipEvents& inner) { return real_.write(request, inner); });
+}
+
+ZipWriteResult GapWriter::inGaps(const char* operation, const ZipRequest& request, const ZipEvents& events,
+                                 const std::function<ZipWriteResult(const ZipEvents&)>& step)
+{
+    operations.push_back(std::string(operation) + " " + std::filesystem::path(request.zipPath).filename().string());
     writing_ = true;
     abortedInWrite_ = false;
     gap(events);
     ZipWriteResult result{ZipWriteResult::Status::Aborted, "aborted before the first byte"};
     if (!abortedInWrite_) {
-        result = real_.write(request, ZipEvents{events.adding, events.status, nullptr});
+        result = step(ZipEvents{events.adding, events.status, nullptr});
         writing_ = false;
         gap(events);
     }
     writing_ = false;
     return result;
+}
+
+// A zip is begun while the archiver runs, whose wait handles the window's
+// events; its finish has the gaps of a write.
+ZipBeginResult GapWriter::begin(const ZipRequest& request, const ZipEvents& events)
+{
+    operations.push_back("begin " + std::filesystem::path(request.zipPath).filename().string());
+    return real_.begin(request, events);
+}
+
+ZipWriteResult GapWriter::finish(BegunZip zip, const ZipRequest& rest, const ZipEvents& events)
+{
+    bool handedOn = false;
+    const ZipWriteResult result = inGaps("finish", rest, events, [&](const ZipEvents& inner) {
+        handedOn = true;
+        return real_.finish(zip, rest, inner);
+    });
+    if (!handedOn)
+        real_.discard(zip); // stopped in the gap before it
+    return result;
+}
+
+void GapWriter::discard(BegunZip zip)
+{
+    operations.push_back("discard");
+    real_.discard(zip);
 }
 
 void GapWriter::removeUnfinished(const std::string& folder,

@@ -18,17 +18,23 @@ public:
 
     void setCompressionLevel(int level) override { real_.setCompressionLevel(level); }
     ZipWriteResult write(const ZipRequest& request, const ZipEvents& events) override;
+    ZipBeginResult begin(const ZipRequest& request, const ZipEvents& events) override;
+    ZipWriteResult finish(BegunZip zip, const ZipRequest& rest, const ZipEvents& events) override;
+    void discard(BegunZip zip) override;
     void removeUnfinished(const std::string& folder,
                           const std::function<bool(const std::string& zipName)>& isOurs) override;
     void requestAbort() override;
 
     // Called in every gap, after the window's events.
     std::function<void()> inGap;
-    // "clean", "write demo01.zip".
+    // "clean", "write demo01.zip", "begin demo01.zip", "finish demo01.zip", "discard".
     std::vector<std::string> operations;
 
 private:
     void gap(const ZipEvents& events);
+    // The operation between a gap before it and one after it.
+    ZipWriteResult inGaps(const char* operation, const ZipRequest& request, const ZipEvents& events,
+                          const std::function<ZipWriteResult(const ZipEvents&)>& step);
 
     ZipWriter& real_;
     bool writing_ = false;

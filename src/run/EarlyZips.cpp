@@ -1,0 +1,133 @@
+#include "run/EarlyZips.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <system_error>
+
+#include "analysis/VolumePlan.h"
+#include "run/ArchiverProgress.h"
+#include "run/HalfWrittenVolume.h"
+#include "run/VolumeOrder.h"
+#include "run/ZipNames.h"
+
+namespace zarvo {
+
+namespace fs = std::filesystem;
+
+bool RoomForEarlyZips(const fs::path& workFolder, const fs::path& zipFolder, float sourceSizeMB)
+{
+    if (sourceSizeMB <= 0.0f)
+        return false; // nothing to estimate from
+    struct stat work {}, zips {};
+    if (::stat(workFolder.c_str(), &work) != 0 || ::stat(zipFolder.c_str(), &zips) != 0)
+        return false;
+    std::error_code ec;
+    const fs::space_info space = fs::space(zipFolder, ec);
+    if (ec)
+        return false;
+    const double release = static_cast<double>(sourceSizeMB) * 1000000.0;
+    const double needed = work.st_dev == zips.st_dev ? 2 * release : release;
+    return static_cast<double>(space.available) >= needed;
+}
+
+EarlyZips::EarlyZips(RunContext& run, ZipWriter& writer) : run_(run), writer_(writer) {}
+
+EarlyZips::~EarlyZips() { discardAll(); }
+
+void EarlyZips::start(const fs::path& workFolder, const std::string& archiveFileName)
+{
+    workFolder_ = workFolder;
+    archiveFileName_ = archiveFileName;
+    const PackagingJob& job = run_.job;
+    on_ = job.wrapInZips() && job.volumeSize() > 0 &&
+          RoomForEarlyZips(workFolder, job.resolved(job.zipFolder()), run_.state.sourceSizeMB);
+}
+
+void EarlyZips::poll(const std::function<void()>& pumpEvents)
+{
+    if (!on_ || ended_ || run_.state.abortRequested)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    if (lastLook_ != std::chrono::steady_clock::time_point{} && now - lastLook_ < kInterval)
+        return;
+    lastLook_ = now;
+    const auto volumes = ListVolumes(workFolder_, archiveFileName_);
+    if (!volumes)
+        return;
+    // The order seen before holds, or the rest is left to the zip stage.
+    for (size_t k = 0; k < begun_.size(); ++k)
+        if (k >= volumes->size() || (*volumes)[k] != begun_[k].volume) {
+            ended_ = true;
+            return;
+        }
+    // Every volume but the one being written (the last; ace's has its mark).
+    while (begun_.size() + 1 < volumes->size() && !ended_ && !run_.state.abortRequested) {
+        const std::string& volume = (*volumes)[begun_.size()];
+        if (volume.ends_with(kAcePartialSuffix) || !beginOne(volume, pumpEvents))
+            ended_ = true;
+    }
+}
+
+bool EarlyZips::beginOne(const std::string& volume, const std::function<void()>& pumpEvents)
+{
+    const fs::path file = workFolder_ / volume;
+    const auto stamp = stampOf(file);
+    if (!stamp)
+        return false;
+    const PackagingJob& job = run_.job;
+    const JobState& state = run_.state;
+    // The final name waits for the count; this one has its form, so that
+    // an interrupted run's clean-up knows the file.
+    const int index = static_cast<int>(begun_.size() + 1);
+    const int count = std::max(index + 1, PlanVolumes(job.volumeSize(), state.sourceSizeMB).estimatedVolumeCount());
+    const std::string baseName =
+        ZipBaseName(job.archiveName(), "", ZipNumberText(index, count, job.volumeSize(), state.threeDigitNumbers));
+    const ZipRequest request{ZipBasePath(job.resolved(job.zipFolder()), baseName) + ".zip",
+                             {{file.string(), volume}}, {}, {}};
+    run_.view.setZipNameLabel(ZipNameLabel(baseName));
+    ZipEvents events;
+    events.pumpEvents = pumpEvents;
+    const ZipBeginResult begun = writer_.begin(request, events);
+    run_.view.setZipNameLabel({});
+    if (!begun.result.written())
+        return false;
+    begun_.push_back({volume, *stamp, begun.zip});
+    return true;
+}
+
+std::optional<EarlyZips::Stamp> EarlyZips::stampOf(const fs::path& file)
+{
+    struct stat info {};
+    if (::lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return Stamp{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
+                 static_cast<uint64_t>(info.st_size),
+                 static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
+bool EarlyZips::begunWith(size_t k) const { return k < begun_.size() && begun_[k].zip.has_value(); }
+
+std::optional<BegunZip> EarlyZips::take(size_t k, const std::string& volumeName)
+{
+    if (!begunWith(k))
+        return std::nullopt;
+    Begun& begun = begun_[k];
+    const BegunZip zip = *begun.zip;
+    begun.zip.reset();
+    if (begun.volume == volumeName && stampOf(workFolder_ / volumeName) == begun.stamp)
+        return zip;
+    writer_.discard(zip);
+    return std::nullopt;
+}
+
+void EarlyZips::discardAll()
+{
+    for (Begun& begun : begun_)
+        if (begun.zip) {
+            writer_.discard(*begun.zip);
+            begun.zip.reset();
+        }
+}
+
+} // namespace zarvo
