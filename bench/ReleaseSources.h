@@ -4,6 +4,7 @@
 // topped up with generated text and noise where the machine has too few.
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>

@@ -29,7 +29,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -71,9 +70,16 @@ const Shape kShapes[] = {
 
 const std::string kComment = "\xDB\xDB\xB2\xB1\xB0 DEMO RELEASE \xB0\xB1\xB2\xDB\xDB\r\n\x1B[1;36m1998\x1B[0m\r\n";
 
+// The bench's folder: a run that stops leaves no gigabytes behind.
+fs::path benchRoot;
+
 void die(const std::string& why)
 {
     std::fprintf(stderr, "bench_release: %s\n", why.c_str());
+    if (!benchRoot.empty()) {
+        std::error_code ec;
+        fs::remove_all(benchRoot, ec);
+    }
     std::exit(1);
 }
 
@@ -532,8 +538,9 @@ int main(int argc, char** argv)
     std::string tmpl = (base / "zarvo-release-bench-XXXXXX").string();
     if (!mkdtemp(tmpl.data()))
         die("cannot create a folder in " + base.string());
+    benchRoot = tmpl;
     Bench bench;
-    bench.root = tmpl;
+    bench.root = benchRoot;
     bench.setUp(programDir);
 
     std::printf("%u processors, %d rounds of the program and the pipeline (the order turns each round); "
