@@ -1,15 +1,20 @@
-// The whole release against a careful user's shell pipeline, on generated
-// incompressible data of two shapes: 200 MB in 99.5 MB volumes and 60 MB in
-// 1.44 MB floppies, both with rar's "Store" method. The program runs
-// unattended ("!" + a script) from a copy of its folder; the pipeline runs
-// the same rar line, then per volume pigz -6 -K, zip -g (diz, nfo, extra),
-// zip -z (comment), unzip -t and rm. Runs alternate between the two; each
-// side's median wall time is printed with their ratio, the same for the
-// zip stage alone (everything after rar), and the largest peak memory of
-// the release's processes.
+// The whole release against a careful user's shell pipeline, in four shapes:
+// incompressible noise of 200 MB in 99.5 MB volumes and of 60 MB in 1.44 MB
+// floppies, 300 MB of this machine's own files (text, binaries, files that
+// are compressed already) in 5 MB volumes, and 999 floppies (1.44 GB). The
+// program runs unattended ("!" + a script) from a copy of its folder; the
+// pipeline runs the program's own rar line, then per volume pigz -6 -K,
+// zip -g (diz, nfo, extra), zip -z (comment), unzip -t and rm. Each round
+// runs both, the order turning round by round. Per shape it prints the
+// median and the spread (min-max) of the whole release, of the zip stage
+// (everything after rar) and of the CPU time of all processes (user+sys),
+// the peak memory, the zips' total size, and the program's ratio to the
+// pipeline; the 999 floppies also against rar alone, the mixed files also
+// the sizes of zip -6 and zip -9 on the same volumes.
 //
 // Run by hand after a build:
-//   build/bench/bench_release [--runs N] [folder for the temporary files]
+//   build/bench/bench_release [--rounds N] [--shape NAME]... [temp folder]
+// NAME is large, floppies, mixed or 999 (default: all of them).
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -28,30 +33,53 @@
 #include <thread>
 #include <vector>
 
+#include "ReleaseSources.h"
+
 extern char** environ;
 
 namespace fs = std::filesystem;
+using namespace release_bench;
 
 namespace {
 
+enum class Source { Noise, Mixed };
+
 struct Shape {
+    const char* name; // for --shape
     const char* what;
-    uint64_t megabytes;
-    int files;
-    int volumeSize;       // the script's " Size:" (units of 500,000 bytes; 3 = 1.44 MB)
-    const char* rarSwitch; // the same volume size for the pipeline's rar
+    Source source;
+    uint64_t bytes;
+    int files;              // of noise
+    int volumeSize;         // the script's " Size:" (units of 500,000 bytes; 3 = 1.44 MB)
+    int compression;        // the script's " Solid:", rar's -m
+    bool againstArchiver;   // also print the program's time over rar's alone
+    bool againstInfoZip;    // also print zip -6 and zip -9 sizes on the same volumes
 };
 
+// The mixed files go in with "Store" like the rest: the zip stage then
+// meets them as they are (text, binaries, compressed files), where rar's
+// own compression would hand it nothing but incompressible volumes and
+// leave the sizes against zip -6 nothing to tell.
 const Shape kShapes[] = {
-    {"200 MB in 99.5 MB volumes", 200, 4, 199, "-v99500000b"},
-    {"60 MB in 1.44 MB volumes", 60, 6, 3, "-v1440000b"},
+    {"large", "200 MB noise in 99.5 MB volumes", Source::Noise, 200000000, 4, 199, 0, false, false},
+    {"floppies", "60 MB noise in 1.44 MB volumes", Source::Noise, 60000000, 6, 3, 0, false, false},
+    {"mixed", "300 MB of this machine's files in 5 MB volumes", Source::Mixed, 300000000, 0, 10, 0, false, true},
+    // 999 volumes of 1,440,000 bytes, less rar's headers in each.
+    {"999", "999 floppies (1.44 GB noise)", Source::Noise, 1437600000, 8, 3, 0, true, false},
 };
 
 const std::string kComment = "\xDB\xDB\xB2\xB1\xB0 DEMO RELEASE \xB0\xB1\xB2\xDB\xDB\r\n\x1B[1;36m1998\x1B[0m\r\n";
 
+// The bench's folder: a run that stops leaves no gigabytes behind.
+fs::path benchRoot;
+
 void die(const std::string& why)
 {
     std::fprintf(stderr, "bench_release: %s\n", why.c_str());
+    if (!benchRoot.empty()) {
+        std::error_code ec;
+        fs::remove_all(benchRoot, ec);
+    }
     std::exit(1);
 }
 
@@ -59,27 +87,6 @@ void writeFile(const fs::path& path, const std::string& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out)
-        die("cannot write " + path.string());
-}
-
-// Incompressible bytes, written in blocks.
-void writeNoise(const fs::path& path, uint64_t size, uint64_t seed)
-{
-    std::vector<uint64_t> block(1 << 16);
-    uint64_t x = 0x9E3779B97F4A7C15ull ^ seed;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    for (uint64_t left = size; left > 0;) {
-        for (auto& w : block) {
-            x ^= x << 13;
-            x ^= x >> 7;
-            x ^= x << 17;
-            w = x;
-        }
-        const size_t n = static_cast<size_t>(std::min<uint64_t>(left, block.size() * sizeof(uint64_t)));
-        out.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(n));
-        left -= n;
-    }
     if (!out)
         die("cannot write " + path.string());
 }
@@ -92,15 +99,33 @@ std::string readFile(const fs::path& path)
 
 double now() { return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count(); }
 
+std::string loadAverage()
+{
+    std::string text = readFile("/proc/loadavg");
+    // The three averages: what runs and the last pid tell nothing here.
+    size_t at = 0;
+    for (int fields = 0; fields < 3 && at != std::string::npos; ++fields)
+        at = text.find(' ', at + 1);
+    return at == std::string::npos ? text : text.substr(0, at);
+}
+
+double cpuSecondsOfChildren()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 struct Ended {
-    double seconds = 0;
+    double seconds = 0, cpuSeconds = 0;
     long peakKb = 0;
     int status = -1;
 };
 
 // Runs a program with its arguments and extra environment, output thrown
-// away, and waits for it; the peak is the largest of it and the processes
-// it waited for.
+// away, and waits for it. The peak is the largest of it and the processes
+// it waited for; the CPU time is all of theirs.
 Ended spawnAndWait(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv)
 {
     std::vector<std::string> env;
@@ -127,6 +152,7 @@ Ended spawnAndWait(const std::vector<std::string>& argv, const std::vector<std::
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     Ended e;
+    const double cpuBefore = cpuSecondsOfChildren();
     const double start = now();
     pid_t pid = 0;
     if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0)
@@ -135,6 +161,7 @@ Ended spawnAndWait(const std::vector<std::string>& argv, const std::vector<std::
     rusage usage{};
     wait4(pid, &status, 0, &usage);
     e.seconds = now() - start;
+    e.cpuSeconds = cpuSecondsOfChildren() - cpuBefore;
     e.peakKb = usage.ru_maxrss;
     e.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     posix_spawn_file_actions_destroy(&actions);
@@ -149,8 +176,34 @@ std::string scriptLines(const std::vector<std::string>& lines)
     return s;
 }
 
+std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+
+// The names of a folder's zips and their total size.
+struct ZipSet {
+    std::vector<std::string> names;
+    uint64_t bytes = 0;
+};
+
+ZipSet zipsIn(const fs::path& folder)
+{
+    ZipSet set;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        set.names.push_back(e.path().filename().string());
+        set.bytes += e.file_size();
+    }
+    std::sort(set.names.begin(), set.names.end());
+    return set;
+}
+
+// One run of either side.
+struct Run {
+    double total = 0, zipStage = 0, archiver = 0, cpu = 0;
+    long peakKb = 0;
+    ZipSet zips;
+};
+
 struct Bench {
-    fs::path root, program, home, programZips, pipeZips, pipeWork, user, rarEnd;
+    fs::path root, program, home, programZips, pipeZips, pipeWork, user, rarStart, rarEnd, emptyList;
 
     void setUp(const fs::path& programDir)
     {
@@ -163,9 +216,12 @@ struct Bench {
         pipeZips = root / "zips-pipeline";
         pipeWork = root / "work-pipeline";
         user = root / "user";
+        rarStart = root / "rar-started";
         rarEnd = root / "rar-ended";
+        emptyList = root / "skip-none.txt";
         for (const auto& d : {home, programZips, pipeZips, pipeWork, user})
             fs::create_directories(d);
+        writeFile(emptyList, "");
         writeFile(user / "file_id.diz", "  DEMO RELEASE\r\n  Disk [     ]\r\n");
         writeFile(user / "demo.nfo", "The demo release\r\n");
         writeFile(user / "readme.txt", "Read me first\r\n");
@@ -174,28 +230,41 @@ struct Bench {
         writeFile(program / "Zarvo32.ini", scriptLines({"Vers=v3.15", "", "", (user / "comment.txt").string()}));
 
         // The program finds rar in its own folder first: this one notes when
-        // the real rar has ended, so the zip stage can be timed on its own.
+        // the real rar began and ended, so the zip stage can be timed alone.
         const std::string rar = "/usr/bin/rar";
         if (!fs::exists(rar))
             die("rar is not installed");
-        writeFile(program / "rar", "#!/bin/bash\n" + rar + " \"$@\"\nrc=$?\necho \"$EPOCHREALTIME\" > '" +
-                                       rarEnd.string() + "'\nexit $rc\n");
+        writeFile(program / "rar", "#!/bin/bash\necho \"$EPOCHREALTIME\" > " + quoted(rarStart) + "\n" + rar +
+                                       " \"$@\"\nrc=$?\necho \"$EPOCHREALTIME\" > " + quoted(rarEnd) +
+                                       "\nexit $rc\n");
         fs::permissions(program / "rar", fs::perms::owner_all, fs::perm_options::add);
     }
 
-    fs::path source(const Shape& s) const { return root / ("src-" + std::to_string(s.megabytes)); }
+    fs::path source(const Shape& s) const { return root / (std::string("src-") + s.name); }
 
     void makeSource(const Shape& s) const
     {
         fs::create_directories(source(s));
-        for (int i = 0; i < s.files; ++i)
-            writeNoise(source(s) / ("data" + std::to_string(i) + ".bin"), s.megabytes * 1000000 / s.files,
-                       static_cast<uint64_t>(i + 1));
+        if (s.source == Source::Mixed) {
+            const MixedSource mix = makeMixedSource(source(s), s.bytes);
+            auto mb = [](uint64_t b) { return static_cast<double>(b) / 1e6; };
+            std::printf("  source: %d files, %.1f MB: %.1f MB text and other, %.1f MB binaries (ELF), "
+                        "%.1f MB compressed already (.gz, .png...), %.1f MB generated\n",
+                        mix.files, mb(mix.total()), mb(mix.textBytes), mb(mix.binaryBytes), mb(mix.compressedBytes),
+                        mb(mix.generatedBytes));
+        } else {
+            for (int i = 0; i < s.files; ++i)
+                if (!writeNoise(source(s) / ("data" + std::to_string(i) + ".bin"), s.bytes / s.files,
+                                static_cast<uint64_t>(i + 1)))
+                    die("cannot write the source in " + source(s).string());
+        }
+        // Written back before the first round, not during it.
+        ::sync();
     }
 
-    fs::path job(const Shape& s) const
+    fs::path job(const Shape& s, bool zipExtra) const
     {
-        const fs::path path = root / ("job-" + std::to_string(s.megabytes) + ".rip");
+        const fs::path path = root / (std::string("job-") + s.name + (zipExtra ? "-9" : "") + ".rip");
         writeFile(path, scriptLines({
                             "Zarvo32 script - 09-05-1998  07:08:09",
                             "Source: " + source(s).string(),
@@ -212,24 +281,33 @@ struct Bench {
                             "Zip: " + programZips.string(),
                             " name:demo",
                             " Size: " + std::to_string(s.volumeSize),
-                            " Solid: 0",
-                            " Extra: 0",
+                            " Solid: " + std::to_string(s.compression),
+                            zipExtra ? " Extra: -1" : " Extra: 0",
                         }));
         return path;
     }
 
-    fs::path pipeline(const Shape& s) const
+    // The program's rar switches (volume size, method, source without its
+    // parents, a skip list), then each volume's zip made by `deflate`.
+    fs::path pipeline(const Shape& s, const std::string& tag, const std::string& deflate) const
     {
-        const fs::path path = root / ("pipeline-" + std::to_string(s.megabytes) + ".sh");
+        std::string volume = "-v" + std::to_string(s.volumeSize * 500) + "000b";
+        if (s.volumeSize == 3)
+            volume = "-v1440000b";
+        const fs::path path = root / (std::string("pipeline-") + s.name + "-" + tag + ".sh");
         const std::string u = user.string();
         writeFile(path, "set -e\n"
-                        "cd '" + pipeWork.string() + "'\n"
-                        "rar a -r " + s.rarSwitch + " -m0 -y demo.rar '" + source(s).string() + "' > /dev/null\n"
-                        "echo \"$EPOCHREALTIME\" > '" + rarEnd.string() + "'\n"
+                        "cd " + quoted(pipeWork) + "\n"
+                        "echo \"$EPOCHREALTIME\" > " + quoted(rarStart) + "\n"
+                        "rar a -r -ep1 " + volume + " -m" + std::to_string(s.compression) + " -y demo.rar " +
+                        quoted(source(s)) + " -x@" + quoted(emptyList) + " > /dev/null\n"
+                        "echo \"$EPOCHREALTIME\" > " + quoted(rarEnd) + "\n"
+                        "volumes=($(ls -v))\n"
+                        "width=2; [ ${#volumes[@]} -gt 99 ] && width=3\n"
                         "n=0\n"
-                        "for v in $(ls -v); do\n"
-                        "  n=$((n + 1)); z=$(printf '" + pipeZips.string() + "/demo%02d.zip' $n)\n"
-                        "  pigz -6 -K -c \"$v\" > \"$z\"\n"
+                        "for v in \"${volumes[@]}\"; do\n"
+                        "  n=$((n + 1)); z=$(printf \"%s/demo%0${width}d.zip\" " + quoted(pipeZips) + " $n)\n"
+                        "  " + deflate + "\n"
                         "  zip -q -j -g \"$z\" '" + u + "/file_id.diz' '" + u + "/demo.nfo' '" + u + "/readme.txt'\n"
                         "  zip -q -z \"$z\" < '" + u + "/comment.txt'\n"
                         "  unzip -tqq \"$z\"\n"
@@ -244,63 +322,106 @@ struct Bench {
         fs::create_directories(folder);
     }
 
-    double rarEndedAt() const { return std::stod(readFile(rarEnd)); }
+    double stamp(const fs::path& file) const
+    {
+        const std::string text = readFile(file);
+        if (text.empty())
+            die("rar left no time in " + file.string());
+        return std::stod(text);
+    }
 
-    struct Timing {
-        double total = 0, afterRar = 0;
-        long peakKb = 0;
-    };
-
-    Timing runProgram(const fs::path& job) const
+    // Only one side's output is on the disk at a time.
+    Run timed(const std::vector<std::string>& argv, const std::vector<std::string>& env, const fs::path& zips,
+              const char* side) const
     {
         clear(programZips);
-        clear(home);
-        fs::remove(rarEnd);
-        const double start = now();
-        const Ended e = spawnAndWait({(program / "zarvo32").string(), "!" + job.string()},
-                                     {"HOME=" + home.string(), "QT_QPA_PLATFORM=offscreen"});
-        if (e.status != 0)
-            die("the program's run failed with status " + std::to_string(e.status));
-        return {e.seconds, start + e.seconds - rarEndedAt(), e.peakKb};
-    }
-
-    Timing runPipeline(const fs::path& script) const
-    {
         clear(pipeZips);
         clear(pipeWork);
+        clear(home);
+        fs::remove(rarStart);
         fs::remove(rarEnd);
         const double start = now();
-        const Ended e = spawnAndWait({"/bin/bash", script.string()}, {});
+        const Ended e = spawnAndWait(argv, env);
         if (e.status != 0)
-            die("the pipeline failed with status " + std::to_string(e.status));
-        return {e.seconds, start + e.seconds - rarEndedAt(), e.peakKb};
+            die(std::string("the ") + side + "'s run failed with status " + std::to_string(e.status));
+        const double end = start + e.seconds;
+        return {e.seconds, end - stamp(rarEnd), stamp(rarEnd) - stamp(rarStart), e.cpuSeconds, e.peakKb,
+                zipsIn(zips)};
     }
 
-    // Both made the same zips: names, and the program's pass unzip -t.
-    void compareOutputs() const
+    Run runProgram(const fs::path& job) const
     {
-        std::vector<std::string> a, b;
-        for (const auto& e : fs::directory_iterator(programZips))
-            a.push_back(e.path().filename().string());
-        for (const auto& e : fs::directory_iterator(pipeZips))
-            b.push_back(e.path().filename().string());
-        std::sort(a.begin(), a.end());
-        std::sort(b.begin(), b.end());
-        if (a != b || a.empty())
-            die("the program and the pipeline made different zips");
-        for (const auto& name : a) {
-            const std::string cmd = "unzip -tqq '" + (programZips / name).string() + "' > /dev/null";
+        return timed({(program / "zarvo32").string(), "!" + job.string()},
+                     {"HOME=" + home.string(), "QT_QPA_PLATFORM=offscreen"}, programZips, "program");
+    }
+
+    Run runPipeline(const fs::path& script) const
+    {
+        return timed({"/bin/bash", script.string()}, {}, pipeZips, "pipeline");
+    }
+
+    // The program's zips pass unzip -t (the pipeline tests its own).
+    void testProgramZips(const ZipSet& zips) const
+    {
+        for (const auto& name : zips.names) {
+            const std::string cmd = "unzip -tqq " + quoted(programZips / name) + " > /dev/null";
             if (std::system(cmd.c_str()) != 0)
                 die(name + " fails unzip -t");
         }
     }
 };
 
-double median(std::vector<double> v)
+struct Samples {
+    std::vector<double> v;
+    void add(double x) { v.push_back(x); }
+    double median() const
+    {
+        std::vector<double> s = v;
+        std::sort(s.begin(), s.end());
+        const size_t n = s.size();
+        return n % 2 ? s[n / 2] : (s[n / 2 - 1] + s[n / 2]) / 2;
+    }
+    double min() const { return *std::min_element(v.begin(), v.end()); }
+    double max() const { return *std::max_element(v.begin(), v.end()); }
+};
+
+struct Side {
+    Samples total, zipStage, archiver, cpu;
+    long peakKb = 0;
+    ZipSet zips;
+
+    void add(const Run& r)
+    {
+        total.add(r.total);
+        zipStage.add(r.zipStage);
+        archiver.add(r.archiver);
+        cpu.add(r.cpu);
+        peakKb = std::max(peakKb, r.peakKb);
+        zips = r.zips;
+    }
+};
+
+std::string spread(const Samples& s, const char* unit)
 {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%7.2f%s (%.2f-%.2f)", s.median(), unit, s.min(), s.max());
+    return buf;
+}
+
+void printRow(const char* what, const Samples& program, const Samples& pipeline, const char* unit)
+{
+    std::printf("  %-18s %-26s %-26s %6.2f\n", what, spread(program, unit).c_str(), spread(pipeline, unit).c_str(),
+                program.median() / pipeline.median());
+}
+
+std::string zipSetText(const ZipSet& z)
+{
+    return std::to_string(z.names.size()) + " zips, " + std::to_string(z.bytes) + " B";
+}
+
+double percentOff(uint64_t a, uint64_t b)
+{
+    return (static_cast<double>(a) / static_cast<double>(b) - 1.0) * 100.0;
 }
 
 bool onPath(const char* tool)
@@ -309,18 +430,104 @@ bool onPath(const char* tool)
     return std::system(cmd.c_str()) == 0;
 }
 
+// The source, the volumes and the zips of one side at a time, and some room.
+bool roomFor(const Shape& s, const fs::path& root)
+{
+    const uint64_t needed = s.bytes * 3 + s.bytes / 10 + (256ull << 20);
+    std::error_code ec;
+    const auto space = fs::space(root, ec);
+    if (ec || space.available >= needed)
+        return true;
+    std::printf("%s: skipped, %.2f GB free in %s where it needs %.2f GB\n\n", s.name,
+                static_cast<double>(space.available) / 1e9, root.string().c_str(), static_cast<double>(needed) / 1e9);
+    return false;
+}
+
+void benchShape(const Bench& bench, const Shape& shape, int rounds)
+{
+    std::printf("%s: %s, rar -m%d; load average %s\n", shape.name, shape.what, shape.compression,
+                loadAverage().c_str());
+    std::fflush(stdout);
+    bench.makeSource(shape);
+    const fs::path job = bench.job(shape, false);
+    const fs::path script = bench.pipeline(shape, "pigz", "pigz -6 -K -c \"$v\" > \"$z\"");
+
+    Side program, pipeline;
+    for (int r = 0; r < rounds; ++r) {
+        const bool programFirst = r % 2 == 0;
+        for (int turn = 0; turn < 2; ++turn) {
+            if ((turn == 0) == programFirst) {
+                program.add(bench.runProgram(job));
+                if (r == 0)
+                    bench.testProgramZips(program.zips);
+            } else {
+                pipeline.add(bench.runPipeline(script));
+            }
+        }
+        if (program.zips.names != pipeline.zips.names || program.zips.names.empty())
+            die("the program and the pipeline made different zips");
+    }
+
+    std::printf("  %-18s %-26s %-26s %6s\n", "", "program", "pipeline", "ratio");
+    printRow("whole release", program.total, pipeline.total, "s");
+    printRow("zip stage", program.zipStage, pipeline.zipStage, "s");
+    printRow("rar", program.archiver, pipeline.archiver, "s");
+    printRow("CPU user+sys", program.cpu, pipeline.cpu, "s");
+    std::printf("  %-18s %-26s %-26s %6.2f\n", "peak memory",
+                (std::to_string(program.peakKb / 1024) + " MB").c_str(),
+                (std::to_string(pipeline.peakKb / 1024) + " MB").c_str(),
+                static_cast<double>(program.peakKb) / static_cast<double>(pipeline.peakKb));
+    std::printf("  %-18s %-26s %-26s %+5.2f%%\n", "zips", zipSetText(program.zips).c_str(),
+                zipSetText(pipeline.zips).c_str(), percentOff(program.zips.bytes, pipeline.zips.bytes));
+    if (shape.againstArchiver)
+        std::printf("  the program's whole release / rar alone (the pipeline's rar): %.2f\n",
+                    program.total.median() / pipeline.archiver.median());
+
+    if (shape.againstInfoZip) {
+        // Once each, on the same volumes with the same extras and comment.
+        const Run zip6 = bench.runPipeline(bench.pipeline(shape, "zip6", "zip -q -j -6 \"$z\" \"$v\""));
+        const Run zip9 = bench.runPipeline(bench.pipeline(shape, "zip9", "zip -q -j -9 \"$z\" \"$v\""));
+        const Run program9 = bench.runProgram(bench.job(shape, true));
+        std::printf("  level 6: program %llu B, zip -6 %llu B: %+.2f%% (zip -6 took %.2f s)\n",
+                    static_cast<unsigned long long>(program.zips.bytes), static_cast<unsigned long long>(zip6.zips.bytes),
+                    percentOff(program.zips.bytes, zip6.zips.bytes), zip6.total);
+        std::printf("  level 9 (\"Zip Extra\"): program %llu B in %.2f s, zip -9 %llu B in %.2f s: %+.2f%%\n",
+                    static_cast<unsigned long long>(program9.zips.bytes), program9.total,
+                    static_cast<unsigned long long>(zip9.zips.bytes), zip9.total,
+                    percentOff(program9.zips.bytes, zip9.zips.bytes));
+    }
+    std::printf("  load average at the end %s\n\n", loadAverage().c_str());
+    std::fflush(stdout);
+    bench.clear(bench.programZips);
+    bench.clear(bench.pipeZips);
+    fs::remove_all(bench.source(shape));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    int runs = 5;
+    int rounds = 3;
+    std::vector<const Shape*> chosen;
     fs::path base = fs::temp_directory_path();
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
-            runs = std::max(1, std::atoi(argv[++i]));
-        else
+        if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
+            rounds = std::max(1, std::atoi(argv[++i]));
+        } else if (std::strcmp(argv[i], "--shape") == 0 && i + 1 < argc) {
+            const std::string name = argv[++i];
+            const auto it = std::find_if(std::begin(kShapes), std::end(kShapes),
+                                         [&](const Shape& s) { return name == s.name; });
+            if (it == std::end(kShapes))
+                die("no shape " + name + " (large, floppies, mixed, 999)");
+            if (std::find(chosen.begin(), chosen.end(), &*it) == chosen.end())
+                chosen.push_back(&*it);
+        } else {
             base = argv[i];
+        }
     }
+    if (chosen.empty())
+        for (const Shape& s : kShapes)
+            chosen.push_back(&s);
     const fs::path programDir = ZARVO_PROGRAM_DIR;
     if (!fs::exists(programDir / "zarvo32"))
         die("the program is not built in " + programDir.string());
@@ -331,42 +538,22 @@ int main(int argc, char** argv)
     std::string tmpl = (base / "zarvo-release-bench-XXXXXX").string();
     if (!mkdtemp(tmpl.data()))
         die("cannot create a folder in " + base.string());
+    benchRoot = tmpl;
     Bench bench;
-    bench.root = tmpl;
+    bench.root = benchRoot;
     bench.setUp(programDir);
 
-    std::printf("%u processors, %d runs of each after one warm-up, alternating\n\n",
-                std::thread::hardware_concurrency(), runs);
-    std::printf("%-26s %22s   %22s   %8s\n", "", "whole release", "zip stage (after rar)", "peak");
-    std::printf("%-26s %7s %8s %6s   %7s %8s %6s   %8s\n", "shape", "program", "pipeline", "ratio", "program",
-                "pipeline", "ratio", "program");
-    for (const Shape& shape : kShapes) {
-        bench.makeSource(shape);
-        const fs::path job = bench.job(shape);
-        const fs::path script = bench.pipeline(shape);
-        bench.runProgram(job);
-        bench.runPipeline(script);
-        bench.compareOutputs();
-
-        std::vector<double> program, pipeline, programStage, pipelineStage;
-        long peakKb = 0;
-        for (int r = 0; r < runs; ++r) {
-            const auto a = bench.runProgram(job);
-            const auto b = bench.runPipeline(script);
-            program.push_back(a.total);
-            programStage.push_back(a.afterRar);
-            pipeline.push_back(b.total);
-            pipelineStage.push_back(b.afterRar);
-            peakKb = std::max(peakKb, a.peakKb);
-        }
-        std::printf("%-26s %6.2fs %7.2fs %6.2f   %6.2fs %7.2fs %6.2f   %5.1f MB\n", shape.what, median(program),
-                    median(pipeline), median(program) / median(pipeline), median(programStage),
-                    median(pipelineStage), median(programStage) / median(pipelineStage),
-                    static_cast<double>(peakKb) / 1024.0);
-        std::fflush(stdout);
-        fs::remove_all(bench.source(shape));
-    }
-    std::printf("\npeak: the largest single process of the program's runs (the program or its rar)\n");
+    std::printf("%u processors, %d rounds of the program and the pipeline (the order turns each round); "
+                "load average %s\n",
+                std::thread::hardware_concurrency(), rounds, loadAverage().c_str());
+    std::printf("times: median (min-max); ratio: program / pipeline of the medians\n\n");
+    for (const Shape* shape : chosen)
+        if (roomFor(*shape, bench.root))
+            benchShape(bench, *shape, rounds);
+    std::printf("zip stage: from rar's end to the release's end. CPU: user+sys of all the side's processes.\n"
+                "peak memory: the largest single process (the program or its rar; bash, rar, pigz, zip...).\n"
+                "load average at the end %s\n",
+                loadAverage().c_str());
     fs::remove_all(bench.root);
     return 0;
 }
