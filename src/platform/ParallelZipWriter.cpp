@@ -35,7 +35,7 @@ constexpr size_t kRandomPartLength = 6;
 constexpr const char kRandomPartLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 // What a stored entry is written and checked in: a deflate block's size,
 // so that the checks in flight hold no more memory than for deflated data.
-constexpr uint64_t kStoredPiece = ParallelDeflate::kBlockSize;
+constexpr uint64_t kStoredPiece = ParallelDeflate::kSmallBlockSize;
 
 std::string systemText(int error) { return std::generic_category().message(error); }
 
@@ -384,7 +384,7 @@ private:
     ZipWriteResult writeData(const ZipItem& item, ZipEntryRecord& r, ParallelDeflate& deflate,
                              const ReadOnlyFile& source, bool mayStoreFirst)
     {
-        const bool oneBlock = source.size() <= ParallelDeflate::kBlockSize;
+        const bool oneBlock = source.size() <= deflate.blockSize();
         r.stored = false;
         r.size = 0;
         r.compressedSize = 0;
@@ -396,8 +396,7 @@ private:
                     return itemFailure(item, blockFailureText(*block));
                 const bool shrank = block->output.size() < block->inputSize;
                 if (block->inputOffset == 0) {
-                    // As zip, text by the start of the file (later blocks,
-                    // primed with a dictionary, may hold no literal at all).
+                    // As zip, text by the start of the file.
                     r.text = block->text;
                     r.stored = !shrank && (oneBlock || mayStoreFirst);
                 }

@@ -154,6 +154,42 @@ TEST_F(ParallelZipWriterTest, DeflatesAtTheChosenLevelNoLargerThanInfoZip)
     }
 }
 
+// An entry of many blocks, small ones for a floppy and large ones for a
+// large volume, with noise between the text (blocks stored at once inside
+// the deflated entry), is one stream that zlib (libzip) and unzip read.
+TEST_F(ParallelZipWriterTest, AnEntryOfManyBlocksIsOneStreamThatToolsRead)
+{
+    const auto mixed = [](size_t size) {
+        std::string s;
+        for (int i = 0; s.size() < size; ++i)
+            s += i % 4 == 1 ? noiseBytes(ParallelDeflate::kSmallBlockSize + 4000, i)
+                            : std::string(ParallelDeflate::kSmallBlockSize / 3, static_cast<char>('a' + i % 26)) +
+                                  "Disk " + std::to_string(i) + " of 12\r\n";
+        s.resize(size);
+        return s;
+    };
+    const struct {
+        size_t size;
+        size_t blockSize;
+    } cases[] = {
+        {1457664, ParallelDeflate::kSmallBlockSize},
+        {ParallelDeflate::kLargeFileSize + 3 * ParallelDeflate::kLargeBlockSize + 17, ParallelDeflate::kLargeBlockSize},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        ASSERT_EQ(ParallelDeflate::BlockSizeFor(c.size), c.blockSize);
+        const std::string bytes = mixed(c.size);
+        const auto r = write({item(tmp.file("work/demo.rar", bytes))});
+        ASSERT_TRUE(r.written()) << r.reason;
+        const auto z = read();
+        ASSERT_EQ(z.entries.size(), 1u);
+        EXPECT_EQ(z.entries[0].method, ZIP_CM_DEFLATE);
+        EXPECT_LT(z.entries[0].compressedSize, c.size * 3 / 4);
+        EXPECT_TRUE(z.entries[0].bytes == bytes);
+        EXPECT_TRUE(unzipTestPasses(zips / "demo.zip"));
+    }
+}
+
 void setModeAndTime(const fs::path& file, fs::perms mode, std::time_t modified)
 {
     fs::permissions(file, mode);
@@ -208,7 +244,7 @@ TEST_F(ParallelZipWriterTest, StoresWhatDeflateDoesNotShrinkAndMarksText)
     // Compressible at first, then noise: deflated, since the whole shrinks.
     const std::string mixed = std::string(400000, '\0') + noiseBytes(300000, 9);
     // A first block that does not shrink, then one that does: deflated.
-    const std::string late = noiseBytes(ParallelDeflate::kBlockSize, 10) + std::string(2000000, '\0');
+    const std::string late = noiseBytes(ParallelDeflate::kSmallBlockSize, 10) + std::string(2000000, '\0');
     // A first block that shrinks a little, then noise that costs more.
     const std::string early = std::string(400, '\0') + noiseBytes(6000000, 11);
     const struct {
@@ -220,7 +256,7 @@ TEST_F(ParallelZipWriterTest, StoresWhatDeflateDoesNotShrinkAndMarksText)
         {"empty.txt", "", ZIP_CM_STORE, false},
         {"tiny.txt", "hi\n", ZIP_CM_STORE, true},
         {"block.rar", noiseBytes(100000, 1), ZIP_CM_STORE, false},
-        {"exact.rar", noiseBytes(ParallelDeflate::kBlockSize, 2), ZIP_CM_STORE, false},
+        {"exact.rar", noiseBytes(ParallelDeflate::kSmallBlockSize, 2), ZIP_CM_STORE, false},
         {"volume.rar", noiseBytes(3000000, 3), ZIP_CM_STORE, false},
         {"demo.nfo", text, ZIP_CM_DEFLATE, true},
         {"small.diz", "Demo release\r\nDisk 01/03 of the demo release, packed\r\nDisk 01/03\r\n", ZIP_CM_DEFLATE,
@@ -444,7 +480,7 @@ TEST_F(ParallelZipWriterTest, AnExceptionInATaskFailsTheZipWithItsReason)
     // read before the first block is written, so the third read is the
     // first check's.
     std::string text;
-    while (text.size() < 200000)
+    while (text.size() < ParallelDeflate::kSmallBlockSize + 100000)
         text += "line " + std::to_string(text.size()) + " of a text that deflates well\n";
     const auto vol = tmp.file("work/demo.rar", text);
     tmp.file("zips/demo.zip", "the older zip");
