@@ -190,7 +190,9 @@ ZipStageResult RunZipStage(RunContext& run, const fs::path& workFolder, const st
         if (auto failed = refuseSharedNames(items, ZipNameLabel(baseName)))
             return *failed;
 
-        const std::string next = end < volumes.size() ? (workFolder / volumes[end]).string() : std::string();
+        std::vector<std::string> next;
+        for (size_t j = end; j < volumes.size(); ++j)
+            next.push_back((workFolder / volumes[j]).string());
         const ZipRequest request{ZipBasePath(zipFolderPath, baseName) + ".zip", items, comment, next};
         std::error_code ec;
         const bool replacing = fs::exists(fs::symlink_status(request.zipPath, ec));

@@ -407,16 +407,54 @@ TEST_F(ParallelZipWriterTest, TheNextVolumeStartedAheadIsTheOneItsZipHolds)
     const auto vol1 = tmp.file("work/demo.part1.rar", noiseBytes(1000000, 1));
     const auto vol2 = tmp.file("work/demo.part2.rar", noiseBytes(1000000, 2));
     const auto vol3 = tmp.path() / "work/demo.part3.rar";
-    ASSERT_TRUE(writer.write({zipPath("demo01.zip"), {item(vol1)}, {}, vol2.string()}, quiet).written());
-    ASSERT_TRUE(writer.write({zipPath("demo02.zip"), {item(vol2)}, {}, vol3.string()}, quiet).written());
+    ASSERT_TRUE(writer.write({zipPath("demo01.zip"), {item(vol1)}, {}, {vol2.string()}}, quiet).written());
+    ASSERT_TRUE(writer.write({zipPath("demo02.zip"), {item(vol2)}, {}, {vol3.string()}}, quiet).written());
     EXPECT_EQ(read("demo02.zip").entries[0].bytes, noiseBytes(1000000, 2));
     EXPECT_EQ(writer.write({zipPath("demo03.zip"), {item(vol3)}, {}}, quiet).status, ZipWriteResult::Status::Failed);
 
-    ASSERT_TRUE(writer.write({zipPath("demo01.zip"), {item(vol1)}, {}, vol2.string()}, quiet).written());
+    ASSERT_TRUE(writer.write({zipPath("demo01.zip"), {item(vol1)}, {}, {vol2.string()}}, quiet).written());
     const auto replacement = tmp.file("work/new.rar", noiseBytes(1000000, 7));
     fs::rename(replacement, vol2);
     ASSERT_TRUE(writer.write({zipPath("demo02.zip"), {item(vol2)}, {}}, quiet).written());
     EXPECT_EQ(read("demo02.zip").entries[0].bytes, noiseBytes(1000000, 7));
+}
+
+// Small volumes are started several zips ahead, as many as the writer's
+// memory bound holds (at least one), and each is opened and deflated once.
+TEST_F(ParallelZipWriterTest, SeveralSmallVolumesAreStartedAheadUpToTheBound)
+{
+    for (const uint64_t size : {uint64_t{1457664}, ParallelZipWriter::kAheadBytes / 3 + 1}) {
+        SCOPED_TRACE(size);
+        std::vector<fs::path> vols;
+        for (int k = 0; k < 6; ++k)
+            vols.push_back(tmp.file("work/demo.part" + std::to_string(k) + ".rar",
+                                    std::string(size, static_cast<char>('a' + k)) + noiseBytes(1000, k)));
+        std::vector<std::string> opened;
+        writer.setFileOpener([&](const std::string& path) {
+            opened.push_back(fs::path(path).filename().string());
+            return std::make_shared<const ReadOnlyFile>(path);
+        });
+        const auto followers = [&](size_t k) {
+            std::vector<std::string> paths;
+            for (size_t j = k + 1; j < vols.size(); ++j)
+                paths.push_back(vols[j].string());
+            return paths;
+        };
+        ASSERT_TRUE(writer.write({zipPath("demo1.zip"), {item(vols[0])}, {}, followers(0)}, quiet).written());
+        const size_t ahead = size < ParallelZipWriter::kAheadBytes / 4 ? 5 : 2;
+        EXPECT_EQ(opened.size(), 1 + ahead);
+        for (size_t k = 1; k < vols.size(); ++k)
+            ASSERT_TRUE(writer.write({zipPath("demo" + std::to_string(k + 1) + ".zip"), {item(vols[k])}, {},
+                                      followers(k)},
+                                     quiet)
+                            .written());
+        std::sort(opened.begin(), opened.end());
+        EXPECT_EQ(std::adjacent_find(opened.begin(), opened.end()), opened.end()) << "a file opened twice";
+        EXPECT_EQ(opened.size(), vols.size());
+        for (size_t k = 0; k < vols.size(); ++k)
+            EXPECT_TRUE(read("demo" + std::to_string(k + 1) + ".zip").entries.at(0).bytes == readBytes(vols[k]));
+        writer.setFileOpener(nullptr);
+    }
 }
 
 // The check reads the zip back: a byte changed in the block just written,
