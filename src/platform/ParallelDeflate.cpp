@@ -10,7 +10,7 @@
 namespace zarvo {
 
 ParallelDeflate::ParallelDeflate(WorkerPool& pool, int level)
-    : pool_(pool), level_(level), window_(2 * static_cast<size_t>(pool.size()) + 2), tasks_(pool)
+    : pool_(pool), level_(level), tasks_(pool)
 {
 }
 
@@ -24,6 +24,10 @@ void ParallelDeflate::start(std::shared_ptr<const ReadOnlyFile> file)
     // An empty file is one empty block, ending the stream.
     blockSize_ = BlockSizeFor(size);
     blockCount_ = std::max<uint64_t>(1, (size + blockSize_ - 1) / blockSize_);
+    // Two small blocks ahead for each worker; large ones are fewer, each
+    // worker one and a spare, so that they hold no more memory.
+    const size_t workers = pool_.size();
+    window_ = std::min(2 * workers + 2, std::max(workers + 2, kWindowBytes / blockSize_));
     queued_ = 0;
     taken_ = 0;
     {

@@ -26,6 +26,7 @@ public:
     static constexpr size_t kSmallBlockSize = 256 * 1024;
     static constexpr size_t kLargeBlockSize = 1024 * 1024;
     static constexpr uint64_t kLargeFileSize = 16 * 1024 * 1024;
+    static constexpr size_t kWindowBytes = 8 * 1024 * 1024;
     static size_t BlockSizeFor(uint64_t fileSize)
     {
         return fileSize >= kLargeFileSize ? kLargeBlockSize : kSmallBlockSize;
@@ -64,7 +65,7 @@ private:
 
     WorkerPool& pool_;
     int level_;
-    size_t window_;
+    size_t window_ = 0;
     std::shared_ptr<const ReadOnlyFile> file_;
     size_t blockSize_ = kSmallBlockSize;
     uint64_t blockCount_ = 0;
