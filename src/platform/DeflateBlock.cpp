@@ -21,6 +21,7 @@ constexpr size_t kSamples = 4;
 // is far below a thousandth of a release), text and code far more.
 constexpr size_t kSampleSavingDivisor = 100;
 constexpr size_t kMostStored = 65535;
+constexpr size_t kWalkOutput = 64 * 1024;
 // The empty stored block that ends a piece on a byte boundary: its 3 header
 // bits (not final, type 00), at most one byte of them and their padding,
 // then LEN 0 and NLEN 0xFFFF.
@@ -64,7 +65,8 @@ void appendStored(const unsigned char* data, size_t size, bool last, std::vector
 // exactly `size` bytes using all of it.
 bool makeJoinable(std::vector<unsigned char>& piece, size_t size)
 {
-    std::vector<unsigned char> scratch(size + 1);
+    // What the walk inflates is not kept: zlib keeps its own window.
+    std::vector<unsigned char> scratch(kWalkOutput);
     z_stream z{};
     if (inflateInit2(&z, -15) != Z_OK)
         return false;
@@ -79,6 +81,10 @@ bool makeJoinable(std::vector<unsigned char>& piece, size_t size)
     int unused = -1;
     int r = Z_OK;
     while (r == Z_OK) {
+        if (z.avail_out == 0) {
+            z.next_out = scratch.data();
+            z.avail_out = static_cast<uInt>(scratch.size());
+        }
         r = inflate(&z, Z_BLOCK);
         if (r != Z_OK || (z.data_type & 128) == 0)
             continue;
