@@ -1,15 +1,16 @@
 #include "platform/ParallelDeflate.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 
+#include "platform/DeflateBlock.h"
 #include "platform/ExceptionText.h"
 
 namespace zarvo {
 
 ParallelDeflate::ParallelDeflate(WorkerPool& pool, int level)
-    : pool_(pool), level_(level), window_(2 * static_cast<size_t>(pool.size()) + 2), tasks_(pool)
+    : pool_(pool), level_(level), tasks_(pool)
 {
 }
 
@@ -21,7 +22,12 @@ void ParallelDeflate::start(std::shared_ptr<const ReadOnlyFile> file)
     file_ = std::move(file);
     const uint64_t size = file_->size();
     // An empty file is one empty block, ending the stream.
-    blockCount_ = std::max<uint64_t>(1, (size + kBlockSize - 1) / kBlockSize);
+    blockSize_ = BlockSizeFor(size);
+    blockCount_ = std::max<uint64_t>(1, (size + blockSize_ - 1) / blockSize_);
+    // Two small blocks ahead for each worker; large ones are fewer, each
+    // worker one and a spare, so that they hold no more memory.
+    const size_t workers = pool_.size();
+    window_ = std::min(2 * workers + 2, std::max(workers + 2, kWindowBytes / blockSize_));
     queued_ = 0;
     taken_ = 0;
     {
@@ -53,8 +59,8 @@ void ParallelDeflate::queueAhead()
         auto slot = std::make_shared<Slot>();
         slot->block = std::make_shared<Block>();
         Block& b = *slot->block;
-        b.inputOffset = queued_ * kBlockSize;
-        b.inputSize = static_cast<size_t>(std::min<uint64_t>(kBlockSize, size - b.inputOffset));
+        b.inputOffset = queued_ * blockSize_;
+        b.inputSize = static_cast<size_t>(std::min<uint64_t>(blockSize_, size - b.inputOffset));
         b.last = queued_ + 1 == blockCount_;
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -114,34 +120,16 @@ void ParallelDeflate::stop()
 
 void ParallelDeflate::deflateBlock(const ReadOnlyFile& file, Block& block, int level)
 {
-    // The block and the 32 KB before it, read in one go.
-    const size_t dictionary = static_cast<size_t>(std::min<uint64_t>(kDictionarySize, block.inputOffset));
-    std::vector<unsigned char> input(dictionary + block.inputSize);
-    block.readError = file.readAt(block.inputOffset - dictionary, input.data(), input.size());
+    std::vector<unsigned char> input(block.inputSize);
+    block.readError = file.readAt(block.inputOffset, input.data(), input.size());
     if (block.readError != 0) {
         block.failed = true;
         return;
     }
-    const unsigned char* data = input.data() + dictionary;
-
-    z_stream z{};
-    if (deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-        block.failed = true;
-        return;
-    }
-    if (dictionary > 0)
-        deflateSetDictionary(&z, input.data(), static_cast<uInt>(dictionary));
-    block.output.resize(deflateBound(&z, static_cast<uLong>(block.inputSize)) + 64);
-    z.next_in = const_cast<unsigned char*>(data);
-    z.avail_in = static_cast<uInt>(block.inputSize);
-    z.next_out = block.output.data();
-    z.avail_out = static_cast<uInt>(block.output.size());
-    const int r = deflate(&z, block.last ? Z_FINISH : Z_SYNC_FLUSH);
-    block.failed = block.last ? r != Z_STREAM_END : (r != Z_OK || z.avail_in != 0 || z.avail_out == 0);
-    block.output.resize(block.output.size() - z.avail_out);
-    block.text = z.data_type == Z_TEXT;
-    deflateEnd(&z);
-    block.crc = static_cast<uint32_t>(crc32(0L, data, static_cast<uInt>(block.inputSize)));
+    block.failed = !DeflateBlock(input.data(), input.size(), level, block.last, block.output);
+    if (block.inputOffset == 0)
+        block.text = LooksLikeText(input.data(), input.size());
+    block.crc = static_cast<uint32_t>(libdeflate_crc32(0, input.data(), input.size()));
 }
 
 } // namespace zarvo

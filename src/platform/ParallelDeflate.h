@@ -1,9 +1,9 @@
 #pragma once
 // Deflates one file on the worker pool into a single raw deflate stream:
-// the file is cut into blocks, each block is deflated at the chosen level
-// primed with the 32 KB before it, every block but the last ends on a byte
-// boundary (sync flush), so the outputs join into one stream. The caller
-// takes the blocks in order; only a few are in memory at a time.
+// the file is cut into blocks, each block is deflated on its own at the
+// chosen level (DeflateBlock), every block but the last ends on a byte
+// boundary and is not final, so the outputs join into one stream. The
+// caller takes the blocks in order; only a few are in memory at a time.
 
 #include <chrono>
 #include <condition_variable>
@@ -21,8 +21,16 @@ namespace zarvo {
 
 class ParallelDeflate {
 public:
-    static constexpr size_t kBlockSize = 128 * 1024;
-    static constexpr size_t kDictionarySize = 32 * 1024;
+    // Floppy-sized files are cut finer, so that each keeps several workers
+    // busy; larger blocks cost less for each byte of a large volume.
+    static constexpr size_t kSmallBlockSize = 256 * 1024;
+    static constexpr size_t kLargeBlockSize = 1024 * 1024;
+    static constexpr uint64_t kLargeFileSize = 16 * 1024 * 1024;
+    static constexpr size_t kWindowBytes = 8 * 1024 * 1024;
+    static size_t BlockSizeFor(uint64_t fileSize)
+    {
+        return fileSize >= kLargeFileSize ? kLargeBlockSize : kSmallBlockSize;
+    }
 
     struct Block {
         uint64_t inputOffset = 0;
@@ -30,7 +38,7 @@ public:
         bool last = false;
         std::vector<unsigned char> output;
         uint32_t crc = 0;  // of the block's input
-        bool text = false; // deflate took the input for text
+        bool text = false; // the first block's input looks like text (LooksLikeText)
         int readError = 0; // 0, an errno, or ReadOnlyFile::kEndedEarly or kReplaced
         std::string thrown; // what the task said when it threw ("out of memory")
         bool failed = false;
@@ -47,6 +55,7 @@ public:
     // `wait`; null when it is not ready yet or every block was taken.
     std::shared_ptr<const Block> next(std::chrono::milliseconds wait);
     bool allTaken() const { return taken_ == blockCount_; }
+    size_t blockSize() const { return blockSize_; }
     // Stops the blocks not yet begun and waits for those being deflated.
     void stop();
 
@@ -56,8 +65,9 @@ private:
 
     WorkerPool& pool_;
     int level_;
-    size_t window_;
+    size_t window_ = 0;
     std::shared_ptr<const ReadOnlyFile> file_;
+    size_t blockSize_ = kSmallBlockSize;
     uint64_t blockCount_ = 0;
     uint64_t queued_ = 0;
     uint64_t taken_ = 0;

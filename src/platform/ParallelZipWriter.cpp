@@ -35,7 +35,7 @@ constexpr size_t kRandomPartLength = 6;
 constexpr const char kRandomPartLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 // What a stored entry is written and checked in: a deflate block's size,
 // so that the checks in flight hold no more memory than for deflated data.
-constexpr uint64_t kStoredPiece = ParallelDeflate::kBlockSize;
+constexpr uint64_t kStoredPiece = ParallelDeflate::kSmallBlockSize;
 
 std::string systemText(int error) { return std::generic_category().message(error); }
 
@@ -272,7 +272,7 @@ class OneZipWrite {
 public:
     OneZipWrite(const ZipRequest& request, const ZipEvents& events, WorkerPool& pool, int level,
                 const std::atomic<bool>& abortRequested, const std::function<void(uint64_t)>& observer,
-                const ParallelZipWriter::FileOpener& opener, std::unique_ptr<ParallelZipWriter::StartedAhead>& ahead)
+                const ParallelZipWriter::FileOpener& opener, std::deque<ParallelZipWriter::StartedAhead>& ahead)
         : request_(request), events_(events), pool_(pool), level_(level),
           out_(request.zipPath, observer), pump_(events_, abortRequested), opener_(opener), ahead_(ahead)
     {
@@ -378,17 +378,14 @@ private:
             events_.adding(item.path);
         std::shared_ptr<const ReadOnlyFile> source;
         std::unique_ptr<ParallelDeflate> deflate;
-        if (ahead_ && ahead_->path == item.path && ahead_->level == level_ && ahead_->file->isStillAt(item.path)) {
-            source = std::move(ahead_->file);
-            deflate = std::move(ahead_->deflate);
-        } else {
+        takeStartedAhead(item.path, source, deflate);
+        if (!deflate) {
             source = open(item.path);
             if (!source->isOpen())
                 return itemFailure(item, readText(source->error()));
             deflate = std::make_unique<ParallelDeflate>(pool_, level_);
             deflate->start(source);
         }
-        ahead_.reset();
 
         ZipEntryRecord r;
         r.name = item.entryName;
@@ -438,7 +435,7 @@ private:
     ZipWriteResult writeData(const ZipItem& item, ZipEntryRecord& r, ParallelDeflate& deflate,
                              const ReadOnlyFile& source, bool mayStoreFirst)
     {
-        const bool oneBlock = source.size() <= ParallelDeflate::kBlockSize;
+        const bool oneBlock = source.size() <= deflate.blockSize();
         r.stored = false;
         r.size = 0;
         r.compressedSize = 0;
@@ -450,8 +447,7 @@ private:
                     return itemFailure(item, blockFailureText(*block));
                 const bool shrank = block->output.size() < block->inputSize;
                 if (block->inputOffset == 0) {
-                    // As zip, text by the start of the file (later blocks,
-                    // primed with a dictionary, may hold no literal at all).
+                    // As zip, text by the start of the file.
                     r.text = block->text;
                     r.stored = !shrank && (oneBlock || mayStoreFirst);
                 }
@@ -512,21 +508,54 @@ private:
         return {};
     }
 
-    // The next zip's first file is deflated while this zip is finished.
+    // The file's deflate when it was started ahead and is still the file
+    // of that name; those started before it are of no use any more.
+    void takeStartedAhead(const std::string& path, std::shared_ptr<const ReadOnlyFile>& source,
+                          std::unique_ptr<ParallelDeflate>& deflate)
+    {
+        const auto it = std::find_if(ahead_.begin(), ahead_.end(),
+                                     [&](const ParallelZipWriter::StartedAhead& a) { return a.path == path; });
+        if (it == ahead_.end())
+            return;
+        if (it->level == level_ && it->file->isStillAt(path)) {
+            source = std::move(it->file);
+            deflate = std::move(it->deflate);
+        }
+        ahead_.erase(ahead_.begin(), it + 1);
+    }
+
+    // The next zips' files are deflated while this zip is finished: as
+    // many as kAheadBytes holds, and at least the first.
     void startNext()
     {
-        if (request_.followedBy.empty())
-            return;
-        auto file = open(request_.followedBy);
-        if (!file->isOpen())
-            return; // its own write says why
-        auto next = std::make_unique<ParallelZipWriter::StartedAhead>();
-        next->path = request_.followedBy;
-        next->level = level_;
-        next->file = file;
-        next->deflate = std::make_unique<ParallelDeflate>(pool_, level_);
-        next->deflate->start(file);
-        ahead_ = std::move(next);
+        std::deque<ParallelZipWriter::StartedAhead> started;
+        uint64_t bytes = 0;
+        for (const std::string& path : request_.followedBy) {
+            auto it = std::find_if(ahead_.begin(), ahead_.end(),
+                                   [&](const ParallelZipWriter::StartedAhead& a) { return a.path == path; });
+            if (it != ahead_.end() && it->level == level_) {
+                bytes += it->file->size();
+                started.push_back(std::move(*it));
+                ahead_.erase(it);
+                continue;
+            }
+            std::error_code ec;
+            const uint64_t size = fs::file_size(path, ec);
+            if (ec || (!started.empty() && bytes + size > ParallelZipWriter::kAheadBytes))
+                break; // a file that is not there: its own write says why
+            auto file = open(path);
+            if (!file->isOpen())
+                break;
+            bytes += file->size();
+            ParallelZipWriter::StartedAhead next;
+            next.path = path;
+            next.level = level_;
+            next.file = file;
+            next.deflate = std::make_unique<ParallelDeflate>(pool_, level_);
+            next.deflate->start(file);
+            started.push_back(std::move(next));
+        }
+        ahead_ = std::move(started);
     }
 
     ZipWriteResult writeDirectory()
@@ -571,7 +600,7 @@ private:
     UnfinishedZip out_;
     Pump pump_;
     const ParallelZipWriter::FileOpener& opener_;
-    std::unique_ptr<ParallelZipWriter::StartedAhead>& ahead_;
+    std::deque<ParallelZipWriter::StartedAhead>& ahead_;
     std::vector<ZipEntryRecord> records_;
     std::unique_ptr<ZipCheck> check_; // after out_: its checks end before the file closes
 };
@@ -607,7 +636,7 @@ ZipWriteResult ParallelZipWriter::busy(const ZipRequest& request, const std::fun
                   "cannot write " + bareName(request.zipPath) + ": " + CurrentExceptionText()};
     }
     if (!result.written())
-        ahead_.reset();
+        ahead_.clear();
     return result;
 }
 
@@ -652,7 +681,7 @@ void ParallelZipWriter::discard(BegunZip zip) { begun_.erase(zip); }
 void ParallelZipWriter::removeUnfinished(const std::string& folder,
                                          const std::function<bool(const std::string& zipName)>& isOurs)
 {
-    ahead_.reset();
+    ahead_.clear();
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const auto zipName = unfinishedZipName(it->path().filename().string());

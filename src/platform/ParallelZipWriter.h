@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -40,8 +41,11 @@ public:
                           const std::function<bool(const std::string& zipName)>& isOurs) override;
     void requestAbort() override;
 
-    // A file whose deflate began before its zip did (a request's
-    // followedBy), so that the workers never wait between zips.
+    // A file whose deflate began before its zip did (from a request's
+    // followedBy), so that the workers never wait between zips. Small
+    // volumes are started several ahead, up to kAheadBytes of them, so that
+    // every worker has one to deflate while the zips are finished one by one.
+    static constexpr uint64_t kAheadBytes = 32 * 1024 * 1024;
     struct StartedAhead {
         std::string path;
         int level = 0;
@@ -71,7 +75,7 @@ private:
     std::function<void(uint64_t)> observer_;
     FileOpener opener_;
     std::unique_ptr<WorkerPool> pool_;
-    std::unique_ptr<StartedAhead> ahead_; // after pool_: its tasks end first
+    std::deque<StartedAhead> ahead_; // after pool_: its tasks end first
     std::map<BegunZip, std::unique_ptr<OneZipWrite>> begun_; // after pool_ too
     BegunZip lastBegun_ = 0;
 };

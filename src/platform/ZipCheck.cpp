@@ -1,5 +1,6 @@
 #include "platform/ZipCheck.h"
 
+#include <libdeflate.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -8,7 +9,6 @@
 #include <cstring>
 
 #include "platform/ExceptionText.h"
-#include "platform/ParallelDeflate.h"
 
 namespace zarvo {
 
@@ -30,18 +30,18 @@ bool readFully(int fd, uint64_t offset, void* out, size_t len)
     return true;
 }
 
-// Raw inflate of one block, primed with its dictionary. The output must be
+// Raw inflate of one block (with zlib, which also takes a stream that does
+// not end in a final block). The output must be
 // exactly `out.size() - 1` bytes (one byte more shows an overrun), and the
 // input must end on the block border: at the stream's end for the last
 // block, else right after a byte-aligned block end.
-bool inflateBlock(const std::vector<unsigned char>& deflated, const unsigned char* dictionary, size_t dictionarySize,
-                  bool last, std::vector<unsigned char>& out, size_t& produced)
+bool inflateBlock(const std::vector<unsigned char>& deflated, bool last, std::vector<unsigned char>& out,
+                  size_t& produced)
 {
     z_stream z{};
     if (inflateInit2(&z, -15) != Z_OK)
         return false;
-    bool ok = dictionarySize == 0 ||
-              inflateSetDictionary(&z, dictionary, static_cast<uInt>(dictionarySize)) == Z_OK;
+    bool ok = true;
     z.next_in = const_cast<unsigned char*>(deflated.data());
     z.avail_in = static_cast<uInt>(deflated.size());
     z.next_out = out.data();
@@ -89,16 +89,15 @@ void ZipCheck::checkOne(const Entry& entry, unsigned attempt, uint64_t zipOffset
     std::vector<unsigned char> deflated(compressedSize);
     if (!readFully(zipFd_, zipOffset, deflated.data(), deflated.size()))
         return faultOf(entry, attempt, "cannot be read back");
-    const size_t dictionary = static_cast<size_t>(std::min<uint64_t>(ParallelDeflate::kDictionarySize, inputOffset));
-    std::vector<unsigned char> source(dictionary + inputSize);
-    if (entry.source->readAt(inputOffset - dictionary, source.data(), source.size()) != 0)
+    std::vector<unsigned char> source(inputSize);
+    if (entry.source->readAt(inputOffset, source.data(), source.size()) != 0)
         return faultOf(entry, attempt, "cannot be checked: " + entry.sourceName + " cannot be read again");
     std::vector<unsigned char> inflated(inputSize + 1);
     size_t produced = 0;
-    if (!inflateBlock(deflated, source.data(), dictionary, last, inflated, produced) || produced != inputSize ||
-        std::memcmp(inflated.data(), source.data() + dictionary, inputSize) != 0)
+    if (!inflateBlock(deflated, last, inflated, produced) || produced != inputSize ||
+        std::memcmp(inflated.data(), source.data(), inputSize) != 0)
         return faultOf(entry, attempt, "does not hold a true copy of " + entry.sourceName);
-    result.crc = static_cast<uint32_t>(crc32(0L, inflated.data(), static_cast<uInt>(inputSize)));
+    result.crc = static_cast<uint32_t>(libdeflate_crc32(0, inflated.data(), inputSize));
     result.size = inputSize;
 }
 
@@ -134,7 +133,7 @@ void ZipCheck::checkOneStored(const Entry& entry, unsigned attempt, uint64_t zip
         return faultOf(entry, attempt, "cannot be checked: " + entry.sourceName + " cannot be read again");
     if (stored != source)
         return faultOf(entry, attempt, "does not hold a true copy of " + entry.sourceName);
-    result.crc = static_cast<uint32_t>(crc32(0L, stored.data(), static_cast<uInt>(size)));
+    result.crc = static_cast<uint32_t>(libdeflate_crc32(0, stored.data(), size));
     result.size = size;
 }
 

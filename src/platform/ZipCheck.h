@@ -1,9 +1,10 @@
 #pragma once
 // Checks a zip while it is written against the files it is made from.
 // Stored data is read back and compared with the file. Every deflated
-// block is read back from the zip and inflated on the
-// worker pool, primed with the 32 KB of its file before it, and compared
-// with the file; it must end exactly on its block border. Joined in order
+// block is read back from the zip, inflated on its own on the worker pool
+// and compared with the file; it must end exactly on its block border (a
+// byte boundary after a block that is not final, the stream's end for the
+// last). Joined in order
 // the blocks are then one stream that inflates to the whole file, with no
 // single-threaded re-inflate. Headers and end records are read back and
 // compared byte for byte with what was meant, and each entry's CRC with the

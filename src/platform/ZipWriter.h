@@ -32,9 +32,9 @@ struct ZipRequest {
     std::string zipPath;         // "folder/demo01.zip"
     std::vector<ZipItem> items;  // stored in this order
     std::string comment;         // the zip comment, bytes as they are
-    // The file the next zip begins with, empty for the last: the writer may
-    // start on it while it finishes this zip.
-    std::string followedBy;
+    // The files the next zips are made from, in order, empty for the last
+    // zip: the writer may start on the first few while it finishes this zip.
+    std::vector<std::string> followedBy;
 };
 
 struct ZipWriteResult {

@@ -190,10 +190,12 @@ ZipStageResult RunZipStage(RunContext& run, const fs::path& workFolder, const st
         if (auto failed = refuseSharedNames(items, ZipNameLabel(baseName)))
             return *failed;
 
-        // The next zip's volume is deflated ahead unless it is in its zip already.
-        const bool nextBegun = early && end < volumes.size() && early->begunWith(end);
-        const std::string next =
-            end < volumes.size() && !nextBegun ? (workFolder / volumes[end]).string() : std::string();
+        // The next zips' volumes are deflated ahead, but for those in their
+        // zips already.
+        std::vector<std::string> next;
+        for (size_t j = end; j < volumes.size(); ++j)
+            if (!(early && early->begunWith(j)))
+                next.push_back((workFolder / volumes[j]).string());
         const ZipRequest request{ZipBasePath(zipFolderPath, baseName) + ".zip", items, comment, next};
         std::error_code ec;
         const bool replacing = fs::exists(fs::symlink_status(request.zipPath, ec));

@@ -62,30 +62,39 @@ Deflated deflateFile(const std::filesystem::path& file, WorkerPool& pool, int le
     return d;
 }
 
+// Small and large blocks, text and noise (stored blocks), at both levels.
 TEST(ParallelDeflate, BlocksJoinIntoOneStreamOfTheWholeFile)
 {
     TempDir tmp;
     WorkerPool pool(4);
-    constexpr size_t B = ParallelDeflate::kBlockSize;
-    // Text repeats across block borders, so the primed dictionaries matter.
+    constexpr size_t S = ParallelDeflate::kSmallBlockSize;
+    constexpr size_t L = ParallelDeflate::kLargeBlockSize;
+    constexpr size_t Large = ParallelDeflate::kLargeFileSize;
     std::string text;
-    while (text.size() < 40 * B)
+    while (text.size() < Large + L + 1)
         text += "line " + std::to_string(text.size() % 977) + " of the demo release\r\n";
-    const size_t sizes[] = {0, 1, B - 1, B, B + 1, 3 * B + B / 2, 40 * B};
+    const struct {
+        size_t size;
+        size_t blockSize;
+    } cases[] = {{0, S}, {1, S}, {S - 1, S}, {S, S}, {S + 1, S}, {3 * S + S / 2, S}, {40 * S, S}, {Large, L},
+                 {Large + L + 1, L}};
     for (int level : {6, 9}) {
-        for (size_t size : sizes) {
+        for (const auto& c : cases) {
             for (bool noise : {false, true}) {
-                SCOPED_TRACE(std::to_string(size) + (noise ? " noise" : " text") + " level " + std::to_string(level));
-                const std::string bytes = noise ? noiseBytes(size, 5) : text.substr(0, size);
+                SCOPED_TRACE(std::to_string(c.size) + (noise ? " noise" : " text") + " level " + std::to_string(level));
+                if (level == 9 && c.size >= Large && !noise)
+                    continue; // level 9 of 17 MB of text adds time, not a case
+                const std::string bytes = noise ? noiseBytes(c.size, 5) : text.substr(0, c.size);
                 const auto file = tmp.file("f.bin", bytes);
                 const Deflated d = deflateFile(file, pool, level);
                 EXPECT_EQ(inflateRaw(d.stream), bytes);
                 EXPECT_EQ(d.crc, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(bytes.data()),
                                                              static_cast<uInt>(bytes.size()))));
-                EXPECT_EQ(d.inputBytes, size);
-                EXPECT_EQ(d.blocks, std::max<size_t>(1, (size + B - 1) / B));
-                if (!noise && size > B) {
-                    EXPECT_LT(d.stream.size(), size / 4);
+                EXPECT_EQ(d.inputBytes, c.size);
+                EXPECT_EQ(ParallelDeflate::BlockSizeFor(c.size), c.blockSize);
+                EXPECT_EQ(d.blocks, std::max<size_t>(1, (c.size + c.blockSize - 1) / c.blockSize));
+                if (!noise && c.size > S) {
+                    EXPECT_LT(d.stream.size(), c.size / 4);
                 }
             }
         }
@@ -96,9 +105,9 @@ TEST(ParallelDeflate, AFileThatGotShorterFailsItsBlock)
 {
     TempDir tmp;
     WorkerPool pool(2);
-    const auto file = tmp.file("f.bin", noiseBytes(5 * ParallelDeflate::kBlockSize, 2));
+    const auto file = tmp.file("f.bin", noiseBytes(5 * ParallelDeflate::kSmallBlockSize, 2));
     auto opened = std::make_shared<const ReadOnlyFile>(file);
-    std::filesystem::resize_file(file, 2 * ParallelDeflate::kBlockSize + 10);
+    std::filesystem::resize_file(file, 2 * ParallelDeflate::kSmallBlockSize + 10);
     ParallelDeflate deflate(pool, 6);
     deflate.start(opened);
     std::vector<bool> failed;
@@ -112,7 +121,7 @@ TEST(ParallelDeflate, StopsInTheMiddle)
 {
     TempDir tmp;
     WorkerPool pool(2);
-    const auto file = tmp.file("f.bin", noiseBytes(50 * ParallelDeflate::kBlockSize, 2));
+    const auto file = tmp.file("f.bin", noiseBytes(50 * ParallelDeflate::kSmallBlockSize, 2));
     ParallelDeflate deflate(pool, 6);
     deflate.start(std::make_shared<const ReadOnlyFile>(file));
     std::shared_ptr<const ParallelDeflate::Block> first;

@@ -154,6 +154,42 @@ TEST_F(ParallelZipWriterTest, DeflatesAtTheChosenLevelNoLargerThanInfoZip)
     }
 }
 
+// An entry of many blocks, small ones for a floppy and large ones for a
+// large volume, with noise between the text (blocks stored at once inside
+// the deflated entry), is one stream that zlib (libzip) and unzip read.
+TEST_F(ParallelZipWriterTest, AnEntryOfManyBlocksIsOneStreamThatToolsRead)
+{
+    const auto mixed = [](size_t size) {
+        std::string s;
+        for (int i = 0; s.size() < size; ++i)
+            s += i % 4 == 1 ? noiseBytes(ParallelDeflate::kSmallBlockSize + 4000, i)
+                            : std::string(ParallelDeflate::kSmallBlockSize / 3, static_cast<char>('a' + i % 26)) +
+                                  "Disk " + std::to_string(i) + " of 12\r\n";
+        s.resize(size);
+        return s;
+    };
+    const struct {
+        size_t size;
+        size_t blockSize;
+    } cases[] = {
+        {1457664, ParallelDeflate::kSmallBlockSize},
+        {ParallelDeflate::kLargeFileSize + 3 * ParallelDeflate::kLargeBlockSize + 17, ParallelDeflate::kLargeBlockSize},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        ASSERT_EQ(ParallelDeflate::BlockSizeFor(c.size), c.blockSize);
+        const std::string bytes = mixed(c.size);
+        const auto r = write({item(tmp.file("work/demo.rar", bytes))});
+        ASSERT_TRUE(r.written()) << r.reason;
+        const auto z = read();
+        ASSERT_EQ(z.entries.size(), 1u);
+        EXPECT_EQ(z.entries[0].method, ZIP_CM_DEFLATE);
+        EXPECT_LT(z.entries[0].compressedSize, c.size * 3 / 4);
+        EXPECT_TRUE(z.entries[0].bytes == bytes);
+        EXPECT_TRUE(unzipTestPasses(zips / "demo.zip"));
+    }
+}
+
 void setModeAndTime(const fs::path& file, fs::perms mode, std::time_t modified)
 {
     fs::permissions(file, mode);
@@ -208,7 +244,7 @@ TEST_F(ParallelZipWriterTest, StoresWhatDeflateDoesNotShrinkAndMarksText)
     // Compressible at first, then noise: deflated, since the whole shrinks.
     const std::string mixed = std::string(400000, '\0') + noiseBytes(300000, 9);
     // A first block that does not shrink, then one that does: deflated.
-    const std::string late = noiseBytes(ParallelDeflate::kBlockSize, 10) + std::string(2000000, '\0');
+    const std::string late = noiseBytes(ParallelDeflate::kSmallBlockSize, 10) + std::string(2000000, '\0');
     // A first block that shrinks a little, then noise that costs more.
     const std::string early = std::string(400, '\0') + noiseBytes(6000000, 11);
     const struct {
@@ -220,7 +256,7 @@ TEST_F(ParallelZipWriterTest, StoresWhatDeflateDoesNotShrinkAndMarksText)
         {"empty.txt", "", ZIP_CM_STORE, false},
         {"tiny.txt", "hi\n", ZIP_CM_STORE, true},
         {"block.rar", noiseBytes(100000, 1), ZIP_CM_STORE, false},
-        {"exact.rar", noiseBytes(ParallelDeflate::kBlockSize, 2), ZIP_CM_STORE, false},
+        {"exact.rar", noiseBytes(ParallelDeflate::kSmallBlockSize, 2), ZIP_CM_STORE, false},
         {"volume.rar", noiseBytes(3000000, 3), ZIP_CM_STORE, false},
         {"demo.nfo", text, ZIP_CM_DEFLATE, true},
         {"small.diz", "Demo release\r\nDisk 01/03 of the demo release, packed\r\nDisk 01/03\r\n", ZIP_CM_DEFLATE,
@@ -371,16 +407,54 @@ TEST_F(ParallelZipWriterTest, TheNextVolumeStartedAheadIsTheOneItsZipHolds)
     const auto vol1 = tmp.file("work/demo.part1.rar", noiseBytes(1000000, 1));
     const auto vol2 = tmp.file("work/demo.part2.rar", noiseBytes(1000000, 2));
     const auto vol3 = tmp.path() / "work/demo.part3.rar";
-    ASSERT_TRUE(writer.write({zipPath("demo01.zip"), {item(vol1)}, {}, vol2.string()}, quiet).written());
-    ASSERT_TRUE(writer.write({zipPath("demo02.zip"), {item(vol2)}, {}, vol3.string()}, quiet).written());
+    ASSERT_TRUE(writer.write({zipPath("demo01.zip"), {item(vol1)}, {}, {vol2.string()}}, quiet).written());
+    ASSERT_TRUE(writer.write({zipPath("demo02.zip"), {item(vol2)}, {}, {vol3.string()}}, quiet).written());
     EXPECT_EQ(read("demo02.zip").entries[0].bytes, noiseBytes(1000000, 2));
     EXPECT_EQ(writer.write({zipPath("demo03.zip"), {item(vol3)}, {}}, quiet).status, ZipWriteResult::Status::Failed);
 
-    ASSERT_TRUE(writer.write({zipPath("demo01.zip"), {item(vol1)}, {}, vol2.string()}, quiet).written());
+    ASSERT_TRUE(writer.write({zipPath("demo01.zip"), {item(vol1)}, {}, {vol2.string()}}, quiet).written());
     const auto replacement = tmp.file("work/new.rar", noiseBytes(1000000, 7));
     fs::rename(replacement, vol2);
     ASSERT_TRUE(writer.write({zipPath("demo02.zip"), {item(vol2)}, {}}, quiet).written());
     EXPECT_EQ(read("demo02.zip").entries[0].bytes, noiseBytes(1000000, 7));
+}
+
+// Small volumes are started several zips ahead, as many as the writer's
+// memory bound holds (at least one), and each is opened and deflated once.
+TEST_F(ParallelZipWriterTest, SeveralSmallVolumesAreStartedAheadUpToTheBound)
+{
+    for (const uint64_t size : {uint64_t{1457664}, ParallelZipWriter::kAheadBytes / 3 + 1}) {
+        SCOPED_TRACE(size);
+        std::vector<fs::path> vols;
+        for (int k = 0; k < 6; ++k)
+            vols.push_back(tmp.file("work/demo.part" + std::to_string(k) + ".rar",
+                                    std::string(size, static_cast<char>('a' + k)) + noiseBytes(1000, k)));
+        std::vector<std::string> opened;
+        writer.setFileOpener([&](const std::string& path) {
+            opened.push_back(fs::path(path).filename().string());
+            return std::make_shared<const ReadOnlyFile>(path);
+        });
+        const auto followers = [&](size_t k) {
+            std::vector<std::string> paths;
+            for (size_t j = k + 1; j < vols.size(); ++j)
+                paths.push_back(vols[j].string());
+            return paths;
+        };
+        ASSERT_TRUE(writer.write({zipPath("demo1.zip"), {item(vols[0])}, {}, followers(0)}, quiet).written());
+        const size_t ahead = size < ParallelZipWriter::kAheadBytes / 4 ? 5 : 2;
+        EXPECT_EQ(opened.size(), 1 + ahead);
+        for (size_t k = 1; k < vols.size(); ++k)
+            ASSERT_TRUE(writer.write({zipPath("demo" + std::to_string(k + 1) + ".zip"), {item(vols[k])}, {},
+                                      followers(k)},
+                                     quiet)
+                            .written());
+        std::sort(opened.begin(), opened.end());
+        EXPECT_EQ(std::adjacent_find(opened.begin(), opened.end()), opened.end()) << "a file opened twice";
+        EXPECT_EQ(opened.size(), vols.size());
+        for (size_t k = 0; k < vols.size(); ++k)
+            EXPECT_TRUE(read("demo" + std::to_string(k + 1) + ".zip").entries.at(0).bytes == readBytes(vols[k]));
+        writer.setFileOpener(nullptr);
+    }
 }
 
 // The check reads the zip back: a byte changed in the block just written,
@@ -444,7 +518,7 @@ TEST_F(ParallelZipWriterTest, AnExceptionInATaskFailsTheZipWithItsReason)
     // read before the first block is written, so the third read is the
     // first check's.
     std::string text;
-    while (text.size() < 200000)
+    while (text.size() < ParallelDeflate::kSmallBlockSize + 100000)
         text += "line " + std::to_string(text.size()) + " of a text that deflates well\n";
     const auto vol = tmp.file("work/demo.rar", text);
     tmp.file("zips/demo.zip", "the older zip");
