@@ -97,8 +97,8 @@ inline double ZipStageSeconds(const std::vector<std::string>& names, const Bench
     job.setNfoPath((f.user / "demo.nfo").string());
     job.setVolumeSize(3);
     JobState state;
-    state.zipCount = static_cast<int16_t>(zipCount);
-    state.checksumFileOn = checksumFile;
+    state.run.zipCount = static_cast<int16_t>(zipCount);
+    state.settings.checksumFileOn = checksumFile;
     QuietView view;
     RunContext run{job, state, places, view};
     ParallelZipWriter writer;

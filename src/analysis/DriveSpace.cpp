@@ -86,7 +86,7 @@ std::optional<std::string> FolderStatusLine(const std::string& path, bool skipDr
 decltype(FolderDialogRequest::selectionChanged) FolderStatusHandler(const JobState& state, DriveInfo& drives)
 {
     return [&state, &drives](const std::string& path, const std::string&) {
-        return FolderStatusLine(path, state.skipDriveCheck, drives);
+        return FolderStatusLine(path, state.session.skipDriveCheck, drives);
     };
 }
 
@@ -121,7 +121,7 @@ ZipFolderChoice ChooseZipFolder(PackagingJob& job, const JobState& state, Dialog
         return choice;
     }
     choice.freeSpaceText = ShowZipFolderSpace(free);
-    if (static_cast<double>(state.sourceSizeMB) > static_cast<double>(ZipFolderMegabytes(free)))
+    if (static_cast<double>(state.source.sizeMB) > static_cast<double>(ZipFolderMegabytes(free)))
         choice.outcome.message = Message{"Zarvo32", "Free space on " + DriveOf(*folder, drives) + " is less than source size",
                                          Icon::Information, Buttons::Ok};
     return choice;

@@ -47,7 +47,7 @@ SourceChoice chooseImage(PackagingJob& job, JobState& state, Dialogs& dialogs, D
     const auto length = std::filesystem::file_size(*file, ec);
     if (ec)
         return choice; // an unreadable image ends the choice silently
-    state.sourceSizeText = thousands(length) + " Total bytes";
+    state.source.sizeText = thousands(length) + " Total bytes";
 
     job.setWrapInZips(dialogs.message(zipsQuestion()) == Button::Yes);
     if (!job.wrapInZips())
@@ -60,7 +60,7 @@ SourceChoice chooseFolder(PackagingJob& job, JobState& state, const ProgramPlace
                           DriveInfo& drives, MeasureView& view)
 {
     SourceChoice choice;
-    state.skipDriveCheck = true;
+    state.session.skipDriveCheck = true;
     const auto folder = dialogs.browseFolder(FolderRequest("Source directory", "", state, drives));
     if (!folder)
         return choice;
@@ -69,13 +69,13 @@ SourceChoice chooseFolder(PackagingJob& job, JobState& state, const ProgramPlace
     if (job.sourcePath().empty())
         return choice;
 
-    state.sourceSizeText = kCalculatingText;
+    state.source.sizeText = kCalculatingText;
     view.beginMeasuring();
     const bool measured = MeasureSource(job, state, places);
     view.endMeasuring();
     if (!measured) {
-        state.sourceSizeText = kMeasureErrorText;
-        state.savedSourcePath = job.sourcePath();
+        state.source.sizeText = kMeasureErrorText;
+        state.session.savedSourcePath = job.sourcePath();
         choice.outcome.message = errorMessage("Error calculating source bytes");
         choice.estimate = "";
         return choice;
@@ -122,10 +122,10 @@ bool ReadSourceReport(const PackagingJob& job, JobState& state, const ProgramPla
     const ReportReading reading = ReadSizeReport(places.sizeReport(), GetShortFileName(job.resolved(job.sourcePath())));
     switch (reading.status) {
     case ReportReading::Status::Found:
-        state.sourceSizeText = reading.text;
+        state.source.sizeText = reading.text;
         return true;
     case ReportReading::Status::NotFound:
-        state.sourceSizeText.clear();
+        state.source.sizeText.clear();
         return true;
     case ReportReading::Status::Missing:
     case ReportReading::Status::Broken:
@@ -151,7 +151,7 @@ float SourceSizeMBOf(float byteCount)
 void RemeasureSource(PackagingJob& job, JobState& state, const ProgramPlaces& places)
 {
     if (!WriteSourceReport(GetShortFileName(job.resolved(job.sourcePath())), places)) {
-        state.sourceSizeText = kMeasureErrorText;
+        state.source.sizeText = kMeasureErrorText;
         return;
     }
     TakeRemeasuredReport(job, state, places);
@@ -160,21 +160,21 @@ void RemeasureSource(PackagingJob& job, JobState& state, const ProgramPlaces& pl
 void TakeRemeasuredReport(PackagingJob& job, JobState& state, const ProgramPlaces& places)
 {
     if (!ReadSourceReport(job, state, places)) {
-        state.sourceSizeText = kMeasureErrorText;
+        state.source.sizeText = kMeasureErrorText;
         return;
     }
-    state.sourceSizeMB = SourceSizeMBOf(ByteCountOf(state.sourceSizeText));
-    if (state.sourceSizeText.empty())
+    state.source.sizeMB = SourceSizeMBOf(ByteCountOf(state.source.sizeText));
+    if (state.source.sizeText.empty())
         job.setSourcePath("");
 }
 
 MeasureFinish FinishMeasurement(const PackagingJob& job, JobState& state, DriveInfo& drives)
 {
     MeasureFinish finished;
-    state.sourceSizeMB = SourceSizeMBOf(ByteCountOf(state.sourceSizeText));
-    state.savedSourcePath = job.sourcePath();
-    finished.warning = CheckWorkDriveSpace(job.workDrive(), state.sourceSizeMB, drives);
-    finished.estimate = EstimateAfterMeasurement(job.volumeSize(), state.sourceSizeMB);
+    state.source.sizeMB = SourceSizeMBOf(ByteCountOf(state.source.sizeText));
+    state.session.savedSourcePath = job.sourcePath();
+    finished.warning = CheckWorkDriveSpace(job.workDrive(), state.source.sizeMB, drives);
+    finished.estimate = EstimateAfterMeasurement(job.volumeSize(), state.source.sizeMB);
     return finished;
 }
 
@@ -192,7 +192,7 @@ void EmptyZipOnlyFields(PackagingJob& job)
 SourceChoice ChooseSource(PackagingJob& job, JobState& state, const ProgramPlaces& places, Dialogs& dialogs,
                           DriveInfo& drives, MeasureView& view)
 {
-    state.skipDriveCheck = false;
+    state.session.skipDriveCheck = false;
     if (!job.sourceIsIso()) {
         job.setWrapInZips(true);
         return chooseFolder(job, state, places, dialogs, drives, view);
@@ -204,8 +204,8 @@ IsoSwitch SwitchIsoMode(PackagingJob& job, JobState& state)
 {
     IsoSwitch change;
     job.setSourcePath("");
-    state.sourceSizeText.clear();
-    state.sourceSizeMB = 0.0f;
+    state.source.sizeText.clear();
+    state.source.sizeMB = 0.0f;
     if (job.sourceIsIso()) {
         change.volumeSize = kImageMinVolumeSize;
     } else {

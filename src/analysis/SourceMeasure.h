@@ -27,11 +27,11 @@ std::optional<TreeTotals> MeasureSourceInMemory(const std::string& source);
 bool WriteSourceReport(const std::string& source, const ProgramPlaces& places);
 
 // Measures job.sourcePath() and puts the totals line of the report into
-// state.sourceSizeText (empty when the report names neither the grand total
+// state.source.sizeText (empty when the report names neither the grand total
 // nor the folder). False when no report could be read.
 bool MeasureSource(const PackagingJob& job, JobState& state, const ProgramPlaces& places);
 
-// Reads the report back into state.sourceSizeText: the grand total, else
+// Reads the report back into state.source.sizeText: the grand total, else
 // the folder's total, else empty. False when the report is missing or ends
 // right after the line that names the total.
 bool ReadSourceReport(const PackagingJob& job, JobState& state, const ProgramPlaces& places);
@@ -55,7 +55,7 @@ void TakeRemeasuredReport(PackagingJob& job, JobState& state, const ProgramPlace
 class MeasureView {
 public:
     virtual ~MeasureView() = default;
-    // Shows state.sourceSizeText, disables the browse button and the list
+    // Shows state.source.sizeText, disables the browse button and the list
     // bar, shows the hourglass and paints once.
     virtual void beginMeasuring() = 0;
     // Normal pointer, browse button and list bar enabled again.
@@ -63,7 +63,7 @@ public:
 };
 
 // What the window applies after a measurement; the size label is
-// state.sourceSizeText.
+// state.source.sizeText.
 struct MeasureFinish {
     std::optional<Message> warning;      // too little room on the work drive
     std::optional<std::string> estimate; // the volume estimate, when it changes

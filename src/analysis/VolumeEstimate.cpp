@@ -41,7 +41,7 @@ std::optional<std::string> estimateText(const VolumePlan& plan, const char* oneV
 
 std::string EstimateVolumes(const PackagingJob& job, JobState& state)
 {
-    const VolumePlan plan = PlanVolumes(job.volumeSize(), state.sourceSizeMB);
+    const VolumePlan plan = PlanVolumes(job.volumeSize(), state.source.sizeMB);
     if (plan.oneArchive() || plan.measured)
         RecordVolumePlan(plan, state);
     return estimateText(plan, " 1.00 file").value_or(std::string());
@@ -69,7 +69,7 @@ VolumeSizeView ReactToVolumeSize(PackagingJob& job, JobState& state)
     VolumeSizeView view;
     view.sizePanel = VolumeSizeText(job.volumeSize());
     view.estimate = EstimateVolumes(job, state);
-    job.setArchiveNameLimit(ArchiveNameLimit(job.volumeSize(), state.threeDigitNumbers));
+    job.setArchiveNameLimit(ArchiveNameLimit(job.volumeSize(), state.run.threeDigitNumbers));
     return view;
 }
 

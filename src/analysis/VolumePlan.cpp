@@ -51,13 +51,13 @@ VolumePlan PlanVolumes(int volumeSize, float sourceSizeMB)
 void RecordVolumePlan(const VolumePlan& plan, JobState& state)
 {
     if (!plan.oneArchive())
-        state.volumeBytes = plan.estimateVolumeBytes;
-    state.threeDigitNumbers = plan.threeDigitNumbers;
+        state.run.volumeBytes = plan.estimateVolumeBytes;
+    state.run.threeDigitNumbers = plan.threeDigitNumbers;
 }
 
 VolumePlan DecideVolumePlan(const PackagingJob& job, JobState& state)
 {
-    const VolumePlan plan = PlanVolumes(job.volumeSize(), state.sourceSizeMB);
+    const VolumePlan plan = PlanVolumes(job.volumeSize(), state.source.sizeMB);
     RecordVolumePlan(plan, state);
     return plan;
 }

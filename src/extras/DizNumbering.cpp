@@ -75,9 +75,9 @@ std::optional<Placement> placementForRun(const PackagingJob& job)
 
 Outcome failed(JobState& state, Focus focus, const char* text)
 {
-    state.dizTestPassed = false;
+    state.session.dizTestPassed = false;
     Outcome out = Outcome::showPage(Page::Diz, focus);
-    if (text && !isUnattended(state.launchMode))
+    if (text && !isUnattended(state.session.launchMode))
         out.message = errorMessage(text, Icon::Exclamation);
     return out;
 }
@@ -163,15 +163,15 @@ Outcome TestDizNumbering(const PackagingJob& job, JobState& state, const Program
 {
     if (job.dizPath().empty() || !job.dizAutoNumber())
         return Outcome::none();
-    const DizNumberingCheck check = CheckDizNumbering(job, state.threeDigitNumbers, places);
+    const DizNumberingCheck check = CheckDizNumbering(job, state.run.threeDigitNumbers, places);
     const fs::path copy = places.dizTestCopy();
-    const bool shown = state.dizTestShowsResult && files == DizTestFiles::Written;
+    const bool shown = state.session.dizTestShowsResult && files == DizTestFiles::Written;
     if (check.read && files == DizTestFiles::Written) {
         std::error_code ec;
         fs::remove(copy, ec);
         // The editor reads the copy later, also as far as a failed test got;
         // it stays until the next test or the shut-down clean-up.
-        if (state.dizTestShowsResult) {
+        if (state.session.dizTestShowsResult) {
             LineWriter writer(copy, FileReaders::OwnerOnly);
             if (!writer.isOpen() || !writer.write(check.sample) || !writer.close())
                 return failed(state, Focus::None, kDizTestCopyUnwritable);
@@ -179,7 +179,7 @@ Outcome TestDizNumbering(const PackagingJob& job, JobState& state, const Program
     }
     if (!check.passed)
         return failed(state, check.focus, check.text);
-    state.dizTestPassed = true;
+    state.session.dizTestPassed = true;
     if (shown)
         return OutcomeOfLaunch(copy.string(), launcher.openInEditor(copy.string()));
     return Outcome::none();
@@ -201,7 +201,7 @@ bool WriteNumberedDiz(const PackagingJob& job, const JobState& state, const Prog
 {
     if (!ensureWorkingCopies(places) || isSameFile(job.resolved(job.dizPath()), places.workingDiz()))
         return false;
-    const auto bytes = NumberedDiz(job, state.zipIndex, state.zipCount, state.threeDigitNumbers);
+    const auto bytes = NumberedDiz(job, state.run.zipIndex, state.run.zipCount, state.run.threeDigitNumbers);
     if (!bytes)
         return false;
     LineWriter writer(places.workingDiz(), FileReaders::OwnerOnly);

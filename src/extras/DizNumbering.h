@@ -42,8 +42,8 @@ DizNumberingCheck CheckDizNumbering(const PackagingJob& job, bool threeDigits, c
 std::optional<std::string> NumberedDiz(const PackagingJob& job, int zipIndex, int zipCount, bool threeDigits);
 
 // Checks the numbering settings against the diz and sets
-// state.dizTestPassed (left alone when there is no diz or numbering is off).
-// With state.dizTestShowsResult the numbered copy is written (as far as the
+// state.session.dizTestPassed (left alone when there is no diz or numbering is off).
+// With state.session.dizTestShowsResult the numbered copy is written (as far as the
 // test got), opened in the editor when it passed and kept for it until the
 // next test or the shut-down clean-up; a test that shows nothing removes
 // it. With LeftAlone (a plan of the release) no file is touched and nothing
@@ -53,7 +53,7 @@ Outcome TestDizNumbering(const PackagingJob& job, JobState& state, const Program
                          DizTestFiles files = DizTestFiles::Written);
 
 // Writes the working diz from the job's diz with the number of
-// state.zipIndex of state.zipCount; false on any failure.
+// state.run.zipIndex of state.run.zipCount; false on any failure.
 bool WriteNumberedDiz(const PackagingJob& job, const JobState& state, const ProgramPlaces& places);
 
 // Numbering off: the job's diz copied over the working diz, left writable.

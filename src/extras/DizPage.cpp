@@ -42,9 +42,9 @@ Outcome EditDiz(const PackagingJob& job, Launcher& launcher)
 
 Outcome TestDizButton(const PackagingJob& job, JobState& state, const ProgramPlaces& places, Launcher& launcher)
 {
-    state.dizTestShowsResult = true;
+    state.session.dizTestShowsResult = true;
     Outcome out = TestDizNumbering(job, state, places, launcher);
-    state.dizTestShowsResult = false;
+    state.session.dizTestShowsResult = false;
     return out;
 }
 

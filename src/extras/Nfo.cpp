@@ -19,7 +19,7 @@ bool isTagMarker(const std::string& line)
 
 std::string NfoFileName(const PackagingJob& job, const JobState& state)
 {
-    return nameAfterLastSlash(job.resolved(job.nfoPath())).value_or(state.nfoFileName);
+    return nameAfterLastSlash(job.resolved(job.nfoPath())).value_or(state.run.nfoFileName);
 }
 
 std::optional<std::string> TaggedNfo(const std::string& nfoPath)
@@ -52,13 +52,13 @@ bool PrepareNfo(const PackagingJob& job, JobState& state, const ProgramPlaces& p
 {
     if (job.nfoPath().empty())
         return false;
-    state.nfoFileName = NfoFileName(job, state);
+    state.run.nfoFileName = NfoFileName(job, state);
 
     const fs::path nfo = job.resolved(job.nfoPath());
-    const fs::path working = places.workingNfo(state.nfoFileName);
+    const fs::path working = places.workingNfo(state.run.nfoFileName);
     std::error_code ec;
     // Opening the working copy for writing would empty the nfo being read.
-    if (state.nfoFileName.empty() || !fs::is_regular_file(nfo, ec) || !ensureWorkingCopies(places) ||
+    if (state.run.nfoFileName.empty() || !fs::is_regular_file(nfo, ec) || !ensureWorkingCopies(places) ||
         isSameFile(nfo, working))
         return false;
     const auto bytes = TaggedNfo(nfo.string());

@@ -24,7 +24,7 @@ std::string NfoFileName(const PackagingJob& job, const JobState& state);
 // cannot be read.
 std::optional<std::string> TaggedNfo(const std::string& nfoPath);
 
-// Sets state.nfoFileName from the job's nfo (kept when the path has no
+// Sets state.run.nfoFileName from the job's nfo (kept when the path has no
 // "/") and writes the working nfo of that name. False when there is no nfo,
 // when it cannot be read or the copy cannot be written, and when the nfo is
 // the working copy itself (which is then left untouched).

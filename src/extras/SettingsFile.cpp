@@ -38,9 +38,9 @@ std::optional<std::vector<std::string>> readUsedLines(const fs::path& file)
 void writeSettings(const ProgramPlaces& places, const std::string& version, const JobState& state,
                    const std::string& commentLine)
 {
-    std::vector<std::string> lines{kVersionKey + version, state.settings.reserved2, state.settings.reserved3,
-                                   commentLine};
-    if (state.checksumFileOn)
+    const SettingsAtStart& atStart = state.settings.atStart;
+    std::vector<std::string> lines{kVersionKey + version, atStart.reserved2, atStart.reserved3, commentLine};
+    if (state.settings.checksumFileOn)
         lines.push_back(kChecksumFileLine);
     replaceLines(places.settingsFile(), lines);
 }
@@ -61,7 +61,7 @@ bool isRegularFile(const fs::path& p)
 void turnOff(const ProgramPlaces& places, JobState& state)
 {
     const std::string commentLine = storedCommentLine(places);
-    writeSettings(places, state.settings.storedVersion, state, "");
+    writeSettings(places, state.settings.atStart.storedVersion, state, "");
     // Only the program's own copy in the temp folder is deleted, whatever
     // the line names.
     const fs::path copy = commentLine;
@@ -69,7 +69,7 @@ void turnOff(const ProgramPlaces& places, JobState& state)
         std::error_code ec;
         fs::remove(copy, ec);
     }
-    state.zipCommentOn = false;
+    state.settings.zipCommentOn = false;
 }
 
 Outcome turnOn(const ProgramPlaces& places, JobState& state, Dialogs& dialogs)
@@ -96,9 +96,9 @@ Outcome turnOn(const ProgramPlaces& places, JobState& state, Dialogs& dialogs)
     if (name.empty() || !copyWithNormalAttributes(*chosen, copy))
         return Outcome::none();
 
-    state.zipCommentPath = copy.string();
-    state.zipCommentOn = true;
-    writeSettings(places, state.settings.storedVersion, state, GetShortFileName(state.zipCommentPath));
+    state.settings.zipCommentPath = copy.string();
+    state.settings.zipCommentOn = true;
+    writeSettings(places, state.settings.atStart.storedVersion, state, GetShortFileName(state.settings.zipCommentPath));
     return Outcome::none();
 }
 
@@ -116,20 +116,20 @@ void ReadSettingsFileAtStart(const ProgramPlaces& places, JobState& state)
         return;
     // The first five characters are the key, whatever they hold.
     const std::string& first = (*lines)[0];
-    state.settings.storedVersion = first.size() > 5 ? first.substr(5) : std::string();
-    state.settings.reserved2 = (*lines)[1];
-    state.settings.reserved3 = (*lines)[2];
-    state.zipCommentPath = (*lines)[3];
-    state.checksumFileOn = (*lines)[4] == kChecksumFileLine;
-    if (state.settings.storedVersion != kProgramVersion)
-        writeSettings(places, kProgramVersion, state, state.zipCommentPath);
+    state.settings.atStart.storedVersion = first.size() > 5 ? first.substr(5) : std::string();
+    state.settings.atStart.reserved2 = (*lines)[1];
+    state.settings.atStart.reserved3 = (*lines)[2];
+    state.settings.zipCommentPath = (*lines)[3];
+    state.settings.checksumFileOn = (*lines)[4] == kChecksumFileLine;
+    if (state.settings.atStart.storedVersion != kProgramVersion)
+        writeSettings(places, kProgramVersion, state, state.settings.zipCommentPath);
 }
 
 void HandOverSettings(const JobState& read, JobState& state)
 {
-    state.settings = read.settings;
-    state.zipCommentPath = read.zipCommentPath;
-    state.checksumFileOn = read.checksumFileOn;
+    state.settings.atStart = read.settings.atStart;
+    state.settings.zipCommentPath = read.settings.zipCommentPath;
+    state.settings.checksumFileOn = read.settings.checksumFileOn;
 }
 
 std::string StoredZipCommentPath(const ProgramPlaces& places)
@@ -140,14 +140,14 @@ std::string StoredZipCommentPath(const ProgramPlaces& places)
 
 void SetZipCommentOnAtStart(JobState& state)
 {
-    if (isRegularFile(state.zipCommentPath))
-        state.zipCommentOn = true;
+    if (isRegularFile(state.settings.zipCommentPath))
+        state.settings.zipCommentOn = true;
 }
 
 Outcome ZipCommentClick(const ProgramPlaces& places, JobState& state, Dialogs& dialogs)
 {
     createPrivateFolders(places.tempFolder());
-    if (state.zipCommentOn) {
+    if (state.settings.zipCommentOn) {
         turnOff(places, state);
         return Outcome::none();
     }
@@ -156,8 +156,8 @@ Outcome ZipCommentClick(const ProgramPlaces& places, JobState& state, Dialogs& d
 
 void ChecksumFileClick(const ProgramPlaces& places, JobState& state)
 {
-    state.checksumFileOn = !state.checksumFileOn;
-    writeSettings(places, state.settings.storedVersion, state, storedCommentLine(places));
+    state.settings.checksumFileOn = !state.settings.checksumFileOn;
+    writeSettings(places, state.settings.atStart.storedVersion, state, storedCommentLine(places));
 }
 
 } // namespace zarvo

@@ -19,8 +19,8 @@ inline const char* const kZipHeaderTooLarge = "Zip header file is too large";
 inline constexpr std::uintmax_t kMaxZipCommentBytes = 32000;
 
 // Start-up: creates the file on the first start; otherwise reads it into
-// state.settings, state.zipCommentPath and state.checksumFileOn and, when another version wrote
-// it, writes it again with this version.
+// state.settings (atStart, zipCommentPath, checksumFileOn) and, when another
+// version wrote it, writes it again with this version.
 void ReadSettingsFileAtStart(const ProgramPlaces& places, JobState& state);
 
 // The zip comment file the settings file names, read without writing
@@ -34,12 +34,12 @@ void HandOverSettings(const JobState& read, JobState& state);
 void SetZipCommentOnAtStart(JobState& state);
 
 // The zip comment menu item: turns the comment off, or asks for a text file
-// and turns it on. Afterwards state.zipCommentOn is the check mark; the
+// and turns it on. Afterwards state.settings.zipCommentOn is the check mark; the
 // outcome carries the message for a file that is too large or holds the
 // zip end signature.
 Outcome ZipCommentClick(const ProgramPlaces& places, JobState& state, Dialogs& dialogs);
 
-// The checksum file menu item: turns state.checksumFileOn over and writes
+// The checksum file menu item: turns state.settings.checksumFileOn over and writes
 // the file with the other lines as they stand.
 void ChecksumFileClick(const ProgramPlaces& places, JobState& state);
 

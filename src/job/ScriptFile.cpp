@@ -173,14 +173,14 @@ bool WriteScript(const PackagingJob& job, const std::filesystem::path& path, Clo
 
 ScriptReadResult ReadScript(PackagingJob& job, const JobState& state, const std::filesystem::path& resolveFrom)
 {
-    ScriptReader reader(job, state.scriptPath, resolveFrom);
+    ScriptReader reader(job, state.session.scriptPath, resolveFrom);
     ScriptReadResult result;
     result.ok = reader.read();
     if (result.ok)
         return result;
     result.failedLine = reader.failedLine();
-    result.reason = "Error in script \"" + state.scriptPath + "\": " + reader.reason();
-    if (!isUnattended(state.launchMode))
+    result.reason = "Error in script \"" + state.session.scriptPath + "\": " + reader.reason();
+    if (!isUnattended(state.session.launchMode))
         result.outcome.message = errorMessage(kScriptError, Icon::Stop);
     return result;
 }

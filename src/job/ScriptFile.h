@@ -42,7 +42,7 @@ struct ScriptReadResult {
     Outcome outcome;
 };
 
-// Reads the script named by state.scriptPath into the job. Each field is set
+// Reads the script named by state.session.scriptPath into the job. Each field is set
 // as soon as its line is read, through the job's setters, so the window's
 // reactions run as for a user's edit. On a failure the fields set before the
 // failing line keep their new values and the later ones their old values.

@@ -40,10 +40,10 @@ bool onlyLeftOutLinksUnopened(const PackagingJob& job, const JobState& state, co
                               const ExecResult& exec)
 {
     constexpr std::size_t kMostErrorBytes = 16 * 1024 * 1024;
-    if (job.archiver() != Archiver::Rar || exec.exitCode != kRarOpenError || state.leftOutLinks.empty())
+    if (job.archiver() != Archiver::Rar || exec.exitCode != kRarOpenError || state.source.leftOutLinks.empty())
         return false;
     const std::string errors = FileTail(places.archiverErrors(), kMostErrorBytes + 1);
-    return errors.size() <= kMostErrorBytes && OnlyTheseLinksUnopened(errors, state.leftOutLinks);
+    return errors.size() <= kMostErrorBytes && OnlyTheseLinksUnopened(errors, state.source.leftOutLinks);
 }
 
 // The archiver's output goes to files; the window handles its events and
@@ -64,7 +64,7 @@ ExecOptions watchedBy(const ProgramPlaces& places, JobState& state, RunView& vie
         if (early)
             early->poll(pumpEvents);
     };
-    options.stopRequested = [&state] { return state.abortRequested; };
+    options.stopRequested = [&state] { return state.run.abortRequested; };
     return options;
 }
 
@@ -74,7 +74,7 @@ ExecOptions watchedBy(const ProgramPlaces& places, JobState& state, RunView& vie
 bool stoppedOrFailed(ArchiverStageResult& result, const PackagingJob& job, const JobState& state,
                      const ProgramPlaces& places, const std::string& archiveFileName)
 {
-    if (state.abortRequested) {
+    if (state.run.abortRequested) {
         RemoveHalfWrittenVolume(job.archiver(), job.volumeSize(), result.workFolder, archiveFileName);
         result.end = ArchiverStageEnd::Aborted;
         result.reason = AbortReason(state);
@@ -124,10 +124,10 @@ ArchiverStageResult RunArchiverStage(const PackagingJob& job, JobState& state, c
 
     // Kept before anything can fail, so that the failure exit puts back
     // exactly what the panel shows now.
-    state.savedSourcePath = view.sourcePanelText();
+    state.session.savedSourcePath = view.sourcePanelText();
     // The archiver gets the paths as they are used, never as written.
     const std::string source = job.resolved(job.sourcePath());
-    if (const auto unsafe = UnsafeCommandText(job, source, places, state.leftOutLinks); !unsafe.empty())
+    if (const auto unsafe = UnsafeCommandText(job, source, places, state.source.leftOutLinks); !unsafe.empty())
         return failure(unsafe);
 
     const VolumePlan volumePlan = DecideVolumePlan(job, state);
@@ -137,7 +137,7 @@ ArchiverStageResult RunArchiverStage(const PackagingJob& job, JobState& state, c
     const auto skipSwitch = WriteSkipFile(ResolvedSkipList(job.skipList(), job.resolveFrom()), places);
     if (!skipSwitch)
         return failure("cannot write the skip file " + places.skipFile().string());
-    const auto linksSwitch = WriteLeftOutLinksFile(state.leftOutLinks, places);
+    const auto linksSwitch = WriteLeftOutLinksFile(state.source.leftOutLinks, places);
     if (!linksSwitch)
         return failure("cannot write the links file " + places.leftOutLinksFile().string());
     const std::string exclusions = exclusionSwitches(*skipSwitch, *linksSwitch);
@@ -154,7 +154,7 @@ ArchiverStageResult RunArchiverStage(const PackagingJob& job, JobState& state, c
 
     // The panel shows the source as the command line names it; the run's
     // own copy of the job names it, whatever the panel holds meanwhile.
-    state.savedSourcePath = view.sourcePanelText();
+    state.session.savedSourcePath = view.sourcePanelText();
     const std::string sourceText = archiver == Archiver::Rar ? QuotedSource(source) : AceSource(source);
     if (archiver == Archiver::Rar)
         view.setSourcePanelText(sourceText);
@@ -166,7 +166,7 @@ ArchiverStageResult RunArchiverStage(const PackagingJob& job, JobState& state, c
     ArchiverStageResult result;
     result.workFolder = work.path;
     // A click while the window was minimised already stops the run.
-    if (!state.abortRequested) {
+    if (!state.run.abortRequested) {
         // The job must not change under the running archiver.
         view.setListBarEnabled(false);
         ArchiverProgress progress(view, work.path, archiveFileName, job.volumeSize(),
@@ -178,7 +178,7 @@ ArchiverStageResult RunArchiverStage(const PackagingJob& job, JobState& state, c
         view.setTitleCount({});
     }
 
-    if (isUnattended(state.launchMode))
+    if (isUnattended(state.session.launchMode))
         view.showProgressPage();
     view.restoreWindow();
 
@@ -196,12 +196,12 @@ ArchiverStageResult RunArchiverStage(const PackagingJob& job, JobState& state, c
         result.reason = result.exec.started ? program + " left no volume in " + work.path.string()
                                             : program + " was not found";
         if (!result.exec.started)
-            result.hint = MissingArchiverHint(job.archiver(), isUnattended(state.launchMode));
+            result.hint = MissingArchiverHint(job.archiver(), isUnattended(state.session.launchMode));
         return result;
     }
     result.end = ArchiverStageEnd::Volumes;
     result.volumes = std::move(*volumes);
-    state.zipCount = static_cast<int16_t>(std::min<size_t>(result.volumes.size(), INT16_MAX));
+    state.run.zipCount = static_cast<int16_t>(std::min<size_t>(result.volumes.size(), INT16_MAX));
     return result;
 }
 

@@ -26,7 +26,7 @@ struct ArchiverStageResult {
     std::string hint;                  // what the user can do about it
 };
 
-// Runs the stage after the checks have passed. On Volumes, state.zipCount
+// Runs the stage after the checks have passed. On Volumes, state.run.zipCount
 // holds the number of volumes. With early zips, the zips of the volumes
 // the archiver completes are begun while it runs.
 ArchiverStageResult RunArchiverStage(const PackagingJob& job, JobState& state, const ProgramPlaces& places,

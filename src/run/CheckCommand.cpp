@@ -45,14 +45,14 @@ CheckAnswer CheckJob(const std::vector<std::string>& arguments, std::optional<Ar
     PackagingJob job;
     JobState state;
     startLikeTheWindow(job, archiver, places);
-    state.launchMode = isUnattended(parsed.mode) ? parsed.mode : LaunchMode::Unattended;
-    state.scriptPath = parsed.scriptPath;
+    state.session.launchMode = isUnattended(parsed.mode) ? parsed.mode : LaunchMode::Unattended;
+    state.session.scriptPath = parsed.scriptPath;
     const ScriptReadResult read = ReadScript(job, state, places.startFolder);
     if (!read.ok)
         return refusal(read.reason);
     // What the window's volume size box does when the script sets it.
     ReactToVolumeSize(job, state);
-    state.zipCommentPath = StoredZipCommentPath(places);
+    state.settings.zipCommentPath = StoredZipCommentPath(places);
     SetZipCommentOnAtStart(state);
 
     const ReleasePlan plan = PlanReleaseOfJob(job, state, PlanPorts{places, processes, drives, clock.now()});

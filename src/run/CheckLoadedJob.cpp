@@ -134,8 +134,8 @@ std::optional<Outcome> checkZipPages(PackagingJob& job, bool unattended)
 Outcome CheckLoadedJob(PackagingJob& job, JobState& state, const ProgramPlaces& places, Launcher& launcher,
                        DizTestFiles files)
 {
-    state.jobComplete = false;
-    const bool unattended = isUnattended(state.launchMode);
+    state.session.jobComplete = false;
+    const bool unattended = isUnattended(state.session.launchMode);
 
     if (auto found = checkSource(job))
         return *found;
@@ -149,7 +149,7 @@ Outcome CheckLoadedJob(PackagingJob& job, JobState& state, const ProgramPlaces& 
         return *failure;
     }
 
-    state.jobComplete = true;
+    state.session.jobComplete = true;
     return Outcome::none();
 }
 

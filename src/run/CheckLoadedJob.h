@@ -1,7 +1,7 @@
 #pragma once
 // The check after a script was loaded: page by page in a fixed order, the
 // first finding wins; what points to nothing is emptied so the user sees it
-// blank. Sets state.jobComplete.
+// blank. Sets state.session.jobComplete.
 
 #include "extras/DizNumbering.h"
 #include "job/JobState.h"

@@ -41,12 +41,12 @@ void EarlyZips::start(const fs::path& workFolder, const std::string& archiveFile
     archiveFileName_ = archiveFileName;
     const PackagingJob& job = run_.job;
     on_ = job.wrapInZips() && job.volumeSize() > 0 &&
-          RoomForEarlyZips(workFolder, job.resolved(job.zipFolder()), run_.state.sourceSizeMB);
+          RoomForEarlyZips(workFolder, job.resolved(job.zipFolder()), run_.state.source.sizeMB);
 }
 
 void EarlyZips::poll(const std::function<void()>& pumpEvents)
 {
-    if (!on_ || ended_ || run_.state.abortRequested)
+    if (!on_ || ended_ || run_.state.run.abortRequested)
         return;
     const auto now = std::chrono::steady_clock::now();
     if (lastLook_ != std::chrono::steady_clock::time_point{} && now - lastLook_ < kInterval)
@@ -62,7 +62,7 @@ void EarlyZips::poll(const std::function<void()>& pumpEvents)
             return;
         }
     // Every volume but the one being written (the last; ace's has its mark).
-    while (begun_.size() + 1 < volumes->size() && !ended_ && !run_.state.abortRequested) {
+    while (begun_.size() + 1 < volumes->size() && !ended_ && !run_.state.run.abortRequested) {
         const std::string& volume = (*volumes)[begun_.size()];
         if (volume.ends_with(kAcePartialSuffix) || !beginOne(volume, pumpEvents))
             ended_ = true;
@@ -80,9 +80,9 @@ bool EarlyZips::beginOne(const std::string& volume, const std::function<void()>&
     // The final name waits for the count; this one has its form, so that
     // an interrupted run's clean-up knows the file.
     const int index = static_cast<int>(begun_.size() + 1);
-    const int count = std::max(index + 1, PlanVolumes(job.volumeSize(), state.sourceSizeMB).estimatedVolumeCount());
+    const int count = std::max(index + 1, PlanVolumes(job.volumeSize(), state.source.sizeMB).estimatedVolumeCount());
     const std::string baseName =
-        ZipBaseName(job.archiveName(), "", ZipNumberText(index, count, job.volumeSize(), state.threeDigitNumbers));
+        ZipBaseName(job.archiveName(), "", ZipNumberText(index, count, job.volumeSize(), state.run.threeDigitNumbers));
     const ZipRequest request{ZipBasePath(job.resolved(job.zipFolder()), baseName) + ".zip",
                              {{file.string(), volume}}, {}, {}};
     run_.view.setZipNameLabel(ZipNameLabel(baseName));

@@ -10,8 +10,8 @@ ReleasePlan PlanReleaseOfJob(const PackagingJob& job, JobState state, const Plan
 {
     const auto measured = MeasureSourceInMemory(GetShortFileName(job.resolved(job.sourcePath())));
     const TreeTotals totals = measured.value_or(TreeTotals{});
-    state.sourceSizeText = TotalsLine(totals);
-    state.sourceSizeMB = SourceSizeMBOf(ByteCountOf(state.sourceSizeText));
+    state.source.sizeText = TotalsLine(totals);
+    state.source.sizeMB = SourceSizeMBOf(ByteCountOf(state.source.sizeText));
 
     ReleasePlan plan = PlanRelease(job, state, totals, ports);
     if (plan.runWouldStart && !measured) {

@@ -80,7 +80,7 @@ std::optional<Outcome> DizNumberingFailure(const PackagingJob& job, JobState& st
     if (!job.dizAutoNumber())
         return std::nullopt;
     Outcome test = TestDizNumbering(job, state, places, launcher, files);
-    if (state.dizTestPassed)
+    if (state.session.dizTestPassed)
         return std::nullopt;
     test.reason = "the diz numbering test failed";
     return test;

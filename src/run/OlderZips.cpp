@@ -88,10 +88,11 @@ std::string OlderZipsNotice(const std::string& setName, const std::vector<std::s
 
 std::string OlderZipsNoticeAfterRun(const PackagingJob& job, const JobState& state, const std::string& dateStamp)
 {
+    const RunCounters& run = state.run;
     std::vector<std::string> written;
-    for (int k = 1; k <= state.zipCount; ++k)
+    for (int k = 1; k <= run.zipCount; ++k)
         written.push_back(ZipNameLabel(ZipBaseName(
-            job.archiveName(), dateStamp, ZipNumberText(k, state.zipCount, job.volumeSize(), state.threeDigitNumbers))));
+            job.archiveName(), dateStamp, ZipNumberText(k, run.zipCount, job.volumeSize(), run.threeDigitNumbers))));
     const std::string setName = ZipBaseName(job.archiveName(), dateStamp, "");
     return OlderZipsNotice(setName, OlderZipsOfSet(job.resolved(job.zipFolder()), setName, written));
 }

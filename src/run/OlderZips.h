@@ -25,7 +25,7 @@ std::vector<std::string> OlderZipsOfSet(const std::filesystem::path& zipFolder, 
 // shortened. Empty when there are none.
 std::string OlderZipsNotice(const std::string& setName, const std::vector<std::string>& older);
 
-// The notice after a completed run that wrote state.zipCount zips, their
+// The notice after a completed run that wrote state.run.zipCount zips, their
 // names taken with the date stamp the zip stage used.
 std::string OlderZipsNoticeAfterRun(const PackagingJob& job, const JobState& state, const std::string& dateStamp);
 

@@ -37,7 +37,7 @@ EndDecision afterVolumes(RunContext& run, RunPorts& ports, const ArchiverStageRe
 void handBackWindow(RunView& view, const JobState& state)
 {
     view.setTitleCount({});
-    if (!isUnattended(state.launchMode))
+    if (!isUnattended(state.session.launchMode))
         view.restoreWindow();
 }
 
@@ -46,7 +46,7 @@ RunResult runPackaging(RunContext& run, RunPorts& ports)
     RunResult result;
     ForgetAbort(run.state);
     ClearProgressPage(run.view);
-    if (!isUnattended(run.state.launchMode))
+    if (!isUnattended(run.state.session.launchMode))
         run.view.showProgressPage();
 
     result.validation = ValidateRun(run.job, run.state, run.places, ports.processes, ports.dialogs, ports.launcher);
@@ -57,7 +57,7 @@ RunResult runPackaging(RunContext& run, RunPorts& ports)
         result.stoppedByCheck = true;
         return result;
     case RunValidation::Result::Failed:
-        run.state.savedSourcePath = run.view.sourcePanelText();
+        run.state.session.savedSourcePath = run.view.sourcePanelText();
         result.end = RunFailureExit(run, result.validation.reason);
         return result;
     }
@@ -101,7 +101,7 @@ void AbortRun(RunView& view, JobState& state, ZipWriter& writer, const std::stri
     writer.requestAbort();
     view.setListBarEnabled(true);
     view.setBusyPointer(false);
-    view.setSourcePanelText(state.savedSourcePath);
+    view.setSourcePanelText(state.session.savedSourcePath);
 }
 
 } // namespace zarvo

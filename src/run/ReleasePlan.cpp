@@ -63,7 +63,7 @@ bool passChecks(ReleasePlan& plan, const PackagingJob& job, JobState& state, con
     PackagingJob loaded(job);
     JobState atLoad = state;
     const Outcome load = CheckLoadedJob(loaded, atLoad, ports.places, launcher, DizTestFiles::LeftAlone);
-    if (!atLoad.jobComplete)
+    if (!atLoad.session.jobComplete)
         return refused(plan, load.reason.empty() ? "the job is incomplete" : load.reason, load.message);
     const RunValidation checks =
         CheckRun(job, state, ports.places, ports.processes, launcher, [&plan]() -> std::optional<RunValidation> {
@@ -80,7 +80,7 @@ bool passChecks(ReleasePlan& plan, const PackagingJob& job, JobState& state, con
 
 void warnOfFreeSpace(ReleasePlan& plan, const PackagingJob& job, const JobState& state, DriveInfo& drives)
 {
-    if (const auto work = CheckWorkDriveSpace(job.workDrive(), state.sourceSizeMB, drives))
+    if (const auto work = CheckWorkDriveSpace(job.workDrive(), state.source.sizeMB, drives))
         plan.warnings.push_back(OneLine(work->text));
     if (!job.wrapInZips())
         return;
@@ -93,7 +93,7 @@ void warnOfFreeSpace(ReleasePlan& plan, const PackagingJob& job, const JobState&
 // What every zip holds beside its volume.
 void fillZips(ReleasePlan& plan, const PackagingJob& job, const JobState& state, const PlanPorts& ports)
 {
-    const std::string dateStamp = DateStamp(state.launchMode, ports.today);
+    const std::string dateStamp = DateStamp(state.session.launchMode, ports.today);
     const std::string nfoName = NfoFileName(job, state);
     const std::string nfo = TaggedNfo(job.resolved(job.nfoPath())).value_or(std::string());
     const ExtraFiles extra = job.extraPath().empty() ? ExtraFiles{} : ListExtraFiles(job);
@@ -103,17 +103,17 @@ void fillZips(ReleasePlan& plan, const PackagingJob& job, const JobState& state,
         extraNames.push_back(file.filename().string());
         extraBytes += fileBytes(file) + kZipEntryBytes + 2 * file.filename().string().size();
     }
-    const uint64_t comment = state.zipCommentOn ? fileBytes(state.zipCommentPath) : 0;
+    const uint64_t comment = state.settings.zipCommentOn ? fileBytes(state.settings.zipCommentPath) : 0;
     const int count = plan.countHigh;
     for (int k = 0; k < static_cast<int>(plan.zips.size()); ++k) {
         PlannedZip& zip = plan.zips[k];
         const int index = k + 1;
         zip.zipName = ZipBaseName(job.archiveName(), dateStamp,
-                                  ZipNumberText(index, count, job.volumeSize(), state.threeDigitNumbers)) +
+                                  ZipNumberText(index, count, job.volumeSize(), state.run.threeDigitNumbers)) +
                       ".zip";
         if (job.dizAutoNumber()) {
-            zip.dizNumber = NumberText(index, count, state.threeDigitNumbers);
-            zip.diz = NumberedDiz(job, index, count, state.threeDigitNumbers).value_or(std::string());
+            zip.dizNumber = NumberText(index, count, state.run.threeDigitNumbers);
+            zip.diz = NumberedDiz(job, index, count, state.run.threeDigitNumbers).value_or(std::string());
         } else {
             zip.diz = readBytes(job.resolved(job.dizPath())).value_or(std::string());
         }
@@ -125,7 +125,7 @@ void fillZips(ReleasePlan& plan, const PackagingJob& job, const JobState& state,
             zip.extras = extraNames;
             bytes += kZipEntryBytes + 2 * nfoName.size() + nfo.size() + extraBytes;
         }
-        zip.comment = state.zipCommentOn;
+        zip.comment = state.settings.zipCommentOn;
         plan.releaseBytes += bytes;
     }
 }
@@ -156,7 +156,7 @@ ReleasePlan PlanRelease(const PackagingJob& job, const JobState& runState, const
     ReleasePlan plan;
     plan.sourceBytes = source.bytes;
     JobState state = runState;
-    state.dizTestShowsResult = false;
+    state.session.dizTestShowsResult = false;
     if (!passChecks(plan, job, state, ports)) {
         warnOfFreeSpace(plan, job, state, ports.drives);
         return plan;

@@ -53,7 +53,7 @@ struct PlanPorts {
     std::tm today; // the date of a "$" run's names
 };
 
-// state is the run's (launch mode, zip comment, sourceSizeMB as the
+// state is the run's (launch mode, zip comment, source size as the
 // measurement gave it); source the measured figures.
 ReleasePlan PlanRelease(const PackagingJob& job, const JobState& state, const TreeTotals& source,
                         const PlanPorts& ports);

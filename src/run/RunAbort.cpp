@@ -4,22 +4,22 @@ namespace zarvo {
 
 void RequestAbort(JobState& state, const std::string& cause)
 {
-    if (state.abortRequested)
+    if (state.run.abortRequested)
         return;
-    state.abortRequested = true;
-    state.abortCause = cause;
+    state.run.abortRequested = true;
+    state.run.abortCause = cause;
 }
 
 void ForgetAbort(JobState& state)
 {
-    state.abortRequested = false;
-    state.abortCause.clear();
+    state.run.abortRequested = false;
+    state.run.abortCause.clear();
 }
 
 std::string AbortReason(const JobState& state)
 {
     const std::string reason = "the run was aborted";
-    return state.abortCause.empty() ? reason : reason + " by " + state.abortCause;
+    return state.run.abortCause.empty() ? reason : reason + " by " + state.run.abortCause;
 }
 
 } // namespace zarvo

@@ -36,14 +36,14 @@ EndDecision CompleteRun(RunContext& run, const std::filesystem::path& workFolder
 {
     const bool zipped = run.job.wrapInZips();
     if (!zipped) {
-        run.view.setZipCountLabel(numberText(run.state.zipCount) + " " + volumeWord(run.job.archiver()));
+        run.view.setZipCountLabel(numberText(run.state.run.zipCount) + " " + volumeWord(run.job.archiver()));
         ReleaseWorkFolder(workFolder);
     }
 
     run.view.setListBarEnabled(true);
     run.view.setBusyPointer(false);
 
-    const bool attended = !isUnattended(run.state.launchMode);
+    const bool attended = !isUnattended(run.state.session.launchMode);
     if (attended)
         sound.play(run.places.sound(kRipSound).string(), false);
 
@@ -51,7 +51,7 @@ EndDecision CompleteRun(RunContext& run, const std::filesystem::path& workFolder
                                  : std::string(kRippingComplete) + "\r\r" + volumeWord(run.job.archiver()) +
                                        " are in " + workFolder.string());
 
-    const std::string notes = linesOf(olderZips, leftOutLinksLine(run.state.leftOutLinks.size()));
+    const std::string notes = linesOf(olderZips, leftOutLinksLine(run.state.source.leftOutLinks.size()));
     run.view.setHintLine(notes);
 
     RunEndingSteps(run, workFolder);
@@ -64,15 +64,15 @@ EndDecision CompleteRun(RunContext& run, const std::filesystem::path& workFolder
 EndDecision ZipFailureExit(RunContext& run, const std::string& reason, const std::filesystem::path& workFolder)
 {
     run.view.setProgressValue(0);
-    run.state.zipIndex = 0;
-    run.state.zipCount = 0;
-    run.state.dizTestPassed = false;
-    run.state.dizTestShowsResult = false;
-    run.view.setSourcePanelText(run.state.savedSourcePath);
-    if (!isUnattended(run.state.launchMode)) {
+    run.state.run.zipIndex = 0;
+    run.state.run.zipCount = 0;
+    run.state.session.dizTestPassed = false;
+    run.state.session.dizTestShowsResult = false;
+    run.view.setSourcePanelText(run.state.session.savedSourcePath);
+    if (!isUnattended(run.state.session.launchMode)) {
         // Abort gave the window back already; after a zip error it says
         // why and does the same.
-        if (run.state.abortRequested)
+        if (run.state.run.abortRequested)
             ShowUnfinishedPage(run.view, kAbortedHeadline, {}, workFolder);
         else
             ShowUnfinishedPage(run.view, kFailedHeadline, reason, workFolder);

@@ -10,10 +10,10 @@ namespace {
 
 void clearRunCounters(JobState& state)
 {
-    state.zipIndex = 0;
-    state.zipCount = 0;
-    state.dizTestPassed = false;
-    state.dizTestShowsResult = false;
+    state.run.zipIndex = 0;
+    state.run.zipCount = 0;
+    state.session.dizTestPassed = false;
+    state.session.dizTestShowsResult = false;
 }
 
 bool isWithin(const std::filesystem::path& inner, const std::filesystem::path& outer)
@@ -50,7 +50,7 @@ void removeEmptyWorkFolder(const std::filesystem::path& workFolder, const Progra
 
 EndDecision endOfRun(const JobState& state, EndDecision::Kind unattendedKind, const std::string& reason)
 {
-    if (!isUnattended(state.launchMode))
+    if (!isUnattended(state.session.launchMode))
         return {};
     return EndDecision{unattendedKind, kExitRunFailed, reason};
 }
@@ -93,7 +93,7 @@ void RunEndingSteps(RunContext& run, const std::filesystem::path& workFolder)
 
     removeEmptyWorkFolder(workFolder, run.places);
 
-    run.view.setSourcePanelText(run.state.savedSourcePath);
+    run.view.setSourcePanelText(run.state.session.savedSourcePath);
 
     clearRunCounters(run.state);
     run.view.processEvents();
@@ -110,11 +110,11 @@ EndDecision EndAborted(RunContext& run, const std::filesystem::path& workFolder,
 EndDecision RunFailureExit(RunContext& run, const std::string& reason, const std::filesystem::path& workFolder)
 {
     run.view.restoreWindow();
-    if (!isUnattended(run.state.launchMode))
+    if (!isUnattended(run.state.session.launchMode))
         ShowUnfinishedPage(run.view, kFailedHeadline, reason, workFolder);
     run.view.setListBarEnabled(true);
     run.view.setBusyPointer(false);
-    run.view.setSourcePanelText(run.state.savedSourcePath);
+    run.view.setSourcePanelText(run.state.session.savedSourcePath);
     clearRunCounters(run.state);
     return endOfRun(run.state, EndDecision::Kind::EndNow, reason);
 }

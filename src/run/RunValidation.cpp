@@ -32,7 +32,7 @@ RunValidation missing(const JobState& state, Page page, Focus focus, const std::
 {
     RunValidation v;
     v.result = RunValidation::Result::Stopped;
-    if (isUnattended(state.launchMode)) {
+    if (isUnattended(state.session.launchMode)) {
         v.outcome = Outcome::end(why);
     } else {
         v.outcome = Outcome::showPage(page, focus);
@@ -135,12 +135,12 @@ std::string commentFaultReason(const ZipCommentCheck& check, const std::string& 
 // opens.
 std::optional<RunValidation> checkZipComment(const JobState& state)
 {
-    if (!state.zipCommentOn)
+    if (!state.settings.zipCommentOn)
         return std::nullopt;
-    const ZipCommentCheck check = CheckZipCommentFile(state.zipCommentPath);
+    const ZipCommentCheck check = CheckZipCommentFile(state.settings.zipCommentPath);
     if (check.fault == ZipCommentFault::None)
         return std::nullopt;
-    return missing(state, Page::None, Focus::None, commentFaultReason(check, state.zipCommentPath),
+    return missing(state, Page::None, Focus::None, commentFaultReason(check, state.settings.zipCommentPath),
                    ZipCommentFaultMessage(check.fault));
 }
 
@@ -183,7 +183,7 @@ std::string oneLine(const std::string& path)
 // link whose name holds either cannot be listed.
 std::optional<RunValidation> checkLeftOutLinks(const PackagingJob& job, JobState& state)
 {
-    state.leftOutLinks.clear();
+    state.source.leftOutLinks.clear();
     if (job.sourceIsIso() || job.sourcePath().empty())
         return std::nullopt;
     auto totals = MeasureTree(job.resolved(job.sourcePath()));
@@ -195,7 +195,7 @@ std::optional<RunValidation> checkLeftOutLinks(const PackagingJob& job, JobState
                            "the link " + oneLine(link) +
                                " points nowhere and cannot be left out: its name holds a wildcard or a line break",
                            errorMessage(std::string(kLinkNameUnlistable) + "\n" + link));
-    state.leftOutLinks = std::move(totals->leftOutLinks);
+    state.source.leftOutLinks = std::move(totals->leftOutLinks);
     return std::nullopt;
 }
 
@@ -206,7 +206,7 @@ std::optional<RunValidation> checkArchiverFound(const PackagingJob& job, const J
 {
     if (processes.canStart(ArchiverProgram(job.archiver())))
         return std::nullopt;
-    const std::string why = MissingArchiverHint(job.archiver(), isUnattended(state.launchMode));
+    const std::string why = MissingArchiverHint(job.archiver(), isUnattended(state.session.launchMode));
     return missing(state, Page::Zip, Focus::None, why, errorMessage(why));
 }
 
@@ -253,7 +253,7 @@ std::optional<RunValidation> checkItemNames(const PackagingJob& job, const JobSt
 std::optional<RunValidation> checkDuplicateName(const PackagingJob& job, const JobState& state,
                                                 const ZipsOfTheNameFound& found)
 {
-    if (!job.wrapInZips() || isUnattended(state.launchMode))
+    if (!job.wrapInZips() || isUnattended(state.session.launchMode))
         return std::nullopt;
     const std::string zipFolder = job.resolved(job.zipFolder());
     const auto taken = ZipNameTaken(zipFolder, job.archiveName());
@@ -284,7 +284,7 @@ std::optional<RunValidation> checkDizNumbering(const PackagingJob& job, JobState
     if (!failure)
         return std::nullopt;
     const std::string why = failure->reason;
-    if (isUnattended(state.launchMode))
+    if (isUnattended(state.session.launchMode))
         return stopped(Outcome::end(why), why);
     return stopped(std::move(*failure), why);
 }
@@ -299,7 +299,7 @@ std::optional<RunValidation> checkVolumeLimit(const PackagingJob& job, JobState&
     const std::string why = "Can't have more than 999 files in the set (about " +
                             std::to_string(static_cast<long long>(std::ceil(volumes.estimatedVolumes))) +
                             " estimated): raise the archive size, or choose a source with a smaller size";
-    if (isUnattended(state.launchMode))
+    if (isUnattended(state.session.launchMode))
         return stopped(Outcome::end(why), why);
     Outcome limit;
     limit.message = Message{kLimitTitle, kTooManyVolumes, Icon::Stop, Buttons::Ok};

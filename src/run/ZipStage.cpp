@@ -29,7 +29,7 @@ ZipStageResult runFailure(std::string reason) { return {ZipStageEnd::RunFailure,
 // An abort stops the stage before its next step, whichever it is.
 std::optional<ZipStageResult> stopIfAborted(const JobState& state)
 {
-    if (!state.abortRequested)
+    if (!state.run.abortRequested)
         return std::nullopt;
     return zipFailure(AbortReason(state));
 }
@@ -82,12 +82,12 @@ std::optional<ZipStageResult> addReleaseFiles(RunContext& run, std::vector<ZipIt
         return runFailure("cannot write the working diz from " + run.job.resolved(run.job.dizPath()));
     addWorkingCopy(items, run.places.workingDiz(), run.job.resolved(run.job.dizPath()));
 
-    const bool extrasHere = run.job.extraFirstZipOnly() == 0 || run.state.zipIndex == 1;
+    const bool extrasHere = run.job.extraFirstZipOnly() == 0 || run.state.run.zipIndex == 1;
     if (!extrasHere)
         return std::nullopt;
     if (!PrepareNfo(run.job, run.state, run.places))
         return runFailure("cannot prepare the nfo copy of " + run.job.resolved(run.job.nfoPath()));
-    addWorkingCopy(items, run.places.workingNfo(run.state.nfoFileName), run.job.resolved(run.job.nfoPath()));
+    addWorkingCopy(items, run.places.workingNfo(run.state.run.nfoFileName), run.job.resolved(run.job.nfoPath()));
     if (!run.job.extraPath().empty())
         return addExtra(run.job, items);
     return std::nullopt;
@@ -97,25 +97,25 @@ std::optional<ZipStageResult> addReleaseFiles(RunContext& run, std::vector<ZipIt
 // file may have changed since the run's checks, so the same rule holds here.
 std::optional<ZipStageResult> readComment(const JobState& state, std::string& comment)
 {
-    if (!state.zipCommentOn)
+    if (!state.settings.zipCommentOn)
         return std::nullopt;
-    ZipCommentCheck check = CheckZipCommentFile(state.zipCommentPath);
+    ZipCommentCheck check = CheckZipCommentFile(state.settings.zipCommentPath);
     switch (check.fault) {
     case ZipCommentFault::None:
         comment = std::move(check.bytes);
         return std::nullopt;
     case ZipCommentFault::Missing: {
         std::error_code ec;
-        static_cast<void>(fs::file_size(state.zipCommentPath, ec));
-        return zipFailure("cannot read the zip comment " + state.zipCommentPath + (ec ? ": " + ec.message() : ""));
+        static_cast<void>(fs::file_size(state.settings.zipCommentPath, ec));
+        return zipFailure("cannot read the zip comment " + state.settings.zipCommentPath + (ec ? ": " + ec.message() : ""));
     }
     case ZipCommentFault::TooLarge:
-        return zipFailure("the zip comment " + state.zipCommentPath + " is longer than " +
+        return zipFailure("the zip comment " + state.settings.zipCommentPath + " is longer than " +
                           std::to_string(kMaxZipCommentBytes) + " bytes");
     case ZipCommentFault::HoldsEndSignature:
         break;
     }
-    return zipFailure("the zip comment " + state.zipCommentPath + " holds the zip end signature PK 05 06");
+    return zipFailure("the zip comment " + state.settings.zipCommentPath + " holds the zip end signature PK 05 06");
 }
 
 std::optional<ZipStageResult> writeChecksumFile(const fs::path& sfvPath, const std::tm& today, ZipChecksums& checksums)
@@ -149,8 +149,8 @@ ZipStageResult RunZipStage(RunContext& run, const fs::path& workFolder, const st
     // Taken once: every zip of a release carries the same date, also when
     // the run passes midnight.
     const std::tm today = clock.now();
-    const std::string dateStamp = DateStamp(run.state.launchMode, today);
-    const bool checksums = run.state.checksumFileOn;
+    const std::string dateStamp = DateStamp(run.state.session.launchMode, today);
+    const bool checksums = run.state.settings.checksumFileOn;
     const fs::path sfvPath = ChecksumFilePath(zipFolderPath, ZipBaseName(archiveName, dateStamp, ""));
     if (checksums)
         if (auto refused = ChecksumFileOfAnotherUser(sfvPath))
@@ -159,18 +159,18 @@ ZipStageResult RunZipStage(RunContext& run, const fs::path& workFolder, const st
                             [&](const std::string& zipName) { return IsZipOfArchive(zipName, archiveName); });
 
     const ZipEvents events = ProgressEvents(run.view);
-    const int zipCount = run.state.zipCount;
+    const int zipCount = run.state.run.zipCount;
     const auto baseNameOf = [&](size_t k) {
         const int zipIndex = static_cast<int>(k + 1);
         return ZipBaseName(archiveName, dateStamp,
-                           ZipNumberText(zipIndex, zipCount, run.job.volumeSize(), run.state.threeDigitNumbers));
+                           ZipNumberText(zipIndex, zipCount, run.job.volumeSize(), run.state.run.threeDigitNumbers));
     };
     ZipChecksums zipChecksums;
 
     for (size_t k = 0; k < volumes.size();) {
         if (auto aborted = stopIfAborted(run.state))
             return *aborted;
-        run.state.zipIndex = static_cast<int16_t>(k + 1);
+        run.state.run.zipIndex = static_cast<int16_t>(k + 1);
         const std::string baseName = baseNameOf(k);
         // A set made as one archive has one zip name for every file the
         // archiver wrote: they all go into that zip.
@@ -179,7 +179,7 @@ ZipStageResult RunZipStage(RunContext& run, const fs::path& workFolder, const st
             ++end;
 
         run.view.setZipNameLabel(ZipNameLabel(baseName));
-        run.view.setZipCountLabel(ZipCountLabel(run.state.zipIndex, zipCount));
+        run.view.setZipCountLabel(ZipCountLabel(run.state.run.zipIndex, zipCount));
 
         std::vector<ZipItem> items;
         addFile(items, workFolder / volumes[k]);

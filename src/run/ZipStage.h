@@ -30,8 +30,8 @@ struct ZipStageResult {
     bool operator==(const ZipStageResult&) const = default;
 };
 
-// Zip k holds volumes[k-1] (bare names in workFolder). Reads state.zipCount
-// and state.threeDigitNumbers; sets state.zipIndex. The writer's
+// Zip k holds volumes[k-1] (bare names in workFolder). Reads state.run.zipCount
+// and state.run.threeDigitNumbers; sets state.run.zipIndex. The writer's
 // compression level is set before. Before the first zip, what an
 // interrupted run left of zips of this archive name is removed. A zip
 // renamed over an older one takes the set's older checksum file with it.

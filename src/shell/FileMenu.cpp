@@ -53,11 +53,11 @@ void MainWindow::connectFileMenu()
 {
     // The check mark follows the state, also when the start-up set it
     // after the window was built.
-    zipCommentAction->setChecked(state_.zipCommentOn);
-    checksumFileAction->setChecked(state_.checksumFileOn);
+    zipCommentAction->setChecked(state_.settings.zipCommentOn);
+    checksumFileAction->setChecked(state_.settings.checksumFileOn);
     connect(fileMenu, &QMenu::aboutToShow, this, [this] {
-        zipCommentAction->setChecked(state_.zipCommentOn);
-        checksumFileAction->setChecked(state_.checksumFileOn);
+        zipCommentAction->setChecked(state_.settings.zipCommentOn);
+        checksumFileAction->setChecked(state_.settings.checksumFileOn);
     });
     connect(previewReleaseAction, &QAction::triggered, this, &MainWindow::previewRelease);
     connect(zipCommentAction, &QAction::triggered, this, &MainWindow::toggleZipComment);
@@ -82,11 +82,11 @@ void MainWindow::previewRelease()
 void MainWindow::toggleZipComment()
 {
     if (runGoingOn()) {
-        zipCommentAction->setChecked(state_.zipCommentOn);
+        zipCommentAction->setChecked(state_.settings.zipCommentOn);
         return;
     }
     const Outcome outcome = ZipCommentClick(places_, state_, *ports_.dialogs);
-    zipCommentAction->setChecked(state_.zipCommentOn);
+    zipCommentAction->setChecked(state_.settings.zipCommentOn);
     applyOutcome(outcome);
 }
 
@@ -95,7 +95,7 @@ void MainWindow::toggleChecksumFile()
 {
     if (!runGoingOn())
         ChecksumFileClick(places_, state_);
-    checksumFileAction->setChecked(state_.checksumFileOn);
+    checksumFileAction->setChecked(state_.settings.checksumFileOn);
 }
 
 // The zip being written is told to stop before the window closes.
@@ -109,7 +109,7 @@ void MainWindow::exitProgram()
 
 void MainWindow::showScriptCaption()
 {
-    caption_ = QString::fromStdString("Zarvo32 - " + fileNameOf(state_.scriptPath));
+    caption_ = QString::fromStdString("Zarvo32 - " + fileNameOf(state_.session.scriptPath));
     showTitle();
 }
 
@@ -121,15 +121,15 @@ void MainWindow::saveScript()
         ports_.dialogs->showSave(scriptDialog(ScriptDialogFolder(lastScriptFolder_, places_), "Save script"));
     if (!chosen || chosen->empty())
         return;
-    state_.scriptPath = WithScriptExtension(*chosen);
+    state_.session.scriptPath = WithScriptExtension(*chosen);
     StdClock systemClock;
     Clock& clock = ports_.clock ? *ports_.clock : systemClock;
     // A failed write is silent and leaves the caption as it was. During a
     // run the job is the one it started with (the source panel shows the
     // quoted path meanwhile).
-    if (!WriteScript(jobOfRun(), state_.scriptPath, clock))
+    if (!WriteScript(jobOfRun(), state_.session.scriptPath, clock))
         return;
-    noteScriptFolder(state_.scriptPath);
+    noteScriptFolder(state_.session.scriptPath);
     showScriptCaption();
 }
 
@@ -157,14 +157,14 @@ void MainWindow::chooseAndOpenScript()
 // These stand even when no script is chosen in the end.
 void MainWindow::clearBeforeOpen()
 {
-    state_.jobComplete = false;
+    state_.session.jobComplete = false;
     job_.setSkipList("");
     job_.setSourceIsIso(false);
 }
 
 void MainWindow::openScript(const std::string& path, const std::filesystem::path& resolveFrom)
 {
-    state_.scriptPath = path;
+    state_.session.scriptPath = path;
     noteScriptFolder(path);
     loadScript(resolveFrom);
     zipPage->showZipFolderSpace();

@@ -207,7 +207,7 @@ void MainWindow::applyOutcome(const Outcome& outcome)
     dizPage->focus(outcome.focus);
     zipPage->focus(outcome.focus);
     // Unattended, nobody would answer a box: what it says ends the program.
-    if (outcome.message && isUnattended(state_.launchMode)) {
+    if (outcome.message && isUnattended(state_.session.launchMode)) {
         endProgramNow(kExitJobIncomplete, outcome.reason.empty() ? OneLine(outcome.message->text) : outcome.reason);
         return;
     }

@@ -64,7 +64,7 @@ void MainWindow::abortRunGoingOn()
 
 void MainWindow::endAfterSignal()
 {
-    if (isUnattended(state_.launchMode)) {
+    if (isUnattended(state_.session.launchMode)) {
         endProgramNow(kExitRunFailed, "the run was aborted by " + stopSignal_);
         return;
     }

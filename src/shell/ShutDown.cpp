@@ -28,7 +28,7 @@ void MainWindow::removeWorkFiles()
         return;
     removeIfThere(places_.skipFile());
     removeIfThere(places_.leftOutLinksFile());
-    removeWorkingCopies(places_, state_.nfoFileName);
+    removeWorkingCopies(places_, state_.run.nfoFileName);
     removeIfThere(places_.sizeReport());
     // The numbering test's copy kept for the editor.
     removeIfThere(places_.dizTestCopy());

@@ -49,8 +49,8 @@ void MainWindow::startUp(const std::string& commandLine, std::optional<Archiver>
     if (archiver)
         job_.setArchiver(*archiver);
     SetZipCommentOnAtStart(state_);
-    zipCommentAction->setChecked(state_.zipCommentOn);
-    checksumFileAction->setChecked(state_.checksumFileOn);
+    zipCommentAction->setChecked(state_.settings.zipCommentOn);
+    checksumFileAction->setChecked(state_.settings.checksumFileOn);
     startWithCommandLine(commandLine);
     if (ended_)
         return;
@@ -114,7 +114,7 @@ void MainWindow::setSingleInstance(SingleInstance* instance)
 
 CopyActivity MainWindow::activity() const
 {
-    if (isUnattended(state_.launchMode))
+    if (isUnattended(state_.session.launchMode))
         return CopyActivity::Unattended;
     if (runGoingOn())
         return CopyActivity::Running;
@@ -152,12 +152,12 @@ void MainWindow::showWorkDrive()
 void MainWindow::startWithCommandLine(const std::string& commandLine)
 {
     const CommandLine parsed = ParseCommandLine(commandLine);
-    state_.launchMode = parsed.mode;
-    state_.scriptPath = parsed.scriptPath;
+    state_.session.launchMode = parsed.mode;
+    state_.session.scriptPath = parsed.scriptPath;
     if (commandLine.empty())
         return;
-    noteScriptFolder(state_.scriptPath);
-    const bool unattended = isUnattended(state_.launchMode);
+    noteScriptFolder(state_.session.scriptPath);
+    const bool unattended = isUnattended(state_.session.launchMode);
 
     if (closeSplash_)
         closeSplash_();
@@ -174,7 +174,7 @@ void MainWindow::startWithCommandLine(const std::string& commandLine)
     applyOutcome(read.outcome);
     const Outcome check = checkLoadedJob();
     applyOutcome(check);
-    if (unattended && !state_.jobComplete) {
+    if (unattended && !state_.session.jobComplete) {
         endProgramNow(kExitJobIncomplete, check.reason.empty() ? "the job is incomplete" : check.reason);
         return;
     }

@@ -55,7 +55,7 @@ TEST_F(AnalysisPages, BrowsedFolderIsMeasuredIntoTheSizeLabel)
     EXPECT_EQ(shown, "Calculating files and size");
 
     EXPECT_EQ(label(part<QLabel>(window->sourcePage, "sourceSizeLabel")), "3,000,000 bytes in 3 files");
-    EXPECT_FLOAT_EQ(window->state().sourceSizeMB, 3.0f);
+    EXPECT_FLOAT_EQ(window->state().source.sizeMB, 3.0f);
     EXPECT_EQ(label(part<QLabel>(window->zipPage, "estimateLabel")), "2.00 files");
     EXPECT_EQ(window->job().skipList(), "");
     EXPECT_TRUE(part<QPushButton>(window->sourcePage, "browseButton")->isEnabled());
@@ -78,7 +78,7 @@ TEST_F(AnalysisPages, LinkedFilesCountAndUnreadableFoldersShowInTheSizeLabel)
     ASSERT_TRUE(asAUser.active());
     click(part<QPushButton>(window->sourcePage, "browseButton"));
     EXPECT_EQ(label(part<QLabel>(window->sourcePage, "sourceSizeLabel")), "3,000,000 bytes in 2 files, 1 folder unreadable");
-    EXPECT_FLOAT_EQ(window->state().sourceSizeMB, 3.0f);
+    EXPECT_FLOAT_EQ(window->state().source.sizeMB, 3.0f);
     EXPECT_EQ(label(part<QLabel>(window->zipPage, "estimateLabel")), "2.00 files");
 }
 
@@ -160,7 +160,7 @@ TEST_F(AnalysisPages, VolumeSizeShowsItsPanelAndLimitsTheName)
     EXPECT_EQ(name->maxLength(), 20);
     window->job().setArchiveName("abcdefghij");
 
-    window->state().sourceSizeMB = 650.0f;
+    window->state().source.sizeMB = 650.0f;
     size->setValue(3);
     EXPECT_EQ(part<BevelPanel>(window->zipPage, "sizePanel")->text(), "1.44 M");
     EXPECT_EQ(label(part<QLabel>(window->zipPage, "estimateLabel")), "433.33 files");

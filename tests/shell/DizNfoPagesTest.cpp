@@ -130,7 +130,7 @@ TEST_F(ExtrasPages, AnEditorThatCannotBeStartedIsNamedInAnErrorBox)
     EXPECT_EQ(dialogs.messages[6], cannotOpen(places.dizTestCopy()));
     EXPECT_EQ(dialogs.messages[6].title, "Zarvo32 error");
     EXPECT_EQ(panel(part<BevelPanel>(window->dizPage, "dizPanel")), diz.string()) << "the new diz is made and chosen all the same";
-    EXPECT_TRUE(window->state().dizTestPassed);
+    EXPECT_TRUE(window->state().session.dizTestPassed);
 }
 
 TEST_F(ExtrasPages, TestButtonShowsTheResultOrPointsAtTheColumn)
@@ -140,8 +140,8 @@ TEST_F(ExtrasPages, TestButtonShowsTheResultOrPointsAtTheColumn)
     type(part<QLineEdit>(window->dizPage, "columnEdit"), "6");
     type(part<QLineEdit>(window->dizPage, "lineEdit"), "2");
     click(Page::Diz, part<QPushButton>(window->dizPage, "testButton"));
-    EXPECT_TRUE(window->state().dizTestPassed);
-    EXPECT_FALSE(window->state().dizTestShowsResult);
+    EXPECT_TRUE(window->state().session.dizTestPassed);
+    EXPECT_FALSE(window->state().session.dizTestShowsResult);
     EXPECT_EQ(launcher.editor, std::vector<std::string>{places.dizTestCopy().string()});
     EXPECT_EQ(readBytes(places.dizTestCopy()), std::string("a\r\nDisk 01/99 of the set\r\n"));
     EXPECT_TRUE(dialogs.messages.empty());
@@ -149,7 +149,7 @@ TEST_F(ExtrasPages, TestButtonShowsTheResultOrPointsAtTheColumn)
     type(part<QLineEdit>(window->dizPage, "columnEdit"), "17");
     window->showPage(Page::Source);
     part<QPushButton>(window->dizPage, "testButton")->click();
-    EXPECT_FALSE(window->state().dizTestPassed);
+    EXPECT_FALSE(window->state().session.dizTestPassed);
     EXPECT_EQ(window->currentPage(), Page::Diz);
     EXPECT_EQ(window->focusWidget(), part<QLineEdit>(window->dizPage, "columnEdit"));
     ASSERT_EQ(dialogs.messages.size(), 1u);
@@ -159,7 +159,7 @@ TEST_F(ExtrasPages, TestButtonShowsTheResultOrPointsAtTheColumn)
     fs::remove(window->job().dizPath());
     type(part<QLineEdit>(window->dizPage, "columnEdit"), "6");
     click(Page::Diz, part<QPushButton>(window->dizPage, "testButton"));
-    EXPECT_FALSE(window->state().dizTestPassed);
+    EXPECT_FALSE(window->state().session.dizTestPassed);
     ASSERT_EQ(dialogs.messages.size(), 2u);
     EXPECT_EQ(dialogs.messages[1].text, kDizUnreadable);
     EXPECT_EQ(endStatus, -1);
@@ -213,9 +213,9 @@ TEST_F(ExtrasPages, ZipCommentMenuItemTogglesItsCheckMark)
     dialogs.answerFile(dir.file("user/header.txt", "Our release").string());
     item->trigger();
     EXPECT_TRUE(item->isChecked());
-    EXPECT_TRUE(window->state().zipCommentOn);
+    EXPECT_TRUE(window->state().settings.zipCommentOn);
     const std::string copy = (places.tempFolder() / "header.txt").string();
-    EXPECT_EQ(window->state().zipCommentPath, copy);
+    EXPECT_EQ(window->state().settings.zipCommentPath, copy);
     EXPECT_EQ(readBytes(places.settingsFile()), "Vers=\r\n\r\n\r\n" + copy + "\r\n");
 
     item->trigger();
@@ -230,7 +230,7 @@ TEST_F(ExtrasPages, AZipCommentHoldingTheZipEndSignatureIsRefusedWhenChosen)
     dialogs.answerFile(dir.file("user/art.txt", "\xdb\xdb\r\nPK\x05\x06\r\n").string());
     item->trigger();
     EXPECT_FALSE(item->isChecked());
-    EXPECT_FALSE(window->state().zipCommentOn);
+    EXPECT_FALSE(window->state().settings.zipCommentOn);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0], errorMessage(kZipHeaderHoldsEndSignature, Icon::Exclamation));
     EXPECT_FALSE(fs::exists(places.tempFolder() / "art.txt"));
@@ -238,7 +238,7 @@ TEST_F(ExtrasPages, AZipCommentHoldingTheZipEndSignatureIsRefusedWhenChosen)
 
 TEST_F(ExtrasPages, CheckMarkFollowsTheStateSetAtStartUp)
 {
-    window->state().zipCommentOn = true;
+    window->state().settings.zipCommentOn = true;
     auto* menu = window->fileMenu;
     ASSERT_TRUE(menu);
     emit menu->aboutToShow();

@@ -115,8 +115,8 @@ TEST_F(Drops, FolderBecomesTheMeasuredSourceAsBrowseMakesIt)
     EXPECT_EQ(window->job().sourcePath(), (dir.path() / "game").string());
     EXPECT_EQ(window->job().skipList(), "");
     EXPECT_EQ(label(part<QLabel>(window->sourcePage, "sourceSizeLabel")), "3,000,000 bytes in 3 files");
-    EXPECT_FLOAT_EQ(window->state().sourceSizeMB, 3.0f);
-    EXPECT_EQ(window->state().savedSourcePath, (dir.path() / "game").string());
+    EXPECT_FLOAT_EQ(window->state().source.sizeMB, 3.0f);
+    EXPECT_EQ(window->state().session.savedSourcePath, (dir.path() / "game").string());
     EXPECT_EQ(label(part<QLabel>(window->zipPage, "estimateLabel")), "2.00 files");
     EXPECT_EQ(part<QLineEdit>(window->zipPage, "archiveNameEdit")->text(), "demo");
     EXPECT_EQ(window->currentPage(), Page::Source);
@@ -149,11 +149,11 @@ TEST_F(Drops, ScriptIsReadCheckedMeasuredAndNamedInTheCaption)
 
     ASSERT_TRUE(drag(*filesOf({script}), over(window->listBar)).dropped);
 
-    EXPECT_EQ(window->state().scriptPath, script.string());
+    EXPECT_EQ(window->state().session.scriptPath, script.string());
     EXPECT_EQ(window->windowTitle(), "Zarvo32 - Release Job.RIP");
     EXPECT_EQ(window->job().archiveName(), "demo");
     EXPECT_EQ(window->job().skipList(), saved.skipList()) << "the old list is not kept";
-    EXPECT_TRUE(window->state().jobComplete);
+    EXPECT_TRUE(window->state().session.jobComplete);
     EXPECT_EQ(label(part<QLabel>(window->sourcePage, "sourceSizeLabel")), "4 bytes in 1 file");
     EXPECT_EQ(part<QLabel>(window->zipPage, "freeSpaceLabel")->text(), "Free space  5000 M");
     EXPECT_TRUE(dialogs.fileRequests.empty()) << "no dialog was opened";
@@ -163,7 +163,7 @@ TEST_F(Drops, ScriptWithAMissingNfoShowsTheNfoPage)
 {
     const auto script = dir.file("job.rip", ScriptBytes(ScriptLines(CompleteJobIn(dir, "gone.nfo"), std::tm{})));
     ASSERT_TRUE(drag(*filesOf({script}), over(window->sourcePage)).dropped);
-    EXPECT_FALSE(window->state().jobComplete);
+    EXPECT_FALSE(window->state().session.jobComplete);
     EXPECT_EQ(window->currentPage(), Page::Nfo);
     EXPECT_EQ(window->windowTitle(), "Zarvo32 - job.rip");
 }

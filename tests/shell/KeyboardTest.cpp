@@ -274,7 +274,7 @@ TEST_F(Keyboard, ReturnOnAbortDuringARunAbortsIt)
     window->startRun();
 
     ASSERT_EQ(archiver.lines.size(), 1u);
-    EXPECT_TRUE(window->state().abortRequested);
+    EXPECT_TRUE(window->state().run.abortRequested);
     EXPECT_EQ(part<QLabel>(window->progressPage, "currentFileLabel")->text(), "Aborted");
     EXPECT_TRUE(FileNamesIn(dir.path() / "zips").empty()) << "no zip after Abort";
     EXPECT_TRUE(window->listBar->isEnabled());

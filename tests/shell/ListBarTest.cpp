@@ -129,7 +129,7 @@ TEST_F(ListBarRules, ZarvoShowsTheProgressPageAndIsIgnoredWhileItIsVisible)
     window->job().setWrapInZips(false);
     window->job().setArchiveName("demo");
     window->job().setVolumeSize(1);
-    window->state().sourceSizeMB = 600;
+    window->state().source.sizeMB = 600;
     dialogs.answerMessage(Button::Ok);
     clickItem("Zarvo!");
     ASSERT_EQ(dialogs.messages.size(), 1u);

@@ -111,7 +111,7 @@ TEST_F(MainWindowFixture, ApplyOutcomeEndsTheProgramWithItsReason)
 // Nobody answers a box in an unattended run: what it would say ends it.
 TEST_F(MainWindowFixture, UnattendedAnOutcomeWithAMessageEndsTheProgramInsteadOfShowingIt)
 {
-    window->state().launchMode = LaunchMode::Unattended;
+    window->state().session.launchMode = LaunchMode::Unattended;
     Outcome o = Outcome::showPage(Page::Zip);
     o.message = errorMessage("Free space on\r\n/media is low");
     window->applyOutcome(o);

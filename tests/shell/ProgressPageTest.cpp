@@ -177,7 +177,7 @@ TEST_F(ArchiverStageProgress, TheCounterAndTheTitleAdvanceWhileTheArchiverWrites
     job.setWorkDrive(dir.folder("drive").string());
     job.setWrapInZips(false);
     job.setVolumeSize(1); // 500,000 bytes: five volumes
-    window->state().sourceSizeMB = 2.5f;
+    window->state().source.sizeMB = 2.5f;
     qputenv("FAKE_ARCHIVER_PAUSE_MS", "300");
 
     std::vector<std::string> titles, counters;

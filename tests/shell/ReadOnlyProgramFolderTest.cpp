@@ -155,7 +155,7 @@ TEST_F(ReadOnlyProgramFolder, ClosingTheWindowCleansTheDataFolder)
     for (const char* name : {"skip.txt", "size.txt", "work/file_id.diz", "~zarvo.diz", "work/rel.nfo",
                              "archiver.txt", "archiver-errors.txt", "keep.txt"})
         dir.file("share/zarvo32/" + std::string(name), "x");
-    window->state().nfoFileName = "rel.nfo";
+    window->state().run.nfoFileName = "rel.nfo";
 
     window->close();
     EXPECT_TRUE(window->hasEnded());

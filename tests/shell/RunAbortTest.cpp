@@ -56,7 +56,7 @@ protected:
         job.setArchiveName("demo");
         job.setVolumeSize(3);
         job.setWorkDrive(dir.folder("drive").string());
-        window->state().sourceSizeMB = 1.7f;
+        window->state().source.sizeMB = 1.7f;
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
@@ -126,7 +126,7 @@ TEST_F(RunAbort, AbortAndExitInEveryGapOfTheZipStageStopTheRunThere)
             gaps.inGap = [&] {
                 if (++gap != target)
                     return;
-                zipAtClick = window->state().zipIndex;
+                zipAtClick = window->state().run.zipIndex;
                 way.stop();
                 operationsAtClick = gaps.operations.size();
             };
@@ -195,7 +195,7 @@ TEST_F(RunAbort, NoScriptIsOpenedWhileARunGoesOn)
     archiver.whileRunning = [&] { window->openScriptAction->trigger(); };
     clickZarvo();
     EXPECT_TRUE(dialogs.fileRequests.empty()) << "no open dialog during the run";
-    EXPECT_EQ(window->state().scriptPath, "");
+    EXPECT_EQ(window->state().session.scriptPath, "");
     EXPECT_EQ(zipNames(), (std::vector<std::string>{"demo01.zip", "demo02.zip"}));
 
     archiver.whileRunning = nullptr;
@@ -258,7 +258,7 @@ TEST_F(RunAbort, AStopSignalActsAsExit)
         endStatus = -1;
         endReason.clear();
         openWindow(archiver);
-        window->state().launchMode = c.mode;
+        window->state().session.launchMode = c.mode;
         if (c.duringRun) {
             archiver.whileRunning = [&] { window->stopBySignal("SIGTERM"); };
             window->startRun();

@@ -37,7 +37,7 @@ protected:
         job.setArchiveName("demo");
         job.setVolumeSize(3);
         job.setWorkDrive(dir.folder("drive").string());
-        window->state().sourceSizeMB = 1.7f;
+        window->state().source.sizeMB = 1.7f;
         archiver.action = [](const std::string& cmdline) {
             for (const char* name : {"demo.part1.rar", "demo.part2.rar"})
                 writeBytes(ArchiveFolderOf(cmdline) / name, "volume");
@@ -193,13 +193,13 @@ TEST_F(RunKeepsJob, TheFileMenuChangesNothingDuringARun)
     };
     clickZarvo();
 
-    EXPECT_FALSE(window->state().zipCommentOn);
-    EXPECT_FALSE(window->state().checksumFileOn);
+    EXPECT_FALSE(window->state().settings.zipCommentOn);
+    EXPECT_FALSE(window->state().settings.checksumFileOn);
     ASSERT_EQ(dialogs.fileRequests.size(), 1u) << "only the save dialog";
     EXPECT_EQ(dialogs.fileRequests[0].title, "Save script");
     PackagingJob saved;
     JobState state;
-    state.scriptPath = script;
+    state.session.scriptPath = script;
     ReadScript(saved, state, {});
     EXPECT_EQ(saved.sourcePath(), source);
     EXPECT_EQ(saved.archiveName(), "demo");

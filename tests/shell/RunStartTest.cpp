@@ -102,8 +102,8 @@ TEST_F(RunStart, AZipFolderThatCannotBeWrittenOpensTheZipPageBeforeTheArchiver)
 TEST_F(RunStart, ACommentHoldingTheZipEndSignatureIsToldBeforeTheArchiver)
 {
     makeZips();
-    window->state().zipCommentOn = true;
-    window->state().zipCommentPath = dir.file("program/temp/art.txt", std::string("PK\x05\x06", 4)).string();
+    window->state().settings.zipCommentOn = true;
+    window->state().settings.zipCommentPath = dir.file("program/temp/art.txt", std::string("PK\x05\x06", 4)).string();
     dialogs.answerMessage(Button::Ok);
     QTest::mouseClick(window->listBar->itemButton("Zarvo!"), Qt::LeftButton);
 

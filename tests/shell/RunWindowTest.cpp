@@ -54,7 +54,7 @@ protected:
         const fs::path src = window->job().sourcePath();
         writeNoiseFile(src / "data1.bin", bytes / 2, 11);
         writeNoiseFile(src / "sub/data2.bin", bytes - bytes / 2, 12);
-        window->state().sourceSizeMB = static_cast<float>(bytes) / 1000000.0f;
+        window->state().source.sizeMB = static_cast<float>(bytes) / 1000000.0f;
     }
 
     void clickZarvo() { QTest::mouseClick(window->listBar->itemButton("Zarvo!"), Qt::LeftButton); }
@@ -78,8 +78,8 @@ TEST_F(RunWindow, NumberedDizNfoExtrasAndCommentFromTheListBar)
     job.setExtraKind(ExtraKind::Directory);
     job.setExtraPath((dir.path() / "user/extras").string());
     job.setExtraFirstZipOnly(1);
-    window->state().zipCommentOn = true;
-    window->state().zipCommentPath = dir.file("user/comment.txt", "Zarvo release\r\n").string();
+    window->state().settings.zipCommentOn = true;
+    window->state().settings.zipCommentPath = dir.file("user/comment.txt", "Zarvo release\r\n").string();
 
     clickZarvo();
 
@@ -147,7 +147,7 @@ TEST_F(RunWindow, AbortDuringZipTwoOfFive)
     EXPECT_TRUE(window->listBar->isEnabled());
     EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
     EXPECT_EQ(window->sourcePanelText(), (dir.path() / "source/demo").string());
-    EXPECT_EQ(window->state().zipCount, 0);
+    EXPECT_EQ(window->state().run.zipCount, 0);
     EXPECT_EQ(bar->value(), 0);
     EXPECT_EQ(endStatus, -1);
 }

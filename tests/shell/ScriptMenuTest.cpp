@@ -38,7 +38,7 @@ TEST_F(ScriptMenu, SaveWritesTheJobAndNamesTheScriptInTheCaption)
                                                 .initDir = places.programDir.string(),
                                                 .flags = 4});
     EXPECT_EQ(window->windowTitle(), "Zarvo32 - Saved Job.rip");
-    EXPECT_EQ(window->state().scriptPath, path); // kept as chosen
+    EXPECT_EQ(window->state().session.scriptPath, path); // kept as chosen
     const auto lines = readLines(path);
     ASSERT_TRUE(lines.has_value());
     EXPECT_EQ(lines->at(0).rfind("Zarvo32 script - ", 0), 0u);
@@ -95,7 +95,7 @@ TEST_F(ScriptMenu, SaveCancelledOrEmptyOrUnwritableLeavesTheCaption)
     for (int i = 0; i < 3; ++i)
         window->saveScriptAction->trigger();
     EXPECT_EQ(window->windowTitle(), "Zarvo32");
-    EXPECT_EQ(window->state().scriptPath, unwritable);
+    EXPECT_EQ(window->state().session.scriptPath, unwritable);
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
@@ -103,7 +103,7 @@ TEST_F(ScriptMenu, CancelledOpenStillEmptiesTheSkipListAndClearsTheImageBox)
 {
     window->job().setSkipList("/s/a/*.*\r\n");
     window->job().setSourceIsIso(true);
-    window->state().jobComplete = true;
+    window->state().session.jobComplete = true;
     dialogs.answerFile(std::nullopt);
     window->openScriptAction->trigger();
 
@@ -112,7 +112,7 @@ TEST_F(ScriptMenu, CancelledOpenStillEmptiesTheSkipListAndClearsTheImageBox)
     EXPECT_EQ(dialogs.fileRequests[0].fileName, "*.rip");
     EXPECT_EQ(window->job().skipList(), "");
     EXPECT_FALSE(window->job().sourceIsIso());
-    EXPECT_FALSE(window->state().jobComplete);
+    EXPECT_FALSE(window->state().session.jobComplete);
     EXPECT_EQ(window->windowTitle(), "Zarvo32");
 }
 
@@ -136,12 +136,12 @@ TEST_F(ScriptMenu, OpenLoadsChecksAndMeasures)
     EXPECT_TRUE(part<QPushButton>(window->sourcePage, "browseButton")->isEnabled());
     EXPECT_TRUE(window->listBar->isEnabled());
 
-    EXPECT_TRUE(window->state().jobComplete);
+    EXPECT_TRUE(window->state().session.jobComplete);
     EXPECT_EQ(window->windowTitle(), "Zarvo32 - job.rip");
     EXPECT_EQ(window->job().archiveName(), "demo");
     EXPECT_EQ(part<QLabel>(window->zipPage, "freeSpaceLabel")->text(), "Free space  523 M");
-    EXPECT_EQ(part<QLabel>(window->sourcePage, "sourceSizeLabel")->text().toStdString(), window->state().sourceSizeText);
-    EXPECT_NE(window->state().sourceSizeText, JobState{}.sourceSizeText) << "the source was measured";
+    EXPECT_EQ(part<QLabel>(window->sourcePage, "sourceSizeLabel")->text().toStdString(), window->state().source.sizeText);
+    EXPECT_NE(window->state().source.sizeText, JobState{}.source.sizeText) << "the source was measured";
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
@@ -151,7 +151,7 @@ TEST_F(ScriptMenu, OpenOfAScriptWithADeletedDizShowsTheDizPage)
     std::filesystem::remove(w("file_id.diz"));
     dialogs.answerFile(path.string());
     window->openScriptAction->trigger();
-    EXPECT_FALSE(window->state().jobComplete);
+    EXPECT_FALSE(window->state().session.jobComplete);
     EXPECT_EQ(window->currentPage(), Page::Diz);
     EXPECT_EQ(window->job().dizPath(), "");
     EXPECT_EQ(window->windowTitle(), "Zarvo32 - job.rip");
@@ -166,7 +166,7 @@ TEST_F(ScriptMenu, OpenOfABrokenScriptSaysSoAndKeepsWhatWasRead)
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0], errorMessage("Error in Zarvo script", Icon::Stop));
     EXPECT_EQ(window->job().sourcePath(), w("src"));
-    EXPECT_FALSE(window->state().jobComplete);
+    EXPECT_FALSE(window->state().session.jobComplete);
     EXPECT_EQ(window->currentPage(), Page::Diz); // the check goes on after the error
 }
 
@@ -192,7 +192,7 @@ TEST_F(ScriptMenu, OpenAndSaveKeepNamesThatAreNoUtf8)
     const std::string written = ScriptBytes(ScriptLines(job, std::tm{}));
     dialogs.answerFile(dir.file("work/job.rip", written).string());
     window->openScriptAction->trigger();
-    EXPECT_TRUE(window->state().jobComplete) << "every name is found";
+    EXPECT_TRUE(window->state().session.jobComplete) << "every name is found";
 
     const std::string saved = w("saved.rip");
     dialogs.answerFile(saved);

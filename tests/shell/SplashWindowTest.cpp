@@ -108,7 +108,7 @@ TEST_F(SplashWindowTest, LaterStartsAreSilentAndHandOverTheSettings)
     dir.file("program/Zarvo32.ini", "Vers=v3.15\r\n\r\n\r\n/x/temp/comment.txt\r\n");
     std::string commentPath;
     splash->start([&](const JobState& settings) -> QWidget* {
-        commentPath = settings.zipCommentPath;
+        commentPath = settings.settings.zipCommentPath;
         return &mainWindow;
     });
     EXPECT_TRUE(sound.played.empty());

@@ -114,7 +114,7 @@ protected:
         for (const char* name : {"skip.txt", "size.txt", "~zarvo.diz", "archiver.txt", "archiver-errors.txt",
                                  "keep.txt", "work/file_id.diz", "work/rel.nfo", "file_id.diz", "rel.nfo"})
             dir.file(std::string("program/") + name, "x");
-        window->state().nfoFileName = "rel.nfo";
+        window->state().run.nfoFileName = "rel.nfo";
     }
 
     bool inProgram(const char* name) const { return std::filesystem::exists(places.programDir / name); }
@@ -156,8 +156,8 @@ TEST_F(StartUp, WithoutACommandLineTheWindowIsPreparedAndShown)
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(splash->isVisible());
     EXPECT_EQ(window->windowTitle(), "Zarvo32");
-    EXPECT_EQ(window->state().launchMode, LaunchMode::Interactive);
-    EXPECT_EQ(window->state().scriptPath, "");
+    EXPECT_EQ(window->state().session.launchMode, LaunchMode::Interactive);
+    EXPECT_EQ(window->state().session.scriptPath, "");
     EXPECT_EQ(window->currentPage(), Page::Source);
     EXPECT_EQ(part<Marquee>(window->aboutPage, "bannerMarquee")->text(), "Zarvo32 v3.15   <IMG 1>");
     EXPECT_EQ(window->job().workDrive(), places.homeDir.string());
@@ -183,7 +183,7 @@ TEST_F(StartUp, ZipCommentIsOnOnlyWhenItsFileExists)
     dir.file("program/Zarvo32.ini", "Vers=v3.15\r\n\r\n\r\n" + comment.string() + "\r\n");
     start("");
     EXPECT_TRUE(window->zipCommentAction->isChecked());
-    EXPECT_TRUE(window->state().zipCommentOn);
+    EXPECT_TRUE(window->state().settings.zipCommentOn);
 
     std::filesystem::remove(comment);
     start("");
@@ -200,13 +200,13 @@ TEST_F(StartUp, ChecksumFileItemFollowsTheSettingsFile)
     EXPECT_FALSE(window->checksumFileAction->isChecked());
     window->checksumFileAction->trigger();
     EXPECT_TRUE(window->checksumFileAction->isChecked());
-    EXPECT_TRUE(window->state().checksumFileOn);
+    EXPECT_TRUE(window->state().settings.checksumFileOn);
     EXPECT_EQ(readBytes(places.settingsFile()), "Vers=v3.15\r\n\r\n\r\n\r\nSfv=True\r\n");
 
     start("");
     EXPECT_TRUE(window->checksumFileAction->isChecked());
     window->checksumFileAction->trigger();
-    EXPECT_FALSE(window->state().checksumFileOn);
+    EXPECT_FALSE(window->state().settings.checksumFileOn);
     EXPECT_EQ(readBytes(places.settingsFile()), "Vers=v3.15\r\n\r\n\r\n\r\n");
 }
 
@@ -218,8 +218,8 @@ TEST_F(StartUp, APlainPathLoadsTheJobAndRunsNothing)
     EXPECT_TRUE(splashClosedBeforeLoad) << "the splash closes before the script loads";
     EXPECT_FALSE(splash->isVisible());
     EXPECT_EQ(window->windowTitle(), "Zarvo32 - job.rip");
-    EXPECT_EQ(window->state().launchMode, LaunchMode::Interactive);
-    EXPECT_TRUE(window->state().jobComplete);
+    EXPECT_EQ(window->state().session.launchMode, LaunchMode::Interactive);
+    EXPECT_TRUE(window->state().session.jobComplete);
     EXPECT_EQ(window->job().archiveName(), "demo");
     EXPECT_EQ(window->currentPage(), Page::Source);
     EXPECT_TRUE(window->isVisible());
@@ -231,7 +231,7 @@ TEST_F(StartUp, APlainPathToAnIncompleteJobShowsItsPage)
 {
     start(completeScript("gone.nfo"));
     EXPECT_EQ(window->currentPage(), Page::Nfo);
-    EXPECT_FALSE(window->state().jobComplete);
+    EXPECT_FALSE(window->state().session.jobComplete);
     EXPECT_EQ(endStatus, -1);
 }
 
@@ -391,8 +391,8 @@ TEST_F(StartUp, AScriptOfRelativePathsIsSavedAsItWasWritten)
     ASSERT_TRUE(WriteScript(RelativeJobIn(dir, "jobA"), jobs / "job.rip", clock));
     places.startFolder = jobs;
     start((jobs / "job.rip").string());
-    ASSERT_TRUE(window->state().jobComplete);
-    EXPECT_EQ(window->state().sourceSizeText.rfind("12 bytes", 0), 0u) << window->state().sourceSizeText;
+    ASSERT_TRUE(window->state().session.jobComplete);
+    EXPECT_EQ(window->state().source.sizeText.rfind("12 bytes", 0), 0u) << window->state().source.sizeText;
     EXPECT_EQ(part<BevelPanel>(window->sourcePage, "sourcePanel")->text(), "src");
     enter(part<BevelPanel>(window->sourcePage, "sourcePanel"));
     EXPECT_EQ(part<BevelPanel>(window->sourcePage, "sourcePanel")->toolTip().toStdString(), (jobs / "src").string());
@@ -425,9 +425,9 @@ TEST_F(StartUp, AHandedOverScriptResolvesFromTheFolderOfTheStartThatHandedItOver
     SingleInstance later(places.writableDir());
     const HandOver handOver = HandOverFor(ParseCommandLine("rel.rip"), jobB);
     ASSERT_TRUE(AskWhileHandlingEvents(later, handOver).done);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->state().scriptPath == (jobB / "rel.rip").string(); }));
-    EXPECT_TRUE(window->state().jobComplete);
-    EXPECT_EQ(window->state().sourceSizeText.rfind("12 bytes", 0), 0u) << window->state().sourceSizeText;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->state().session.scriptPath == (jobB / "rel.rip").string(); }));
+    EXPECT_TRUE(window->state().session.jobComplete);
+    EXPECT_EQ(window->state().source.sizeText.rfind("12 bytes", 0), 0u) << window->state().source.sizeText;
     EXPECT_EQ(window->job().sourcePath(), "src");
     enter(part<BevelPanel>(window->nfoPage, "extraPanel"));
     EXPECT_EQ(part<BevelPanel>(window->nfoPage, "extraPanel")->toolTip().toStdString(), (jobB / "extra.txt").string());
@@ -447,7 +447,7 @@ TEST_F(StartUp, AHandedOverScriptResolvesFromTheFolderOfTheStartThatHandedItOver
     ASSERT_TRUE(WriteScript(RelativeJobIn(dir, "elsewhere"), places.startFolder / "own.rip", nextDay));
     dialogs.answerFile((places.startFolder / "own.rip").string());
     window->openScriptAction->trigger();
-    EXPECT_TRUE(window->state().jobComplete);
+    EXPECT_TRUE(window->state().session.jobComplete);
     enter(part<BevelPanel>(window->sourcePage, "sourcePanel"));
     EXPECT_EQ(part<BevelPanel>(window->sourcePage, "sourcePanel")->toolTip().toStdString(), (places.startFolder / "src").string());
     EXPECT_TRUE(dialogs.messages.empty());
@@ -471,12 +471,12 @@ TEST_F(StartUp, AnOpenWindowLoadsTheScriptOfALaterStart)
     EXPECT_EQ(answer.activity, CopyActivity::Idle);
     EXPECT_TRUE(answer.done);
 
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->state().scriptPath == script; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->state().session.scriptPath == script; }));
     EXPECT_EQ(window->windowTitle(), "Zarvo32 - job.rip");
     EXPECT_EQ(window->job().archiveName(), "demo");
     EXPECT_EQ(window->job().skipList(), "") << "emptied as an open empties it";
-    EXPECT_TRUE(window->state().jobComplete);
-    EXPECT_EQ(part<QLabel>(window->sourcePage, "sourceSizeLabel")->text().toStdString(), window->state().sourceSizeText);
+    EXPECT_TRUE(window->state().session.jobComplete);
+    EXPECT_EQ(part<QLabel>(window->sourcePage, "sourceSizeLabel")->text().toStdString(), window->state().source.sizeText);
     EXPECT_TRUE(dialogs.messages.empty());
 
     // A broken script says so, as an open through the menu does.
@@ -550,7 +550,7 @@ TEST_F(StartUp, AnUnattendedRunIsNeitherBroughtUpNorGivenAScript)
     EXPECT_TRUE(minimizedBeforeRaise);
     EXPECT_TRUE(minimizedAfterRaise);
     EXPECT_EQ(window->job().archiveName(), "demo");
-    EXPECT_EQ(window->state().scriptPath, script);
+    EXPECT_EQ(window->state().session.scriptPath, script);
     const SecondStartEnd plain = EndOfSecondStart(ParseCommandLine(""), {HandOver::Request::Raise, {}}, raise, later.folder());
     EXPECT_FALSE(plain.handedOver);
     EXPECT_EQ(plain.reason, anotherCopy() + " is running a job in " + sharedFolder());

@@ -30,7 +30,7 @@ public:
 
     void beginMeasuring() override
     {
-        sizeLabel_->setText(QString::fromStdString(host_.state().sourceSizeText));
+        sizeLabel_->setText(QString::fromStdString(host_.state().source.sizeText));
         setBusy(true);
         host_.processEvents();
     }
@@ -163,12 +163,12 @@ std::vector<PathPanel> SourcePage::pathPanels() const
 
 void SourcePage::showSourceSize()
 {
-    sourceSizeLabel->setText(QString::fromStdString(host_.state().sourceSizeText));
+    sourceSizeLabel->setText(QString::fromStdString(host_.state().source.sizeText));
 }
 
 void SourcePage::whileMeasuring(const std::function<void()>& measure)
 {
-    host_.state().sourceSizeText = kCalculatingText;
+    host_.state().source.sizeText = kCalculatingText;
     SourcePageMeasureView view(host_, sourceSizeLabel, browseButton);
     view.beginMeasuring();
     measure();
@@ -229,7 +229,7 @@ void SourcePage::changeWorkDrive(int index)
         return;
     const std::string home = host_.places().homeDir.string();
     const WorkDriveChange change = ChangeWorkDrive(host_.job(), pathOfItem(*driveCombo, index), home,
-                                                   host_.state().sourceSizeMB, *host_.ports().driveInfo);
+                                                   host_.state().source.sizeMB, *host_.ports().driveInfo);
     if (change.backToHome) {
         driveCombo->setCurrentIndex(indexOfPath(*driveCombo, home));
         return;

@@ -148,7 +148,7 @@ TEST_F(ZipFolder, DriveWithoutRoomIsRefused)
 
 TEST_F(ZipFolder, SmallDriveShowsZeroAndTellsTheSourceIsBigger)
 {
-    state.sourceSizeMB = 1.5f;
+    state.source.sizeMB = 1.5f;
     dialogs.answerFolder("/mnt/usb/Zips");
     const auto choice = ChooseZipFolder(job, state, dialogs, drives);
     EXPECT_EQ(job.zipFolder(), "/mnt/usb/Zips") << "kept as chosen";
@@ -160,7 +160,7 @@ TEST_F(ZipFolder, SmallDriveShowsZeroAndTellsTheSourceIsBigger)
 
 TEST_F(ZipFolder, EnoughRoomSaysNothing)
 {
-    state.sourceSizeMB = 650.0f;
+    state.source.sizeMB = 650.0f;
     dialogs.answerFolder("/srv/zips");
     const auto choice = ChooseZipFolder(job, state, dialogs, drives);
     EXPECT_EQ(choice.freeSpaceText, "Free space  5000 M");
@@ -170,10 +170,10 @@ TEST_F(ZipFolder, EnoughRoomSaysNothing)
 TEST_F(ZipFolder, StatusLineFollowsTheSkipDriveCheck)
 {
     dialogs.answerFolder(std::nullopt, {"/mnt/cd"});
-    state.skipDriveCheck = false;
+    state.session.skipDriveCheck = false;
     ChooseZipFolder(job, state, dialogs, drives);
     dialogs.answerFolder(std::nullopt, {"/mnt/cd"});
-    state.skipDriveCheck = true;
+    state.session.skipDriveCheck = true;
     ChooseZipFolder(job, state, dialogs, drives);
     EXPECT_EQ(dialogs.statusLines, (std::vector<std::string>{"Invalid drive", "/mnt/cd"}));
 }

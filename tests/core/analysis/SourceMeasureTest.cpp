@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 class CountingView : public MeasureView {
 public:
     explicit CountingView(const JobState& state) : state_(state) {}
-    void beginMeasuring() override { ++begun; shown = state_.sourceSizeText; measuring = true; }
+    void beginMeasuring() override { ++begun; shown = state_.source.sizeText; measuring = true; }
     void endMeasuring() override { ++ended; measuring = false; }
     int begun = 0, ended = 0;
     bool measuring = false;
@@ -86,12 +86,12 @@ TEST_F(SourceTest, FolderIsMeasuredAndTheSkipListEmptied)
     EXPECT_TRUE(job.wrapInZips());
     EXPECT_EQ(job.sourcePath(), src) << "kept as chosen";
     EXPECT_EQ(job.skipList(), "");
-    EXPECT_TRUE(state.skipDriveCheck);
+    EXPECT_TRUE(state.session.skipDriveCheck);
     EXPECT_EQ(view.shown, kCalculatingText);
     EXPECT_EQ(view.ended, 1);
-    EXPECT_EQ(state.sourceSizeText, "1,234,572 bytes in 12 files");
-    EXPECT_FLOAT_EQ(state.sourceSizeMB, 1.234572f);
-    EXPECT_EQ(state.savedSourcePath, src);
+    EXPECT_EQ(state.source.sizeText, "1,234,572 bytes in 12 files");
+    EXPECT_FLOAT_EQ(state.source.sizeMB, 1.234572f);
+    EXPECT_EQ(state.session.savedSourcePath, src);
     EXPECT_EQ(choice.estimate, "1.00 file");
     EXPECT_FALSE(choice.outcome.message);
     EXPECT_TRUE(fs::exists(places.sizeReport()));
@@ -110,8 +110,8 @@ TEST_F(SourceTest, UnreadableFoldersAreSaidAfterTheByteCount)
     ASSERT_TRUE(asAUser.active());
     const SourceChoice choice = ChooseSource(job, state, places, dialogs, drives, view);
 
-    EXPECT_EQ(state.sourceSizeText, "3,000,000 bytes in 3 files, 2 folders unreadable");
-    EXPECT_FLOAT_EQ(state.sourceSizeMB, 3.0f);
+    EXPECT_EQ(state.source.sizeText, "3,000,000 bytes in 3 files, 2 folders unreadable");
+    EXPECT_FLOAT_EQ(state.source.sizeMB, 3.0f);
     EXPECT_EQ(choice.estimate, "2.00 files");
     EXPECT_FALSE(choice.outcome.message);
 }
@@ -120,8 +120,8 @@ TEST_F(SourceTest, SmallSourceHasNoSizeAndLeavesTheEstimate)
 {
     dialogs.answerFolder(sourceFolder(2, 500000)); // exactly 1,000,000 bytes
     const SourceChoice choice = ChooseSource(job, state, places, dialogs, drives, view);
-    EXPECT_EQ(state.sourceSizeText, "1,000,000 bytes in 2 files");
-    EXPECT_EQ(state.sourceSizeMB, 0.0f);
+    EXPECT_EQ(state.source.sizeText, "1,000,000 bytes in 2 files");
+    EXPECT_EQ(state.source.sizeMB, 0.0f);
     EXPECT_FALSE(choice.estimate);
     EXPECT_FALSE(choice.outcome.message);
 }
@@ -150,13 +150,13 @@ TEST_F(SourceTest, CancelChangesNothing)
 
 TEST_F(SourceTest, FolderThatCannotBeMeasuredIsAnError)
 {
-    state.sourceSizeMB = 3.0f;
+    state.source.sizeMB = 3.0f;
     dir.file("program/size.txt", "  Total of all files found\r\n 9 bytes\r\n"); // an old report
     dialogs.answerFolder((dir.path() / "gone").string());
     const SourceChoice choice = ChooseSource(job, state, places, dialogs, drives, view);
-    EXPECT_EQ(state.sourceSizeText, "Error");
-    EXPECT_EQ(state.savedSourcePath, (dir.path() / "gone").string());
-    EXPECT_EQ(state.sourceSizeMB, 3.0f);
+    EXPECT_EQ(state.source.sizeText, "Error");
+    EXPECT_EQ(state.session.savedSourcePath, (dir.path() / "gone").string());
+    EXPECT_EQ(state.source.sizeMB, 3.0f);
     ASSERT_TRUE(choice.outcome.message);
     EXPECT_EQ(*choice.outcome.message, errorMessage("Error calculating source bytes"));
     EXPECT_EQ(choice.estimate, "");
@@ -197,8 +197,8 @@ TEST_F(ImageTest, LengthQuestionAndYesKeepsTheZips)
     EXPECT_EQ(r.filter, "ISO files (*.iso)|*.iso");
     EXPECT_EQ(r.title, "CD image file");
     EXPECT_EQ(job.sourcePath(), image.string());
-    EXPECT_EQ(state.sourceSizeText, "700,000,000 Total bytes");
-    EXPECT_FLOAT_EQ(state.sourceSizeMB, 700.0f);
+    EXPECT_EQ(state.source.sizeText, "700,000,000 Total bytes");
+    EXPECT_FLOAT_EQ(state.source.sizeMB, 700.0f);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].title, "Save as Zip's or Rar's/Ace's");
     EXPECT_EQ(dialogs.messages[0].buttons, Buttons::YesNo);
@@ -209,7 +209,7 @@ TEST_F(ImageTest, LengthQuestionAndYesKeepsTheZips)
     EXPECT_EQ(job.zipFolder(), "/z");
     EXPECT_EQ(choice.estimate, "140.00 files");
     EXPECT_EQ(view.begun, 0) << "an image is not measured with the hourglass";
-    EXPECT_FALSE(state.skipDriveCheck);
+    EXPECT_FALSE(state.session.skipDriveCheck);
 }
 
 TEST_F(ImageTest, NoSwitchesOffAndEmptiesWhatOnlyServesTheZips)
@@ -234,8 +234,8 @@ TEST_F(ImageTest, NoSwitchesOffAndEmptiesWhatOnlyServesTheZips)
     EXPECT_EQ(change.zipControlsEnabled, true);
     EXPECT_EQ(change.volumeSize, 3);
     EXPECT_EQ(job.sourcePath(), "");
-    EXPECT_EQ(state.sourceSizeText, "");
-    EXPECT_EQ(state.sourceSizeMB, 0.0f);
+    EXPECT_EQ(state.source.sizeText, "");
+    EXPECT_EQ(state.source.sizeMB, 0.0f);
     EXPECT_EQ(job.dizPath(), "");
 }
 
@@ -244,8 +244,8 @@ TEST_F(ImageTest, BiggerThanTwoGigabytesByItsRealLength)
     fs::resize_file(image, 4700000000ULL);
     dialogs.answerFile(image.string());
     ChooseSource(job, state, places, dialogs, drives, view);
-    EXPECT_EQ(state.sourceSizeText, "4,700,000,000 Total bytes");
-    EXPECT_FLOAT_EQ(state.sourceSizeMB, 4700.0f);
+    EXPECT_EQ(state.source.sizeText, "4,700,000,000 Total bytes");
+    EXPECT_FLOAT_EQ(state.source.sizeMB, 4700.0f);
 }
 
 TEST_F(ImageTest, CancelOrUnreadableEndsSilently)
@@ -260,33 +260,33 @@ TEST_F(ImageTest, CancelOrUnreadableEndsSilently)
     const SourceChoice choice = ChooseSource(job, state, places, dialogs, drives, view);
     EXPECT_TRUE(choice.outcome.isNone());
     EXPECT_TRUE(dialogs.messages.empty());
-    EXPECT_EQ(state.sourceSizeText, "- Source size -");
+    EXPECT_EQ(state.source.sizeText, "- Source size -");
 }
 
 TEST_F(ImageTest, TickingTheBoxDropsTheSourceAndAsksForTen)
 {
     job.setSourcePath("/x.iso");
-    state.sourceSizeText = "5 Total bytes";
-    state.sourceSizeMB = 9.0f;
+    state.source.sizeText = "5 Total bytes";
+    state.source.sizeMB = 9.0f;
     const IsoSwitch change = SwitchIsoMode(job, state);
     EXPECT_EQ(change.volumeSize, 10);
     EXPECT_FALSE(change.zipControlsEnabled);
     EXPECT_EQ(job.sourcePath(), "");
-    EXPECT_EQ(state.sourceSizeMB, 0.0f);
+    EXPECT_EQ(state.source.sizeMB, 0.0f);
 }
 
 TEST_F(SourceTest, RemeasureSetsTheSizeOrFails)
 {
     job.setSourcePath(sourceFolder(4, 500000));
     RemeasureSource(job, state, places);
-    EXPECT_EQ(state.sourceSizeText, "2,000,000 bytes in 4 files");
-    EXPECT_FLOAT_EQ(state.sourceSizeMB, 2.0f);
-    EXPECT_EQ(state.savedSourcePath, "") << "not set by a remeasurement";
+    EXPECT_EQ(state.source.sizeText, "2,000,000 bytes in 4 files");
+    EXPECT_FLOAT_EQ(state.source.sizeMB, 2.0f);
+    EXPECT_EQ(state.session.savedSourcePath, "") << "not set by a remeasurement";
 
     job.setSourcePath((dir.path() / "gone").string());
     RemeasureSource(job, state, places);
-    EXPECT_EQ(state.sourceSizeText, "Error");
-    EXPECT_FLOAT_EQ(state.sourceSizeMB, 2.0f);
+    EXPECT_EQ(state.source.sizeText, "Error");
+    EXPECT_FLOAT_EQ(state.source.sizeMB, 2.0f);
     EXPECT_EQ(job.sourcePath(), (dir.path() / "gone").string());
 }
 
@@ -305,15 +305,15 @@ TEST_P(RemeasureReport, ReadingStepsOfAReport)
     const auto& c = GetParam();
     const std::string src = dir.folder("Src").string();
     job.setSourcePath(src);
-    state.sourceSizeMB = 9.0f;
+    state.source.sizeMB = 9.0f;
     std::string report = c.report;
     if (const size_t at = report.find("{SRC}"); at != std::string::npos)
         report.replace(at, 5, upperAscii(src));
     if (!report.empty())
         writeBytes(places.sizeReport(), report);
     TakeRemeasuredReport(job, state, places);
-    EXPECT_EQ(state.sourceSizeText, c.sizeText);
-    EXPECT_FLOAT_EQ(state.sourceSizeMB, c.sourceSizeMB);
+    EXPECT_EQ(state.source.sizeText, c.sizeText);
+    EXPECT_FLOAT_EQ(state.source.sizeMB, c.sourceSizeMB);
     EXPECT_EQ(job.sourcePath(), c.sourceKept ? src : "");
 }
 
@@ -335,7 +335,7 @@ TEST_F(SourceTest, SingleFileSourceFromAScriptIsMeasuredByItsLength)
 {
     job.setSourcePath(dir.file("disc.iso", std::string(3000, 'i')).string());
     RemeasureSource(job, state, places);
-    EXPECT_EQ(state.sourceSizeText, "3,000 bytes in 1 file");
+    EXPECT_EQ(state.source.sizeText, "3,000 bytes in 1 file");
 }
 
 } // namespace

@@ -30,9 +30,9 @@ TEST_P(Estimate, LabelAndThreeDigitNumbers)
     PackagingJob job;
     job.setVolumeSize(c.volumeSize);
     JobState state;
-    state.sourceSizeMB = c.sourceSizeMB;
+    state.source.sizeMB = c.sourceSizeMB;
     EXPECT_EQ(EstimateVolumes(job, state), c.estimate);
-    EXPECT_EQ(state.threeDigitNumbers, c.threeDigits);
+    EXPECT_EQ(state.run.threeDigitNumbers, c.threeDigits);
     EXPECT_EQ(EstimateAfterMeasurement(c.volumeSize, c.sourceSizeMB).value_or("-"), c.reduced);
 }
 
@@ -51,9 +51,9 @@ TEST(Estimate, SetsVolumeBytes)
     PackagingJob job;
     job.setVolumeSize(199);
     JobState state;
-    state.sourceSizeMB = 650.0f;
+    state.source.sizeMB = 650.0f;
     EstimateVolumes(job, state);
-    EXPECT_FLOAT_EQ(state.volumeBytes, 99500000.0f);
+    EXPECT_FLOAT_EQ(state.run.volumeBytes, 99500000.0f);
 }
 
 class VolumeSizeChange : public ::testing::Test {
@@ -64,7 +64,7 @@ protected:
 
 TEST_F(VolumeSizeChange, BigSourceAtSmallVolumesCutsTheNameToFive)
 {
-    state.sourceSizeMB = 650.0f;
+    state.source.sizeMB = 650.0f;
     job.setArchiveName("abcdef");
     job.setVolumeSize(3);
     const auto view = ReactToVolumeSize(job, state);
@@ -76,17 +76,17 @@ TEST_F(VolumeSizeChange, BigSourceAtSmallVolumesCutsTheNameToFive)
     job.setVolumeSize(199);
     ReactToVolumeSize(job, state);
     EXPECT_EQ(job.archiveNameLimit(), 6) << "six characters allowed again";
-    EXPECT_FALSE(state.threeDigitNumbers);
+    EXPECT_FALSE(state.run.threeDigitNumbers);
 }
 
 TEST_F(VolumeSizeChange, OneArchiveAllowsTwentyAndBackToThreeCutsToSix)
 {
     job.setVolumeSize(0);
-    state.threeDigitNumbers = true;
+    state.run.threeDigitNumbers = true;
     auto view = ReactToVolumeSize(job, state);
     EXPECT_EQ(view.sizePanel, "1 Max file");
     EXPECT_EQ(view.estimate, "1.00 file");
-    EXPECT_FALSE(state.threeDigitNumbers);
+    EXPECT_FALSE(state.run.threeDigitNumbers);
     EXPECT_EQ(job.archiveNameLimit(), 20);
     job.setArchiveName("abcdefghijklmnopqrstuvwxyz");
     EXPECT_EQ(job.archiveName(), "abcdefghijklmnopqrst");

@@ -64,23 +64,23 @@ TEST(DecideVolumePlan, RecordsVolumeBytesUnlessOneArchive)
 {
     PackagingJob job;
     JobState state;
-    state.sourceSizeMB = 150.0f;
-    state.volumeBytes = 42.0f;
-    state.threeDigitNumbers = true;
+    state.source.sizeMB = 150.0f;
+    state.run.volumeBytes = 42.0f;
+    state.run.threeDigitNumbers = true;
 
     job.setVolumeSize(0);
     EXPECT_TRUE(DecideVolumePlan(job, state).oneArchive());
-    EXPECT_EQ(state.volumeBytes, 42.0f);
-    EXPECT_FALSE(state.threeDigitNumbers);
+    EXPECT_EQ(state.run.volumeBytes, 42.0f);
+    EXPECT_FALSE(state.run.threeDigitNumbers);
 
     job.setVolumeSize(3);
     EXPECT_EQ(DecideVolumePlan(job, state).archiverVolumeBytes, 1440000u);
-    EXPECT_EQ(state.volumeBytes, 1500000.0f);
-    EXPECT_TRUE(state.threeDigitNumbers);
+    EXPECT_EQ(state.run.volumeBytes, 1500000.0f);
+    EXPECT_TRUE(state.run.threeDigitNumbers);
 
-    state.sourceSizeMB = 0.0f;
+    state.source.sizeMB = 0.0f;
     DecideVolumePlan(job, state);
-    EXPECT_FALSE(state.threeDigitNumbers) << "an unmeasured source has two-digit numbers";
+    EXPECT_FALSE(state.run.threeDigitNumbers) << "an unmeasured source has two-digit numbers";
 }
 
 } // namespace

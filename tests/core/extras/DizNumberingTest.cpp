@@ -55,10 +55,10 @@ TEST_P(DizTestTable, PassesOrPointsAtTheBox)
     const TestCase& c = GetParam();
     DizTest t;
     t.useDiz(c.diz, c.column, c.line);
-    t.state.threeDigitNumbers = c.threeDigits;
-    t.state.dizTestPassed = !c.passes;
+    t.state.run.threeDigitNumbers = c.threeDigits;
+    t.state.session.dizTestPassed = !c.passes;
     const Outcome out = t.test();
-    EXPECT_EQ(t.state.dizTestPassed, c.passes);
+    EXPECT_EQ(t.state.session.dizTestPassed, c.passes);
     EXPECT_FALSE(out.endProgram);
     if (c.passes) {
         EXPECT_TRUE(out.isNone());
@@ -118,14 +118,14 @@ TEST(DizNumbering, TestCopyShowsTheSampleAndStaysForTheEditor)
     t.useDiz(kDisk2, "6", "5");
     const Outcome out = TestDizButton(t.job, t.state, t.places, t.launcher);
     EXPECT_TRUE(out.isNone());
-    EXPECT_TRUE(t.state.dizTestPassed);
-    EXPECT_FALSE(t.state.dizTestShowsResult) << "only for the length of the button's call";
+    EXPECT_TRUE(t.state.session.dizTestPassed);
+    EXPECT_FALSE(t.state.session.dizTestShowsResult) << "only for the length of the button's call";
     EXPECT_EQ(t.launcher.editor, std::vector<std::string>{t.places.dizTestCopy().string()});
     EXPECT_EQ(ExtrasFixture::bytesOf(t.places.dizTestCopy()),
               "l1\r\nl2\r\nl3\r\nl4\r\nDisk 01/99 of the set\r\nend\r\n");
 
     // The next test writes it anew; one that shows nothing removes it.
-    t.state.threeDigitNumbers = true;
+    t.state.run.threeDigitNumbers = true;
     t.useDiz(kDisk3, "6", "5");
     EXPECT_TRUE(t.test().isNone());
     EXPECT_FALSE(fs::exists(t.places.dizTestCopy()));
@@ -136,9 +136,9 @@ TEST(DizNumbering, FailedTestLeavesTheCopyAsFarAsWritten)
 {
     DizTest t;
     t.useDiz("a\rbb\n12\rlast\r", "1", "3");
-    t.state.dizTestShowsResult = true;
+    t.state.session.dizTestShowsResult = true;
     t.test();
-    EXPECT_FALSE(t.state.dizTestPassed);
+    EXPECT_FALSE(t.state.session.dizTestPassed);
     EXPECT_EQ(ExtrasFixture::bytesOf(t.places.dizTestCopy()), "a\rbb\n");
     EXPECT_TRUE(t.launcher.editor.empty());
 }
@@ -148,13 +148,13 @@ TEST(DizNumbering, NoTestWithoutDizOrNumbering)
     for (const bool passedBefore : {false, true}) {
         DizTest t;
         t.useDiz("short\r\n", "9", "9");
-        t.state.dizTestPassed = passedBefore;
+        t.state.session.dizTestPassed = passedBefore;
         t.job.setDizAutoNumber(false);
         EXPECT_TRUE(t.test().isNone());
         t.job.setDizAutoNumber(true);
         t.job.setDizPath("");
         EXPECT_TRUE(t.test().isNone());
-        EXPECT_EQ(t.state.dizTestPassed, passedBefore);
+        EXPECT_EQ(t.state.session.dizTestPassed, passedBefore);
         EXPECT_FALSE(fs::exists(t.places.dizTestCopy()));
     }
 }
@@ -162,10 +162,10 @@ TEST(DizNumbering, NoTestWithoutDizOrNumbering)
 TEST(DizNumbering, UnattendedShowsNoMessage)
 {
     DizTest t;
-    t.state.launchMode = LaunchMode::UnattendedDated;
+    t.state.session.launchMode = LaunchMode::UnattendedDated;
     t.useDiz("short\r\n", "1", "1");
     const Outcome out = t.test();
-    EXPECT_FALSE(t.state.dizTestPassed);
+    EXPECT_FALSE(t.state.session.dizTestPassed);
     EXPECT_EQ(out.page, Page::Diz);
     EXPECT_EQ(out.focus, Focus::DizColumn);
     EXPECT_FALSE(out.message);
@@ -185,9 +185,9 @@ TEST(DizNumbering, DizThatCannotBeReadFailsWithAMessage)
         unreadable.push_back(locked);
     for (const auto& path : unreadable) {
         t.job.setDizPath(path);
-        t.state.dizTestPassed = true;
+        t.state.session.dizTestPassed = true;
         const Outcome out = TestDizButton(t.job, t.state, t.places, t.launcher);
-        EXPECT_FALSE(t.state.dizTestPassed) << path;
+        EXPECT_FALSE(t.state.session.dizTestPassed) << path;
         EXPECT_FALSE(out.endProgram);
         ASSERT_TRUE(out.message) << path;
         EXPECT_EQ(out.message->text, kDizUnreadable);
@@ -203,7 +203,7 @@ TEST(DizNumbering, DizThatIsTheTestCopyIsNotEmptied)
     ASSERT_TRUE(writeBytes(t.places.dizTestCopy(), kDisk2));
     t.job.setDizPath(t.places.dizTestCopy().string());
     const Outcome out = t.test();
-    EXPECT_FALSE(t.state.dizTestPassed);
+    EXPECT_FALSE(t.state.session.dizTestPassed);
     EXPECT_TRUE(out.message);
     EXPECT_EQ(ExtrasFixture::bytesOf(t.places.dizTestCopy()), kDisk2);
 }
@@ -226,9 +226,9 @@ TEST_P(WriteNumberedDizTable, WritesTheNumberAtLineAndColumn)
     const WriteCase& c = GetParam();
     DizTest t;
     t.useDiz(c.diz, c.column, c.line);
-    t.state.zipIndex = static_cast<int16_t>(c.index);
-    t.state.zipCount = static_cast<int16_t>(c.count);
-    t.state.threeDigitNumbers = c.threeDigits;
+    t.state.run.zipIndex = static_cast<int16_t>(c.index);
+    t.state.run.zipCount = static_cast<int16_t>(c.count);
+    t.state.run.threeDigitNumbers = c.threeDigits;
     ASSERT_TRUE(WriteNumberedDiz(t.job, t.state, t.places));
     EXPECT_EQ(ExtrasFixture::bytesOf(t.places.workingDiz()), c.written);
     EXPECT_EQ(ExtrasFixture::bytesOf(t.job.dizPath()), c.diz);

@@ -19,7 +19,7 @@ struct NfoTest : ExtrasFixture {
         nfo = userFile(name, bytes);
         job.setNfoPath(nfo);
     }
-    std::string working() const { return bytesOf(places.workingNfo(state.nfoFileName)); }
+    std::string working() const { return bytesOf(places.workingNfo(state.run.nfoFileName)); }
 };
 
 } // namespace
@@ -39,7 +39,7 @@ TEST_P(PrepareNfoTable, CopiesUpToTheTag)
     NfoTest t;
     t.useNfo(c.nfo);
     ASSERT_TRUE(PrepareNfo(t.job, t.state, t.places));
-    EXPECT_EQ(t.state.nfoFileName, "Release.nfo");
+    EXPECT_EQ(t.state.run.nfoFileName, "Release.nfo");
     EXPECT_EQ(t.working(), c.written);
     // Every zip gets the same copy; the nfo itself never changes.
     ASSERT_TRUE(PrepareNfo(t.job, t.state, t.places));
@@ -110,7 +110,7 @@ TEST(Nfo, AnNfoNamedLikeAProgramFileLeavesItAlone)
         EXPECT_EQ(t.working().rfind("the nfo\r\n", 0), 0u);
         EXPECT_EQ(fs::status(t.places.workingCopies()).permissions(), fs::perms::owner_all);
 
-        removeWorkingCopies(t.places, t.state.nfoFileName);
+        removeWorkingCopies(t.places, t.state.run.nfoFileName);
         EXPECT_FALSE(fs::exists(t.places.workingCopies()));
         EXPECT_EQ(ExtrasFixture::bytesOf(programFile), "the program's");
     }
@@ -134,7 +134,7 @@ TEST(Nfo, NameWithoutSlashKeepsTheLastName)
     ASSERT_TRUE(PrepareNfo(t.job, t.state, t.places));
     t.job.setNfoPath("relative.nfo");
     PrepareNfo(t.job, t.state, t.places);
-    EXPECT_EQ(t.state.nfoFileName, "First.nfo");
+    EXPECT_EQ(t.state.run.nfoFileName, "First.nfo");
 }
 
 TEST(NfoPage, BrowseStartsAtTheDizAndCancelEmpties)
@@ -165,7 +165,7 @@ TEST(NfoPage, CreateMakesAboutNfo)
     EXPECT_EQ(f.launcher.editor, std::vector<std::string>{made.string()});
     EXPECT_EQ(f.dialogs.messages.size(), 1u);
     ASSERT_TRUE(PrepareNfo(f.job, f.state, f.places));
-    EXPECT_EQ(f.state.nfoFileName, "About.nfo");
+    EXPECT_EQ(f.state.run.nfoFileName, "About.nfo");
 }
 
 TEST(NfoPage, EditOpensTheNfoWhenSet)

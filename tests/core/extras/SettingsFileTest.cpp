@@ -34,13 +34,13 @@ TEST(SettingsFile, FirstStartThenCommentOnThenNextStart)
     Settings s;
     s.start();
     EXPECT_EQ(s.file(), "Vers=v3.15\r\n\r\n\r\n");
-    EXPECT_FALSE(s.state.zipCommentOn);
-    EXPECT_EQ(s.state.settings.storedVersion, "");
+    EXPECT_FALSE(s.state.settings.zipCommentOn);
+    EXPECT_EQ(s.state.settings.atStart.storedVersion, "");
 
     const std::string comment = s.userFile("Header.txt", "Released by us\r\n");
     EXPECT_TRUE(s.chooseComment(comment).isNone());
-    EXPECT_TRUE(s.state.zipCommentOn);
-    EXPECT_EQ(s.state.zipCommentPath, s.copyOf("Header.txt"));
+    EXPECT_TRUE(s.state.settings.zipCommentOn);
+    EXPECT_EQ(s.state.settings.zipCommentPath, s.copyOf("Header.txt"));
     EXPECT_EQ(ExtrasFixture::bytesOf(s.copyOf("Header.txt")), "Released by us\r\n");
     // The version read at start was empty.
     EXPECT_EQ(s.file(), "Vers=\r\n\r\n\r\n" + s.copyOf("Header.txt") + "\r\n");
@@ -52,12 +52,12 @@ TEST(SettingsFile, FirstStartThenCommentOnThenNextStart)
 
     s.start();
     EXPECT_EQ(s.file(), "Vers=v3.15\r\n\r\n\r\n" + s.copyOf("Header.txt") + "\r\n");
-    EXPECT_EQ(s.state.settings.storedVersion, "");
-    EXPECT_TRUE(s.state.zipCommentOn);
-    EXPECT_EQ(s.state.zipCommentPath, s.copyOf("Header.txt"));
+    EXPECT_EQ(s.state.settings.atStart.storedVersion, "");
+    EXPECT_TRUE(s.state.settings.zipCommentOn);
+    EXPECT_EQ(s.state.settings.zipCommentPath, s.copyOf("Header.txt"));
 
     s.start();
-    EXPECT_EQ(s.state.settings.storedVersion, "v3.15");
+    EXPECT_EQ(s.state.settings.atStart.storedVersion, "v3.15");
 }
 
 TEST(SettingsFile, ReservedLinesAndOtherVersionAreKept)
@@ -65,13 +65,13 @@ TEST(SettingsFile, ReservedLinesAndOtherVersionAreKept)
     Settings s;
     ASSERT_TRUE(writeBytes(s.places.settingsFile(), "XXXX=v2.0\r\nkeep 2\rkeep 3\r\n/gone/comment.txt\r\nline 5\r\n"));
     s.start();
-    EXPECT_EQ(s.state.settings.storedVersion, "v2.0");
-    EXPECT_EQ(s.state.settings.reserved2, "keep 2");
-    EXPECT_EQ(s.state.settings.reserved3, "keep 3");
+    EXPECT_EQ(s.state.settings.atStart.storedVersion, "v2.0");
+    EXPECT_EQ(s.state.settings.atStart.reserved2, "keep 2");
+    EXPECT_EQ(s.state.settings.atStart.reserved3, "keep 3");
     EXPECT_EQ(s.file(), "Vers=v3.15\r\nkeep 2\r\nkeep 3\r\n/gone/comment.txt\r\n");
     // The named file is gone: the comment starts off, the path is kept.
-    EXPECT_FALSE(s.state.zipCommentOn);
-    EXPECT_EQ(s.state.zipCommentPath, "/gone/comment.txt");
+    EXPECT_FALSE(s.state.settings.zipCommentOn);
+    EXPECT_EQ(s.state.settings.zipCommentPath, "/gone/comment.txt");
 
     // Turning it off... it is off; turning it on writes the old version back.
     const std::string comment = s.userFile("c.txt", "x");
@@ -93,10 +93,10 @@ TEST(SettingsFile, OneLineFileReadsTheCommentAsOff)
     Settings s;
     ASSERT_TRUE(writeBytes(s.places.settingsFile(), "Vers=v3.15"));
     s.start();
-    EXPECT_FALSE(s.state.zipCommentOn);
-    EXPECT_EQ(s.state.zipCommentPath, "");
-    EXPECT_EQ(s.state.settings.reserved2, "");
-    EXPECT_EQ(s.state.settings.reserved3, "");
+    EXPECT_FALSE(s.state.settings.zipCommentOn);
+    EXPECT_EQ(s.state.settings.zipCommentPath, "");
+    EXPECT_EQ(s.state.settings.atStart.reserved2, "");
+    EXPECT_EQ(s.state.settings.atStart.reserved3, "");
     EXPECT_EQ(s.file(), "Vers=v3.15");
 }
 
@@ -105,7 +105,7 @@ TEST(SettingsFile, ShortFirstLineGivesAnEmptyVersion)
     Settings s;
     ASSERT_TRUE(writeBytes(s.places.settingsFile(), "Ver\r\n"));
     s.start();
-    EXPECT_EQ(s.state.settings.storedVersion, "");
+    EXPECT_EQ(s.state.settings.atStart.storedVersion, "");
     EXPECT_EQ(s.file(), "Vers=v3.15\r\n\r\n\r\n\r\n");
 }
 
@@ -118,12 +118,12 @@ TEST(SettingsFile, CommentSizeLimit)
         const Outcome out = s.chooseComment(s.userFile("big.txt", std::string(size, 'x')));
         if (size == 32000) {
             EXPECT_TRUE(out.isNone());
-            EXPECT_TRUE(s.state.zipCommentOn);
+            EXPECT_TRUE(s.state.settings.zipCommentOn);
             EXPECT_TRUE(fs::exists(s.copyOf("big.txt")));
         } else {
             ASSERT_TRUE(out.message);
             EXPECT_EQ(*out.message, errorMessage(kZipHeaderTooLarge, Icon::Exclamation));
-            EXPECT_FALSE(s.state.zipCommentOn);
+            EXPECT_FALSE(s.state.settings.zipCommentOn);
             EXPECT_FALSE(fs::exists(s.copyOf("big.txt")));
             EXPECT_EQ(s.file(), before);
         }
@@ -149,7 +149,7 @@ TEST(SettingsFile, ACommentHoldingTheZipEndSignatureIsRefused)
         s.start();
         const std::string before = s.file();
         const Outcome out = s.chooseComment(s.userFile("art.txt", c.bytes));
-        EXPECT_EQ(s.state.zipCommentOn, c.taken);
+        EXPECT_EQ(s.state.settings.zipCommentOn, c.taken);
         EXPECT_EQ(fs::exists(s.copyOf("art.txt")), c.taken);
         if (c.taken) {
             EXPECT_TRUE(out.isNone());
@@ -168,12 +168,12 @@ TEST(SettingsFile, OffClickDeletesTheCopyAndEmptiesLineFour)
     s.start();
     const std::string comment = s.userFile("Header.txt", "hello");
     s.chooseComment(comment);
-    ASSERT_TRUE(s.state.zipCommentOn);
+    ASSERT_TRUE(s.state.settings.zipCommentOn);
 
     EXPECT_TRUE(ZipCommentClick(s.places, s.state, s.dialogs).isNone());
-    EXPECT_FALSE(s.state.zipCommentOn);
+    EXPECT_FALSE(s.state.settings.zipCommentOn);
     EXPECT_FALSE(fs::exists(s.copyOf("Header.txt")));
-    EXPECT_EQ(s.state.zipCommentPath, s.copyOf("Header.txt")) << "turning off keeps the path";
+    EXPECT_EQ(s.state.settings.zipCommentPath, s.copyOf("Header.txt")) << "turning off keeps the path";
     EXPECT_EQ(s.file(), "Vers=\r\n\r\n\r\n\r\n");
     EXPECT_EQ(ExtrasFixture::bytesOf(comment), "hello");
     EXPECT_EQ(s.dialogs.fileRequests.size(), 1u) << "no dialog for turning off";
@@ -191,7 +191,7 @@ TEST(SettingsFile, OffWithoutASettingsFileWritesItAnew)
     s.chooseComment(s.userFile("Header.txt", "hello"));
     fs::remove(s.places.settingsFile());
     ZipCommentClick(s.places, s.state, s.dialogs);
-    EXPECT_FALSE(s.state.zipCommentOn);
+    EXPECT_FALSE(s.state.settings.zipCommentOn);
     EXPECT_EQ(s.file(), "Vers=\r\n\r\n\r\n\r\n");
     EXPECT_TRUE(fs::exists(s.copyOf("Header.txt"))) << "no line 4, no deletion";
 }
@@ -202,9 +202,9 @@ TEST(SettingsFile, OffDeletesOnlyTheProgramsOwnCopy)
     const std::string precious = s.userFile("notes.txt", "mine");
     ASSERT_TRUE(writeBytes(s.places.settingsFile(), "Vers=v3.15\r\n\r\n\r\n" + precious + "\r\n"));
     s.start();
-    ASSERT_TRUE(s.state.zipCommentOn);
+    ASSERT_TRUE(s.state.settings.zipCommentOn);
     ZipCommentClick(s.places, s.state, s.dialogs);
-    EXPECT_FALSE(s.state.zipCommentOn);
+    EXPECT_FALSE(s.state.settings.zipCommentOn);
     EXPECT_EQ(ExtrasFixture::bytesOf(precious), "mine");
 }
 
@@ -220,8 +220,8 @@ TEST(SettingsFile, OnClickThatEndsEarlyChangesNothing)
          {std::optional<std::string>{}, std::optional<std::string>(""),
           std::optional<std::string>((s.dir.path() / "missing.txt").string()), std::optional<std::string>(copy)}) {
         EXPECT_TRUE(s.chooseComment(answer).isNone());
-        EXPECT_FALSE(s.state.zipCommentOn);
-        EXPECT_EQ(s.state.zipCommentPath, "");
+        EXPECT_FALSE(s.state.settings.zipCommentOn);
+        EXPECT_EQ(s.state.settings.zipCommentPath, "");
         EXPECT_EQ(s.file(), before);
     }
     EXPECT_EQ(ExtrasFixture::bytesOf(copy), "self");
@@ -233,10 +233,10 @@ TEST(SettingsFile, UnwritableProgramFolderNeverStopsTheStart)
     Settings s;
     s.places.programDir = s.dir.path() / "no" / "such" / "folder";
     s.start();
-    EXPECT_FALSE(s.state.zipCommentOn);
+    EXPECT_FALSE(s.state.settings.zipCommentOn);
     EXPECT_FALSE(fs::exists(s.places.settingsFile()));
     s.chooseComment(s.userFile("c.txt", "x"));
-    EXPECT_TRUE(s.state.zipCommentOn) << "the temp folder is made on the click";
+    EXPECT_TRUE(s.state.settings.zipCommentOn) << "the temp folder is made on the click";
 }
 
 // The checksum file item's line is the fifth and is there only while the
@@ -247,7 +247,7 @@ TEST(SettingsFile, TheChecksumFileLineStaysThroughEveryRewriteWhileTheItemIsOn)
     Settings s;
     ASSERT_TRUE(writeBytes(s.places.settingsFile(), "Vers=v3.14\r\nr2\r\nr3\r\n/gone/c.txt\r\nSfv=True\r\n"));
     s.start();
-    EXPECT_TRUE(s.state.checksumFileOn);
+    EXPECT_TRUE(s.state.settings.checksumFileOn);
     EXPECT_EQ(s.file(), "Vers=v3.15\r\nr2\r\nr3\r\n/gone/c.txt\r\nSfv=True\r\n") << "the version rewrite";
 
     const std::string comment = s.userFile("Header.txt", "hello");
@@ -255,20 +255,20 @@ TEST(SettingsFile, TheChecksumFileLineStaysThroughEveryRewriteWhileTheItemIsOn)
     EXPECT_EQ(s.file(), "Vers=v3.14\r\nr2\r\nr3\r\n" + s.copyOf("Header.txt") + "\r\nSfv=True\r\n") << "comment on";
     ZipCommentClick(s.places, s.state, s.dialogs);
     EXPECT_EQ(s.file(), "Vers=v3.14\r\nr2\r\nr3\r\n\r\nSfv=True\r\n") << "comment off";
-    EXPECT_TRUE(s.state.checksumFileOn);
+    EXPECT_TRUE(s.state.settings.checksumFileOn);
 
     s.chooseComment(comment);
     ChecksumFileClick(s.places, s.state);
-    EXPECT_FALSE(s.state.checksumFileOn);
+    EXPECT_FALSE(s.state.settings.checksumFileOn);
     EXPECT_EQ(s.file(), "Vers=v3.14\r\nr2\r\nr3\r\n" + s.copyOf("Header.txt") + "\r\n") << "item off";
-    EXPECT_TRUE(s.state.zipCommentOn) << "the comment is untouched";
+    EXPECT_TRUE(s.state.settings.zipCommentOn) << "the comment is untouched";
 
     s.start();
-    EXPECT_FALSE(s.state.checksumFileOn);
+    EXPECT_FALSE(s.state.settings.checksumFileOn);
     ChecksumFileClick(s.places, s.state);
-    EXPECT_TRUE(s.state.checksumFileOn);
+    EXPECT_TRUE(s.state.settings.checksumFileOn);
     s.start();
-    EXPECT_TRUE(s.state.checksumFileOn) << "the choice survives a restart";
+    EXPECT_TRUE(s.state.settings.checksumFileOn) << "the choice survives a restart";
     EXPECT_EQ(s.file(), "Vers=v3.15\r\nr2\r\nr3\r\n" + s.copyOf("Header.txt") + "\r\nSfv=True\r\n");
 }
 
@@ -280,7 +280,7 @@ TEST(SettingsFile, WithTheChecksumFileItemOffTheFileIsAsItWas)
     s.start();
     const std::string firstStart = s.file();
     EXPECT_EQ(firstStart, "Vers=v3.15\r\n\r\n\r\n");
-    EXPECT_FALSE(s.state.checksumFileOn);
+    EXPECT_FALSE(s.state.settings.checksumFileOn);
     s.start();
     EXPECT_EQ(s.file(), firstStart);
 
@@ -296,7 +296,7 @@ TEST(SettingsFile, WithTheChecksumFileItemOffTheFileIsAsItWas)
         SCOPED_TRACE(fifth);
         ASSERT_TRUE(writeBytes(s.places.settingsFile(), std::string("Vers=v2.0\r\n\r\n\r\n\r\n") + fifth + "\r\n"));
         s.start();
-        EXPECT_FALSE(s.state.checksumFileOn);
+        EXPECT_FALSE(s.state.settings.checksumFileOn);
         EXPECT_EQ(s.file(), "Vers=v3.15\r\n\r\n\r\n\r\n");
     }
 }

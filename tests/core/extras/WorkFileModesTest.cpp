@@ -44,14 +44,14 @@ const WorkFileCase kWorkFiles[] = {
     {"DizTestCopyKeptForTheEditor",
      [](ExtrasFixture& f) {
          useNumberedDiz(f);
-         f.state.dizTestShowsResult = true;
+         f.state.session.dizTestShowsResult = true;
          return TestDizNumbering(f.job, f.state, f.places, f.launcher).isNone() ? f.places.dizTestCopy() : fs::path();
      }},
     {"NumberedDiz",
      [](ExtrasFixture& f) {
          useNumberedDiz(f);
-         f.state.zipIndex = 1;
-         f.state.zipCount = 2;
+         f.state.run.zipIndex = 1;
+         f.state.run.zipCount = 2;
          return WriteNumberedDiz(f.job, f.state, f.places) ? f.places.workingDiz() : fs::path();
      }},
     {"CopiedDiz",
@@ -73,7 +73,7 @@ const WorkFileCase kWorkFiles[] = {
      [](ExtrasFixture& f) {
          f.dialogs.answerFile(f.userFile("Header.txt", "Released by us\r\n"));
          ZipCommentClick(f.places, f.state, f.dialogs);
-         return f.state.zipCommentOn ? fs::path(f.state.zipCommentPath) : fs::path();
+         return f.state.settings.zipCommentOn ? fs::path(f.state.settings.zipCommentPath) : fs::path();
      }},
 };
 

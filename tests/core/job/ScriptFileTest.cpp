@@ -54,8 +54,8 @@ protected:
     ScriptReadResult read(PackagingJob& job, const std::string& bytes, LaunchMode mode = LaunchMode::Interactive)
     {
         JobState state;
-        state.launchMode = mode;
-        state.scriptPath = dir.file("in.rip", bytes).string();
+        state.session.launchMode = mode;
+        state.session.scriptPath = dir.file("in.rip", bytes).string();
         return ReadScript(job, state, dir.path());
     }
 
@@ -402,7 +402,7 @@ TEST_F(ScriptFileTest, AnUnopenableScriptFailsWithoutTouchingTheJob)
     for (const std::string& path : std::vector<std::string>{"", (dir.path() / "missing.rip").string(), "\"/x/job.rip\""}) {
         PackagingJob job;
         JobState state;
-        state.scriptPath = path;
+        state.session.scriptPath = path;
         const auto r = ReadScript(job, state, dir.path());
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.failedLine, 0);
@@ -434,7 +434,7 @@ TEST_F(ScriptFileTest, WhatIsNoRegularFileIsNoScript)
     for (const fs::path& path : {fs::path("/dev/zero"), pipe, dir.folder("folder.rip")}) {
         PackagingJob job;
         JobState state;
-        state.scriptPath = path.string();
+        state.session.scriptPath = path.string();
         const auto r = ReadScript(job, state, dir.path());
         EXPECT_FALSE(r.ok) << path;
         EXPECT_EQ(r.failedLine, 0) << path;
@@ -451,7 +451,7 @@ TEST_F(ScriptFileTest, AScriptMayHoldUpTo16MiB)
     const auto path = dir.file("big.rip", written(fullJob()));
     fs::resize_file(path, kMaxScriptBytes);
     JobState state;
-    state.scriptPath = path.string();
+    state.session.scriptPath = path.string();
     PackagingJob fits;
     const auto read = ReadScript(fits, state, dir.path());
     EXPECT_TRUE(read.ok) << read.reason;
@@ -478,7 +478,7 @@ TEST_F(ScriptFileTest, RelativePathsAreKeptAsWrittenAndResolvedFromTheOpeningFol
                                          " name:demo", " Size: 3", " Solid: 3", " Extra: 0"};
     PackagingJob job;
     JobState state;
-    state.scriptPath = dir.file("rel.rip", ScriptBytes(lines)).string();
+    state.session.scriptPath = dir.file("rel.rip", ScriptBytes(lines)).string();
     ASSERT_TRUE(ReadScript(job, state, "/start/here").ok);
     EXPECT_EQ(job.sourcePath(), "-df");
     EXPECT_EQ(job.dizPath(), "user/file_id.diz");
@@ -498,12 +498,12 @@ TEST_F(ScriptFileTest, RelativePathsAreKeptAsWrittenAndResolvedFromTheOpeningFol
 
     // A script that cannot be read changes nothing, not even where the
     // job's paths are taken from.
-    state.scriptPath = (dir.path() / "missing.rip").string();
+    state.session.scriptPath = (dir.path() / "missing.rip").string();
     EXPECT_FALSE(ReadScript(job, state, "/elsewhere").ok);
     EXPECT_EQ(job.resolved(job.sourcePath()), "/start/here/-df");
 
     PackagingJob unknown;
-    state.scriptPath = (dir.path() / "rel.rip").string();
+    state.session.scriptPath = (dir.path() / "rel.rip").string();
     ASSERT_TRUE(ReadScript(unknown, state, {}).ok);
     EXPECT_EQ(unknown.resolved(unknown.sourcePath()), "-df") << "without a start folder nothing is made up";
 }

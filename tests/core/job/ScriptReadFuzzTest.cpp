@@ -96,8 +96,8 @@ TEST(ScriptReadFuzz, NeverCrashesAndReportsFailuresConsistently)
         for (const LaunchMode mode : {LaunchMode::Interactive, LaunchMode::Unattended}) {
             PackagingJob job;
             JobState state;
-            state.launchMode = mode;
-            state.scriptPath = path.string();
+            state.session.launchMode = mode;
+            state.session.scriptPath = path.string();
             const ScriptReadResult r = ReadScript(job, state, dir.path());
             SCOPED_TRACE("case " + std::to_string(i) + " kind " + std::to_string(kind));
             EXPECT_EQ(r.ok, r.reason.empty());

@@ -84,7 +84,7 @@ TEST_F(AceRun, ZipsHoldTheVolumesInTheOrderAceWroteThem)
     writeNoiseFile(source / "sub/skipped.bin", 10'000, 4);
     job.setSourcePath(source.string());
     job.setSkipList(source.string() + "/skipped/*.*\r\n" + source.string() + "/sub/skipped.bin");
-    state.sourceSizeMB = 4.2f;
+    state.source.sizeMB = 4.2f;
 
     const RunResult result = run();
     ASSERT_FALSE(result.stoppedByCheck);
@@ -131,7 +131,7 @@ TEST_F(AceRun, ARefusalIsTheReason)
     { std::ofstream create(big); }
     fs::resize_file(big, 0x100000000ull); // 4 GiB, sparse
     job.setVolumeSize(0);
-    state.launchMode = LaunchMode::Unattended;
+    state.session.launchMode = LaunchMode::Unattended;
     const RunResult r = run();
     EXPECT_EQ(r.end, (EndDecision{EndDecision::Kind::EndNow, kExitRunFailed,
                                   "ace ended with status 1: the file is too large for an ACE archive (4 GiB or "
@@ -144,9 +144,9 @@ TEST_F(AceRun, ARefusalIsTheReason)
 TEST_F(AceRun, AbortWhileAceWritesLeavesNoPartialVolume)
 {
     writeNoiseFile(source / "a.bin", 20'000'000, 1);
-    state.sourceSizeMB = 20.0f;
+    state.source.sizeMB = 20.0f;
     view.onProcessEvents = [&] {
-        if (view.minimized && !state.abortRequested && fs::exists(dir.path() / "drive/Zarvo001") &&
+        if (view.minimized && !state.run.abortRequested && fs::exists(dir.path() / "drive/Zarvo001") &&
             FileNamesIn(dir.path() / "drive/Zarvo001").size() >= 2)
             AbortRun(view, state, writer, "SIGTERM");
     };
@@ -174,7 +174,7 @@ TEST_F(AceRun, ZipKHoldsVolumeKInASetOfMoreThan101Volumes)
     job.setDizLine("2");
     job.setDizColumn("7");
     job.setVolumeSize(1);
-    state.sourceSizeMB = 76;  // an estimate above 99 volumes: three-digit numbers
+    state.source.sizeMB = 76;  // an estimate above 99 volumes: three-digit numbers
 
     ScriptedArchiver archiver;
     archiver.action = [&](const std::string& cmdline) {
@@ -224,7 +224,7 @@ TEST_F(AceRun, ASourceWithTwoBlanksInARowUnpacksToTheSameTree)
     writeNoiseFile(spaced / "sub  dir/b.bin", 30'000, 6);
     dir.folder("src/two  spaces/empty");
     job.setSourcePath(spaced.string());
-    state.sourceSizeMB = 2.0f;
+    state.source.sizeMB = 2.0f;
 
     const RunResult result = run();
     ASSERT_FALSE(result.stoppedByCheck);

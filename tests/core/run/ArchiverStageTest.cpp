@@ -94,13 +94,13 @@ TEST_F(ArchiverStageTest, AceGetsASourceWithBlanksAsOneWord)
 
 TEST_F(ArchiverStageTest, MoreThan99VolumesGiveRarThePlainArchiveName)
 {
-    state.sourceSizeMB = 150.0f;
+    state.source.sizeMB = 150.0f;
     run();
     ASSERT_EQ(runner.lines.size(), 1u);
     EXPECT_NE(runner.lines[0].find(" " + (drive / "Zarvo001/demo.rar").string() + " "), std::string::npos)
         << runner.lines[0];
-    EXPECT_TRUE(state.threeDigitNumbers);
-    EXPECT_EQ(state.volumeBytes, 1500000.0f);
+    EXPECT_TRUE(state.run.threeDigitNumbers);
+    EXPECT_EQ(state.run.volumeBytes, 1500000.0f);
 }
 
 TEST_F(ArchiverStageTest, RarSeesTheQuotedPanelWhileTheWindowIsMinimised)
@@ -109,7 +109,7 @@ TEST_F(ArchiverStageTest, RarSeesTheQuotedPanelWhileTheWindowIsMinimised)
     run();
     EXPECT_TRUE(minimizedDuringRun);
     EXPECT_EQ(panelDuringRun, "\"" + source + "\"");
-    EXPECT_EQ(state.savedSourcePath, source);
+    EXPECT_EQ(state.session.savedSourcePath, source);
     EXPECT_FALSE(view.minimized);
     EXPECT_EQ(view.restored, 1);
     // The ending puts the saved path back, not the stage.
@@ -128,7 +128,7 @@ TEST_F(ArchiverStageTest, TheJobNamesTheSourceWhateverThePanelHeld)
         ASSERT_EQ(runner.lines.size(), 1u);
         EXPECT_NE(runner.lines[0].find(source), std::string::npos) << runner.lines[0];
         EXPECT_EQ(runner.lines[0].find(shown), std::string::npos) << runner.lines[0];
-        EXPECT_EQ(state.savedSourcePath, shown) << "the ending puts back what the panel held";
+        EXPECT_EQ(state.session.savedSourcePath, shown) << "the ending puts back what the panel held";
     }
 }
 
@@ -145,7 +145,7 @@ TEST_F(ArchiverStageTest, ProgressPageIsShownAfterTheArchiverOnlyWhenUnattended)
     run();
     EXPECT_EQ(view.progressShown, 0);
 
-    state.launchMode = LaunchMode::UnattendedDated;
+    state.session.launchMode = LaunchMode::UnattendedDated;
     view.sourcePanel = source;
     run();
     EXPECT_FALSE(progressDuringRun);
@@ -159,7 +159,7 @@ TEST_F(ArchiverStageTest, VolumesAreCountedAndOrdered)
     EXPECT_EQ(r.end, ArchiverStageEnd::Volumes);
     EXPECT_EQ(r.workFolder, drive / "Zarvo001");
     EXPECT_EQ(r.volumes, (std::vector<std::string>{"demo.part1.rar", "demo.part2.rar", "demo.part10.rar"}));
-    EXPECT_EQ(state.zipCount, 3);
+    EXPECT_EQ(state.run.zipCount, 3);
 }
 
 TEST_F(ArchiverStageTest, NothingWrittenIsAborted)
@@ -168,7 +168,7 @@ TEST_F(ArchiverStageTest, NothingWrittenIsAborted)
     EXPECT_EQ(r.end, ArchiverStageEnd::Aborted);
     EXPECT_TRUE(fs::is_empty(r.workFolder));
     EXPECT_NE(r.reason.find("rar left no volume"), std::string::npos) << r.reason;
-    EXPECT_EQ(state.zipCount, 0);
+    EXPECT_EQ(state.run.zipCount, 0);
 }
 
 TEST_F(ArchiverStageTest, ArchiverThatCannotStartIsAbortedAndNamed)
@@ -205,7 +205,7 @@ TEST_F(ArchiverStageTest, UncreatableWorkFolderFailsWithNothingElseTouched)
     EXPECT_TRUE(r.workFolder.empty());
     EXPECT_FALSE(r.reason.empty());
     expectUntouched(view, runner, source);
-    EXPECT_EQ(state.savedSourcePath, source);
+    EXPECT_EQ(state.session.savedSourcePath, source);
 }
 
 TEST_F(ArchiverStageTest, UnwritableSkipFileFailsBeforeAnyWorkFolder)

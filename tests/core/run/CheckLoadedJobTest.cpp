@@ -73,9 +73,9 @@ std::string zipOf(const PackagingJob& j) { return j.zipFolder(); }
 
 TEST_F(LoadedJob, ACompleteJobChangesNoPage)
 {
-    state.jobComplete = false;
+    state.session.jobComplete = false;
     EXPECT_TRUE(check().isNone());
-    EXPECT_TRUE(state.jobComplete);
+    EXPECT_TRUE(state.session.jobComplete);
     EXPECT_EQ(job.skipList(), p("src/a") + "/*.*\r\n" + p("src/b.txt") + "\r\n");
 }
 
@@ -83,9 +83,9 @@ TEST_P(CheckFindings, ShowsTheFirstPageWithAProblem)
 {
     const auto& c = GetParam();
     c.change(*this, job);
-    state.jobComplete = true;
+    state.session.jobComplete = true;
     const Outcome out = check();
-    EXPECT_FALSE(state.jobComplete);
+    EXPECT_FALSE(state.session.jobComplete);
     EXPECT_EQ(out.page, c.page);
     EXPECT_EQ(out.focus, c.focus);
     EXPECT_FALSE(out.message.has_value());
@@ -193,7 +193,7 @@ TEST_F(LoadedJob, SkipEntriesThatExistPass)
     for (const auto& list : lists) {
         job.setSkipList(list);
         EXPECT_TRUE(check().isNone()) << list;
-        EXPECT_TRUE(state.jobComplete) << list;
+        EXPECT_TRUE(state.session.jobComplete) << list;
         EXPECT_EQ(job.skipList(), list);
     }
 }
@@ -225,7 +225,7 @@ TEST_F(LoadedJob, SpaceInTheNameIsRefusedWithAWarning)
 {
     job.setArchiveName("de mo");
     const Outcome out = check();
-    EXPECT_FALSE(state.jobComplete);
+    EXPECT_FALSE(state.session.jobComplete);
     EXPECT_EQ(out.page, Page::Zip);
     EXPECT_EQ(out.focus, Focus::ArchiveName);
     ASSERT_TRUE(out.message.has_value());
@@ -235,10 +235,10 @@ TEST_F(LoadedJob, SpaceInTheNameIsRefusedWithAWarning)
 
 TEST_F(LoadedJob, UnattendedSpaceInTheNameEndsTheCheckSilently)
 {
-    state.launchMode = LaunchMode::Unattended;
+    state.session.launchMode = LaunchMode::Unattended;
     job.setArchiveName("de mo");
     const Outcome out = check();
-    EXPECT_FALSE(state.jobComplete);
+    EXPECT_FALSE(state.session.jobComplete);
     EXPECT_FALSE(out.message.has_value());
     EXPECT_FALSE(out.endProgram);
     EXPECT_EQ(job.archiveName(), "de mo");
@@ -256,7 +256,7 @@ TEST_F(LoadedJob, ANameThatIsAPathIsRefusedWithAWarning)
         SCOPED_TRACE(name);
         job.setArchiveName(name);
         const Outcome out = check();
-        EXPECT_FALSE(state.jobComplete);
+        EXPECT_FALSE(state.session.jobComplete);
         EXPECT_EQ(out.page, Page::Zip);
         EXPECT_EQ(out.focus, Focus::ArchiveName);
         ASSERT_TRUE(out.message.has_value());
@@ -267,12 +267,12 @@ TEST_F(LoadedJob, ANameThatIsAPathIsRefusedWithAWarning)
 
 TEST_F(LoadedJob, UnattendedANameThatIsAPathEndsTheCheckWithTheReason)
 {
-    state.launchMode = LaunchMode::Unattended;
+    state.session.launchMode = LaunchMode::Unattended;
     for (const auto& name : kNamesThatAreNoPlainFileNames) {
         SCOPED_TRACE(name);
         job.setArchiveName(name);
         const Outcome out = check();
-        EXPECT_FALSE(state.jobComplete);
+        EXPECT_FALSE(state.session.jobComplete);
         EXPECT_FALSE(out.message.has_value());
         EXPECT_NE(out.reason.find("not a plain file name"), std::string::npos) << out.reason;
         EXPECT_EQ(job.archiveName(), name);
@@ -286,7 +286,7 @@ TEST_F(LoadedJob, DotsInsideANameAreAllowed)
         job.setArchiveName(name);
         ASSERT_EQ(job.archiveName(), name);
         EXPECT_TRUE(check().isNone()) << name;
-        EXPECT_TRUE(state.jobComplete) << name;
+        EXPECT_TRUE(state.session.jobComplete) << name;
     }
 }
 
@@ -294,14 +294,14 @@ TEST_F(LoadedJob, UnattendedNumberingWithoutColumnOrLineEndsTheProgram)
 {
     for (const LaunchMode mode : {LaunchMode::Unattended, LaunchMode::UnattendedDated})
         for (const bool columnMissing : {true, false}) {
-            state.launchMode = mode;
+            state.session.launchMode = mode;
             job.setDizAutoNumber(true);
             job.setDizColumn(columnMissing ? "" : "1");
             job.setDizLine(columnMissing ? "1" : "");
             const Outcome out = check();
             EXPECT_TRUE(out.endProgram);
             EXPECT_FALSE(out.message.has_value());
-            EXPECT_FALSE(state.jobComplete);
+            EXPECT_FALSE(state.session.jobComplete);
         }
 }
 
@@ -311,8 +311,8 @@ TEST_F(LoadedJob, NumberingThatPassesCompletesTheJob)
     job.setDizColumn("1");
     job.setDizLine("2");
     EXPECT_TRUE(check().isNone());
-    EXPECT_TRUE(state.dizTestPassed);
-    EXPECT_TRUE(state.jobComplete);
+    EXPECT_TRUE(state.session.dizTestPassed);
+    EXPECT_TRUE(state.session.jobComplete);
 }
 
 TEST_F(LoadedJob, VolumesOnlyNeedsASourceAndAName)
@@ -323,11 +323,11 @@ TEST_F(LoadedJob, VolumesOnlyNeedsASourceAndAName)
     job.setNfoPath("");
     job.setZipFolder("");
     EXPECT_TRUE(check().isNone());
-    EXPECT_TRUE(state.jobComplete);
+    EXPECT_TRUE(state.session.jobComplete);
 
     job.setArchiveName("");
     EXPECT_EQ(check().page, Page::Zip);
-    EXPECT_FALSE(state.jobComplete);
+    EXPECT_FALSE(state.session.jobComplete);
 }
 
 TEST_F(LoadedJob, VolumesOnlyWithNumberingOnNeedsAPassedTest)
@@ -337,14 +337,14 @@ TEST_F(LoadedJob, VolumesOnlyWithNumberingOnNeedsAPassedTest)
     job.setDizAutoNumber(true);
     job.setDizColumn("1");
     job.setDizLine("1");
-    state.dizTestPassed = false;
+    state.session.dizTestPassed = false;
     EXPECT_EQ(check().page, Page::Diz);
-    EXPECT_FALSE(state.jobComplete);
+    EXPECT_FALSE(state.session.jobComplete);
 
     // Without a diz the test leaves the flag of an earlier test as it was.
-    state.dizTestPassed = true;
+    state.session.dizTestPassed = true;
     EXPECT_TRUE(check().isNone());
-    EXPECT_TRUE(state.jobComplete);
+    EXPECT_TRUE(state.session.jobComplete);
 }
 
 TEST_F(LoadedJob, AFailedNumberingTestShowsTheDizPageWithItsMessage)
@@ -355,16 +355,16 @@ TEST_F(LoadedJob, AFailedNumberingTestShowsTheDizPageWithItsMessage)
     const Outcome out = check();
     EXPECT_EQ(out.page, Page::Diz);
     EXPECT_TRUE(out.message.has_value());
-    EXPECT_FALSE(state.dizTestPassed);
-    EXPECT_FALSE(state.jobComplete);
+    EXPECT_FALSE(state.session.dizTestPassed);
+    EXPECT_FALSE(state.session.jobComplete);
 }
 
 // Scripts saved from the job, then loaded into the window's job and checked.
 TEST_F(LoadedJob, AScriptWhoseDizWasDeletedLoadsAndShowsTheDizPage)
 {
     FixedClock clock(1998, 9, 5);
-    state.scriptPath = p("job.rip");
-    ASSERT_TRUE(WriteScript(job, state.scriptPath, clock));
+    state.session.scriptPath = p("job.rip");
+    ASSERT_TRUE(WriteScript(job, state.session.scriptPath, clock));
     std::filesystem::remove(p("file_id.diz"));
 
     PackagingJob loaded;
@@ -373,7 +373,7 @@ TEST_F(LoadedJob, AScriptWhoseDizWasDeletedLoadsAndShowsTheDizPage)
     EXPECT_EQ(out.page, Page::Diz);
     EXPECT_EQ(loaded.dizPath(), "");
     EXPECT_EQ(loaded.nfoPath(), p("rel.nfo"));
-    EXPECT_FALSE(state.jobComplete);
+    EXPECT_FALSE(state.session.jobComplete);
 }
 
 TEST_F(LoadedJob, AVolumesOnlyScriptIsCompleteWithSourceAndName)
@@ -384,14 +384,14 @@ TEST_F(LoadedJob, AVolumesOnlyScriptIsCompleteWithSourceAndName)
     saved.setArchiveNameLimit(20);
     saved.setArchiveName("volumesonly");
     FixedClock clock(1998, 9, 5);
-    state.scriptPath = p("job.rip");
-    ASSERT_TRUE(WriteScript(saved, state.scriptPath, clock));
+    state.session.scriptPath = p("job.rip");
+    ASSERT_TRUE(WriteScript(saved, state.session.scriptPath, clock));
 
     PackagingJob loaded;
     loaded.setWrapInZips(false); // not in a script: the window's value stays
     ASSERT_TRUE(ReadScript(loaded, state, dir.path()).ok);
     EXPECT_TRUE(CheckLoadedJob(loaded, state, places, launcher).isNone());
-    EXPECT_TRUE(state.jobComplete);
+    EXPECT_TRUE(state.session.jobComplete);
     EXPECT_EQ(loaded.archiveName(), "volumesonly");
 }
 
@@ -407,18 +407,18 @@ TEST_F(LoadedJob, ASkipEntryFromAScriptHoldingALineBreakIsRefused)
     job.setSkipList(p("src/a") + "/*.*\r\n" + broken + "\r\n");
     const std::string list = job.skipList();
     FixedClock clock(2024, 1, 2);
-    state.scriptPath = p("job.rip");
-    ASSERT_TRUE(WriteScript(job, state.scriptPath, clock));
+    state.session.scriptPath = p("job.rip");
+    ASSERT_TRUE(WriteScript(job, state.session.scriptPath, clock));
     job.setSkipList("");
     ASSERT_TRUE(ReadScript(job, state, {}).ok);
     ASSERT_EQ(job.skipList(), list) << "the reader keeps the LF";
 
     for (const LaunchMode mode : {LaunchMode::Interactive, LaunchMode::Unattended}) {
         SCOPED_TRACE(mode == LaunchMode::Interactive ? "interactive" : "unattended");
-        state.launchMode = mode;
+        state.session.launchMode = mode;
         job.setSkipList(list);
         const Outcome out = check();
-        EXPECT_FALSE(state.jobComplete);
+        EXPECT_FALSE(state.session.jobComplete);
         EXPECT_EQ(out.page, Page::Skip);
         EXPECT_EQ(job.skipList(), "");
         EXPECT_EQ(out.reason, "the skip entry \"" + p("src/x y.txt") + "\" holds a line break");

@@ -98,7 +98,7 @@ TEST_F(FakeArchiverTest, RarCutsTheSourceWithoutTheSkippedFolder)
                                                       (drive / "Zarvo001/demo.rar").string(), source,
                                                       "-x@" + places.skipFile().string()}));
     EXPECT_EQ(r.volumes, (std::vector<std::string>{"demo.part1.rar", "demo.part2.rar"}));
-    EXPECT_EQ(state.zipCount, 2);
+    EXPECT_EQ(state.run.zipCount, 2);
     EXPECT_EQ(fs::file_size(r.workFolder / "demo.part1.rar"), 1440000u);
     const std::string packed = volumeBytes(r);
     EXPECT_NE(packed.find("FILE " + source + "/a.bin "), std::string::npos);
@@ -115,7 +115,7 @@ TEST_F(FakeArchiverTest, AceVolumesAreCountedInTheirOrder)
     EXPECT_EQ(loggedArgs(), (std::vector<std::string>{"ace", "a", "-r", "-y", "-v500", "-m3",
                                                       (drive / "Zarvo001/demo.ace").string(), source}));
     EXPECT_EQ(r.volumes, (std::vector<std::string>{"demo.ace", "demo.c00", "demo.c01", "demo.c02", "demo.c03", "demo.c04"}));
-    EXPECT_EQ(state.zipCount, 6);
+    EXPECT_EQ(state.run.zipCount, 6);
     for (size_t i = 0; i + 1 < r.volumes.size(); ++i)
         EXPECT_EQ(fs::file_size(r.workFolder / r.volumes[i]), 500000u) << r.volumes[i];
 }
@@ -127,7 +127,7 @@ TEST_F(FakeArchiverTest, OneArchiveWithoutVolumes)
     ASSERT_EQ(r.end, ArchiverStageEnd::Volumes) << r.reason;
     EXPECT_EQ(loggedArgs().at(4), "-v0000b");
     EXPECT_EQ(r.volumes, std::vector<std::string>{"demo.rar"});
-    EXPECT_EQ(state.zipCount, 1);
+    EXPECT_EQ(state.run.zipCount, 1);
 }
 
 TEST_F(FakeArchiverTest, SourceWithBlanksIsOneWordForEitherArchiver)
@@ -177,7 +177,7 @@ TEST_F(FakeArchiverTest, MissingArchiverEndsAbortedWithoutAWorkFolder)
     fs::remove(places.programDir / "rar");
     const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
     setenv("PATH", dir.folder("empty-path").c_str(), 1);
-    state.launchMode = LaunchMode::Unattended;
+    state.session.launchMode = LaunchMode::Unattended;
     const auto r = run();
     setenv("PATH", oldPath.c_str(), 1);
 
@@ -194,8 +194,8 @@ TEST_F(FakeArchiverTest, UncreatableWorkFolderTakesTheFailureExitTouchingNothing
 {
     const auto plain = dir.file("plain-file", "not a drive");
     job.setWorkDrive((plain / "drive").string());
-    state.launchMode = LaunchMode::Unattended;
-    state.zipCount = 3;
+    state.session.launchMode = LaunchMode::Unattended;
+    state.run.zipCount = 3;
     const auto r = run();
     ASSERT_EQ(r.end, ArchiverStageEnd::Failure);
     RunContext ctx{job, state, places, view};
@@ -207,7 +207,7 @@ TEST_F(FakeArchiverTest, UncreatableWorkFolderTakesTheFailureExitTouchingNothing
     EXPECT_EQ(readBytes(plain), std::string("not a drive"));
     EXPECT_EQ(view.sourcePanel, source);
     EXPECT_EQ(view.fileLabel, "");
-    EXPECT_EQ(state.zipCount, 0);
+    EXPECT_EQ(state.run.zipCount, 0);
 }
 
 } // namespace

@@ -113,7 +113,7 @@ TEST_P(LeftOutLinksRun, AnUnattendedRunPrintsTheCountAfterTheOlderZips)
     if (archiverMissing())
         GTEST_SKIP() << ArchiverProgram(GetParam()) << " is not installed";
     dir.file("zips/demo09.zip", "an older set's zip");
-    state.launchMode = LaunchMode::Unattended;
+    state.session.launchMode = LaunchMode::Unattended;
     const RunResult result = run();
     EXPECT_EQ(result.end.kind, EndDecision::Kind::CloseWindow) << result.end.reason;
     EXPECT_EQ(result.end.exitStatus, kExitOk);
@@ -128,7 +128,7 @@ TEST_P(LeftOutLinksRun, AnUnattendedRunPrintsTheCountAfterTheOlderZips)
 TEST_P(LeftOutLinksRun, TheLinksGoToTheArchiverInAPrivateSecondList)
 {
     job.setSkipList(source.string() + "/sub/c.txt");
-    state.leftOutLinks = {source.string() + "/dangling", source.string() + "/sub/up"};
+    state.source.leftOutLinks = {source.string() + "/dangling", source.string() + "/sub/up"};
     ScriptedArchiver archiver;
     std::string links;
     mode_t mode = 0;
@@ -149,7 +149,7 @@ TEST_P(LeftOutLinksRun, TheLinksGoToTheArchiverInAPrivateSecondList)
     RemoveArchiverWorkFiles(places);
     EXPECT_FALSE(fs::exists(places.leftOutLinksFile()));
 
-    state.leftOutLinks.clear();
+    state.source.leftOutLinks.clear();
     archiver.lines.clear();
     RunArchiverStage(job, state, places, archiver, view);
     ASSERT_EQ(archiver.lines.size(), 1u);
@@ -166,14 +166,14 @@ TEST_P(LeftOutLinksRun, ALinkNamedWithAWildcardOrALineBreakIsRefusedByName)
         SCOPED_TRACE(name);
         const fs::path link = source / "sub" / name;
         fs::create_symlink("gone", link);
-        state.launchMode = LaunchMode::Interactive;
+        state.session.launchMode = LaunchMode::Interactive;
         RunResult attended = run();
         ASSERT_TRUE(attended.stoppedByCheck);
         ASSERT_TRUE(attended.validation.outcome.message);
         EXPECT_EQ(attended.validation.outcome.message->text,
                   std::string(kLinkNameUnlistable) + "\n" + link.string());
 
-        state.launchMode = LaunchMode::Unattended;
+        state.session.launchMode = LaunchMode::Unattended;
         RunResult unattended = run();
         ASSERT_TRUE(unattended.stoppedByCheck);
         const std::string& why = unattended.validation.reason;

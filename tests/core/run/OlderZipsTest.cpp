@@ -103,12 +103,12 @@ TEST(OlderZips, AfterARunOfThreeOfAnEarlierSetOfTwelve)
     job.setArchiveName("demo");
     job.setVolumeSize(3);
     JobState state;
-    state.zipCount = 3;
+    state.run.zipCount = 3;
     EXPECT_EQ(OlderZipsNoticeAfterRun(job, state, ""), "Older zips remain in the zip folder: demo04.zip to demo12.zip");
 
-    state.zipCount = 12;
+    state.run.zipCount = 12;
     EXPECT_EQ(OlderZipsNoticeAfterRun(job, state, ""), "");
-    state.threeDigitNumbers = true;
+    state.run.threeDigitNumbers = true;
     EXPECT_EQ(OlderZipsNoticeAfterRun(job, state, ""), "Older zips remain in the zip folder: demo01.zip to demo12.zip");
     EXPECT_EQ(OlderZipsNoticeAfterRun(job, state, "09598"), "") << "another date, another set";
 }

@@ -39,7 +39,7 @@ protected:
         job.setZipFolder(zips.string());
         job.setArchiveName("demo");
         job.setWorkDrive(dir.folder("drive").string());
-        state.sourceSizeMB = 4;
+        state.source.sizeMB = 4;
         // The archiver writes `volumes` volumes next to the archive.
         archiver.action = [this](const std::string& cmdline) {
             workFolder = ArchiveFolderOf(cmdline);
@@ -90,8 +90,8 @@ TEST_F(PackagingRunTest, AttendedRunWithZipsCompletes)
     ASSERT_EQ(sound.played.size(), 1u);
     EXPECT_EQ(sound.played[0].path, (places.programDir / "rip.wav").string());
     EXPECT_FALSE(sound.played[0].waited);
-    EXPECT_EQ(state.zipIndex, 0);
-    EXPECT_EQ(state.zipCount, 0);
+    EXPECT_EQ(state.run.zipIndex, 0);
+    EXPECT_EQ(state.run.zipCount, 0);
 }
 
 TEST_F(PackagingRunTest, VolumesOnlyNameTheArchiverAndTheWorkFolder)
@@ -113,7 +113,7 @@ TEST_F(PackagingRunTest, VolumesOnlyNameTheArchiverAndTheWorkFolder)
 
 TEST_F(PackagingRunTest, UnattendedRunClosesTheWindowWithoutSound)
 {
-    state.launchMode = LaunchMode::UnattendedDated;
+    state.session.launchMode = LaunchMode::UnattendedDated;
     volumes = 1;
     const RunResult r = start();
     EXPECT_EQ(r.end, (EndDecision{EndDecision::Kind::CloseWindow, kExitOk, ""}));
@@ -132,8 +132,8 @@ TEST_F(PackagingRunTest, ALinkedFileOutsideTheSourceCountsTowardsTheVolumeLimit)
     job.setVolumeSize(1);
 
     RemeasureSource(job, state, places);
-    EXPECT_EQ(state.sourceSizeText, "600,000,001 bytes in 2 files");
-    EXPECT_FLOAT_EQ(state.sourceSizeMB, 600.000001f);
+    EXPECT_EQ(state.source.sizeText, "600,000,001 bytes in 2 files");
+    EXPECT_FLOAT_EQ(state.source.sizeMB, 600.000001f);
 
     const RunResult r = start();
     ASSERT_TRUE(r.stoppedByCheck);
@@ -155,7 +155,7 @@ TEST_F(PackagingRunTest, TheCompletionNamesTheZipsOfALongerEarlierSetThatRemain)
     const std::string notice = "Older zips remain in the zip folder: demo04.zip to demo11.zip, demo012.zip";
     for (LaunchMode mode : {LaunchMode::Interactive, LaunchMode::Unattended}) {
         SCOPED_TRACE(mode == LaunchMode::Interactive ? "attended" : "unattended");
-        state.launchMode = mode;
+        state.session.launchMode = mode;
         if (mode == LaunchMode::Interactive)
             dialogs.answerMessage(Button::Ok);  // "Overwrite?"
         const RunResult r = start();
@@ -177,7 +177,7 @@ TEST_F(PackagingRunTest, TheCompletionNamesTheZipsOfALongerEarlierSetThatRemain)
 
 TEST_F(PackagingRunTest, ACompletedRunWithoutOlderZipsHasNothingToTell)
 {
-    state.launchMode = LaunchMode::Unattended;
+    state.session.launchMode = LaunchMode::Unattended;
     dir.file("zips/demo03.zip.old", "kept by the user");
     dir.file("zips/other04.zip", "another release");
     const RunResult r = start();
@@ -193,18 +193,18 @@ TEST_F(PackagingRunTest, AZipFolderOrCommentNoZipCouldTakeStopsBeforeTheArchiver
         std::function<void()> setup;
     } cases[] = {
         {"zip folder below a plain file", [&] { job.setZipFolder((dir.file("plain", "x") / "zips").string()); }},
-        {"comment copy missing", [&] { state.zipCommentPath = (places.tempFolder() / "gone.txt").string(); }},
-        {"comment too large", [&] { state.zipCommentPath = dir.file("prog/temp/big.txt", std::string(32001, 'x')).string(); }},
+        {"comment copy missing", [&] { state.settings.zipCommentPath = (places.tempFolder() / "gone.txt").string(); }},
+        {"comment too large", [&] { state.settings.zipCommentPath = dir.file("prog/temp/big.txt", std::string(32001, 'x')).string(); }},
         {"comment with the end signature",
-         [&] { state.zipCommentPath = dir.file("prog/temp/pk.txt", std::string("PK\x05\x06", 4)).string(); }},
+         [&] { state.settings.zipCommentPath = dir.file("prog/temp/pk.txt", std::string("PK\x05\x06", 4)).string(); }},
     };
     for (const auto& c : cases) {
         for (LaunchMode mode : {LaunchMode::Interactive, LaunchMode::Unattended}) {
             SCOPED_TRACE(std::string(c.what) + (mode == LaunchMode::Interactive ? " attended" : " unattended"));
             job.setZipFolder(zips.string());
-            state.zipCommentOn = true;
-            state.zipCommentPath = dir.file("prog/temp/fine.txt", "fine").string();
-            state.launchMode = mode;
+            state.settings.zipCommentOn = true;
+            state.settings.zipCommentPath = dir.file("prog/temp/fine.txt", "fine").string();
+            state.session.launchMode = mode;
             c.setup();
             const RunResult r = start();
             ASSERT_TRUE(r.stoppedByCheck);
@@ -257,7 +257,7 @@ TEST_F(PackagingRunTest, AMissingArchiverIsRefusedBeforeAnyWorkFolder)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.reason) + (c.zips ? "" : ", volumes only"));
-        state.launchMode = c.mode;
+        state.session.launchMode = c.mode;
         job.setWrapInZips(c.zips);
         const RunResult r = start();
         EXPECT_TRUE(r.stoppedByCheck);
@@ -271,7 +271,7 @@ TEST_F(PackagingRunTest, AMissingArchiverIsRefusedBeforeAnyWorkFolder)
 TEST_F(PackagingRunTest, AnArchiverGoneAfterTheChecksIsNamedUnderAborted)
 {
     // Unattended, so that the ending also carries the reason for standard error.
-    state.launchMode = LaunchMode::Unattended;
+    state.session.launchMode = LaunchMode::Unattended;
     struct Case { Archiver archiver; const char* hintStart; };
     for (const Case c : {Case{Archiver::Rar, "rar was not found: install the package \"rar\""},
                          Case{Archiver::Ace, "ace was not found: it comes with Zarvo32"}}) {
@@ -336,7 +336,7 @@ TEST_F(PackagingRunTest, AnArchiverThatEndsWithAFailureStatusEndsTheRunBeforeAny
     };
     volumes = 2; // of the three the set needs
     for (const auto mode : {LaunchMode::Interactive, LaunchMode::Unattended}) {
-        state.launchMode = mode;
+        state.session.launchMode = mode;
         const bool attended = mode == LaunchMode::Interactive;
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(attended ? "attended, " : "unattended, ") + c.reason);
@@ -354,7 +354,7 @@ TEST_F(PackagingRunTest, AnArchiverThatEndsWithAFailureStatusEndsTheRunBeforeAny
             EXPECT_FALSE(view.minimized);
             EXPECT_TRUE(view.listBarEnabled);
             EXPECT_EQ(view.sourcePanel, job.sourcePath());
-            EXPECT_EQ(state.zipCount, 0);
+            EXPECT_EQ(state.run.zipCount, 0);
             if (attended) {
                 EXPECT_EQ(r.end, EndDecision{});
                 EXPECT_EQ(view.fileLabel, "Failed");
@@ -383,7 +383,7 @@ TEST_F(PackagingRunTest, AnAceRefusalIsTheReasonAndLeavesNoWorkFolder)
     EXPECT_NE(view.fileLabel, "Aborted");
     EXPECT_TRUE(FileNamesIn(dir.path() / "drive").empty());
 
-    state.launchMode = LaunchMode::Unattended;
+    state.session.launchMode = LaunchMode::Unattended;
     EXPECT_EQ(start().end, (EndDecision{EndDecision::Kind::EndNow, kExitRunFailed, reason}));
     EXPECT_TRUE(FileNamesIn(dir.path() / "drive").empty());
 }
@@ -400,11 +400,11 @@ TEST_F(PackagingRunTest, AbortWhileTheArchiverRunsStopsItAndKeepsTheFinishedVolu
         writeNoiseFile(workFolder / "demo.part3.rar", 123456, 3); // cut off
     };
     for (const auto mode : {LaunchMode::Interactive, LaunchMode::Unattended}) {
-        state.launchMode = mode;
+        state.session.launchMode = mode;
         SCOPED_TRACE(isUnattended(mode) ? "unattended" : "attended");
         view.sourcePanel = job.sourcePath();
         view.onProcessEvents = [&] {
-            if (!archiver.lines.empty() && !state.abortRequested)
+            if (!archiver.lines.empty() && !state.run.abortRequested)
                 AbortRun(view, state, writer, isUnattended(mode) ? "SIGTERM" : "");
         };
         archiver.lines.clear();
@@ -441,9 +441,9 @@ TEST_F(PackagingRunTest, AbortWhileTheWindowIsMinimisedStartsNoArchiver)
 // A request holds until its run has ended; the next run forgets it.
 TEST_F(PackagingRunTest, AnAbortIsForgottenWhenTheNextRunStarts)
 {
-    state.savedSourcePath = view.sourcePanel; // an earlier run has ended
+    state.session.savedSourcePath = view.sourcePanel; // an earlier run has ended
     AbortRun(view, state, writer);             // and Abort is clicked after it
-    ASSERT_TRUE(state.abortRequested);
+    ASSERT_TRUE(state.run.abortRequested);
     const RunResult r = start();
     EXPECT_EQ(r.end, EndDecision{});
     EXPECT_EQ(view.fileLabel, "Ripping complete");
@@ -493,7 +493,7 @@ protected:
 
 TEST_P(PackagingRunEnding, DeletesTheSkipFileAndTheArchiversOutput)
 {
-    state.launchMode = LaunchMode::Unattended;
+    state.session.launchMode = LaunchMode::Unattended;
     job.setSkipList(job.sourcePath() + "/a/*.*\r\n");
     archiver.errorOutput = "\nWrite error in the file demo.part3.rar\n";
     archiver.action = [this, volumesOf = archiver.action](const std::string& cmdline) {
@@ -557,7 +557,7 @@ TEST_F(EarlyZipsRunTest, ZipsBegunWhileTheArchiverRunsAreTheZipsOfARunWithout)
     dir.file("user/extras/extra.txt", "extra\r\n");
     job.setExtraPath((dir.path() / "user/extras").string());
     job.setExtraFirstZipOnly(0);
-    state.sourceSizeMB = 0; // no estimate: no room known, no overlap
+    state.source.sizeMB = 0; // no estimate: no room known, no overlap
     ASSERT_EQ(start().end, EndDecision{});
     ASSERT_EQ(view.fileLabel, "Ripping complete") << view.hintLine;
     EXPECT_EQ(unfinishedWhileArchiving, 0u);
@@ -566,7 +566,7 @@ TEST_F(EarlyZipsRunTest, ZipsBegunWhileTheArchiverRunsAreTheZipsOfARunWithout)
     for (const auto& name : FileNamesIn(zips))
         fs::remove(zips / name);
 
-    state.sourceSizeMB = 4;
+    state.source.sizeMB = 4;
     ASSERT_EQ(start().end, EndDecision{});
     EXPECT_EQ(unfinishedWhileArchiving, 3u) << "zips 1 to 3 begun while the archiver ran";
     const auto with = readZips();
@@ -640,7 +640,7 @@ TEST_F(EarlyZipsRunTest, AFailedArchiverOrAnAbortLeavesTheVolumesAndNoZip)
     view.onProcessEvents = [&] {
         const size_t unfinished = unfinishedZips();
         unfinishedWhileArchiving = std::max(unfinishedWhileArchiving, unfinished);
-        if (view.minimized && unfinished == 1 && !state.abortRequested)
+        if (view.minimized && unfinished == 1 && !state.run.abortRequested)
             AbortRun(view, state, writer);
     };
     start();

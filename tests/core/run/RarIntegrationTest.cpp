@@ -61,7 +61,7 @@ struct RarRun {
     ArchiverStageResult run(const fs::path& source, float sourceSizeMB)
     {
         job.setSourcePath(source.string());
-        state.sourceSizeMB = sourceSizeMB;
+        state.source.sizeMB = sourceSizeMB;
         view.sourcePanel = source.string();
         PosixProcessRunner runner(places.programDir);
         return RunArchiverStage(job, state, places, runner, view);
@@ -100,7 +100,7 @@ TEST(RarIntegration, FloppyVolumesUnpackToTheSourcesOwnNameWithoutTheSkippedEntr
     ASSERT_TRUE(r.exec.started);
     EXPECT_EQ(r.exec.exitCode, 0);
     ASSERT_EQ(r.volumes.size(), 3u);
-    EXPECT_EQ(t.state.zipCount, 3);
+    EXPECT_EQ(t.state.run.zipCount, 3);
     for (size_t i = 0; i + 1 < r.volumes.size(); ++i)
         EXPECT_EQ(fs::file_size(r.workFolder / r.volumes[i]), 1440000u) << r.volumes[i];
     EXPECT_LT(fs::file_size(r.workFolder / r.volumes.back()), 1440000u);

@@ -76,7 +76,7 @@ struct PlanFixture : testing::Test {
         job.setArchiveName("demo");
         job.setVolumeSize(3);
         job.setCompression(0);
-        state.sourceSizeMB = 4.3f;
+        state.source.sizeMB = 4.3f;
         drives.setFree("/", 1ull << 40);
     }
 
@@ -116,7 +116,7 @@ TEST_F(PlanFixture, AttendedChecksAskNothingAndWriteNothing)
     job.setDizAutoNumber(true);
     job.setDizColumn("6");
     job.setDizLine("2");
-    state.dizTestShowsResult = true;
+    state.session.dizTestShowsResult = true;
     const ReleasePlan p = plan();
     EXPECT_TRUE(p.runWouldStart) << p.reason;
     EXPECT_EQ(p.notes, std::vector<std::string>{"Duplicate zip name in zip directory Overwrite?"});

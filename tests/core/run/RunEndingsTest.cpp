@@ -16,11 +16,11 @@ protected:
         places.programDir = dir.folder("prog");
         places.homeDir = dir.folder("home");
         work = dir.folder("drive/Zarvo001");
-        state.savedSourcePath = "/games/my demo";
-        state.zipIndex = 2;
-        state.zipCount = 5;
-        state.dizTestPassed = true;
-        state.dizTestShowsResult = true;
+        state.session.savedSourcePath = "/games/my demo";
+        state.run.zipIndex = 2;
+        state.run.zipCount = 5;
+        state.session.dizTestPassed = true;
+        state.session.dizTestShowsResult = true;
         view.sourcePanel = "\"/games/my demo\"";
         view.zipNameLabel = "demo02.zip";
         view.progress = 40;
@@ -31,10 +31,10 @@ protected:
 
     void expectCountersCleared() const
     {
-        EXPECT_EQ(state.zipIndex, 0);
-        EXPECT_EQ(state.zipCount, 0);
-        EXPECT_FALSE(state.dizTestPassed);
-        EXPECT_FALSE(state.dizTestShowsResult);
+        EXPECT_EQ(state.run.zipIndex, 0);
+        EXPECT_EQ(state.run.zipCount, 0);
+        EXPECT_FALSE(state.session.dizTestPassed);
+        EXPECT_FALSE(state.session.dizTestShowsResult);
     }
 
     TempDir dir;
@@ -94,7 +94,7 @@ TEST_F(RunEndingsTest, AbortedShowsItselfAndStaysForTheUser)
 TEST_F(RunEndingsTest, AbortedUnattendedClosesTheWindowWithTheReason)
 {
     for (const auto mode : {LaunchMode::Unattended, LaunchMode::UnattendedDated}) {
-        state.launchMode = mode;
+        state.session.launchMode = mode;
         const auto d = EndAborted(run, work, "rar was not found");
         EXPECT_EQ(d, (EndDecision{EndDecision::Kind::CloseWindow, kExitRunFailed, "rar was not found"}));
     }
@@ -134,7 +134,7 @@ TEST_F(RunEndingsTest, TheFailurePageSaysWhereTheVolumesLeftAre)
 
 TEST_F(RunEndingsTest, FailureExitUnattendedEndsAtOnce)
 {
-    state.launchMode = LaunchMode::Unattended;
+    state.session.launchMode = LaunchMode::Unattended;
     EXPECT_EQ(RunFailureExit(run, "cannot create a work folder"),
               (EndDecision{EndDecision::Kind::EndNow, kExitRunFailed, "cannot create a work folder"}));
 }

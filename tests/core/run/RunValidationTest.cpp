@@ -37,7 +37,7 @@ struct ValidationFixture {
         job.setZipFolder(zips.string());
         job.setArchiveName("demo");
         job.setVolumeSize(3);
-        state.sourceSizeMB = 5;
+        state.source.sizeMB = 5;
     }
 
     RunValidation validate() { return ValidateRun(job, state, places, archiver, dialogs, launcher); }
@@ -131,55 +131,55 @@ const Row kRows[] = {
      R::Stopped, Page::Zip, Focus::ArchiveName, ""},
     {"comment copy missing",
      [](PackagingJob&, JobState& s, const TempDir& d) {
-         s.zipCommentOn = true;
-         s.zipCommentPath = (d.path() / "prog/temp/header.txt").string();
+         s.settings.zipCommentOn = true;
+         s.settings.zipCommentPath = (d.path() / "prog/temp/header.txt").string();
      },
      R::Stopped, Page::None, Focus::None, kZipHeaderMissing},
     {"comment copy is a folder",
      [](PackagingJob&, JobState& s, const TempDir& d) {
-         s.zipCommentOn = true;
-         s.zipCommentPath = d.folder("prog/temp/header.txt").string();
+         s.settings.zipCommentOn = true;
+         s.settings.zipCommentPath = d.folder("prog/temp/header.txt").string();
      },
      R::Stopped, Page::None, Focus::None, kZipHeaderMissing},
     {"comment of 32001 bytes",
      [](PackagingJob&, JobState& s, const TempDir& d) {
-         s.zipCommentOn = true;
-         s.zipCommentPath = d.file("prog/temp/header.txt", std::string(32001, 'x')).string();
+         s.settings.zipCommentOn = true;
+         s.settings.zipCommentPath = d.file("prog/temp/header.txt", std::string(32001, 'x')).string();
      },
      R::Stopped, Page::None, Focus::None, kZipHeaderTooLarge},
     {"comment of exactly 32000 bytes with 8-bit bytes",
      [](PackagingJob&, JobState& s, const TempDir& d) {
-         s.zipCommentOn = true;
-         s.zipCommentPath = d.file("prog/temp/header.txt", std::string(32000, '\xdb')).string();
+         s.settings.zipCommentOn = true;
+         s.settings.zipCommentPath = d.file("prog/temp/header.txt", std::string(32000, '\xdb')).string();
      },
      R::Passed, Page::None, Focus::None, ""},
     {"comment holding the end signature",
      [](PackagingJob&, JobState& s, const TempDir& d) {
-         s.zipCommentOn = true;
-         s.zipCommentPath = d.file("prog/temp/header.txt", std::string("art\r\nPK\x05\x06 more\r\n")).string();
+         s.settings.zipCommentOn = true;
+         s.settings.zipCommentPath = d.file("prog/temp/header.txt", std::string("art\r\nPK\x05\x06 more\r\n")).string();
      },
      R::Stopped, Page::None, Focus::None, kZipHeaderHoldsEndSignature},
     {"comment holding other zip signatures",
      [](PackagingJob&, JobState& s, const TempDir& d) {
-         s.zipCommentOn = true;
-         s.zipCommentPath = d.file("prog/temp/header.txt", std::string("PK\x03\x04 PK\x05\x05 PK\x01\x02")).string();
+         s.settings.zipCommentOn = true;
+         s.settings.zipCommentPath = d.file("prog/temp/header.txt", std::string("PK\x03\x04 PK\x05\x05 PK\x01\x02")).string();
      },
      R::Passed, Page::None, Focus::None, ""},
     {"comment off, its copy missing",
-     [](PackagingJob&, JobState& s, const TempDir& d) { s.zipCommentPath = (d.path() / "prog/temp/gone.txt").string(); },
+     [](PackagingJob&, JobState& s, const TempDir& d) { s.settings.zipCommentPath = (d.path() / "prog/temp/gone.txt").string(); },
      R::Passed, Page::None, Focus::None, ""},
     {"the zip folder before the comment",
      [](PackagingJob& j, JobState& s, const TempDir& d) {
          j.setZipFolder((d.path() / "gone").string());
-         s.zipCommentOn = true;
-         s.zipCommentPath = (d.path() / "prog/temp/gone.txt").string();
+         s.settings.zipCommentOn = true;
+         s.settings.zipCommentPath = (d.path() / "prog/temp/gone.txt").string();
      },
      R::Stopped, Page::Zip, Focus::None, "Zip directory can't be written (No such file or directory)"},
-    {"size 1 with 600 MB", [](PackagingJob& j, JobState& s, auto&) { j.setVolumeSize(1); s.sourceSizeMB = 600; },
+    {"size 1 with 600 MB", [](PackagingJob& j, JobState& s, auto&) { j.setVolumeSize(1); s.source.sizeMB = 600; },
      R::Stopped, Page::None, Focus::None, kTooManyVolumes},
-    {"exactly 999 volumes", [](PackagingJob& j, JobState& s, auto&) { j.setVolumeSize(1); s.sourceSizeMB = 499.5f; },
+    {"exactly 999 volumes", [](PackagingJob& j, JobState& s, auto&) { j.setVolumeSize(1); s.source.sizeMB = 499.5f; },
      R::Passed, Page::None, Focus::None, ""},
-    {"size 0 with 600 MB", [](PackagingJob& j, JobState& s, auto&) { j.setVolumeSize(0); s.sourceSizeMB = 600; },
+    {"size 0 with 600 MB", [](PackagingJob& j, JobState& s, auto&) { j.setVolumeSize(0); s.source.sizeMB = 600; },
      R::Passed, Page::None, Focus::None, ""},
 };
 
@@ -189,7 +189,7 @@ TEST_F(RunValidationTest, ChecksInTheirOrderAttendedAndUnattended)
         for (LaunchMode mode : {LaunchMode::Interactive, LaunchMode::Unattended}) {
             SCOPED_TRACE(std::string(row.what) + (mode == LaunchMode::Interactive ? " attended" : " unattended"));
             ValidationFixture fresh;
-            fresh.state.launchMode = mode;
+            fresh.state.session.launchMode = mode;
             row.setup(fresh.job, fresh.state, fresh.dir);
             const auto before = FileNamesIn(fresh.dir.path());
             const RunValidation v = fresh.validate();
@@ -235,7 +235,7 @@ TEST_F(RunValidationTest, ARuleBrokenGivesTheSameReasonOnLoadAndBeforeARun)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reason);
         ValidationFixture fresh;
-        fresh.state.launchMode = LaunchMode::Unattended;
+        fresh.state.session.launchMode = LaunchMode::Unattended;
         c.breakRule(fresh.job);
         PackagingJob loaded(fresh.job);
         JobState atLoad = fresh.state;
@@ -322,7 +322,7 @@ TEST_F(RunValidationTest, AFileOfAZipsOtherNameIsRefusedNamingIt)
         for (LaunchMode mode : {LaunchMode::Interactive, LaunchMode::Unattended}) {
             SCOPED_TRACE(std::string(c.what) + (mode == LaunchMode::Interactive ? " attended" : " unattended"));
             ValidationFixture fresh;
-            fresh.state.launchMode = mode;
+            fresh.state.session.launchMode = mode;
             const std::string refused = c.setup(fresh.job, fresh.dir);
             const auto before = FileNamesIn(fresh.dir.path());
             const RunValidation v = fresh.validate();
@@ -377,18 +377,18 @@ TEST_F(RunValidationTest, SpaceMessageAndLimitMessageAreTheFixedBoxes)
 
     job.setArchiveName("demo");
     job.setVolumeSize(1);
-    state.sourceSizeMB = 600;
+    state.source.sizeMB = 600;
     const auto limit = validate().outcome.message.value();
     EXPECT_EQ(limit, (Message{"Zarvo error",
                               "Can't have more than 999 files in the set\rRaise the achive size, or choose a source "
                               "with a smaller size",
                               Icon::Stop, Buttons::Ok}));
-    EXPECT_TRUE(state.threeDigitNumbers);
+    EXPECT_TRUE(state.run.threeDigitNumbers);
     EXPECT_EQ(PlanVolumes(1, 600).estimatedVolumes, 1200.0f);
-    EXPECT_EQ(state.volumeBytes, 500000.0f);
+    EXPECT_EQ(state.run.volumeBytes, 500000.0f);
 
     // Nobody would answer the box in an unattended run: it ends with the reason.
-    state.launchMode = LaunchMode::UnattendedDated;
+    state.session.launchMode = LaunchMode::UnattendedDated;
     const auto unattended = validate();
     EXPECT_EQ(unattended.result, R::Stopped);
     EXPECT_TRUE(unattended.outcome.endProgram);
@@ -414,7 +414,7 @@ TEST_F(RunValidationTest, AnyFileTheNameBeginsAsksTheDuplicateQuestion)
     EXPECT_EQ(validate().result, R::Passed);
 
     // Unattended runs write into the zips without asking.
-    state.launchMode = LaunchMode::Unattended;
+    state.session.launchMode = LaunchMode::Unattended;
     EXPECT_EQ(validate().result, R::Passed);
     EXPECT_EQ(dialogs.messages.size(), 2u);
 }
@@ -439,7 +439,7 @@ TEST_F(RunValidationTest, AZipFolderThatCannotBeWrittenStopsWithTheSystemsReason
     EXPECT_EQ(attended.outcome.message,
               (Message{"Zarvo32 error", "Zip directory can't be written (Not a directory)", Icon::Stop, Buttons::Ok}));
 
-    state.launchMode = LaunchMode::Unattended;
+    state.session.launchMode = LaunchMode::Unattended;
     EXPECT_EQ(validate().outcome.reason, "the zip folder cannot be written: " + below.string() + ": Not a directory");
 }
 
@@ -466,7 +466,7 @@ TEST_F(RunValidationTest, AnExtraFolderThatIsTheZipFolderIsRefusedByName)
     for (const auto& c : cases) {
         job.setExtraKind(c.kind);
         job.setExtraPath(c.extra);
-        state.launchMode = LaunchMode::Interactive;
+        state.session.launchMode = LaunchMode::Interactive;
         const auto attended = validate();
         if (!c.refused) {
             if (fs::exists(c.extra))
@@ -480,7 +480,7 @@ TEST_F(RunValidationTest, AnExtraFolderThatIsTheZipFolderIsRefusedByName)
         EXPECT_EQ(attended.outcome.message,
                   (Message{"Zarvo32 error", std::string(kExtraIsZipFolder) + " (" + c.extra + ")",
                            Icon::Exclamation, Buttons::Ok}));
-        state.launchMode = LaunchMode::Unattended;
+        state.session.launchMode = LaunchMode::Unattended;
         EXPECT_EQ(validate().outcome.reason, "the extra folder is the zip folder: " + c.extra);
     }
 }
@@ -499,7 +499,7 @@ TEST_F(RunValidationTest, AReadOnlyZipFolderIsRefusedBeforeAnythingIsWritten)
         why = "Permission denied";
     }
     for (LaunchMode mode : {LaunchMode::Interactive, LaunchMode::Unattended}) {
-        state.launchMode = mode;
+        state.session.launchMode = mode;
         const auto v = validate();
         EXPECT_EQ(v.result, R::Stopped);
         if (mode == LaunchMode::Interactive) {
@@ -527,14 +527,14 @@ TEST_F(RunValidationTest, AZipNameOfAnotherUserIsRefusedWithItsName)
     dir.file("zips/demo02.zip", "mine");
     for (const char* name : {"demo.txt", "demo03.zip.partial", "other01.zip"})
         ASSERT_EQ(::chown(dir.file("zips/" + std::string(name), "theirs").c_str(), otherUser, otherUser), 0);
-    state.launchMode = LaunchMode::Unattended;
+    state.session.launchMode = LaunchMode::Unattended;
     EXPECT_EQ(validate().result, R::Passed);
 
     fs::create_symlink("/nowhere", zips / "demo0998.zip");
     ASSERT_EQ(::lchown((zips / "demo0998.zip").c_str(), otherUser, otherUser), 0);
     ASSERT_EQ(::chown(dir.file("zips/demo01.zip", "theirs").c_str(), otherUser, otherUser), 0);
     for (LaunchMode mode : {LaunchMode::Interactive, LaunchMode::Unattended}) {
-        state.launchMode = mode;
+        state.session.launchMode = mode;
         const auto v = validate();
         EXPECT_EQ(v.result, R::Stopped);
         if (mode == LaunchMode::Interactive) {
@@ -555,10 +555,10 @@ TEST_F(RunValidationTest, AZipNameOfAnotherUserIsRefusedWithItsName)
 
 TEST_F(RunValidationTest, CommentFaultsAreNamedOnTheirLine)
 {
-    state.launchMode = LaunchMode::Unattended;
-    state.zipCommentOn = true;
+    state.session.launchMode = LaunchMode::Unattended;
+    state.settings.zipCommentOn = true;
     const std::string path = (dir.path() / "prog/temp/header.txt").string();
-    state.zipCommentPath = path;
+    state.settings.zipCommentPath = path;
     EXPECT_EQ(validate().outcome.reason, "the zip comment file is missing: " + path);
     dir.file("prog/temp/header.txt", std::string(40000, ' '));
     EXPECT_EQ(validate().outcome.reason,
@@ -566,7 +566,7 @@ TEST_F(RunValidationTest, CommentFaultsAreNamedOnTheirLine)
     dir.file("prog/temp/header.txt", std::string("PK\x05\x06", 4));
     EXPECT_EQ(validate().outcome.reason, "the zip comment file holds the zip end signature PK 05 06: " + path);
 
-    state.launchMode = LaunchMode::Interactive;
+    state.session.launchMode = LaunchMode::Interactive;
     EXPECT_EQ(validate().outcome.message, (Message{"Zarvo32 error", kZipHeaderHoldsEndSignature, Icon::Exclamation,
                                                    Buttons::Ok}));
 }
@@ -610,7 +610,7 @@ TEST_F(RunValidationTest, AFileGoneSinceTheLoadIsNamedOnItsPage)
         EXPECT_EQ(attended.outcome.page, c.page);
         EXPECT_EQ(attended.outcome.message, errorMessage(c.message));
 
-        fresh.state.launchMode = LaunchMode::Unattended;
+        fresh.state.session.launchMode = LaunchMode::Unattended;
         const RunValidation unattended = fresh.validate();
         EXPECT_TRUE(unattended.outcome.endProgram);
         EXPECT_EQ(unattended.outcome.reason, c.reason);
@@ -636,7 +636,7 @@ TEST_F(RunValidationTest, AnArchiverThatCannotBeFoundStopsEveryRun)
         SCOPED_TRACE(zips ? "zips" : "volumes only");
         job.setWrapInZips(zips);
         job.setArchiver(Archiver::Rar);
-        state.launchMode = LaunchMode::Interactive;
+        state.session.launchMode = LaunchMode::Interactive;
         const RunValidation attended = validate();
         EXPECT_EQ(attended.result, R::Stopped);
         EXPECT_EQ(attended.outcome.page, Page::Zip);
@@ -644,7 +644,7 @@ TEST_F(RunValidationTest, AnArchiverThatCannotBeFoundStopsEveryRun)
                   errorMessage("rar was not found: install the package \"rar\" (in Debian's non-free section), or "
                                "choose Ace on the Zip page"));
 
-        state.launchMode = LaunchMode::UnattendedDated;
+        state.session.launchMode = LaunchMode::UnattendedDated;
         EXPECT_EQ(validate().outcome.reason, "rar was not found: install the package \"rar\" (in Debian's non-free "
                                              "section), or start with --archiver=ace");
         job.setArchiver(Archiver::Ace);
@@ -659,9 +659,9 @@ TEST_F(RunValidationTest, NumberingWithoutDizGoesOnOnlyAfterAnEarlierPass)
     job.setWrapInZips(false);
     job.setDizPath("");
     job.setDizAutoNumber(true);
-    state.dizTestPassed = false;
+    state.session.dizTestPassed = false;
     EXPECT_EQ(validate().result, R::Stopped);
-    state.dizTestPassed = true;
+    state.session.dizTestPassed = true;
     EXPECT_EQ(validate().result, R::Passed);
 }
 

@@ -92,7 +92,7 @@ protected:
         job.setDizPath(dir.file("user/file_id.diz", "Demo release\r\nDisk [  /  ]\r\n").string());
         job.setNfoPath(dir.file("user/demo.nfo", "The demo\r\n").string());
         job.setVolumeSize(3);
-        state.savedSourcePath = "/src/demo";
+        state.session.savedSourcePath = "/src/demo";
         writer.setCompressionLevel(6);
     }
 
@@ -104,7 +104,7 @@ protected:
             names.push_back("demo.part" + std::to_string(i) + ".rar");
             writeNoiseFile(work / names.back(), size, static_cast<uint32_t>(i));
         }
-        state.zipCount = static_cast<int16_t>(n);
+        state.run.zipCount = static_cast<int16_t>(n);
     }
 
     ZipStageResult runStage() { return RunZipStage(run, work, names, writer, clock); }
@@ -229,8 +229,8 @@ TEST_F(ZipStageTest, LevelNineWithZipExtraAndTheCommentsBytesOnEveryZip)
     writer.setCompressionLevel(9);
     // Block art in code page 437 with colour escapes, as comment files hold.
     const std::string comment = "\xDB\xDB\xB2\xB1\xB0 \x1B[1;33mZarvo\x1B[0m \xB0\xB1\xB2\xDB\xDB\r\n\xC8\xCD\xBC\x80\xFF\r\n";
-    state.zipCommentOn = true;
-    state.zipCommentPath = dir.file("user/comment.txt", comment).string();
+    state.settings.zipCommentOn = true;
+    state.settings.zipCommentPath = dir.file("user/comment.txt", comment).string();
     volumes(3);
     ASSERT_EQ(runStage(), ZipStageResult{});
     for (const char* name : {"demo01.zip", "demo02.zip", "demo03.zip"}) {
@@ -246,7 +246,7 @@ TEST_F(ZipStageTest, LevelNineWithZipExtraAndTheCommentsBytesOnEveryZip)
 
 TEST_F(ZipStageTest, ACommentThatCannotBeWrittenAsItIsFailsBeforeAnyZip)
 {
-    state.zipCommentOn = true;
+    state.settings.zipCommentOn = true;
     const struct {
         const char* what;
         std::string path;
@@ -260,14 +260,14 @@ TEST_F(ZipStageTest, ACommentThatCannotBeWrittenAsItIsFailsBeforeAnyZip)
     volumes(2);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        state.zipCommentPath = c.path;
+        state.settings.zipCommentPath = c.path;
         const auto result = runStage();
         EXPECT_EQ(result.end, ZipStageEnd::ZipFailure);
         EXPECT_NE(result.reason.find(c.reason), std::string::npos) << result.reason;
         EXPECT_TRUE(FileNamesIn(zips).empty());
         EXPECT_EQ(FileNamesIn(work), names);
     }
-    state.zipCommentPath = dir.file("user/limit.txt", std::string(32000, '\xB0')).string();
+    state.settings.zipCommentPath = dir.file("user/limit.txt", std::string(32000, '\xB0')).string();
     ASSERT_EQ(runStage(), ZipStageResult{});
     EXPECT_EQ(zip("demo02.zip").comment, std::string(32000, '\xB0'));
 }
@@ -296,8 +296,8 @@ TEST_F(ZipStageTest, ZipNames)
         fs::remove_all(zips);
         fs::create_directories(zips);
         job.setVolumeSize(c.volumeSize);
-        state.threeDigitNumbers = c.three;
-        state.launchMode = c.mode;
+        state.run.threeDigitNumbers = c.three;
+        state.session.launchMode = c.mode;
         volumes(c.count);
         const ZipStageResult result = runStage();
         ASSERT_EQ(result.end, ZipStageEnd::Complete) << result.reason;
@@ -359,7 +359,7 @@ TEST_F(ZipStageTest, AbortDuringZipTwoOfFiveKeepsZipOneAndTheRemainingVolumes)
     // The window handles the click while the writer pumps its events
     // (the first time as zip 2 begins).
     view.onProcessEvents = [&] {
-        if (state.zipIndex == 2)
+        if (state.run.zipIndex == 2)
             AbortRun(view, state, writer);
     };
     const auto result = runStage();
@@ -376,14 +376,14 @@ TEST_F(ZipStageTest, AbortDuringZipTwoOfFiveKeepsZipOneAndTheRemainingVolumes)
     const EndDecision end = ZipFailureExit(run, result.reason);
     EXPECT_EQ(end, EndDecision{});
     EXPECT_EQ(view.progress, 0);
-    EXPECT_EQ(state.zipIndex, 0);
-    EXPECT_EQ(state.zipCount, 0);
+    EXPECT_EQ(state.run.zipIndex, 0);
+    EXPECT_EQ(state.run.zipCount, 0);
     EXPECT_EQ(view.sourcePanel, "/src/demo");
 
     // The next run forgets the request as it starts and zips at once.
     view.onProcessEvents = nullptr;
     ForgetAbort(state);
-    state.zipCount = 5;
+    state.run.zipCount = 5;
     names.erase(names.begin());
     ASSERT_EQ(runStage(), ZipStageResult{});
 }
@@ -394,7 +394,7 @@ TEST_F(ZipStageTest, UnwritableZipFolderKeepsTheVolumeAndLeavesNoTemporaryFile)
     // root, can create a zip under it.
     const auto plain = dir.file("plainfile", "x");
     job.setZipFolder((plain / "zips").string());
-    state.launchMode = LaunchMode::Unattended;
+    state.session.launchMode = LaunchMode::Unattended;
     volumes(2);
     const auto result = runStage();
     ASSERT_EQ(result.end, ZipStageEnd::ZipFailure);
@@ -425,7 +425,7 @@ TEST_F(ZipStageTest, ProgressShowsTheFileInLowerCaseAndMovesTheBarOnlyOnChange)
 {
     names = {"DEMO.PART1.RAR"};
     writeNoiseFile(work / names[0], 2000000, 3);
-    state.zipCount = 1;
+    state.run.zipCount = 1;
     int pumps = 0;
     view.onProcessEvents = [&] { ++pumps; };
     ASSERT_EQ(runStage(), ZipStageResult{});
@@ -451,7 +451,7 @@ TEST_F(ZipStageTest, AKillDuringAZipLeavesNoZipOfThatNameAndTheNextRunCleansUp)
         {
             ParallelZipWriter killed;
             killed.setWriteObserver([&](uint64_t written) {
-                if (state.zipIndex == 2 && written >= 300000)
+                if (state.run.zipIndex == 2 && written >= 300000)
                     std::raise(SIGKILL);
             });
             RunZipStage(run, work, names, killed, clock);
@@ -472,7 +472,7 @@ TEST_F(ZipStageTest, AKillDuringAZipLeavesNoZipOfThatNameAndTheNextRunCleansUp)
     volumes(3, 600000);
     bool leftoverAtFirstWrite = true;
     writer.setWriteObserver([&](uint64_t) {
-        if (state.zipIndex == 1)
+        if (state.run.zipIndex == 1)
             leftoverAtFirstWrite = fs::exists(zips / unfinished);
     });
     ASSERT_EQ(runStage(), ZipStageResult{});
@@ -492,8 +492,8 @@ TEST_F(ZipStageTest, AbortInEveryGapStopsTheRunThere)
     job.setDizLine("2");
     job.setDizColumn("7");
     extraFolder(false);
-    state.zipCommentOn = true;
-    state.zipCommentPath = dir.file("user/comment.txt", "Zarvo release").string();
+    state.settings.zipCommentOn = true;
+    state.settings.zipCommentPath = dir.file("user/comment.txt", "Zarvo release").string();
     GapWriter gaps(writer);
 
     int calls = 0;
@@ -513,7 +513,7 @@ TEST_F(ZipStageTest, AbortInEveryGapStopsTheRunThere)
         fs::create_directories(places.programDir);
         volumes(3);
         ForgetAbort(state);
-        state.zipIndex = 0; // as the ending of the run before left it
+        state.run.zipIndex = 0; // as the ending of the run before left it
         gaps.operations.clear();
 
         size_t operationsAtAbort = 0;
@@ -526,7 +526,7 @@ TEST_F(ZipStageTest, AbortInEveryGapStopsTheRunThere)
                 return;
             AbortRun(view, state, gaps);
             operationsAtAbort = gaps.operations.size();
-            zipAtAbort = state.zipIndex;
+            zipAtAbort = state.run.zipIndex;
             workFilesAtAbort = contentsOf(places.programDir);
         };
         const auto result = RunZipStage(run, work, names, gaps, clock);
@@ -560,12 +560,12 @@ TEST_F(ZipStageTest, TheChecksumFileFollowsTheLastZipAndCksfvPassesIt)
         {"dated", LaunchMode::UnattendedDated, 2, "demo09598.sfv", {"demo0959801.zip", "demo0959802.zip"}},
         {"single zip", LaunchMode::Interactive, 1, "demo.sfv", {"demo.zip"}},
     };
-    state.checksumFileOn = true;
+    state.settings.checksumFileOn = true;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(zips);
         fs::create_directories(zips);
-        state.launchMode = c.mode;
+        state.session.launchMode = c.mode;
         volumes(c.count);
         const ZipStageResult result = runStage();
         ASSERT_EQ(result.end, ZipStageEnd::Complete) << result.reason;
@@ -592,7 +592,7 @@ TEST_F(ZipStageTest, TheChecksumFileFollowsTheLastZipAndCksfvPassesIt)
 // over an older zip before the abort.
 TEST_F(ZipStageTest, AnAbortedRunWritesNoChecksumFileAndRemovesAnOlderOneOnlyOverAReplacedZip)
 {
-    state.checksumFileOn = true;
+    state.settings.checksumFileOn = true;
     GapWriter gaps(writer);
     for (const bool olderZip : {false, true}) {
         // Gap 1 is the stage's own; then each zip has one before and one after its write.
@@ -649,7 +649,7 @@ TEST_F(ZipStageTest, AnotherUsersChecksumFileStopsTheStageBeforeAnyZip)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "giving a file to another user needs root";
-    state.checksumFileOn = true;
+    state.settings.checksumFileOn = true;
     const auto theirs = dir.file("zips/demo.sfv", "theirs");
     ASSERT_EQ(::chown(theirs.c_str(), 12345, 12345), 0);
     volumes(2);

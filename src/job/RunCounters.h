@@ -1,0 +1,31 @@
+#pragma once
+// Where the run stands: the volume plan's numbering as the analysis chose it,
+// the zips made so far, a stop asked for and the nfo prepared for the zips.
+// Written by the run (the plan by the analysis, the nfo by the extras) and
+// set back when a run ends.
+
+#include <cstdint>
+#include <string>
+
+namespace zarvo {
+
+struct RunCounters {
+    // The volume size in bytes as the estimate counts it; recorded with the
+    // plan, read by nothing in the program.
+    float volumeBytes = 0.0f;
+    bool threeDigitNumbers = false;
+
+    int16_t zipIndex = 0;
+    int16_t zipCount = 0;
+
+    // Abort or Exit was asked for (by a click or a signal): it holds until
+    // the run it was made in has ended and is forgotten when the next run
+    // starts. abortCause names a signal ("SIGTERM"), empty for a click.
+    bool abortRequested = false;
+    std::string abortCause;
+
+    // Name of the last nfo prepared; the working nfo copy carries it.
+    std::string nfoFileName;
+};
+
+} // namespace zarvo
