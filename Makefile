@@ -4,7 +4,8 @@
 # make install [PREFIX=dir] - lays Zarvo32 under ~/.local (or PREFIX)
 # make uninstall - removes what the last install from the build folder laid
 # make deb  - builds the Debian package zarvo32_VERSION-1_ARCH.deb in the build folder
-# make lint - builds, then runs clang-tidy (.clang-tidy) on the project's sources
+# make lint [LINT_SINCE=rev] - builds, then runs clang-tidy (.clang-tidy) on the
+#            project's sources (those changed since the merge base with rev)
 # make test-asan - builds the core and command-line tests with the address and
 #            undefined-behaviour sanitizers in build-asan and runs them
 # WERROR=ON (any target that builds) makes every compiler warning an error, as CI does
@@ -34,8 +35,9 @@ run: build
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# LINT_SINCE=REV checks only the sources changed since the merge base with REV.
 lint: build
-	@JOBS=$(JOBS) bash scripts/lint.sh $(BUILD)
+	@JOBS=$(JOBS) bash scripts/lint.sh $(if $(LINT_SINCE),--changed $(LINT_SINCE)) $(BUILD)
 
 # Leak checks stay off: Qt's and the system libraries' objects that live until
 # exit would be reported as leaks of every test and of every zarvo32 run.

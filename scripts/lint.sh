@@ -53,7 +53,8 @@ if [ -n "$changedSince" ]; then
   pattern="^$root/($(printf '%s\n' "${sources[@]}" | sort -u | sed 's/[.+]/\\&/g' | paste -sd '|'))\$"
 fi
 
-# run-clang-tidy colours its output and counts the warnings of system
-# headers: both are dropped.
-"$RUN_CLANG_TIDY" -quiet -p "$build" -j "${JOBS:-$(nproc)}" "$pattern" 2>&1 |
+# A build made with WERROR passes -Werror on: clang's own warnings, which
+# are not the checks, stay warnings. run-clang-tidy colours its output and
+# counts the warnings of system headers: both are dropped.
+"$RUN_CLANG_TIDY" -quiet -p "$build" -j "${JOBS:-$(nproc)}" -extra-arg=-Wno-error "$pattern" 2>&1 |
   sed -u -e 's/\x1b\[[0-9;]*m//g' -e '/^[0-9]\+ warnings\? \(and [0-9]\+ errors\? \)\?generated\.$/d'
