@@ -39,8 +39,8 @@ test: build
 lint: build
 	@JOBS=$(JOBS) bash scripts/lint.sh $(if $(LINT_SINCE),--changed $(LINT_SINCE)) $(BUILD)
 
-# Leak checks stay off: Qt's and the system libraries' objects that live until
-# exit would be reported as leaks of every test and of every zarvo32 run.
+# Leak checks stay off: a command-line test watches zarvo32 under strace, and
+# LeakSanitizer ends a program that runs under ptrace with a fatal error.
 # A finding of either sanitizer ends the program with a failing status.
 test-asan: setup
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARVO_WERROR=$(WERROR) -DZARVO_SANITIZE=ON >/dev/null
