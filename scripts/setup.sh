@@ -14,6 +14,7 @@ packages=(
   desktop-file-utils shared-mime-info libxml2-utils
   xdg-utils libglib2.0-bin
   dpkg-dev file strace
+  clang-format clang-tidy
   rar
 )
 

@@ -38,7 +38,9 @@ TEST(UserTextFile, LfCrLfAndCrEachEndALine)
 
 TEST(UserTextFile, JoinedLinesGiveBackEveryByte)
 {
-    const std::string bytes = "x\n\n\r\r\n\xff\x00y\r\n\n\rlast";
+    // Built from its length: the NUL byte is part of the text.
+    const char raw[] = "x\n\n\r\r\n\xff\x00y\r\n\n\rlast";
+    const std::string bytes(raw, sizeof raw - 1);
     std::string joined;
     for (const auto& [text, end] : readAll(std::string(bytes.data(), bytes.size())).lines)
         joined += text + end;
