@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "job/PackagingJob.h"
 #include "platform/ParallelZipWriter.h"
 #include "platform/StdClock.h"
+#include "platform/TextFile.h"
 #include "run/RunView.h"
 #include "run/ZipStage.h"
 
@@ -113,6 +115,23 @@ inline double ZipStageSeconds(const std::vector<std::string>& names, const Bench
         std::exit(1);
     }
     return s;
+}
+
+// A new bench folder below `base` (the temp folder when empty) with its
+// sub-folders and the user's file_id.diz and demo.nfo; nothing when it
+// cannot be made.
+inline std::optional<BenchFolders> MakeBenchFolders(const std::filesystem::path& base)
+{
+    std::string tmpl = ((base.empty() ? std::filesystem::temp_directory_path() : base) / "zarvo-bench-XXXXXX").string();
+    if (!mkdtemp(tmpl.data()))
+        return std::nullopt;
+    const std::filesystem::path root = tmpl;
+    BenchFolders f{root / "originals", root / "work", root / "prog", root / "zips", root / "user"};
+    for (const auto& p : {f.originals, f.work, f.prog, f.zips, f.user})
+        std::filesystem::create_directories(p);
+    writeBytes(f.user / "file_id.diz", "DEMO RELEASE\r\nDisk [     ]\r\n");
+    writeBytes(f.user / "demo.nfo", std::string(4000, 'n') + "\r\n");
+    return f;
 }
 
 } // namespace zarvo

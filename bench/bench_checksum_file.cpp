@@ -19,22 +19,13 @@
 using namespace zarvo;
 namespace fs = std::filesystem;
 
-namespace {
-
-} // namespace
-
 int main(int argc, char** argv)
 {
-    const fs::path base = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path();
-    std::string tmpl = (base / "zarvo-bench-XXXXXX").string();
-    if (!mkdtemp(tmpl.data()))
+    const auto folders = MakeBenchFolders(argc > 1 ? fs::path(argv[1]) : fs::path());
+    if (!folders)
         return 1;
-    const fs::path root = tmpl;
-    BenchFolders f{root / "originals", root / "work", root / "prog", root / "zips", root / "user"};
-    for (const auto& p : {f.originals, f.work, f.prog, f.zips, f.user})
-        fs::create_directories(p);
-    writeBytes(f.user / "file_id.diz", "DEMO RELEASE\r\nDisk [     ]\r\n");
-    writeBytes(f.user / "demo.nfo", std::string(4000, 'n') + "\r\n");
+    const BenchFolders& f = *folders;
+    const fs::path root = f.originals.parent_path();
 
     const struct {
         const char* what;
