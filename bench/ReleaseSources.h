@@ -40,10 +40,9 @@ inline bool writeNoise(const fs::path& path, uint64_t size, uint64_t seed)
 // Lines of words drawn from a small vocabulary: shrinks about as well as prose.
 inline bool writeText(const fs::path& path, uint64_t size, uint64_t seed)
 {
-    static const char* const kWords[] = {"the",     "release", "volume", "archive", "disk",   "of",
-                                         "and",     "file",    "to",     "a",       "demo",   "number",
-                                         "written", "checked", "in",     "order",   "machine", "zip",
-                                         "size",    "each",    "folder", "user",    "run",    "ends"};
+    static const char* const kWords[] = {
+        "the",     "release", "volume", "archive", "disk",    "of",  "and",  "file", "to",     "a",    "demo", "number",
+        "written", "checked", "in",     "order",   "machine", "zip", "size", "each", "folder", "user", "run",  "ends"};
     constexpr size_t kCount = sizeof kWords / sizeof kWords[0];
     uint64_t x = 0xD1B54A32D192ED03ull ^ seed;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -72,10 +71,11 @@ struct MixedSource {
 
 inline bool isCompressedAlready(const fs::path& file)
 {
-    static const char* const kExtensions[] = {".gz",  ".xz",  ".bz2", ".zst",   ".lz4", ".png",
+    static const char* const kExtensions[] = {".gz",  ".xz",   ".bz2", ".zst",  ".lz4",   ".png",
                                               ".jpg", ".jpeg", ".zip", ".svgz", ".woff2", ".jar"};
     std::string ext = file.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return std::find(std::begin(kExtensions), std::end(kExtensions), ext) != std::end(kExtensions);
 }
 

@@ -158,8 +158,8 @@ int main(int argc, char** argv)
         const Figures read = figuresOf(size.reads);
         const Figures test = figuresOf(size.tests);
         std::printf("%8d %8d %10zu %10.2f (%6.2f - %6.2f) %10.2f (%6.2f - %6.2f)\n", size.files, size.files / 2,
-                    size.leftOut, read.median * 1e3, read.low * 1e3, read.high * 1e3, test.median * 1e3,
-                    test.low * 1e3, test.high * 1e3);
+                    size.leftOut, read.median * 1e3, read.low * 1e3, read.high * 1e3, test.median * 1e3, test.low * 1e3,
+                    test.high * 1e3);
     }
     for (size_t i = 1; i < sizes.size(); ++i)
         std::printf("%dk files cost %.2f times %dk (testing alone %.2f times)\n", sizes[i].files / 1000,

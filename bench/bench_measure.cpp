@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kTopFolders = 40;
-constexpr int kSubFolders = 49;   // 40 + 40 * 49 = 2,000 folders
+constexpr int kSubFolders = 49; // 40 + 40 * 49 = 2,000 folders
 constexpr int kFiles = 100000;
 
 void makeTree(const fs::path& root)

@@ -49,11 +49,11 @@ struct Shape {
     const char* what;
     Source source;
     uint64_t bytes;
-    int files;              // of noise
-    int volumeSize;         // the script's " Size:" (units of 500,000 bytes; 3 = 1.44 MB)
-    int compression;        // the script's " Solid:", rar's -m
-    bool againstArchiver;   // also print the program's time over rar's alone
-    bool againstInfoZip;    // also print zip -6 and zip -9 sizes on the same volumes
+    int files;            // of noise
+    int volumeSize;       // the script's " Size:" (units of 500,000 bytes; 3 = 1.44 MB)
+    int compression;      // the script's " Solid:", rar's -m
+    bool againstArchiver; // also print the program's time over rar's alone
+    bool againstInfoZip;  // also print zip -6 and zip -9 sizes on the same volumes
 };
 
 // The mixed files go in with "Store" like the rest: the zip stage then
@@ -97,7 +97,10 @@ std::string readFile(const fs::path& path)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-double now() { return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count(); }
+double now()
+{
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
 
 std::string loadAverage()
 {
@@ -176,7 +179,10 @@ std::string scriptLines(const std::vector<std::string>& lines)
     return s;
 }
 
-std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+std::string quoted(const fs::path& p)
+{
+    return "'" + p.string() + "'";
+}
 
 // The names of a folder's zips and their total size.
 struct ZipSet {
@@ -235,8 +241,7 @@ struct Bench {
         if (!fs::exists(rar))
             die("rar is not installed");
         writeFile(program / "rar", "#!/bin/bash\necho \"$EPOCHREALTIME\" > " + quoted(rarStart) + "\n" + rar +
-                                       " \"$@\"\nrc=$?\necho \"$EPOCHREALTIME\" > " + quoted(rarEnd) +
-                                       "\nexit $rc\n");
+                                       " \"$@\"\nrc=$?\necho \"$EPOCHREALTIME\" > " + quoted(rarEnd) + "\nexit $rc\n");
         fs::permissions(program / "rar", fs::perms::owner_all, fs::perm_options::add);
     }
 
@@ -297,22 +302,38 @@ struct Bench {
         const fs::path path = root / (std::string("pipeline-") + s.name + "-" + tag + ".sh");
         const std::string u = user.string();
         writeFile(path, "set -e\n"
-                        "cd " + quoted(pipeWork) + "\n"
-                        "echo \"$EPOCHREALTIME\" > " + quoted(rarStart) + "\n"
-                        "rar a -r -ep1 " + volume + " -m" + std::to_string(s.compression) + " -y demo.rar " +
-                        quoted(source(s)) + " -x@" + quoted(emptyList) + " > /dev/null\n"
-                        "echo \"$EPOCHREALTIME\" > " + quoted(rarEnd) + "\n"
-                        "volumes=($(ls -v))\n"
-                        "width=2; [ ${#volumes[@]} -gt 99 ] && width=3\n"
-                        "n=0\n"
-                        "for v in \"${volumes[@]}\"; do\n"
-                        "  n=$((n + 1)); z=$(printf \"%s/demo%0${width}d.zip\" " + quoted(pipeZips) + " $n)\n"
-                        "  " + deflate + "\n"
-                        "  zip -q -j -g \"$z\" '" + u + "/file_id.diz' '" + u + "/demo.nfo' '" + u + "/readme.txt'\n"
-                        "  zip -q -z \"$z\" < '" + u + "/comment.txt'\n"
-                        "  unzip -tqq \"$z\"\n"
-                        "  rm \"$v\"\n"
-                        "done\n");
+                        "cd " +
+                            quoted(pipeWork) +
+                            "\n"
+                            "echo \"$EPOCHREALTIME\" > " +
+                            quoted(rarStart) +
+                            "\n"
+                            "rar a -r -ep1 " +
+                            volume + " -m" + std::to_string(s.compression) + " -y demo.rar " + quoted(source(s)) +
+                            " -x@" + quoted(emptyList) +
+                            " > /dev/null\n"
+                            "echo \"$EPOCHREALTIME\" > " +
+                            quoted(rarEnd) +
+                            "\n"
+                            "volumes=($(ls -v))\n"
+                            "width=2; [ ${#volumes[@]} -gt 99 ] && width=3\n"
+                            "n=0\n"
+                            "for v in \"${volumes[@]}\"; do\n"
+                            "  n=$((n + 1)); z=$(printf \"%s/demo%0${width}d.zip\" " +
+                            quoted(pipeZips) +
+                            " $n)\n"
+                            "  " +
+                            deflate +
+                            "\n"
+                            "  zip -q -j -g \"$z\" '" +
+                            u + "/file_id.diz' '" + u + "/demo.nfo' '" + u +
+                            "/readme.txt'\n"
+                            "  zip -q -z \"$z\" < '" +
+                            u +
+                            "/comment.txt'\n"
+                            "  unzip -tqq \"$z\"\n"
+                            "  rm \"$v\"\n"
+                            "done\n");
         return path;
     }
 
@@ -345,8 +366,7 @@ struct Bench {
         if (e.status != 0)
             die(std::string("the ") + side + "'s run failed with status " + std::to_string(e.status));
         const double end = start + e.seconds;
-        return {e.seconds, end - stamp(rarEnd), stamp(rarEnd) - stamp(rarStart), e.cpuSeconds, e.peakKb,
-                zipsIn(zips)};
+        return {e.seconds, end - stamp(rarEnd), stamp(rarEnd) - stamp(rarStart), e.cpuSeconds, e.peakKb, zipsIn(zips)};
     }
 
     Run runProgram(const fs::path& job) const
@@ -473,8 +493,7 @@ void benchShape(const Bench& bench, const Shape& shape, int rounds)
     printRow("zip stage", program.zipStage, pipeline.zipStage, "s");
     printRow("rar", program.archiver, pipeline.archiver, "s");
     printRow("CPU user+sys", program.cpu, pipeline.cpu, "s");
-    std::printf("  %-18s %-26s %-26s %6.2f\n", "peak memory",
-                (std::to_string(program.peakKb / 1024) + " MB").c_str(),
+    std::printf("  %-18s %-26s %-26s %6.2f\n", "peak memory", (std::to_string(program.peakKb / 1024) + " MB").c_str(),
                 (std::to_string(pipeline.peakKb / 1024) + " MB").c_str(),
                 static_cast<double>(program.peakKb) / static_cast<double>(pipeline.peakKb));
     std::printf("  %-18s %-26s %-26s %+5.2f%%\n", "zips", zipSetText(program.zips).c_str(),
@@ -489,8 +508,9 @@ void benchShape(const Bench& bench, const Shape& shape, int rounds)
         const Run zip9 = bench.runPipeline(bench.pipeline(shape, "zip9", "zip -q -j -9 \"$z\" \"$v\""));
         const Run program9 = bench.runProgram(bench.job(shape, true));
         std::printf("  level 6: program %llu B, zip -6 %llu B: %+.2f%% (zip -6 took %.2f s)\n",
-                    static_cast<unsigned long long>(program.zips.bytes), static_cast<unsigned long long>(zip6.zips.bytes),
-                    percentOff(program.zips.bytes, zip6.zips.bytes), zip6.total);
+                    static_cast<unsigned long long>(program.zips.bytes),
+                    static_cast<unsigned long long>(zip6.zips.bytes), percentOff(program.zips.bytes, zip6.zips.bytes),
+                    zip6.total);
         std::printf("  level 9 (\"Zip Extra\"): program %llu B in %.2f s, zip -9 %llu B in %.2f s: %+.2f%%\n",
                     static_cast<unsigned long long>(program9.zips.bytes), program9.total,
                     static_cast<unsigned long long>(zip9.zips.bytes), zip9.total,
@@ -515,8 +535,8 @@ int main(int argc, char** argv)
             rounds = std::max(1, std::atoi(argv[++i]));
         } else if (std::strcmp(argv[i], "--shape") == 0 && i + 1 < argc) {
             const std::string name = argv[++i];
-            const auto it = std::find_if(std::begin(kShapes), std::end(kShapes),
-                                         [&](const Shape& s) { return name == s.name; });
+            const auto it =
+                std::find_if(std::begin(kShapes), std::end(kShapes), [&](const Shape& s) { return name == s.name; });
             if (it == std::end(kShapes))
                 die("no shape " + name + " (large, floppies, mixed, 999)");
             if (std::find(chosen.begin(), chosen.end(), &*it) == chosen.end())

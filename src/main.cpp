@@ -38,12 +38,17 @@ std::vector<std::string> argumentsOf(int argc, char** argv)
 std::optional<int> answerInfoRequest(const std::vector<std::string>& arguments, const zarvo::ProgramPlaces& places)
 {
     switch (zarvo::InfoRequestOf(arguments)) {
-    case zarvo::InfoRequest::Help: std::fputs(zarvo::UsageText(places.writableDir()).c_str(), stdout); break;
-    case zarvo::InfoRequest::Version: std::printf("%s\n", zarvo::VersionText().c_str()); break;
+    case zarvo::InfoRequest::Help:
+        std::fputs(zarvo::UsageText(places.writableDir()).c_str(), stdout);
+        break;
+    case zarvo::InfoRequest::Version:
+        std::printf("%s\n", zarvo::VersionText().c_str());
+        break;
     case zarvo::InfoRequest::UnknownOption:
         std::fprintf(stderr, "%s\n", zarvo::UnknownOptionText(arguments[0]).c_str());
         return zarvo::kExitJobIncomplete;
-    case zarvo::InfoRequest::None: return std::nullopt;
+    case zarvo::InfoRequest::None:
+        return std::nullopt;
     }
     return zarvo::kExitOk;
 }

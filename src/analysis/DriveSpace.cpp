@@ -90,8 +90,7 @@ decltype(FolderDialogRequest::selectionChanged) FolderStatusHandler(const JobSta
     };
 }
 
-FolderDialogRequest FolderRequest(std::string prompt, std::string startFolder, const JobState& state,
-                                  DriveInfo& drives)
+FolderDialogRequest FolderRequest(std::string prompt, std::string startFolder, const JobState& state, DriveInfo& drives)
 {
     FolderDialogRequest request;
     request.prompt = std::move(prompt);
@@ -122,8 +121,9 @@ ZipFolderChoice ChooseZipFolder(PackagingJob& job, const JobState& state, Dialog
     }
     choice.freeSpaceText = ShowZipFolderSpace(free);
     if (static_cast<double>(state.source.sizeMB) > static_cast<double>(ZipFolderMegabytes(free)))
-        choice.outcome.message = Message{"Zarvo32", "Free space on " + DriveOf(*folder, drives) + " is less than source size",
-                                         Icon::Information, Buttons::Ok};
+        choice.outcome.message =
+            Message{"Zarvo32", "Free space on " + DriveOf(*folder, drives) + " is less than source size",
+                    Icon::Information, Buttons::Ok};
     return choice;
 }
 

@@ -45,9 +45,9 @@ struct WorkDriveChange {
     // The list goes back to the home folder (which raises the change again
     // when it was on another drive); nothing else is shown.
     bool backToHome = false;
-    std::string workDrive;              // the new work drive
+    std::string workDrive;                    // the new work drive
     std::optional<std::string> freeSpaceText; // the free-space label, when it changes
-    std::optional<Message> warning;     // too little room for the source
+    std::optional<Message> warning;           // too little room for the source
 };
 
 // Sets job.workDrive and decides what the window shows.
@@ -70,7 +70,7 @@ FolderDialogRequest FolderRequest(std::string prompt, std::string startFolder, c
 
 // What the zip folder's browse button decided.
 struct ZipFolderChoice {
-    Outcome outcome;                    // Source page, or the notice about too little room
+    Outcome outcome;                          // Source page, or the notice about too little room
     std::optional<std::string> freeSpaceText; // the free-space label, when it changes
 };
 

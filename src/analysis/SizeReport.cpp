@@ -57,13 +57,7 @@ bool WriteSizeReport(const std::filesystem::path& report, const std::string& fol
 {
     const std::string total = "     " + TotalsLine(totals);
     const std::vector<std::string> lines{
-        "Zarvo32 size report",
-        "",
-        "  " + upperAscii(folder),
-        total,
-        "",
-        kTotalMarker,
-        total,
+        "Zarvo32 size report", "", "  " + upperAscii(folder), total, "", kTotalMarker, total,
     };
     return writeLines(report, lines, FileReaders::OwnerOnly);
 }

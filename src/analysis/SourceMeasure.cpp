@@ -114,7 +114,8 @@ bool WriteSourceReport(const std::string& source, const ProgramPlaces& places)
 
 bool MeasureSource(const PackagingJob& job, JobState& state, const ProgramPlaces& places)
 {
-    return WriteSourceReport(GetShortFileName(job.resolved(job.sourcePath())), places) && ReadSourceReport(job, state, places);
+    return WriteSourceReport(GetShortFileName(job.resolved(job.sourcePath())), places) &&
+           ReadSourceReport(job, state, places);
 }
 
 bool ReadSourceReport(const PackagingJob& job, JobState& state, const ProgramPlaces& places)

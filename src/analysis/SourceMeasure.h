@@ -78,9 +78,9 @@ MeasureFinish FinishMeasurement(const PackagingJob& job, JobState& state, DriveI
 void EmptyZipOnlyFields(PackagingJob& job);
 
 struct SourceChoice {
-    Outcome outcome;                          // a warning or the error to show
-    std::optional<std::string> estimate;      // the volume estimate, when it changes ("" empties)
-    std::optional<bool> zipControlsEnabled;   // the controls that only serve the zips
+    Outcome outcome;                        // a warning or the error to show
+    std::optional<std::string> estimate;    // the volume estimate, when it changes ("" empties)
+    std::optional<bool> zipControlsEnabled; // the controls that only serve the zips
 };
 
 // The source's browse button, in folder or image mode.

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <condition_variable>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -58,7 +58,10 @@ bool isOnPath(const FolderPath* path, const struct stat& st)
 // Its path outlives it: no descriptors are held for the folders above.
 struct OpenFolder {
     OpenFolder(int descriptor, std::shared_ptr<const FolderPath> folders, std::string name, size_t prefix)
-        : fd(descriptor), path(std::move(folders)), where(std::move(name)), prefixBytes(prefix)
+        : fd(descriptor)
+        , path(std::move(folders))
+        , where(std::move(name))
+        , prefixBytes(prefix)
     {
     }
     ~OpenFolder() { close(fd); }
@@ -131,7 +134,10 @@ private:
 
 class FolderReader {
 public:
-    FolderReader() : buffer_(64 * 1024) {}
+    FolderReader()
+        : buffer_(64 * 1024)
+    {
+    }
 
     // Counts the folder's files and lists its sub-folders. False when the
     // listing broke off.

@@ -9,10 +9,10 @@
 namespace zarvo {
 
 struct TreeTotals {
-    uint64_t bytes = 0;        // sum of the files' lengths
-    uint64_t files = 0;        // regular files, each path to one counted
-    uint64_t folders = 0;      // folders read, the root included
-    uint64_t unreadable = 0;   // folders that could not be opened or read
+    uint64_t bytes = 0;      // sum of the files' lengths
+    uint64_t files = 0;      // regular files, each path to one counted
+    uint64_t folders = 0;    // folders read, the root included
+    uint64_t unreadable = 0; // folders that could not be opened or read
     // The paths below the root of the files and folders counted (a folder
     // entered, also one that could not be read): their bytes summed, and
     // the longest, which the archivers store in their headers.

@@ -66,7 +66,8 @@ Outcome BrowseSkipEntry(PackagingJob& job, const JobState& state, SkipKind kind,
         return o;
     }
     if (kind == SkipKind::SubFolder) {
-        const auto folder = dialogs.browseFolder(FolderRequest("Directory to skip", job.resolved(job.sourcePath()), state, drives));
+        const auto folder =
+            dialogs.browseFolder(FolderRequest("Directory to skip", job.resolved(job.sourcePath()), state, drives));
         if (folder && HoldsLineBreak(*folder))
             return lineBreakRefused();
         if (folder)

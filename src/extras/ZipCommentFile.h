@@ -24,15 +24,15 @@ inline const std::string kZipEndSignature("PK\x05\x06", 4);
 
 enum class ZipCommentFault {
     None,
-    Missing,            // no regular file there, or it cannot be read
-    TooLarge,           // more than 32000 bytes
+    Missing,  // no regular file there, or it cannot be read
+    TooLarge, // more than 32000 bytes
     HoldsEndSignature,
 };
 
 struct ZipCommentCheck {
     ZipCommentFault fault = ZipCommentFault::None;
-    std::uintmax_t size = 0;  // the file's size when it is a regular file
-    std::string bytes;        // the comment, when there is no fault
+    std::uintmax_t size = 0; // the file's size when it is a regular file
+    std::string bytes;       // the comment, when there is no fault
 };
 
 bool HoldsZipEndSignature(const std::string& bytes);

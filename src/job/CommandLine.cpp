@@ -35,8 +35,8 @@ ArchiverChoice TakeArchiverOption(const std::vector<std::string>& arguments)
     else if (value == "ace")
         choice.archiver = Archiver::Ace;
     else
-        choice.error = "unknown archiver \"" + value + "\" in " + arguments[0] + ": use " + option + "=rar or " +
-                       option + "=ace";
+        choice.error =
+            "unknown archiver \"" + value + "\" in " + arguments[0] + ": use " + option + "=rar or " + option + "=ace";
     return choice;
 }
 

@@ -74,7 +74,9 @@ std::string UsageText(const std::filesystem::path& writableDir)
            "  The settings file Zarvo32.ini, the work files (skip.txt, size.txt,\n"
            "  file_id.diz, ~zarvo.diz, the nfo copy, archiver.txt, archiver-errors.txt)\n"
            "  and the temp folder live in\n"
-           "  " + writableDir.string() + "\n"
+           "  " +
+           writableDir.string() +
+           "\n"
            "  The work files are deleted when the window closes. Each run writes its\n"
            "  volumes to a new folder Zarvo001, Zarvo002... on the chosen work drive.\n";
 }

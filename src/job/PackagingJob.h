@@ -173,7 +173,10 @@ private:
     // Belong to one record: a copy starts with none.
     struct Listeners : std::map<int, Listener> {
         Listeners() = default;
-        Listeners(const Listeners&) : std::map<int, Listener>() {}
+        Listeners(const Listeners&)
+            : std::map<int, Listener>()
+        {
+        }
         Listeners& operator=(const Listeners&) = delete;
     };
     Listeners listeners_;

@@ -34,10 +34,13 @@ std::string from(const std::string& line, size_t position)
 std::string openFailure(ReadRefusal refusal)
 {
     switch (refusal) {
-    case ReadRefusal::NotARegularFile: return "the script is not a regular file";
-    case ReadRefusal::TooLarge: return kTooLarge;
+    case ReadRefusal::NotARegularFile:
+        return "the script is not a regular file";
+    case ReadRefusal::TooLarge:
+        return kTooLarge;
     case ReadRefusal::None:
-    case ReadRefusal::CannotOpen: break;
+    case ReadRefusal::CannotOpen:
+        break;
     }
     return "the script can't be opened";
 }
@@ -45,7 +48,10 @@ std::string openFailure(ReadRefusal refusal)
 // Lines of the script with their numbers, for the failure report.
 class ScriptLinesIn {
 public:
-    explicit ScriptLinesIn(const std::filesystem::path& path) : reader_(path, RegularFileOnly{kMaxScriptBytes}) {}
+    explicit ScriptLinesIn(const std::filesystem::path& path)
+        : reader_(path, RegularFileOnly{kMaxScriptBytes})
+    {
+    }
     bool isOpen() const { return reader_.isOpen(); }
     // False at the end of the file and at a line no script holds; problem()
     // tells the second from the first.
@@ -78,7 +84,9 @@ private:
 class ScriptReader {
 public:
     ScriptReader(PackagingJob& job, const std::filesystem::path& path, const std::filesystem::path& resolveFrom)
-        : job_(job), in_(path), resolveFrom_(resolveFrom)
+        : job_(job)
+        , in_(path)
+        , resolveFrom_(resolveFrom)
     {
     }
 

@@ -29,8 +29,8 @@ HandOver HandOverFor(const CommandLine& commandLine, const std::filesystem::path
             startFolder.string()};
 }
 
-SecondStartEnd EndOfSecondStart(const CommandLine& commandLine, const HandOver& handOver,
-                                const OpenCopyAnswer& answer, const std::string& folder)
+SecondStartEnd EndOfSecondStart(const CommandLine& commandLine, const HandOver& handOver, const OpenCopyAnswer& answer,
+                                const std::string& folder)
 {
     // An unattended start never runs beside the open copy, whatever it does.
     if (!isUnattended(commandLine.mode) && answer.done)

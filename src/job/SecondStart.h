@@ -23,7 +23,7 @@ struct SecondStartEnd {
 };
 
 // The folder is the writable folder the copies share.
-SecondStartEnd EndOfSecondStart(const CommandLine& commandLine, const HandOver& handOver,
-                                const OpenCopyAnswer& answer, const std::string& folder);
+SecondStartEnd EndOfSecondStart(const CommandLine& commandLine, const HandOver& handOver, const OpenCopyAnswer& answer,
+                                const std::string& folder);
 
 } // namespace zarvo

@@ -10,7 +10,10 @@ namespace zarvo {
 
 enum class LaunchMode { Interactive, Unattended, UnattendedDated };
 
-inline bool isUnattended(LaunchMode m) { return m != LaunchMode::Interactive; }
+inline bool isUnattended(LaunchMode m)
+{
+    return m != LaunchMode::Interactive;
+}
 
 struct SessionState {
     LaunchMode launchMode = LaunchMode::Interactive;

@@ -49,9 +49,8 @@ void appendStored(const unsigned char* data, size_t size, bool last, std::vector
     do {
         const size_t n = std::min(kMostStored, size - done);
         const bool final = last && done + n == size;
-        const unsigned char header[] = {static_cast<unsigned char>(final ? 1 : 0),
-                                        static_cast<unsigned char>(n & 0xFF), static_cast<unsigned char>(n >> 8),
-                                        static_cast<unsigned char>(~n & 0xFF),
+        const unsigned char header[] = {static_cast<unsigned char>(final ? 1 : 0), static_cast<unsigned char>(n & 0xFF),
+                                        static_cast<unsigned char>(n >> 8), static_cast<unsigned char>(~n & 0xFF),
                                         static_cast<unsigned char>((~n >> 8) & 0xFF)};
         out.insert(out.end(), std::begin(header), std::end(header));
         out.insert(out.end(), data + done, data + done + n);

@@ -35,7 +35,6 @@ int followLinks(fs::path path, fs::path& target)
     return ELOOP;
 }
 
-
 // The temporary file beside the target: removed unless it took its place.
 class TemporaryBeside {
 public:
@@ -81,7 +80,10 @@ private:
 
 } // namespace
 
-mode_t NewFileMode() { return modeByUmask(0666); }
+mode_t NewFileMode()
+{
+    return modeByUmask(0666);
+}
 
 int WriteAll(int fd, const char* data, size_t size)
 {

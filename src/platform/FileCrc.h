@@ -8,7 +8,7 @@ namespace zarvo {
 
 struct FileCrc {
     uint32_t crc = 0;
-    int error = 0;  // the errno of the open or a read; 0 when crc holds
+    int error = 0; // the errno of the open or a read; 0 when crc holds
 };
 
 FileCrc Crc32OfFile(const std::filesystem::path& path);

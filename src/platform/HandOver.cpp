@@ -37,9 +37,12 @@ std::optional<CopyActivity> ActivityOfWord(const std::string& word)
 bool OpenCopyTakes(HandOver::Request request, CopyActivity activity)
 {
     switch (request) {
-    case HandOver::Request::Query: return false;
-    case HandOver::Request::Raise: return activity != CopyActivity::Unattended;
-    case HandOver::Request::Open: return activity == CopyActivity::Idle;
+    case HandOver::Request::Query:
+        return false;
+    case HandOver::Request::Raise:
+        return activity != CopyActivity::Unattended;
+    case HandOver::Request::Open:
+        return activity == CopyActivity::Idle;
     }
     return false;
 }

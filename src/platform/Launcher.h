@@ -32,7 +32,10 @@ public:
 // plan, a window made without a launcher).
 class NoLauncher : public Launcher {
 public:
-    explicit NoLauncher(std::string why) : why_(std::move(why)) {}
+    explicit NoLauncher(std::string why)
+        : why_(std::move(why))
+    {
+    }
     LaunchResult openInEditor(const std::string&) override { return {why_}; }
     LaunchResult openHelp(const std::string&, const std::string&) override { return {why_}; }
     LaunchResult openUrl(const std::string&) override { return {why_}; }

@@ -10,11 +10,16 @@
 namespace zarvo {
 
 ParallelDeflate::ParallelDeflate(WorkerPool& pool, int level)
-    : pool_(pool), level_(level), tasks_(pool)
+    : pool_(pool)
+    , level_(level)
+    , tasks_(pool)
 {
 }
 
-ParallelDeflate::~ParallelDeflate() { stop(); }
+ParallelDeflate::~ParallelDeflate()
+{
+    stop();
+}
 
 void ParallelDeflate::start(std::shared_ptr<const ReadOnlyFile> file)
 {

@@ -37,9 +37,9 @@ public:
         size_t inputSize = 0;
         bool last = false;
         std::vector<unsigned char> output;
-        uint32_t crc = 0;  // of the block's input
-        bool text = false; // the first block's input looks like text (LooksLikeText)
-        int readError = 0; // 0, an errno, or ReadOnlyFile::kEndedEarly or kReplaced
+        uint32_t crc = 0;   // of the block's input
+        bool text = false;  // the first block's input looks like text (LooksLikeText)
+        int readError = 0;  // 0, an errno, or ReadOnlyFile::kEndedEarly or kReplaced
         std::string thrown; // what the task said when it threw ("out of memory")
         bool failed = false;
     };

@@ -37,7 +37,10 @@ constexpr const char kRandomPartLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghi
 // so that the checks in flight hold no more memory than for deflated data.
 constexpr uint64_t kStoredPiece = ParallelDeflate::kSmallBlockSize;
 
-std::string systemText(int error) { return std::generic_category().message(error); }
+std::string systemText(int error)
+{
+    return std::generic_category().message(error);
+}
 
 std::string readText(int error)
 {
@@ -48,7 +51,10 @@ std::string readText(int error)
     return systemText(error);
 }
 
-std::string bareName(const std::string& path) { return fs::path(path).filename().string(); }
+std::string bareName(const std::string& path)
+{
+    return fs::path(path).filename().string();
+}
 
 std::string blockFailureText(const ParallelDeflate::Block& block)
 {
@@ -117,7 +123,8 @@ void setAttributes(ZipEntryRecord& r, const ZipItem& item, const ReadOnlyFile& s
 class UnfinishedZip {
 public:
     UnfinishedZip(const std::string& zipPath, const std::function<void(uint64_t)>& observer)
-        : zipPath_(zipPath), observer_(observer)
+        : zipPath_(zipPath)
+        , observer_(observer)
     {
     }
     ~UnfinishedZip()
@@ -219,7 +226,8 @@ private:
 class Pump {
 public:
     Pump(const ZipEvents& events, const std::atomic<bool>& abortRequested)
-        : events_(events), abortRequested_(abortRequested)
+        : events_(events)
+        , abortRequested_(abortRequested)
     {
     }
 
@@ -273,8 +281,14 @@ public:
     OneZipWrite(const ZipRequest& request, const ZipEvents& events, WorkerPool& pool, int level,
                 const std::atomic<bool>& abortRequested, const std::function<void(uint64_t)>& observer,
                 const ParallelZipWriter::FileOpener& opener, std::deque<ParallelZipWriter::StartedAhead>& ahead)
-        : request_(request), events_(events), pool_(pool), level_(level),
-          out_(request.zipPath, observer), pump_(events_, abortRequested), opener_(opener), ahead_(ahead)
+        : request_(request)
+        , events_(events)
+        , pool_(pool)
+        , level_(level)
+        , out_(request.zipPath, observer)
+        , pump_(events_, abortRequested)
+        , opener_(opener)
+        , ahead_(ahead)
     {
     }
 
@@ -343,8 +357,7 @@ private:
     ZipWriteResult refuseComment(const std::string& comment) const
     {
         if (comment.size() > kMaxZipCommentLength)
-            return failed("the zip comment has " + std::to_string(comment.size()) +
-                          " bytes, more than a zip can hold");
+            return failed("the zip comment has " + std::to_string(comment.size()) + " bytes, more than a zip can hold");
         return {};
     }
 
@@ -451,16 +464,14 @@ private:
                     r.text = block->text;
                     r.stored = !shrank && (oneBlock || mayStoreFirst);
                 }
-                r.crc = static_cast<uint32_t>(
-                    crc32_combine(r.crc, block->crc, static_cast<z_off_t>(block->inputSize)));
+                r.crc = static_cast<uint32_t>(crc32_combine(r.crc, block->crc, static_cast<z_off_t>(block->inputSize)));
                 r.size += block->inputSize;
                 r.compressedSize += block->output.size();
                 const uint64_t at = out_.size();
                 if (!r.stored) {
                     if (const int e = out_.append(block->output.data(), block->output.size()))
                         return itemFailure(item, systemText(e));
-                    check_->checkBlock(at, block->output.size(), block->inputOffset, block->inputSize,
-                                       block->last);
+                    check_->checkBlock(at, block->output.size(), block->inputOffset, block->inputSize, block->last);
                 } else if (block->inputSize > 0) {
                     piece.resize(block->inputSize);
                     if (const int e = source.readAt(block->inputOffset, piece.data(), piece.size()))
@@ -481,8 +492,7 @@ private:
 
     // The entry's data again, as the file's bytes (read again, from the page
     // cache), over its deflated form: it is no longer.
-    ZipWriteResult writeStored(const ZipItem& item, ZipEntryRecord& r, const ReadOnlyFile& source,
-                               uint64_t dataOffset)
+    ZipWriteResult writeStored(const ZipItem& item, ZipEntryRecord& r, const ReadOnlyFile& source, uint64_t dataOffset)
     {
         check_->restartEntry();
         r.stored = true;
@@ -619,7 +629,11 @@ ZipWriteResult ParallelZipWriter::busy(const ZipRequest& request, const std::fun
 {
     struct Busy {
         ParallelZipWriter& w;
-        explicit Busy(ParallelZipWriter& writer) : w(writer) { w.writing_ = true; }
+        explicit Busy(ParallelZipWriter& writer)
+            : w(writer)
+        {
+            w.writing_ = true;
+        }
         ~Busy()
         {
             w.writing_ = false;
@@ -652,8 +666,8 @@ ZipBeginResult ParallelZipWriter::begin(const ZipRequest& request, const ZipEven
     std::unique_ptr<OneZipWrite> zip;
     ZipBeginResult begun;
     begun.result = busy(request, [&] {
-        zip = std::make_unique<OneZipWrite>(request, events, pool(), level_, abortRequested_, observer_, opener_,
-                                            ahead_);
+        zip =
+            std::make_unique<OneZipWrite>(request, events, pool(), level_, abortRequested_, observer_, opener_, ahead_);
         if (auto r = zip->start(); !r.written())
             return r;
         return zip->checked();
@@ -676,7 +690,10 @@ ZipWriteResult ParallelZipWriter::finish(BegunZip zip, const ZipRequest& rest, c
     return busy(rest, [&] { return write->complete(rest, events); });
 }
 
-void ParallelZipWriter::discard(BegunZip zip) { begun_.erase(zip); }
+void ParallelZipWriter::discard(BegunZip zip)
+{
+    begun_.erase(zip);
+}
 
 void ParallelZipWriter::removeUnfinished(const std::string& folder,
                                          const std::function<bool(const std::string& zipName)>& isOurs)

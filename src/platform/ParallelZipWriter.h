@@ -75,7 +75,7 @@ private:
     std::function<void(uint64_t)> observer_;
     FileOpener opener_;
     std::unique_ptr<WorkerPool> pool_;
-    std::deque<StartedAhead> ahead_; // after pool_: its tasks end first
+    std::deque<StartedAhead> ahead_;                         // after pool_: its tasks end first
     std::map<BegunZip, std::unique_ptr<OneZipWrite>> begun_; // after pool_ too
     BegunZip lastBegun_ = 0;
 };

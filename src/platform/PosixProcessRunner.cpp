@@ -20,7 +20,10 @@ constexpr auto kPollInterval = std::chrono::milliseconds(10);
 // A descriptor closed when it goes out of scope.
 class Descriptor {
 public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    explicit Descriptor(int fd = -1)
+        : fd_(fd)
+    {
+    }
     ~Descriptor()
     {
         if (fd_ >= 0)
@@ -51,7 +54,10 @@ int aboveStandard(int fd)
     return moved;
 }
 
-int openNull(int flags) { return aboveStandard(::open("/dev/null", flags | O_CLOEXEC)); }
+int openNull(int flags)
+{
+    return aboveStandard(::open("/dev/null", flags | O_CLOEXEC));
+}
 
 // The file the stream goes to; /dev/null when none is named or it cannot
 // be made (the output must still not reach this program's streams).
@@ -145,7 +151,8 @@ int statusToExitCode(int status)
 } // namespace
 
 PosixProcessRunner::PosixProcessRunner(std::filesystem::path programDir, std::chrono::milliseconds stopGrace)
-    : programDir_(std::move(programDir)), stopGrace_(stopGrace)
+    : programDir_(std::move(programDir))
+    , stopGrace_(stopGrace)
 {
 }
 

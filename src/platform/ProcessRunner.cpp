@@ -6,7 +6,7 @@ std::vector<std::string> splitCommandLine(const std::string& cmdline)
 {
     std::vector<std::string> words;
     std::string word;
-    bool inWord = false;   // a word has begun (a pair of quotes alone makes an empty word)
+    bool inWord = false; // a word has begun (a pair of quotes alone makes an empty word)
     bool inQuotes = false;
     for (const char c : cmdline) {
         if (c == '"') {

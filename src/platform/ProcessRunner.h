@@ -9,10 +9,10 @@
 namespace zarvo {
 
 struct ExecResult {
-    bool started = false;  // false: the program could not be started
-    int exitCode = -1;     // the program's status when it ran (128 + n: ended by signal n)
-    std::string program;   // the first word of the command line
-    bool stopped = false;  // it was stopped because stopRequested said so
+    bool started = false; // false: the program could not be started
+    int exitCode = -1;    // the program's status when it ran (128 + n: ended by signal n)
+    std::string program;  // the first word of the command line
+    bool stopped = false; // it was stopped because stopRequested said so
 };
 
 // How a program is run and watched. Its standard input is empty; its

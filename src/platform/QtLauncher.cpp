@@ -15,7 +15,7 @@ struct BriefRun {
     bool finished = false; // it ended within the wait
     bool crashed = false;
     int status = 0;
-    std::string output;    // standard output, when it was read
+    std::string output; // standard output, when it was read
 };
 
 // Runs a program without a shell; its standard error goes where ours goes.

@@ -13,7 +13,10 @@ namespace {
 // Closes the descriptor when the read is over.
 struct OpenForRead {
     int fd;
-    explicit OpenForRead(const std::filesystem::path& path) : fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    explicit OpenForRead(const std::filesystem::path& path)
+        : fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC))
+    {
+    }
     ~OpenForRead()
     {
         if (fd >= 0)
@@ -25,7 +28,8 @@ struct OpenForRead {
 
 } // namespace
 
-ReadOnlyFile::ReadOnlyFile(const std::filesystem::path& path) : path_(path)
+ReadOnlyFile::ReadOnlyFile(const std::filesystem::path& path)
+    : path_(path)
 {
     const OpenForRead file(path);
     if (file.fd < 0) {

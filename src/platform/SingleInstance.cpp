@@ -67,7 +67,10 @@ long long peerPid(qintptr descriptor)
     return credentials.pid;
 }
 
-QString socketName(const fs::path& path) { return QString::fromStdString(path.string()); }
+QString socketName(const fs::path& path)
+{
+    return QString::fromStdString(path.string());
+}
 
 // A path may hold any byte but NUL; encoded, it fits on one line and holds
 // no blank.
@@ -79,8 +82,10 @@ QByteArray encoded(const std::string& path)
 QByteArray requestLine(const HandOver& handOver)
 {
     switch (handOver.request) {
-    case HandOver::Request::Query: return kQuery + '\n';
-    case HandOver::Request::Raise: return kRaise + '\n';
+    case HandOver::Request::Query:
+        return kQuery + '\n';
+    case HandOver::Request::Raise:
+        return kRaise + '\n';
     case HandOver::Request::Open:
         return kOpen + ' ' + encoded(handOver.scriptPath) + ' ' + encoded(handOver.startFolder) + '\n';
     }
@@ -161,7 +166,9 @@ fs::path SingleInstance::socketPathFor(const fs::path& writableFolder)
 {
     const fs::path folder = canonicalFolder(writableFolder);
     const QByteArray hash =
-        QCryptographicHash::hash(QByteArray::fromStdString(folder.string()), QCryptographicHash::Sha256).toHex().left(16);
+        QCryptographicHash::hash(QByteArray::fromStdString(folder.string()), QCryptographicHash::Sha256)
+            .toHex()
+            .left(16);
     const std::string name = ".zarvo32-" + std::to_string(::getuid()) + "-" + hash.toStdString() + ".socket";
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (isPrivateFolder(runtime))

@@ -37,7 +37,10 @@ private:
 
 class TaskGroup {
 public:
-    explicit TaskGroup(WorkerPool& pool) : pool_(pool) {}
+    explicit TaskGroup(WorkerPool& pool)
+        : pool_(pool)
+    {
+    }
     ~TaskGroup() { wait(); }
     TaskGroup(const TaskGroup&) = delete;
     TaskGroup& operator=(const TaskGroup&) = delete;

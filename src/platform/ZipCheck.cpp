@@ -59,9 +59,16 @@ bool inflateBlock(const std::vector<unsigned char>& deflated, bool last, std::ve
 
 } // namespace
 
-ZipCheck::ZipCheck(WorkerPool& pool, int zipFd) : zipFd_(zipFd), tasks_(pool) {}
+ZipCheck::ZipCheck(WorkerPool& pool, int zipFd)
+    : zipFd_(zipFd)
+    , tasks_(pool)
+{
+}
 
-ZipCheck::~ZipCheck() { stop(); }
+ZipCheck::~ZipCheck()
+{
+    stop();
+}
 
 void ZipCheck::beginEntry(std::shared_ptr<const ReadOnlyFile> source, std::string sourceName)
 {
@@ -143,9 +150,15 @@ void ZipCheck::endEntry(uint32_t crc, uint64_t size)
     entries_.back().size = size;
 }
 
-void ZipCheck::expectBytes(uint64_t offset, std::string bytes) { expected_.emplace_back(offset, std::move(bytes)); }
+void ZipCheck::expectBytes(uint64_t offset, std::string bytes)
+{
+    expected_.emplace_back(offset, std::move(bytes));
+}
 
-bool ZipCheck::waitFor(std::chrono::milliseconds wait) { return tasks_.waitFor(wait); }
+bool ZipCheck::waitFor(std::chrono::milliseconds wait)
+{
+    return tasks_.waitFor(wait);
+}
 
 std::string ZipCheck::finish()
 {

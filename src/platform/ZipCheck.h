@@ -70,10 +70,10 @@ private:
         unsigned attempt = 0; // raised when its data is written again; older checks count no more
     };
 
-    void checkOne(const Entry& entry, unsigned attempt, uint64_t zipOffset, size_t compressedSize,
-                  uint64_t inputOffset, size_t inputSize, bool last, BlockResult& result);
-    void checkOneStored(const Entry& entry, unsigned attempt, uint64_t zipOffset, uint64_t inputOffset,
-                        size_t size, BlockResult& result);
+    void checkOne(const Entry& entry, unsigned attempt, uint64_t zipOffset, size_t compressedSize, uint64_t inputOffset,
+                  size_t inputSize, bool last, BlockResult& result);
+    void checkOneStored(const Entry& entry, unsigned attempt, uint64_t zipOffset, uint64_t inputOffset, size_t size,
+                        BlockResult& result);
     // Whether a check posted for this attempt of the entry still counts.
     bool counts(const Entry& entry, unsigned attempt);
     // A fault of a check that may have been overtaken by a new attempt.

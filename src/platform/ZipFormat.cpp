@@ -48,7 +48,10 @@ private:
     std::string out_;
 };
 
-uint32_t clipped(uint64_t v) { return v >= kZip32Limit ? kZip32Limit : static_cast<uint32_t>(v); }
+uint32_t clipped(uint64_t v)
+{
+    return v >= kZip32Limit ? kZip32Limit : static_cast<uint32_t>(v);
+}
 
 // Well-formed UTF-8 by the standard's table: no overlong form, no
 // surrogate, nothing above U+10FFFF.
@@ -94,10 +97,19 @@ bool isAscii(std::string_view s)
     return true;
 }
 
-uint16_t method(const ZipEntryRecord& r) { return r.stored ? kMethodStore : kMethodDeflate; }
-uint16_t classicVersion(const ZipEntryRecord& r) { return r.stored ? kVersionStore : kVersionDeflate; }
+uint16_t method(const ZipEntryRecord& r)
+{
+    return r.stored ? kMethodStore : kMethodDeflate;
+}
+uint16_t classicVersion(const ZipEntryRecord& r)
+{
+    return r.stored ? kVersionStore : kVersionDeflate;
+}
 
-uint16_t timestampLength(const ZipEntryRecord& r) { return r.unixTime ? kTimestampExtraLength : 0; }
+uint16_t timestampLength(const ZipEntryRecord& r)
+{
+    return r.unixTime ? kTimestampExtraLength : 0;
+}
 
 // The modification time only, in the local and the central header alike.
 void appendTimestamp(Bytes& b, const ZipEntryRecord& r)
@@ -108,7 +120,10 @@ void appendTimestamp(Bytes& b, const ZipEntryRecord& r)
 
 // The Unix mode in the high half; the low byte is the DOS attributes, of
 // which Info-ZIP sets "read-only" for a file its owner cannot write.
-uint32_t externalAttributes(uint32_t mode) { return mode << 16 | ((mode & S_IWUSR) != 0 ? 0u : 1u); }
+uint32_t externalAttributes(uint32_t mode)
+{
+    return mode << 16 | ((mode & S_IWUSR) != 0 ? 0u : 1u);
+}
 
 } // namespace
 
@@ -148,7 +163,10 @@ void SetEntryTime(ZipEntryRecord& record, std::time_t modified)
         record.unixTime.reset();
 }
 
-bool NeedsZip64Sizes(uint64_t size) { return size >= kZip32Limit; }
+bool NeedsZip64Sizes(uint64_t size)
+{
+    return size >= kZip32Limit;
+}
 
 std::string LocalHeader(const ZipEntryRecord& r)
 {
@@ -170,8 +188,8 @@ std::string CentralHeader(const ZipEntryRecord& r)
 {
     const bool bigSizes = r.zip64 || r.size >= kZip32Limit || r.compressedSize >= kZip32Limit;
     const bool bigOffset = r.localHeaderOffset >= kZip32Limit;
-    const uint16_t zip64Length = static_cast<uint16_t>((bigSizes || bigOffset ? 4 : 0) + (bigSizes ? 16 : 0) +
-                                                       (bigOffset ? 8 : 0));
+    const uint16_t zip64Length =
+        static_cast<uint16_t>((bigSizes || bigOffset ? 4 : 0) + (bigSizes ? 16 : 0) + (bigOffset ? 8 : 0));
     const uint16_t version = bigSizes || bigOffset ? kVersionZip64 : classicVersion(r);
     Bytes b;
     b.u32(kCentralSignature).u16(kMadeByUnix | version).u16(version).u16(r.flags).u16(method(r));

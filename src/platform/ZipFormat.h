@@ -19,9 +19,9 @@ inline constexpr size_t kMaxZipCommentLength = 0xFFFF;
 
 struct ZipEntryRecord {
     std::string name;
-    bool stored = false;   // method 0: deflate did not make it smaller
-    uint16_t flags = 0;    // general purpose bits: level, UTF-8 name
-    bool text = false;     // the internal attributes' text bit
+    bool stored = false;     // method 0: deflate did not make it smaller
+    uint16_t flags = 0;      // general purpose bits: level, UTF-8 name
+    bool text = false;       // the internal attributes' text bit
     uint32_t mode = 0100644; // the Unix file type and permission bits
     uint16_t dosTime = 0;
     uint16_t dosDate = 0;
@@ -30,7 +30,7 @@ struct ZipEntryRecord {
     uint64_t compressedSize = 0;
     uint64_t size = 0;
     uint64_t localHeaderOffset = 0;
-    bool zip64 = false;    // the local header carries 64-bit sizes
+    bool zip64 = false; // the local header carries 64-bit sizes
 };
 
 // General purpose bits for an entry: for a deflated one the level (bits 1

@@ -29,9 +29,9 @@ struct ZipItem {
 };
 
 struct ZipRequest {
-    std::string zipPath;         // "folder/demo01.zip"
-    std::vector<ZipItem> items;  // stored in this order
-    std::string comment;         // the zip comment, bytes as they are
+    std::string zipPath;        // "folder/demo01.zip"
+    std::vector<ZipItem> items; // stored in this order
+    std::string comment;        // the zip comment, bytes as they are
     // The files the next zips are made from, in order, empty for the last
     // zip: the writer may start on the first few while it finishes this zip.
     std::vector<std::string> followedBy;

@@ -51,18 +51,18 @@ std::string AceSource(const std::string& source)
     return KeptAsOneWord(source);
 }
 
-std::string RarCommandLine(const std::string& switches, const std::string& archiveFile,
-                           const std::string& sourceText, const std::string& skipSwitch)
+std::string RarCommandLine(const std::string& switches, const std::string& archiveFile, const std::string& sourceText,
+                           const std::string& skipSwitch)
 {
     return std::string(kRarProgram) + " a -r -ep1 " + switches + " -y" + " " + KeptAsOneWord(archiveFile) + " " +
            sourceText + " " + skipSwitch;
 }
 
-std::string AceCommandLine(const std::string& switches, const std::string& archiveFile,
-                           const std::string& sourceText, const std::string& skipSwitch)
+std::string AceCommandLine(const std::string& switches, const std::string& archiveFile, const std::string& sourceText,
+                           const std::string& skipSwitch)
 {
-    return std::string(kAceProgram) + " a -r -y " + switches + " " + KeptAsOneWord(archiveFile) + " " +
-           sourceText + " " + skipSwitch;
+    return std::string(kAceProgram) + " a -r -y " + switches + " " + KeptAsOneWord(archiveFile) + " " + sourceText +
+           " " + skipSwitch;
 }
 
 bool HoldsDoubleQuote(const std::string& text)

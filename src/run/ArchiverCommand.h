@@ -49,10 +49,10 @@ std::string AceSource(const std::string& source);
 
 // Plain concatenation; the line ends in a space when there is no skip
 // switch. For RAR, sourceText is the quoted source; for ACE, AceSource.
-std::string RarCommandLine(const std::string& switches, const std::string& archiveFile,
-                           const std::string& sourceText, const std::string& skipSwitch);
-std::string AceCommandLine(const std::string& switches, const std::string& archiveFile,
-                           const std::string& sourceText, const std::string& skipSwitch);
+std::string RarCommandLine(const std::string& switches, const std::string& archiveFile, const std::string& sourceText,
+                           const std::string& skipSwitch);
+std::string AceCommandLine(const std::string& switches, const std::string& archiveFile, const std::string& sourceText,
+                           const std::string& skipSwitch);
 
 // A double quote would regroup the words of the command line: text holding
 // one cannot be handed on safely.

@@ -92,7 +92,8 @@ std::string FileTail(const std::filesystem::path& file, std::size_t maxBytes)
     const std::streamoff size = in.tellg();
     if (size <= 0)
         return {};
-    const std::streamoff start = size > static_cast<std::streamoff>(maxBytes) ? size - static_cast<std::streamoff>(maxBytes) : 0;
+    const std::streamoff start =
+        size > static_cast<std::streamoff>(maxBytes) ? size - static_cast<std::streamoff>(maxBytes) : 0;
     in.seekg(start);
     std::string tail(static_cast<std::size_t>(size - start), '\0');
     in.read(tail.data(), static_cast<std::streamsize>(tail.size()));

@@ -80,7 +80,8 @@ bool stoppedOrFailed(ArchiverStageResult& result, const PackagingJob& job, const
         result.reason = AbortReason(state);
         return true;
     }
-    if (result.exec.started && result.exec.exitCode != 0 && !onlyLeftOutLinksUnopened(job, state, places, result.exec)) {
+    if (result.exec.started && result.exec.exitCode != 0 &&
+        !onlyLeftOutLinksUnopened(job, state, places, result.exec)) {
         const std::string program = ArchiverProgram(job.archiver());
         result.end = ArchiverStageEnd::Failure;
         result.reason = ArchiverFailureReason(program, result.exec.exitCode,
@@ -193,8 +194,8 @@ ArchiverStageResult RunArchiverStage(const PackagingJob& job, JobState& state, c
     }
     if (volumes->empty()) {
         result.end = ArchiverStageEnd::Aborted;
-        result.reason = result.exec.started ? program + " left no volume in " + work.path.string()
-                                            : program + " was not found";
+        result.reason =
+            result.exec.started ? program + " left no volume in " + work.path.string() : program + " was not found";
         if (!result.exec.started)
             result.hint = MissingArchiverHint(job.archiver(), isUnattended(state.session.launchMode));
         return result;

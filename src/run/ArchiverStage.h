@@ -19,11 +19,11 @@ enum class ArchiverStageEnd { Volumes, Aborted, Failure };
 
 struct ArchiverStageResult {
     ArchiverStageEnd end = ArchiverStageEnd::Failure;
-    std::filesystem::path workFolder;  // empty when none was created
-    std::vector<std::string> volumes;  // bare names, in the archiver's order
-    ExecResult exec;                   // how the archiver ran
-    std::string reason;                // why, when it did not give volumes
-    std::string hint;                  // what the user can do about it
+    std::filesystem::path workFolder; // empty when none was created
+    std::vector<std::string> volumes; // bare names, in the archiver's order
+    ExecResult exec;                  // how the archiver ran
+    std::string reason;               // why, when it did not give volumes
+    std::string hint;                 // what the user can do about it
 };
 
 // Runs the stage after the checks have passed. On Volumes, state.run.zipCount

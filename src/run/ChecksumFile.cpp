@@ -32,7 +32,10 @@ std::string upperHex(uint32_t crc)
     return text;
 }
 
-std::string systemText(int error) { return std::generic_category().message(error); }
+std::string systemText(int error)
+{
+    return std::generic_category().message(error);
+}
 
 } // namespace
 

@@ -16,7 +16,7 @@
 namespace zarvo {
 
 struct ZipChecksum {
-    std::string zipName;  // "demo01.zip"
+    std::string zipName; // "demo01.zip"
     uint32_t crc = 0;
 };
 

@@ -19,7 +19,8 @@ bool RoomForEarlyZips(const fs::path& workFolder, const fs::path& zipFolder, flo
 {
     if (sourceSizeMB <= 0.0f)
         return false; // nothing to estimate from
-    struct stat work {}, zips {};
+    struct stat work {
+    }, zips{};
     if (::stat(workFolder.c_str(), &work) != 0 || ::stat(zipFolder.c_str(), &zips) != 0)
         return false;
     std::error_code ec;
@@ -31,9 +32,16 @@ bool RoomForEarlyZips(const fs::path& workFolder, const fs::path& zipFolder, flo
     return static_cast<double>(space.available) >= needed;
 }
 
-EarlyZips::EarlyZips(RunContext& run, ZipWriter& writer) : run_(run), writer_(writer) {}
+EarlyZips::EarlyZips(RunContext& run, ZipWriter& writer)
+    : run_(run)
+    , writer_(writer)
+{
+}
 
-EarlyZips::~EarlyZips() { discardAll(); }
+EarlyZips::~EarlyZips()
+{
+    discardAll();
+}
 
 void EarlyZips::start(const fs::path& workFolder, const std::string& archiveFileName)
 {
@@ -83,8 +91,8 @@ bool EarlyZips::beginOne(const std::string& volume, const std::function<void()>&
     const int count = std::max(index + 1, PlanVolumes(job.volumeSize(), state.source.sizeMB).estimatedVolumeCount());
     const std::string baseName =
         ZipBaseName(job.archiveName(), "", ZipNumberText(index, count, job.volumeSize(), state.run.threeDigitNumbers));
-    const ZipRequest request{ZipBasePath(job.resolved(job.zipFolder()), baseName) + ".zip",
-                             {{file.string(), volume}}, {}, {}};
+    const ZipRequest request{
+        ZipBasePath(job.resolved(job.zipFolder()), baseName) + ".zip", {{file.string(), volume}}, {}, {}};
     run_.view.setZipNameLabel(ZipNameLabel(baseName));
     ZipEvents events;
     events.pumpEvents = pumpEvents;
@@ -106,7 +114,10 @@ std::optional<EarlyZips::Stamp> EarlyZips::stampOf(const fs::path& file)
                  static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
 }
 
-bool EarlyZips::begunWith(size_t k) const { return k < begun_.size() && begun_[k].zip.has_value(); }
+bool EarlyZips::begunWith(size_t k) const
+{
+    return k < begun_.size() && begun_[k].zip.has_value();
+}
 
 std::optional<BegunZip> EarlyZips::take(size_t k, const std::string& volumeName)
 {

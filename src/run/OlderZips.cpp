@@ -14,7 +14,7 @@ namespace {
 
 struct SetZip {
     std::string name;
-    size_t width = 0;  // digits of its number; 0 for the zip of a set of one
+    size_t width = 0; // digits of its number; 0 for the zip of a set of one
     int number = 0;
 };
 

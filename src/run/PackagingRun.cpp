@@ -2,8 +2,8 @@
 
 #include "run/ArchiverStage.h"
 #include "run/EarlyZips.h"
-#include "run/RunAbort.h"
 #include "run/OlderZips.h"
+#include "run/RunAbort.h"
 #include "run/RunProgress.h"
 #include "run/ZipStage.h"
 

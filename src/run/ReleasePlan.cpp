@@ -12,8 +12,8 @@
 #include "job/Notation.h"
 #include "platform/TextFile.h"
 #include "run/ArchiverCommand.h"
-#include "run/CheckLoadedJob.h"
 #include "run/ArchiverStage.h"
+#include "run/CheckLoadedJob.h"
 #include "run/RunValidation.h"
 #include "run/VolumeCount.h"
 #include "run/ZipNames.h"
@@ -65,12 +65,13 @@ bool passChecks(ReleasePlan& plan, const PackagingJob& job, JobState& state, con
     const Outcome load = CheckLoadedJob(loaded, atLoad, ports.places, launcher, DizTestFiles::LeftAlone);
     if (!atLoad.session.jobComplete)
         return refused(plan, load.reason.empty() ? "the job is incomplete" : load.reason, load.message);
-    const RunValidation checks =
-        CheckRun(job, state, ports.places, ports.processes, launcher, [&plan]() -> std::optional<RunValidation> {
+    const RunValidation checks = CheckRun(
+        job, state, ports.places, ports.processes, launcher,
+        [&plan]() -> std::optional<RunValidation> {
             plan.notes.push_back(OneLine(kDuplicateZipName));
             return std::nullopt;
         },
-                 DizTestFiles::LeftAlone);
+        DizTestFiles::LeftAlone);
     if (!checks.passed())
         return refused(plan, checks.reason, checks.outcome.message);
     if (const auto unsafe = UnsafeCommandText(job, job.resolved(job.sourcePath()), ports.places); !unsafe.empty())
@@ -163,8 +164,8 @@ ReleasePlan PlanRelease(const PackagingJob& job, const JobState& runState, const
     }
     plan.runWouldStart = true;
 
-    const VolumeCount count =
-        CountVolumes(job.archiver(), job.volumeSize(), job.compression(), source, rootNameOf(job.resolved(job.sourcePath())));
+    const VolumeCount count = CountVolumes(job.archiver(), job.volumeSize(), job.compression(), source,
+                                           rootNameOf(job.resolved(job.sourcePath())));
     plan.countLow = count.low;
     plan.countHigh = count.high;
     const VolumePlan volumes = DecideVolumePlan(job, state);

@@ -20,28 +20,28 @@
 namespace zarvo {
 
 struct PlannedZip {
-    std::string zipName;        // "demo07.zip"; empty when the run makes volumes only
-    std::string volume;         // "demo.part07.rar"
-    uint64_t volumeBytes = 0;   // estimated; at most this with compression
-    std::string dizNumber;      // "07/12" as the diz will carry it; empty without numbering
-    std::string diz;            // the diz's bytes as numbered
-    std::string nfoName;        // empty when the nfo goes into the first zip only
-    std::string nfo;            // with the tag line
+    std::string zipName;      // "demo07.zip"; empty when the run makes volumes only
+    std::string volume;       // "demo.part07.rar"
+    uint64_t volumeBytes = 0; // estimated; at most this with compression
+    std::string dizNumber;    // "07/12" as the diz will carry it; empty without numbering
+    std::string diz;          // the diz's bytes as numbered
+    std::string nfoName;      // empty when the nfo goes into the first zip only
+    std::string nfo;          // with the tag line
     std::vector<std::string> extras;
     bool comment = false;
 };
 
 struct ReleasePlan {
     bool runWouldStart = false;
-    std::string reason;             // the first check that fails, in one line
-    std::optional<Message> message; // what an attended run shows for it
-    std::vector<std::string> notes; // what an attended run would ask
+    std::string reason;                // the first check that fails, in one line
+    std::optional<Message> message;    // what an attended run shows for it
+    std::vector<std::string> notes;    // what an attended run would ask
     std::vector<std::string> warnings; // free space; never a refusal
-    std::vector<PlannedZip> zips;   // one a volume, in order; up to the upper count
-    int countLow = 0;               // zips (or volumes) at least
-    int countHigh = 0;              // and at most
+    std::vector<PlannedZip> zips;      // one a volume, in order; up to the upper count
+    int countLow = 0;                  // zips (or volumes) at least
+    int countHigh = 0;                 // and at most
     uint64_t sourceBytes = 0;
-    uint64_t releaseBytes = 0;      // estimated, zips or volumes
+    uint64_t releaseBytes = 0; // estimated, zips or volumes
 
     bool countCertain() const { return countLow == countHigh; }
 };

@@ -10,7 +10,10 @@ namespace {
 inline const char* const kRipSound = "rip.wav";
 inline const char* const kRippingComplete = "Ripping complete";
 
-std::string volumeWord(Archiver archiver) { return archiver == Archiver::Rar ? "Rar's" : "Ace's"; }
+std::string volumeWord(Archiver archiver)
+{
+    return archiver == Archiver::Rar ? "Rar's" : "Ace's";
+}
 
 // Said once at the end: the release holds the source without them.
 std::string leftOutLinksLine(size_t count)

@@ -30,9 +30,9 @@ struct EndDecision {
         EndNow,      // end the program at once: the work files go, the window is not closed
     };
     Kind kind = Kind::Stay;
-    int exitStatus = 0;  // the process's status when the program ends
-    std::string reason;  // one line for standard error when it ends badly
-    std::string output;  // one line for standard output when a completed run ends the program
+    int exitStatus = 0; // the process's status when the program ends
+    std::string reason; // one line for standard error when it ends badly
+    std::string output; // one line for standard output when a completed run ends the program
 
     bool operator==(const EndDecision&) const = default;
 };

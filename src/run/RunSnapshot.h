@@ -11,7 +11,7 @@
 namespace zarvo {
 
 struct RunSnapshot {
-    PackagingJob job;     // bound to no control
+    PackagingJob job; // bound to no control
     ProgramPlaces places;
 };
 

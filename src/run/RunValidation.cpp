@@ -82,8 +82,7 @@ std::optional<RunValidation> checkZipFolderWritable(const PackagingJob& job, con
     const auto problem = FolderWriteProblem(zipFolder);
     if (!problem)
         return std::nullopt;
-    return missing(state, Page::Zip, Focus::None,
-                   "the zip folder cannot be written: " + zipFolder + ": " + *problem,
+    return missing(state, Page::Zip, Focus::None, "the zip folder cannot be written: " + zipFolder + ": " + *problem,
                    errorMessage(std::string(kZipFolderUnwritable) + " (" + *problem + ")", Icon::Stop));
 }
 
@@ -122,8 +121,8 @@ std::string commentFaultReason(const ZipCommentCheck& check, const std::string& 
     case ZipCommentFault::Missing:
         return "the zip comment file is missing: " + path;
     case ZipCommentFault::TooLarge:
-        return "the zip comment file has more than " + std::to_string(kMaxZipCommentBytes) + " bytes: " + path +
-               " (" + std::to_string(check.size) + " bytes)";
+        return "the zip comment file has more than " + std::to_string(kMaxZipCommentBytes) + " bytes: " + path + " (" +
+               std::to_string(check.size) + " bytes)";
     case ZipCommentFault::HoldsEndSignature:
         return "the zip comment file holds the zip end signature PK 05 06: " + path;
     }
@@ -237,8 +236,7 @@ std::optional<NameClash> firstNameClash(const PackagingJob& job, const JobState&
 // No file may take another's place in a zip: an nfo or extra named like a
 // volume, the diz or each other would replace it when the zip is unpacked.
 // An extra folder that gives no file is the zip stage's to report.
-std::optional<RunValidation> checkItemNames(const PackagingJob& job, const JobState& state,
-                                            const ProgramPlaces& places)
+std::optional<RunValidation> checkItemNames(const PackagingJob& job, const JobState& state, const ProgramPlaces& places)
 {
     const auto clash = firstNameClash(job, state, places);
     if (!clash)

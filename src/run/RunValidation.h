@@ -51,8 +51,8 @@ inline constexpr float kMaxVolumes = 999.0f;
 struct RunValidation {
     enum class Result {
         Passed,
-        Stopped,  // apply the outcome; the run does not go on
-        Failed,   // a run-time failure: RunFailureExit with the reason
+        Stopped, // apply the outcome; the run does not go on
+        Failed,  // a run-time failure: RunFailureExit with the reason
     };
     Result result = Result::Passed;
     Outcome outcome;

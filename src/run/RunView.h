@@ -30,7 +30,7 @@ public:
     virtual void setListBarEnabled(bool enabled) = 0;
     virtual void setBusyPointer(bool busy) = 0;
 
-    virtual void setFileLabel(const std::string& text) = 0;     // the file being added
+    virtual void setFileLabel(const std::string& text) = 0; // the file being added
     // Lines of their own under the file label ('\n' between them) that say
     // why a run ended as it did (the archiver's error, a zip that cannot be
     // written), where the volumes left are, or what the user can do about it
@@ -39,7 +39,7 @@ public:
     virtual void setHintLine(const std::string& text) = 0;
     virtual void setZipNameLabel(const std::string& text) = 0;  // the zip being made
     virtual void setZipCountLabel(const std::string& text) = 0; // " 2 of 5"
-    virtual int progressValue() const = 0;                       // the progress bar
+    virtual int progressValue() const = 0;                      // the progress bar
     virtual void setProgressValue(int value) = 0;
 
     // Handles pending window events once.

@@ -12,11 +12,11 @@ namespace {
 // (RAR5 headers, with the quick-open copies of large files) and on the
 // ace of the program's folder.
 struct Overhead {
-    uint64_t perArchive;    // signatures, main and end headers of the set
-    uint64_t perEntry;      // a file's or folder's header without its name
-    uint64_t perFileCopy;   // rar's quick-open copy of a file header, name not counted
-    uint64_t perVolume;     // each further volume: its headers, the split file's header, unused room
-    bool volumeNamesFile;   // the split file's name is in perVolume's header
+    uint64_t perArchive;  // signatures, main and end headers of the set
+    uint64_t perEntry;    // a file's or folder's header without its name
+    uint64_t perFileCopy; // rar's quick-open copy of a file header, name not counted
+    uint64_t perVolume;   // each further volume: its headers, the split file's header, unused room
+    bool volumeNamesFile; // the split file's name is in perVolume's header
 };
 
 Overhead lowerBound(Archiver archiver)

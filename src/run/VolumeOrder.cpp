@@ -41,7 +41,7 @@ std::string orderKey(const std::string& name, const std::string& archiveFileName
 {
     if (!archiveFileName.ends_with(".ace"))
         return name;
-    const std::string stem = archiveFileName.substr(0, archiveFileName.size() - 3);  // "demo."
+    const std::string stem = archiveFileName.substr(0, archiveFileName.size() - 3); // "demo."
     if (name.size() != stem.size() + 3 || name.compare(0, stem.size(), stem) != 0)
         return name;
     const std::string digits = name.substr(stem.size());

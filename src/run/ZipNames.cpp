@@ -23,7 +23,8 @@ std::string DateStamp(LaunchMode mode, const std::tm& today)
 {
     if (mode != LaunchMode::UnattendedDated)
         return {};
-    return zeroPadded(today.tm_mon + 1, 2) + std::to_string(today.tm_mday) + zeroPadded((today.tm_year + 1900) % 100, 2);
+    return zeroPadded(today.tm_mon + 1, 2) + std::to_string(today.tm_mday) +
+           zeroPadded((today.tm_year + 1900) % 100, 2);
 }
 
 std::string ZipBaseName(const std::string& archiveName, const std::string& dateStamp, const std::string& zipNumberText)
@@ -36,7 +37,10 @@ std::string ZipBasePath(const std::string& zipFolder, const std::string& zipBase
     return ZipFolderBase(zipFolder) + "/" + zipBaseName;
 }
 
-std::string ZipNameLabel(const std::string& zipBaseName) { return zipBaseName + ".zip"; }
+std::string ZipNameLabel(const std::string& zipBaseName)
+{
+    return zipBaseName + ".zip";
+}
 
 std::string ZipCountLabel(int zipIndex, int zipCount)
 {

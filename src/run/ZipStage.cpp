@@ -23,8 +23,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-ZipStageResult zipFailure(std::string reason) { return {ZipStageEnd::ZipFailure, std::move(reason)}; }
-ZipStageResult runFailure(std::string reason) { return {ZipStageEnd::RunFailure, std::move(reason)}; }
+ZipStageResult zipFailure(std::string reason)
+{
+    return {ZipStageEnd::ZipFailure, std::move(reason)};
+}
+ZipStageResult runFailure(std::string reason)
+{
+    return {ZipStageEnd::RunFailure, std::move(reason)};
+}
 
 // An abort stops the stage before its next step, whichever it is.
 std::optional<ZipStageResult> stopIfAborted(const JobState& state)
@@ -107,7 +113,8 @@ std::optional<ZipStageResult> readComment(const JobState& state, std::string& co
     case ZipCommentFault::Missing: {
         std::error_code ec;
         static_cast<void>(fs::file_size(state.settings.zipCommentPath, ec));
-        return zipFailure("cannot read the zip comment " + state.settings.zipCommentPath + (ec ? ": " + ec.message() : ""));
+        return zipFailure("cannot read the zip comment " + state.settings.zipCommentPath +
+                          (ec ? ": " + ec.message() : ""));
     }
     case ZipCommentFault::TooLarge:
         return zipFailure("the zip comment " + state.settings.zipCommentPath + " is longer than " +

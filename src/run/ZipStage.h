@@ -17,15 +17,15 @@
 namespace zarvo {
 
 enum class ZipStageEnd {
-    Complete,    // every volume zipped and deleted
-    ZipFailure,  // a zip could not be written or was aborted: ZipFailureExit
-    RunFailure,  // a work file could not be made, a volume not deleted: RunFailureExit
+    Complete,   // every volume zipped and deleted
+    ZipFailure, // a zip could not be written or was aborted: ZipFailureExit
+    RunFailure, // a work file could not be made, a volume not deleted: RunFailureExit
 };
 
 struct ZipStageResult {
     ZipStageEnd end = ZipStageEnd::Complete;
-    std::string reason;  // which step, when it did not complete
-    std::string dateStamp;  // the date every zip name of the run carries
+    std::string reason;    // which step, when it did not complete
+    std::string dateStamp; // the date every zip name of the run carries
 
     bool operator==(const ZipStageResult&) const = default;
 };

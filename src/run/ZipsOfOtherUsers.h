@@ -12,7 +12,6 @@ namespace zarvo {
 // this archive name (IsZipOfArchive) and belongs to another user; a link
 // counts by its own owner. Nothing when there is none or the folder cannot
 // be listed.
-std::optional<std::string> ZipNameOfAnotherUser(const std::filesystem::path& zipFolder,
-                                                const std::string& archiveName);
+std::optional<std::string> ZipNameOfAnotherUser(const std::filesystem::path& zipFolder, const std::string& archiveName);
 
 } // namespace zarvo

@@ -61,7 +61,8 @@ void BevelPanel::setClickableByKeyboard()
 void BevelPanel::keyPressEvent(QKeyEvent* event)
 {
     const bool click = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
-    if (focusPolicy() != Qt::NoFocus && click && !event->isAutoRepeat() && !(event->modifiers() & ~Qt::KeypadModifier)) {
+    if (focusPolicy() != Qt::NoFocus && click && !event->isAutoRepeat() &&
+        !(event->modifiers() & ~Qt::KeypadModifier)) {
         emit clicked(Qt::LeftButton);
         return;
     }

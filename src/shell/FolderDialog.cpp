@@ -17,7 +17,10 @@ namespace {
 // focus: with nothing highlighted, OK must not pick the first folder.
 class FolderTree : public QTreeView {
 public:
-    explicit FolderTree(QWidget* parent) : QTreeView(parent) {}
+    explicit FolderTree(QWidget* parent)
+        : QTreeView(parent)
+    {
+    }
 
 protected:
     void focusInEvent(QFocusEvent* event) override

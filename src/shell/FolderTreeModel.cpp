@@ -31,7 +31,10 @@ struct FolderTreeModel::Node {
         children.push_back(std::move(child));
         return children.back().get();
     }
-    QString pathOf(const QString& childName) const { return path.endsWith('/') ? path + childName : path + '/' + childName; }
+    QString pathOf(const QString& childName) const
+    {
+        return path.endsWith('/') ? path + childName : path + '/' + childName;
+    }
 };
 
 namespace {
@@ -118,9 +121,12 @@ QVariant FolderTreeModel::data(const QModelIndex& index, int role) const
     case Qt::DecorationRole: {
         QStyle* style = QApplication::style();
         switch (node->kind) {
-        case Node::Kind::Home: return style->standardIcon(QStyle::SP_DirHomeIcon);
-        case Node::Kind::Drive: return style->standardIcon(QStyle::SP_DriveHDIcon);
-        case Node::Kind::Folder: return style->standardIcon(QStyle::SP_DirIcon);
+        case Node::Kind::Home:
+            return style->standardIcon(QStyle::SP_DirHomeIcon);
+        case Node::Kind::Drive:
+            return style->standardIcon(QStyle::SP_DriveHDIcon);
+        case Node::Kind::Folder:
+            return style->standardIcon(QStyle::SP_DirIcon);
         }
         return {};
     }
@@ -151,8 +157,9 @@ void FolderTreeModel::list(Node* node)
     if (node->listed)
         return;
     node->listed = true;
-    const QFileInfoList folders = QDir(node->path).entryInfoList(
-        QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
+    const QFileInfoList folders =
+        QDir(node->path)
+            .entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
     if (folders.isEmpty())
         return;
     beginInsertRows(indexOfNode(node), 0, static_cast<int>(folders.size()) - 1);

@@ -49,8 +49,7 @@ void MainWindow::connectHelp()
     connect(helpContentsAction, &QAction::triggered, this, [this] { openHelpAt(""); });
     connect(helpIndexAction, &QAction::triggered, this, [this] { openHelpAt("index"); });
     connect(webPageAction, &QAction::triggered, this, [this] { openUrl(kMakerWebAddress); });
-    connect(emailAction, &QAction::triggered, this,
-            [this] { openUrl(makerMailUrl()); });
+    connect(emailAction, &QAction::triggered, this, [this] { openUrl(makerMailUrl()); });
     aboutPage->connectControls();
 }
 

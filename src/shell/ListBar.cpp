@@ -32,7 +32,10 @@ double luminance(const QColor& c)
 // bar's face.
 class ListBarItem : public QToolButton {
 public:
-    explicit ListBarItem(QWidget* parent) : QToolButton(parent) {}
+    explicit ListBarItem(QWidget* parent)
+        : QToolButton(parent)
+    {
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -171,12 +174,21 @@ bool ListBar::moveFocus(QAbstractButton* from, int key)
     int to = here;
     switch (key) {
     case Qt::Key_Up:
-    case Qt::Key_Left: to = std::max(0, here - 1); break;
+    case Qt::Key_Left:
+        to = std::max(0, here - 1);
+        break;
     case Qt::Key_Down:
-    case Qt::Key_Right: to = std::min(last, here + 1); break;
-    case Qt::Key_Home: to = 0; break;
-    case Qt::Key_End: to = last; break;
-    default: return false;
+    case Qt::Key_Right:
+        to = std::min(last, here + 1);
+        break;
+    case Qt::Key_Home:
+        to = 0;
+        break;
+    case Qt::Key_End:
+        to = last;
+        break;
+    default:
+        return false;
     }
     QAbstractButton* next = order[static_cast<size_t>(to)];
     setTabStop(next);

@@ -62,8 +62,8 @@ void drawZip(QPainter& p)
 void drawBolt(QPainter& p)
 {
     QPolygon bolt;
-    bolt << QPoint(19, 2) << QPoint(7, 18) << QPoint(15, 18) << QPoint(11, 30) << QPoint(25, 12)
-         << QPoint(17, 12) << QPoint(22, 2);
+    bolt << QPoint(19, 2) << QPoint(7, 18) << QPoint(15, 18) << QPoint(11, 30) << QPoint(25, 12) << QPoint(17, 12)
+         << QPoint(22, 2);
     p.setPen(QPen(QColor(140, 80, 0), 1.5));
     p.setBrush(QColor(255, 210, 0));
     p.drawPolygon(bolt);
@@ -84,8 +84,8 @@ void drawQuestion(QPainter& p)
 void drawStar(QPainter& p)
 {
     QPolygon star;
-    star << QPoint(16, 2) << QPoint(20, 12) << QPoint(30, 12) << QPoint(22, 19) << QPoint(25, 30)
-         << QPoint(16, 23) << QPoint(7, 30) << QPoint(10, 19) << QPoint(2, 12) << QPoint(12, 12);
+    star << QPoint(16, 2) << QPoint(20, 12) << QPoint(30, 12) << QPoint(22, 19) << QPoint(25, 30) << QPoint(16, 23)
+         << QPoint(7, 30) << QPoint(10, 19) << QPoint(2, 12) << QPoint(12, 12);
     p.setPen(QPen(QColor(150, 100, 0), 1.5));
     p.setBrush(QColor(255, 230, 80));
     p.drawPolygon(star);

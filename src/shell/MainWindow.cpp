@@ -33,9 +33,9 @@ struct PagePlace {
 
 // The Source page keeps its place in the layout; the others are moved when shown.
 const PagePlace kPages[] = {
-    {Page::Source, twipsPoint(1185, 660), " Source"},  {Page::Skip, twipsPoint(1190, 580), " Skip"},
-    {Page::Diz, twipsPoint(1190, 580), " Diz"},         {Page::Nfo, twipsPoint(1190, 580), " Nfo"},
-    {Page::Zip, twipsPoint(1190, 680), " Zip"},         {Page::Progress, twipsPoint(1190, 580), " Zarvo!"},
+    {Page::Source, twipsPoint(1185, 660), " Source"}, {Page::Skip, twipsPoint(1190, 580), " Skip"},
+    {Page::Diz, twipsPoint(1190, 580), " Diz"},       {Page::Nfo, twipsPoint(1190, 580), " Nfo"},
+    {Page::Zip, twipsPoint(1190, 680), " Zip"},       {Page::Progress, twipsPoint(1190, 580), " Zarvo!"},
     {Page::About, twipsPoint(1190, 680), " About"},
 };
 
@@ -83,14 +83,22 @@ MainWindow::~MainWindow() = default;
 QWidget* MainWindow::pageWidget(Page page) const
 {
     switch (page) {
-    case Page::None: return nullptr;
-    case Page::Source: return sourcePage;
-    case Page::Skip: return skipPage;
-    case Page::Diz: return dizPage;
-    case Page::Nfo: return nfoPage;
-    case Page::Zip: return zipPage;
-    case Page::Progress: return progressPage;
-    case Page::About: return aboutPage;
+    case Page::None:
+        return nullptr;
+    case Page::Source:
+        return sourcePage;
+    case Page::Skip:
+        return skipPage;
+    case Page::Diz:
+        return dizPage;
+    case Page::Nfo:
+        return nfoPage;
+    case Page::Zip:
+        return zipPage;
+    case Page::Progress:
+        return progressPage;
+    case Page::About:
+        return aboutPage;
     }
     return nullptr;
 }
@@ -116,12 +124,24 @@ void MainWindow::showPage(Page page)
     switch (page) {
     case Page::None:
         return;
-    case Page::Source: showSourcePage(); return;
-    case Page::Skip: showSkipPage(); return;
-    case Page::Diz: showDizPage(); return;
-    case Page::Nfo: showNfoPage(); return;
-    case Page::Zip: showZipPage(); return;
-    case Page::Progress: showProgressPage(); return;
+    case Page::Source:
+        showSourcePage();
+        return;
+    case Page::Skip:
+        showSkipPage();
+        return;
+    case Page::Diz:
+        showDizPage();
+        return;
+    case Page::Nfo:
+        showNfoPage();
+        return;
+    case Page::Zip:
+        showZipPage();
+        return;
+    case Page::Progress:
+        showProgressPage();
+        return;
     case Page::About:
         HideAllPages();
         ShowAboutPage();

@@ -67,9 +67,9 @@ void MainWindow::buildWindow()
     // Fixed single border: the window takes the size of its contents and
     // cannot be resized or maximised.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowMinimizeButtonHint
-                    | Qt::WindowCloseButtonHint)
-                   & ~Qt::WindowMaximizeButtonHint);
+    setWindowFlags(
+        (windowFlags() | Qt::CustomizeWindowHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) &
+        ~Qt::WindowMaximizeButtonHint);
 }
 
 void MainWindow::buildListBar()
@@ -87,8 +87,8 @@ void MainWindow::buildListBar()
 // The page's name, with the maker's mark at its right end.
 void MainWindow::buildTitlePanel()
 {
-    titlePanel = makePanel(clientArea, "titlePanel", QRect(twipsPoint(1200, 135), QSize(249, 29)),
-                           BevelPanel::Bevel::Raised);
+    titlePanel =
+        makePanel(clientArea, "titlePanel", QRect(twipsPoint(1200, 135), QSize(249, 29)), BevelPanel::Bevel::Raised);
     titlePanel->setText(" Source");
     QFont tf = titlePanel->font();
     tf.setPixelSize(14);

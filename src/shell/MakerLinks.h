@@ -8,6 +8,9 @@ namespace zarvo {
 
 inline constexpr const char* kMakerWebAddress = "https://zarvo32.example.org";
 inline constexpr const char* kMakerEmailAddress = "zarvo32@example.org";
-inline std::string makerMailUrl() { return std::string("mailto:") + kMakerEmailAddress; }
+inline std::string makerMailUrl()
+{
+    return std::string("mailto:") + kMakerEmailAddress;
+}
 
 } // namespace zarvo

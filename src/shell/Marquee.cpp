@@ -27,8 +27,7 @@ Marquee::Marquee(const QString& objectName, QWidget* parent)
 
 std::vector<Marquee::Piece> Marquee::parse(const QString& text)
 {
-    static const QRegularExpression tag(QStringLiteral("<IMG\\s+(\\d+)>"),
-                                        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression tag(QStringLiteral("<IMG\\s+(\\d+)>"), QRegularExpression::CaseInsensitiveOption);
     std::vector<Piece> pieces;
     qsizetype at = 0;
     auto it = tag.globalMatch(text);

@@ -80,8 +80,8 @@ void MainWindow::connectNavigation()
 // menu; a path panel shows its whole path, made absolute, as its tooltip.
 void MainWindow::connectPopupTargets()
 {
-    std::vector<QWidget*> targets = {clientArea,  sourcePage,   skipPage, dizPage, nfoPage,
-                                     zipPage,     progressPage, aboutPage, titlePanel, logoPanel};
+    std::vector<QWidget*> targets = {clientArea, sourcePage,   skipPage,  dizPage,    nfoPage,
+                                     zipPage,    progressPage, aboutPage, titlePanel, logoPanel};
     append(targets, sourcePage->popupTargets());
     append(targets, skipPage->popupTargets());
     append(targets, dizPage->popupTargets());

@@ -86,11 +86,20 @@ Button QtDialogs::message(const Message& m)
 {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     switch (m.icon) {
-    case Icon::None: break;
-    case Icon::Stop: icon = QMessageBox::Critical; break;
-    case Icon::Exclamation: icon = QMessageBox::Warning; break;
-    case Icon::Information: icon = QMessageBox::Information; break;
-    case Icon::Question: icon = QMessageBox::Question; break;
+    case Icon::None:
+        break;
+    case Icon::Stop:
+        icon = QMessageBox::Critical;
+        break;
+    case Icon::Exclamation:
+        icon = QMessageBox::Warning;
+        break;
+    case Icon::Information:
+        icon = QMessageBox::Information;
+        break;
+    case Icon::Question:
+        icon = QMessageBox::Question;
+        break;
     }
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     if (m.buttons == Buttons::OkCancel)
@@ -102,10 +111,14 @@ Button QtDialogs::message(const Message& m)
     text.replace("\r\n", "\n").replace('\r', '\n');
     QMessageBox box(icon, QString::fromStdString(m.title), text, buttons, owner_);
     switch (box.exec()) {
-    case QMessageBox::Cancel: return Button::Cancel;
-    case QMessageBox::Yes: return Button::Yes;
-    case QMessageBox::No: return Button::No;
-    default: return m.buttons == Buttons::YesNo ? Button::No : Button::Ok;
+    case QMessageBox::Cancel:
+        return Button::Cancel;
+    case QMessageBox::Yes:
+        return Button::Yes;
+    case QMessageBox::No:
+        return Button::No;
+    default:
+        return m.buttons == Buttons::YesNo ? Button::No : Button::Ok;
     }
 }
 

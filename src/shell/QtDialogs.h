@@ -11,7 +11,10 @@ namespace zarvo {
 class QtDialogs : public Dialogs {
 public:
     // Dialogs are modal to this window (may be null).
-    explicit QtDialogs(QWidget* owner = nullptr) : owner_(owner) {}
+    explicit QtDialogs(QWidget* owner = nullptr)
+        : owner_(owner)
+    {
+    }
     void setOwner(QWidget* owner) { owner_ = owner; }
     // The folder dialog offers these drives (the home folder first) at the
     // top of its tree.

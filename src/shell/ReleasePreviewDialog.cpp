@@ -6,12 +6,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTextBlockFormat>
 #include <QTextCursor>
+#include <QTextEdit>
 #include <QVBoxLayout>
 #include <cmath>
 #include <optional>
@@ -74,7 +74,9 @@ QString fromUtf8(const std::string& text)
 
 } // namespace
 
-ReleasePreviewDialog::ReleasePreviewDialog(PageHost& host, QWidget* parent) : QDialog(parent), host_(host)
+ReleasePreviewDialog::ReleasePreviewDialog(PageHost& host, QWidget* parent)
+    : QDialog(parent)
+    , host_(host)
 {
     setObjectName("releasePreviewDialog");
     setWindowTitle("Preview release");
@@ -206,9 +208,9 @@ void ReleasePreviewDialog::showChosenZip()
     }
     const PlannedZip& zip = plan_.zips[row];
     const bool asUtf8 = utf8Box->isChecked();
-    dizTitle->setText(fromUtf8(zip.dizNumber.empty() ? "file_id.diz of " + zip.zipName
-                                                     : "file_id.diz of " + zip.zipName + ", numbered " +
-                                                           ShownDizNumber(plan_, zip)));
+    dizTitle->setText(fromUtf8(zip.dizNumber.empty()
+                                   ? "file_id.diz of " + zip.zipName
+                                   : "file_id.diz of " + zip.zipName + ", numbered " + ShownDizNumber(plan_, zip)));
     showBlockArt(dizView, shownText(zip.diz, asUtf8));
     nfoTitle->setText(fromUtf8(zip.nfoName.empty() ? "No nfo in " + zip.zipName
                                                    : zip.nfoName + " in " + zip.zipName + ", with the tag line"));

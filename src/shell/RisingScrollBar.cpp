@@ -42,11 +42,20 @@ void RisingScrollBar::mirrorStep(int action)
         return;
     // The position already moved (and was clamped); the value has not yet.
     switch (action) {
-    case SliderSingleStepAdd: setSliderPosition(value() - singleStep()); break;
-    case SliderSingleStepSub: setSliderPosition(value() + singleStep()); break;
-    case SliderPageStepAdd: setSliderPosition(value() - pageStep()); break;
-    case SliderPageStepSub: setSliderPosition(value() + pageStep()); break;
-    default: break;
+    case SliderSingleStepAdd:
+        setSliderPosition(value() - singleStep());
+        break;
+    case SliderSingleStepSub:
+        setSliderPosition(value() + singleStep());
+        break;
+    case SliderPageStepAdd:
+        setSliderPosition(value() - pageStep());
+        break;
+    case SliderPageStepSub:
+        setSliderPosition(value() + pageStep());
+        break;
+    default:
+        break;
     }
 }
 

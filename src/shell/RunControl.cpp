@@ -101,8 +101,8 @@ void MainWindow::startRun()
     const RunSnapshot& snapshot = run_->snapshot.emplace(RunSnapshot{job_, places_});
     setJobEditable(false);
     RunContext context{snapshot.job, state_, snapshot.places, *this};
-    RunPorts runPorts{*ports_.dialogs, *ports_.launcher, *ports_.processes, *ports_.zipWriter, *ports_.clock,
-                      *ports_.sound};
+    RunPorts runPorts{*ports_.dialogs,   *ports_.launcher, *ports_.processes,
+                      *ports_.zipWriter, *ports_.clock,    *ports_.sound};
     const RunResult result = RunPackaging(context, runPorts);
     setJobEditable(true);
     run_->snapshot.reset();

@@ -14,7 +14,10 @@
 namespace zarvo {
 
 struct RunResources {
-    explicit RunResources(const std::filesystem::path& programDir) : processes(programDir) {}
+    explicit RunResources(const std::filesystem::path& programDir)
+        : processes(programDir)
+    {
+    }
 
     PosixProcessRunner processes;
     ParallelZipWriter writer;

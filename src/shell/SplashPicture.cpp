@@ -18,10 +18,10 @@ QPainterPath shieldPath(const QRectF& r)
     p.quadTo(r.left() + r.width() * 0.25, r.top() + notch * 0.2, r.center().x(), r.top());
     p.quadTo(r.right() - r.width() * 0.25, r.top() + notch * 0.2, r.right(), r.top() + notch);
     p.lineTo(r.right(), r.top() + r.height() * 0.52);
-    p.cubicTo(r.right(), r.top() + r.height() * 0.80, r.center().x() + r.width() * 0.20,
-              r.top() + r.height() * 0.92, r.center().x(), r.bottom());
-    p.cubicTo(r.center().x() - r.width() * 0.20, r.top() + r.height() * 0.92, r.left(),
-              r.top() + r.height() * 0.80, r.left(), r.top() + r.height() * 0.52);
+    p.cubicTo(r.right(), r.top() + r.height() * 0.80, r.center().x() + r.width() * 0.20, r.top() + r.height() * 0.92,
+              r.center().x(), r.bottom());
+    p.cubicTo(r.center().x() - r.width() * 0.20, r.top() + r.height() * 0.92, r.left(), r.top() + r.height() * 0.80,
+              r.left(), r.top() + r.height() * 0.52);
     p.closeSubpath();
     return p;
 }

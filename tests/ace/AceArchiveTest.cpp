@@ -20,17 +20,25 @@ using acetest::treeDifference;
 
 namespace {
 
-std::string noise(std::size_t size, unsigned seed) {
+std::string noise(std::size_t size, unsigned seed)
+{
     std::mt19937 rng(seed);
     std::string bytes(size, '\0');
-    for (auto& b : bytes) b = static_cast<char>(rng());
+    for (auto& b : bytes)
+        b = static_cast<char>(rng());
     return bytes;
 }
 
 enum class Extractor { Unace, Unar };
 
-std::string extractorName(Extractor e) { return e == Extractor::Unace ? "unace" : "unar"; }
-void PrintTo(Extractor e, std::ostream* os) { *os << extractorName(e); }
+std::string extractorName(Extractor e)
+{
+    return e == Extractor::Unace ? "unace" : "unar";
+}
+void PrintTo(Extractor e, std::ostream* os)
+{
+    *os << extractorName(e);
+}
 
 // The source lies deep below the packager's folders; the archive holds only its
 // own name and what is below it.
@@ -42,7 +50,8 @@ public:
     fs::path archive() const { return out() / "demo.ace"; }
     fs::path root() const { return dir_.path(); }
 
-    void file(const std::string& rel, const std::string& bytes) const {
+    void file(const std::string& rel, const std::string& bytes) const
+    {
         dir_.file(std::string(kSourceBelowRoot) + "/" + rel, bytes);
     }
     void folder(const std::string& rel) const { dir_.folder(std::string(kSourceBelowRoot) + "/" + rel); }
@@ -50,38 +59,46 @@ public:
     Workspace() { fs::create_directories(out()); }
 
     acetest::ProgramResult ace(const std::vector<std::string>& options, const std::vector<std::string>& sourceWords,
-                               const std::string& listSwitch = "") const {
+                               const std::string& listSwitch = "") const
+    {
         std::vector<std::string> argv{ACE_PROGRAM, "a", "-r", "-y"};
         argv.insert(argv.end(), options.begin(), options.end());
         argv.push_back(archive().string());
         argv.insert(argv.end(), sourceWords.begin(), sourceWords.end());
-        if (!listSwitch.empty()) argv.push_back(listSwitch);
+        if (!listSwitch.empty())
+            argv.push_back(listSwitch);
         return runProgram(argv, root());
     }
 
-    std::vector<std::string> outputNames() const {
+    std::vector<std::string> outputNames() const
+    {
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(out())) names.push_back(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(out()))
+            names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
 
     // Extracts into a fresh folder and returns it.
-    fs::path extract(Extractor extractor) const {
+    fs::path extract(Extractor extractor) const
+    {
         const fs::path dest = root() / ("extracted-" + extractorName(extractor));
         fs::create_directories(dest);
-        const auto result = extractor == Extractor::Unace
-                                ? runProgram({"unace", "x", "-y", archive().string()}, dest)
-                                : runProgram({"unar", "-q", "-D", "-f", "-o", dest.string(), archive().string()}, root());
+        const auto result =
+            extractor == Extractor::Unace
+                ? runProgram({"unace", "x", "-y", archive().string()}, dest)
+                : runProgram({"unar", "-q", "-D", "-f", "-o", dest.string(), archive().string()}, root());
         EXPECT_EQ(result.exitCode, 0) << result.output;
         return dest;
     }
 
     // Extracts and expects one top entry, `top`; gives its path.
-    fs::path extractUnder(Extractor extractor, const std::string& top = "game") const {
+    fs::path extractUnder(Extractor extractor, const std::string& top = "game") const
+    {
         const fs::path dest = extract(extractor);
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dest)) names.push_back(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(dest))
+            names.push_back(e.path().filename().string());
         EXPECT_EQ(names, std::vector<std::string>{top}) << "the archive holds the source's own name only";
         return dest / top;
     }
@@ -91,28 +108,32 @@ private:
 };
 
 // unar reads ACE through its libxad client; on some builds it lists no entry at all.
-bool unarReadsAce() {
+bool unarReadsAce()
+{
     static const bool reads = [] {
         Workspace ws;
         ws.file("probe.txt", "probe");
-        if (ws.ace({"-m0"}, {ws.source().string()}).exitCode != 0) return false;
+        if (ws.ace({"-m0"}, {ws.source().string()}).exitCode != 0)
+            return false;
         return runProgram({"lsar", ws.archive().string()}, ws.root()).output.find("probe.txt") != std::string::npos;
     }();
     return reads;
 }
 
 // Why the extractor cannot check anything here; empty when it can.
-std::string extractorMissing(Extractor extractor) {
+std::string extractorMissing(Extractor extractor)
+{
     const std::string name = extractorName(extractor);
-    if (!programAvailable(name)) return name + " is not installed";
+    if (!programAvailable(name))
+        return name + " is not installed";
     if (extractor == Extractor::Unar && !unarReadsAce())
         return "this unar lists no entries of ACE archives (not even of a one-file archive), so it cannot check them";
     return "";
 }
 
-#define SKIP_WITHOUT(extractor)                                                   \
-    if (const std::string why = extractorMissing(extractor); !why.empty()) {     \
-        GTEST_SKIP() << why;                                                      \
+#define SKIP_WITHOUT(extractor)                                                                                        \
+    if (const std::string why = extractorMissing(extractor); !why.empty()) {                                           \
+        GTEST_SKIP() << why;                                                                                           \
     }
 
 // ---- the layouts: one archive, floppy volumes, volumes far smaller than the files
@@ -121,11 +142,12 @@ struct LayoutCase {
     std::string name;
     std::vector<std::string> options;
     std::size_t minVolumes;
-    std::uint64_t volumeLimit;  // 0: one archive
+    std::uint64_t volumeLimit; // 0: one archive
     std::function<void(const Workspace&)> fill;
 };
 
-void mixedTree(const Workspace& ws) {
+void mixedTree(const Workspace& ws)
+{
     ws.file("readme.txt", "release notes\r\n");
     ws.file("empty.dat", "");
     ws.folder("empty folder");
@@ -134,9 +156,10 @@ void mixedTree(const Workspace& ws) {
     ws.folder("data/deep/nothing here");
 }
 
-void floppySet(const Workspace& ws) {
+void floppySet(const Workspace& ws)
+{
     mixedTree(ws);
-    ws.file("cd/track01.bin", noise(2'000'000, 3));  // larger than one volume
+    ws.file("cd/track01.bin", noise(2'000'000, 3)); // larger than one volume
     ws.file("cd/track02.bin", noise(900'000, 4));
     ws.folder("cd/empty");
     ws.file("cd/track03.bin", noise(600'000, 5));
@@ -144,16 +167,19 @@ void floppySet(const Workspace& ws) {
 
 // Folder entries and empty files can never end a volume: the writer must split the
 // file before them even when it would fit.
-void entriesThatCannotEndAVolume(const Workspace& ws) {
+void entriesThatCannotEndAVolume(const Workspace& ws)
+{
     ws.file("a.bin", noise(5'000, 6));
-    for (int i = 0; i < 12; ++i) ws.folder("b/dir" + std::to_string(i));
+    for (int i = 0; i < 12; ++i)
+        ws.folder("b/dir" + std::to_string(i));
     ws.file("b/one.byte", "x");
     ws.file("b/two.bytes", "xy");
     ws.file("b/zero", "");
     ws.file("c.bin", noise(3'333, 7));
 }
 
-const std::vector<LayoutCase>& layoutCases() {
+const std::vector<LayoutCase>& layoutCases()
+{
     static const std::vector<LayoutCase> cases{
         {"SingleArchive", {"-m3"}, 1, 0, mixedTree},
         {"FloppyVolumes", {"-v1440", "-m0"}, 3, 1'440'000, floppySet},
@@ -163,11 +189,15 @@ const std::vector<LayoutCase>& layoutCases() {
     return cases;
 }
 
-void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LayoutCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class AceLayoutTest : public ::testing::TestWithParam<std::tuple<Extractor, LayoutCase>> {};
 
-TEST_P(AceLayoutTest, ExtractsToTheSourceByteForByte) {
+TEST_P(AceLayoutTest, ExtractsToTheSourceByteForByte)
+{
     const auto& [extractor, layout] = GetParam();
     SKIP_WITHOUT(extractor);
     Workspace ws;
@@ -197,7 +227,8 @@ TEST_P(AceLayoutTest, ExtractsToTheSourceByteForByte) {
     EXPECT_EQ(treeDifference(ws.source(), ws.extractUnder(extractor)), "");
 }
 
-std::string layoutTestName(const ::testing::TestParamInfo<AceLayoutTest::ParamType>& info) {
+std::string layoutTestName(const ::testing::TestParamInfo<AceLayoutTest::ParamType>& info)
+{
     return extractorName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
 }
 
@@ -210,7 +241,8 @@ INSTANTIATE_TEST_SUITE_P(Extractors, AceLayoutTest,
 
 class AceStageInputTest : public ::testing::TestWithParam<Extractor> {};
 
-TEST_P(AceStageInputTest, LeavesOutTheFoldersAndFilesTheListNames) {
+TEST_P(AceStageInputTest, LeavesOutTheFoldersAndFilesTheListNames)
+{
     SKIP_WITHOUT(GetParam());
     Workspace ws;
     mixedTree(ws);
@@ -227,7 +259,8 @@ TEST_P(AceStageInputTest, LeavesOutTheFoldersAndFilesTheListNames) {
     EXPECT_EQ(treeDifference(ws.source(), ws.extractUnder(GetParam()), {"skip", "keep/drop.txt"}), "");
 }
 
-TEST_P(AceStageInputTest, TakesASourceWithSpacesGivenAsSeveralWords) {
+TEST_P(AceStageInputTest, TakesASourceWithSpacesGivenAsSeveralWords)
+{
     SKIP_WITHOUT(GetParam());
     Workspace ws;
     const fs::path spaced = ws.root() / "my old games";
@@ -242,7 +275,8 @@ TEST_P(AceStageInputTest, TakesASourceWithSpacesGivenAsSeveralWords) {
     EXPECT_EQ(treeDifference(spaced, ws.extractUnder(GetParam(), "my old games")), "");
 }
 
-TEST_P(AceStageInputTest, AnImageIsStoredByItsOwnName) {
+TEST_P(AceStageInputTest, AnImageIsStoredByItsOwnName)
+{
     SKIP_WITHOUT(GetParam());
     Workspace ws;
     ws.file("disc.iso", noise(40'000, 12));
@@ -258,7 +292,8 @@ TEST_P(AceStageInputTest, AnImageIsStoredByItsOwnName) {
 
 // Links are packed as what they point to, files and folders alike, each path once
 // more; a link back to a folder above it is not followed round again.
-TEST_P(AceStageInputTest, StoresWhatLinksPointTo) {
+TEST_P(AceStageInputTest, StoresWhatLinksPointTo)
+{
     SKIP_WITHOUT(GetParam());
     Workspace ws;
     ws.file("own.txt", "own");
@@ -291,26 +326,30 @@ INSTANTIATE_TEST_SUITE_P(Extractors, AceStageInputTest, ::testing::Values(Extrac
 
 struct FailureCase {
     std::string name;
-    std::function<std::vector<std::string>(const Workspace&)> prepare;  // the source words
+    std::function<std::vector<std::string>(const Workspace&)> prepare; // the source words
     std::vector<std::string> options;
 };
 
-const std::vector<FailureCase>& failureCases() {
+const std::vector<FailureCase>& failureCases()
+{
     static const std::vector<FailureCase> cases{
-        {"MissingSource", [](const Workspace& ws) { return std::vector<std::string>{(ws.root() / "nope").string()}; },
+        {"MissingSource",
+         [](const Workspace& ws) { return std::vector<std::string>{(ws.root() / "nope").string()}; },
          {"-m0"}},
         {"VolumeTooSmallForTheFolderEntries",
          [](const Workspace& ws) {
-             for (int i = 0; i < 40; ++i) ws.folder("d" + std::to_string(i));
+             for (int i = 0; i < 40; ++i)
+                 ws.folder("d" + std::to_string(i));
              ws.file("z.bin", noise(5'000, 10));
              return std::vector<std::string>{ws.source().string()};
          },
          {"-v1", "-m0"}},
         {"NameTooLongForTheFormat",
          [](const Workspace& ws) {
-             ws.file("first.bin", noise(3'000'000, 11));  // some volumes are complete before the failure
+             ws.file("first.bin", noise(3'000'000, 11)); // some volumes are complete before the failure
              std::string deep;
-             for (int i = 0; i < 6; ++i) deep += std::string(100, 'n') + "/";
+             for (int i = 0; i < 6; ++i)
+                 deep += std::string(100, 'n') + "/";
              ws.file("z/" + deep + "leaf.txt", "x");
              return std::vector<std::string>{ws.source().string()};
          },
@@ -319,11 +358,15 @@ const std::vector<FailureCase>& failureCases() {
     return cases;
 }
 
-void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FailureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class AceFailureTest : public ::testing::TestWithParam<FailureCase> {};
 
-TEST_P(AceFailureTest, FailsWithOneLineAndRemovesWhatItWrote) {
+TEST_P(AceFailureTest, FailsWithOneLineAndRemovesWhatItWrote)
+{
     Workspace ws;
     const auto words = GetParam().prepare(ws);
     const auto result = ws.ace(GetParam().options, words);
@@ -337,7 +380,8 @@ TEST_P(AceFailureTest, FailsWithOneLineAndRemovesWhatItWrote) {
 INSTANTIATE_TEST_SUITE_P(Cases, AceFailureTest, ::testing::ValuesIn(failureCases()),
                          [](const auto& info) { return info.param.name; });
 
-TEST(AceCommandLine, OddArgumentsShowTheHelpThatSaysItStores) {
+TEST(AceCommandLine, OddArgumentsShowTheHelpThatSaysItStores)
+{
     zarvo::TempDir dir;
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{}, {"x"}, {"a", "-r", "-y", "-m0"}, {"a", "-q", "-m0", "demo.ace", "src"}}) {
@@ -350,4 +394,4 @@ TEST(AceCommandLine, OddArgumentsShowTheHelpThatSaysItStores) {
     }
 }
 
-}  // namespace
+} // namespace

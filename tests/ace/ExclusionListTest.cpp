@@ -15,14 +15,14 @@ struct ExclusionCase {
     bool excluded;
 };
 
-TEST(ExclusionList, LeavesOutTheNamedPathsAndWhatIsBelowThem) {
-    const char* mixed =
-        "/src/game/skip/*.*\r\n"
-        "docs\\manual/*\r"
-        "/src/game/keep/drop.txt\n"
-        "/src/game/Case/*.*\r\n"
-        "sub/../other\r\n"
-        "\r\n\r\n";
+TEST(ExclusionList, LeavesOutTheNamedPathsAndWhatIsBelowThem)
+{
+    const char* mixed = "/src/game/skip/*.*\r\n"
+                        "docs\\manual/*\r"
+                        "/src/game/keep/drop.txt\n"
+                        "/src/game/Case/*.*\r\n"
+                        "sub/../other\r\n"
+                        "\r\n\r\n";
     const ExclusionCase cases[] = {
         {mixed, "/src/game/skip", true},
         {mixed, "/src/game/skip/inner/x.bin", true},
@@ -32,7 +32,7 @@ TEST(ExclusionList, LeavesOutTheNamedPathsAndWhatIsBelowThem) {
         {mixed, "/src/game/docs", false},
         {mixed, "/src/game/keep/drop.txt", true},
         {mixed, "/src/game/keep/drop.txt.bak", false},
-        {mixed, "/src/game/keep/drop.txt/inner", true},  // a plain path naming a folder
+        {mixed, "/src/game/keep/drop.txt/inner", true}, // a plain path naming a folder
         {mixed, "/src/game/keep/stay.txt", false},
         {mixed, "/src/game/keep", false},
         {mixed, "/src/game/case/x", false},
@@ -40,7 +40,7 @@ TEST(ExclusionList, LeavesOutTheNamedPathsAndWhatIsBelowThem) {
         {mixed, "/src/game/other/y", true},
         {mixed, "/src/game", false},
         {mixed, "/", false},
-        {"*.*", "/src/game/any/file", true},  // the source itself
+        {"*.*", "/src/game/any/file", true}, // the source itself
         {"*.*", "/src/game", true},
         {"*.*", "/src/gamex", false},
         {"*.*", "/src", false},
@@ -56,4 +56,4 @@ TEST(ExclusionList, LeavesOutTheNamedPathsAndWhatIsBelowThem) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -9,7 +9,7 @@ namespace acetest {
 
 struct ProgramResult {
     int exitCode = -1;
-    std::string output;  // standard output and error together
+    std::string output; // standard output and error together
 };
 
 ProgramResult runProgram(const std::vector<std::string>& argv, const std::filesystem::path& workingDir);
@@ -17,4 +17,4 @@ ProgramResult runProgram(const std::vector<std::string>& argv, const std::filesy
 // Found on PATH?
 bool programAvailable(const std::string& name);
 
-}  // namespace acetest
+} // namespace acetest

@@ -13,4 +13,4 @@ namespace acetest {
 std::string treeDifference(const std::filesystem::path& expected, const std::filesystem::path& actual,
                            const std::set<std::string>& leftOut = {});
 
-}  // namespace acetest
+} // namespace acetest

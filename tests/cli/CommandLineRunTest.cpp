@@ -24,8 +24,8 @@
 #include "CompleteJob.h"
 #include "Fakes.h"
 #include "ProgramFolder.h"
-#include "SmallDrive.h"
 #include "ReadOnlyMount.h"
+#include "SmallDrive.h"
 #include "SourceTree.h"
 #include "TempDir.h"
 #include "ZipContents.h"
@@ -76,9 +76,23 @@ protected:
                                       const std::string& zipFolder = "zips") const
     {
         return {
-            "Zarvo32 script - 09-05-1998  07:08:09", "Source: " + p(source), "Skip: ", "",
-            "Diz: " + p("file_id.diz"), "AutoN: False", "Col: ", "Lin: ", "Nfo: " + p(nfo), " 1st: 0",
-            " File:False", " Extra:", "Zip: " + p(zipFolder), " name:demo", " Size: 1", " Solid: 3", " Extra: 0",
+            "Zarvo32 script - 09-05-1998  07:08:09",
+            "Source: " + p(source),
+            "Skip: ",
+            "",
+            "Diz: " + p("file_id.diz"),
+            "AutoN: False",
+            "Col: ",
+            "Lin: ",
+            "Nfo: " + p(nfo),
+            " 1st: 0",
+            " File:False",
+            " Extra:",
+            "Zip: " + p(zipFolder),
+            " name:demo",
+            " Size: 1",
+            " Solid: 3",
+            " Extra: 0",
         };
     }
 
@@ -329,7 +343,8 @@ protected:
 };
 
 // Block art in code page 437 and colour escapes, as comment files hold.
-const std::string kBlockArt = "\xDB\xDB\xB2\xB1\xB0 \x1B[1;36mdemo\x1B[0m \xB0\xB1\xB2\xDB\xDB\r\n\xC9\xCD\xCD\xBB\x80\xFF\r\n";
+const std::string kBlockArt =
+    "\xDB\xDB\xB2\xB1\xB0 \x1B[1;36mdemo\x1B[0m \xB0\xB1\xB2\xDB\xDB\r\n\xC9\xCD\xCD\xBB\x80\xFF\r\n";
 
 } // namespace
 
@@ -410,8 +425,8 @@ TEST_F(CommandLineRun, UnattendedStartsThatCannotRunEndWithAFailureStatus)
         std::string argument;
         const char* why; // a piece of the line on standard error
     } cases[] = {
-        {"!" + complete, "nfo"},                        // the same script, its nfo gone
-        {"!", "can't be opened"},                       // no path at all
+        {"!" + complete, "nfo"},                      // the same script, its nfo gone
+        {"!", "can't be opened"},                     // no path at all
         {"!\"" + complete + "\"", "can't be opened"}, // the quotes are part of the path
     };
     for (const auto& c : cases) {
@@ -465,8 +480,7 @@ TEST_F(CommandLineRun, ARunThatCouldNotFinishIsRefusedBeforeAnyWorkFolder)
         std::function<void()> take;
         std::function<std::string()> errors;
     } cases[] = {
-        {"nfo", [&] { fs::remove(p("rel.nfo")); },
-         [&] { return "the nfo \"" + p("rel.nfo") + "\" does not exist\n"; }},
+        {"nfo", [&] { fs::remove(p("rel.nfo")); }, [&] { return "the nfo \"" + p("rel.nfo") + "\" does not exist\n"; }},
         {"diz", [&] { fs::remove(p("file_id.diz")); },
          [&] { return "the diz \"" + p("file_id.diz") + "\" does not exist\n"; }},
         {"extra file", [&] { writeLines(p("job.rip"), extraJob("True", p("gone.txt"))); },
@@ -562,9 +576,9 @@ TEST_F(CommandLineRun, CopiesFromTwoProgramFoldersRunSideBySide)
         GTEST_SKIP() << "rar is not installed";
     const fs::path programB = dir.path() / "programB";
     fs::copy(program, programB, fs::copy_options::recursive);
-    const fs::path waitingRar = dir.file("program/rar", "#!/bin/sh\n: > '" + p("rar-waiting") + "'\nwhile [ ! -e '" +
-                                                            p("rar-go") + "' ]; do sleep 0.05; done\nexec '" +
-                                                            rar.toStdString() + "' \"$@\"\n");
+    const fs::path waitingRar =
+        dir.file("program/rar", "#!/bin/sh\n: > '" + p("rar-waiting") + "'\nwhile [ ! -e '" + p("rar-go") +
+                                    "' ]; do sleep 0.05; done\nexec '" + rar.toStdString() + "' \"$@\"\n");
     fs::permissions(waitingRar, fs::perms::owner_all);
     dir.folder("zipsB");
     const std::string jobA = script("rel.nfo", "src", "zips", "a.rip");
@@ -635,7 +649,7 @@ TEST_F(CommandLineRun, RarSetOfMoreThan99VolumesHoldsOnePartInEachZipInOrder)
         GTEST_SKIP() << "rar is not installed";
     writeNoiseFile(dir.path() / "src/data.bin", 150000000, 21);
     auto lines = jobLines();
-    lines[14] = " Size: 3"; // 1.44 MB
+    lines[14] = " Size: 3";  // 1.44 MB
     lines[15] = " Solid: 0"; // stored: the test stays quick
     ASSERT_TRUE(writeLines(p("big.rip"), lines));
 
@@ -795,7 +809,8 @@ TEST_F(CommandLineRun, AnArchiverThatStopsPartWayEndsWithStatusTwoAndItsReason)
         std::vector<std::string> left;
         std::string line;
     } cases[] = {
-        {"5:2", {"demo.part1.rar", "demo.part2.rar"},
+        {"5:2",
+         {"demo.part1.rar", "demo.part2.rar"},
          "rar ended with status 5: Write error in the file " + (work / "demo.part3.rar").string() + "\n"},
         {"6:0", {}, "rar ended with status 6: Write error in the file " + (work / "demo.part1.rar").string() + "\n"},
     };
@@ -874,7 +889,8 @@ TEST_F(CommandLineRun, RarOnAWorkDriveThatFillsUpEndsWithItsWriteError)
     EXPECT_EQ(e.status, 2);
     EXPECT_EQ(lineCount(e.errors), 1u) << e.errors;
     const fs::path work = dir.path() / "home/Zarvo001";
-    EXPECT_EQ(e.errors, "rar ended with status 5: Write error in the file " + (work / "demo.part3.rar").string() + "\n");
+    EXPECT_EQ(e.errors,
+              "rar ended with status 5: Write error in the file " + (work / "demo.part3.rar").string() + "\n");
     EXPECT_EQ(e.output, "");
     EXPECT_TRUE(zips().empty());
     EXPECT_EQ(FileNamesIn(work), (std::vector<std::string>{"demo.part1.rar", "demo.part2.rar"}));
@@ -901,9 +917,8 @@ TEST_F(CommandLineRun, ASignalEndsTheRunWithStatusTwoAndNoPartialFile)
         const char* name;
         Stage stage;
     } cases[] = {
-        {SIGTERM, "SIGTERM", Stage::Archiver}, {SIGINT, "SIGINT", Stage::Archiver},
-        {SIGHUP, "SIGHUP", Stage::Archiver},   {SIGTERM, "SIGTERM", Stage::Zips},
-        {SIGHUP, "SIGHUP", Stage::Zips},
+        {SIGTERM, "SIGTERM", Stage::Archiver}, {SIGINT, "SIGINT", Stage::Archiver}, {SIGHUP, "SIGHUP", Stage::Archiver},
+        {SIGTERM, "SIGTERM", Stage::Zips},     {SIGHUP, "SIGHUP", Stage::Zips},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.stage == Stage::Archiver ? " in the archiver" : " in the zips"));
@@ -916,7 +931,8 @@ TEST_F(CommandLineRun, ASignalEndsTheRunWithStatusTwoAndNoPartialFile)
             archiver = archiverWriting(process, 2);
             ASSERT_TRUE(archiver) << "the archiver did not get going";
         } else {
-            ASSERT_TRUE(waitWhileRunning(process, [&] { return unfinishedZipIn(dir.path() / "zips"); }, 1))
+            ASSERT_TRUE(waitWhileRunning(
+                process, [&] { return unfinishedZipIn(dir.path() / "zips"); }, 1))
                 << "no zip was begun";
         }
         ::kill(static_cast<pid_t>(process.processId()), c.sig);
@@ -959,7 +975,8 @@ TEST_F(CommandLineRun, AKillWhileZipsAreBegunLeavesNoZipThatIsNotWhole)
     start(process, "!" + job);
     const auto archiver = archiverWriting(process, 1);
     ASSERT_TRUE(archiver) << "the archiver did not get going";
-    ASSERT_TRUE(waitWhileRunning(process, [&] { return unfinishedZipIn(dir.path() / "zips"); }, 1))
+    ASSERT_TRUE(waitWhileRunning(
+        process, [&] { return unfinishedZipIn(dir.path() / "zips"); }, 1))
         << "no zip was begun";
     EXPECT_FALSE(hasEnded(*archiver)) << "the zip was begun while the archiver wrote";
     process.kill();
@@ -1028,8 +1045,8 @@ TEST_F(CommandLineRun, TheChecksumFileOfADatedReleasePassesCksfv)
     ASSERT_TRUE(e.finished);
     EXPECT_EQ(e.status, 0) << e.errors;
     EXPECT_EQ(e.errors, "");
-    ASSERT_EQ(zips(), (std::vector<std::string>{"demo09598.sfv", "demo0959801.zip", "demo0959802.zip",
-                                                "demo0959803.zip"}));
+    ASSERT_EQ(zips(),
+              (std::vector<std::string>{"demo09598.sfv", "demo0959801.zip", "demo0959802.zip", "demo0959803.zip"}));
     const std::string sfv = readBytes(p("zips/demo09598.sfv")).value_or("");
     EXPECT_TRUE(sfv.starts_with("; Zarvo32 v3.15 1998-09-05\r\ndemo0959801.zip ")) << sfv;
     EXPECT_EQ(lineCount(sfv), 4u);
@@ -1103,8 +1120,8 @@ TEST_F(CommandLineRun, AnotherUsersFilesInASharedZipFolderCannotBlockOrTakeTheRu
     const Ended e = run("!" + script());
     ASSERT_TRUE(e.finished);
     EXPECT_EQ(e.status, 0) << e.errors;
-    EXPECT_EQ(zips(), (std::vector<std::string>{"demo01.zip", "demo01.zip.partial", "demo02.zip",
-                                                "demo02.zip.partial", "demo03.zip"}));
+    EXPECT_EQ(zips(), (std::vector<std::string>{"demo01.zip", "demo01.zip.partial", "demo02.zip", "demo02.zip.partial",
+                                                "demo03.zip"}));
     EXPECT_EQ(readBytes(planted), "theirs");
     EXPECT_TRUE(fs::is_symlink(zipFolder / "demo02.zip.partial"));
     EXPECT_EQ(readBytes(target), "their target");
@@ -1256,8 +1273,9 @@ TEST_F(CommandLineRun, HelpAndVersionPrintTheirTextAndEndAtOnce)
         const char* argument;
         std::vector<std::string> pieces;
     } cases[] = {
-        {"--help", {"Usage: zarvo32 ", "'!SCRIPT'", "'$SCRIPT'", "Exit status:", "zarvo32 --check SCRIPT", "\n  3  another copy",
-                    "Zarvo32.ini", "\n  " + folder + "\n"}},
+        {"--help",
+         {"Usage: zarvo32 ", "'!SCRIPT'", "'$SCRIPT'", "Exit status:", "zarvo32 --check SCRIPT", "\n  3  another copy",
+          "Zarvo32.ini", "\n  " + folder + "\n"}},
         {"--version", {"Zarvo32 v3.15\n"}},
     };
     for (const auto& c : cases) {
@@ -1536,13 +1554,12 @@ TEST_F(CommandLineRun, CheckPrintsThePlanAndWritesNothing)
     EXPECT_EQ(planned.status, 0) << planned.errors;
     EXPECT_EQ(planned.errors, "");
     // Compression 3: the count is an upper bound.
-    EXPECT_EQ(linesOf(planned.output),
-              (std::vector<std::string>{
-                  "demo01.zip  demo.part1.rar ~0.50 MB, file_id.diz 01/~03, rel.nfo",
-                  "demo02.zip  demo.part2.rar ~0.50 MB, file_id.diz 02/~03, rel.nfo",
-                  "demo03.zip  demo.part3.rar ~0.31 MB, file_id.diz 03/~03, rel.nfo",
-                  linesOf(planned.output).at(3),
-              }))
+    EXPECT_EQ(linesOf(planned.output), (std::vector<std::string>{
+                                           "demo01.zip  demo.part1.rar ~0.50 MB, file_id.diz 01/~03, rel.nfo",
+                                           "demo02.zip  demo.part2.rar ~0.50 MB, file_id.diz 02/~03, rel.nfo",
+                                           "demo03.zip  demo.part3.rar ~0.31 MB, file_id.diz 03/~03, rel.nfo",
+                                           linesOf(planned.output).at(3),
+                                       }))
         << planned.output;
     EXPECT_TRUE(linesOf(planned.output).at(3).starts_with("~3 zips (1 to 3), source 1,300,009 bytes, release ~"))
         << planned.output;
@@ -1711,8 +1728,8 @@ TEST_F(ReadByOtherReaders, EveryMemberWithItsBytesModeAndTimeInAnotherTimeZone)
         {"utf-8 caf\xC3\xA9.txt", "utf-8\n", fs::perms(0644), 1000000000},
         {"tool.sh", "#!/bin/sh\necho tool\n", fs::perms(0755), 1000000000},
         {"secret.txt", "key\n", fs::perms(0600), 1000000000},
-        {"1975.txt", "old\n", fs::perms(0644), 173448000},   // 1975-07-01 12:00 UTC
-        {"odd.txt", "odd\n", fs::perms(0644), 1000000001},   // 2001-09-09 01:46:41 UTC
+        {"1975.txt", "old\n", fs::perms(0644), 173448000},     // 1975-07-01 12:00 UTC
+        {"odd.txt", "odd\n", fs::perms(0644), 1000000001},     // 2001-09-09 01:46:41 UTC
         {"2100.txt", "future\n", fs::perms(0644), 4102488000}, // 2100-01-01 12:00 UTC
         {"empty.txt", "", fs::perms(0644), 1000000000},
     };
@@ -1758,9 +1775,10 @@ TEST_F(ReadByOtherReaders, EveryMemberWithItsBytesModeAndTimeInAnotherTimeZone)
         SCOPED_TRACE("python3");
         // `zip` in the writing time zone gives the DOS times to compare with.
         const std::string byZip = p("tmp/by-zip.zip");
-        const bool zipThere = std::system(("cd '" + folder.string() + "' && TZ=EST5 zip -q -6 -X '" + byZip +
-                                           "' * > /dev/null 2>&1")
-                                              .c_str()) == 0;
+        const bool zipThere =
+            std::system(
+                ("cd '" + folder.string() + "' && TZ=EST5 zip -q -6 -X '" + byZip + "' * > /dev/null 2>&1").c_str()) ==
+            0;
         ASSERT_TRUE(writeBytes(p("tmp/listing.py"), kZipfileListing));
         const auto listed = read("python3 '" + p("tmp/listing.py") + "' '" + zip + "' '" +
                                  (zipThere ? byZip : std::string()) + "' '" + folder.string() + "'");
@@ -1774,7 +1792,8 @@ TEST_F(ReadByOtherReaders, EveryMemberWithItsBytesModeAndTimeInAnotherTimeZone)
         std::istringstream lines(ours);
         size_t count = 0;
         for (std::string hex, mode, date, time, same; lines >> hex >> mode >> date >> time >> same; ++count) {
-            const auto x = std::find_if(extras.begin(), extras.end(), [&](const Extra& x) { return hexOf(x.name) == hex; });
+            const auto x =
+                std::find_if(extras.begin(), extras.end(), [&](const Extra& x) { return hexOf(x.name) == hex; });
             if (x == extras.end())
                 continue; // the volume, the diz and the nfo: read whole, their CRC checked
             SCOPED_TRACE(x->name);
@@ -1808,8 +1827,9 @@ TEST_F(ReadByOtherReaders, SeventyThousandExtraFilesUnderALimitOf256OpenFiles)
     QProcess process;
     process.setProcessEnvironment(environment());
     process.setWorkingDirectory(QString::fromStdString(dir.path().string()));
-    process.start("/bin/sh", {"-c", "ulimit -n 256 && exec \"$0\" \"$1\"", QString::fromStdString((program / "zarvo32").string()),
-                              QString::fromStdString("!" + scriptWith(11, " Extra:" + folder.string(), "many.rip"))});
+    process.start("/bin/sh",
+                  {"-c", "ulimit -n 256 && exec \"$0\" \"$1\"", QString::fromStdString((program / "zarvo32").string()),
+                   QString::fromStdString("!" + scriptWith(11, " Extra:" + folder.string(), "many.rip"))});
     ASSERT_TRUE(process.waitForStarted());
     const Ended e = finish(process, 300000);
     ASSERT_TRUE(e.finished);

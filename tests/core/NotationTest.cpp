@@ -13,10 +13,13 @@ TEST(Notation, NumberTextHasLeadingSpaceForZeroAndAbove)
 
 TEST(Notation, LeadingNumberReadsTheNumericPrefix)
 {
-    struct Case { const char* text; double value; };
+    struct Case {
+        const char* text;
+        double value;
+    };
     const Case cases[] = {
-        {"12abc", 12}, {"  7", 7}, {"abc", 0}, {"", 0}, {"00", 0},
-        {"-3", -3}, {"2.5x", 2.5}, {"1e2", 100}, {"1e", 1}, {".5", 0.5}, {"+4", 4},
+        {"12abc", 12}, {"  7", 7},   {"abc", 0}, {"", 0},     {"00", 0}, {"-3", -3},
+        {"2.5x", 2.5}, {"1e2", 100}, {"1e", 1},  {".5", 0.5}, {"+4", 4},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(leadingNumber(c.text), c.value) << c.text;
@@ -28,11 +31,11 @@ TEST(Notation, TextToBoolTakesTheTwoWordsAndWholeNumbersOnly)
         const char* text;
         std::optional<bool> value;
     } cases[] = {
-        {"True", true},   {"False", false}, {"0", false},     {"-1", true},     {"+2", true},
-        {" 1", true},     {" 0 ", false},   {"007", true},    {"-0", false},    {"99999999999999999999", true},
-        {"nan", {}},      {"inf", {}},      {"-inf", {}},     {"0x10", {}},     {"1.5", {}},
-        {"1e3", {}},      {"1.", {}},       {"", {}},         {" ", {}},        {"-", {}},
-        {"true", {}},     {"Yes", {}},      {"1 2", {}},      {"True ", {}},    {"1x", {}},
+        {"True", true}, {"False", false}, {"0", false},  {"-1", true},  {"+2", true},
+        {" 1", true},   {" 0 ", false},   {"007", true}, {"-0", false}, {"99999999999999999999", true},
+        {"nan", {}},    {"inf", {}},      {"-inf", {}},  {"0x10", {}},  {"1.5", {}},
+        {"1e3", {}},    {"1.", {}},       {"", {}},      {" ", {}},     {"-", {}},
+        {"true", {}},   {"Yes", {}},      {"1 2", {}},   {"True ", {}}, {"1x", {}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(textToBool(c.text), c.value) << '"' << c.text << '"';

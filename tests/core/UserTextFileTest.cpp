@@ -52,11 +52,7 @@ TEST(UserTextFile, OwnLineEndIsTheFirstOneMet)
     const struct {
         std::string bytes, end;
     } cases[] = {
-        {"one\ntwo\r\n", "\n"},
-        {"one\r\ntwo\n", "\r\n"},
-        {"one\rtwo\n", "\r"},
-        {"no end at all", "\r\n"},
-        {"", "\r\n"},
+        {"one\ntwo\r\n", "\n"}, {"one\r\ntwo\n", "\r\n"}, {"one\rtwo\n", "\r"}, {"no end at all", "\r\n"}, {"", "\r\n"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(readAll(c.bytes).ownEnd, c.end) << c.bytes;

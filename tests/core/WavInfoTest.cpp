@@ -42,7 +42,8 @@ struct WavCase {
 TEST(WavInfo, DurationFromTheHeader)
 {
     const WavCase cases[] = {
-        {"one second 8-bit mono", wave(fmtChunk(11025, 1, 8) + "data" + le32(11025) + std::string(11025, '\x80')), 1000},
+        {"one second 8-bit mono", wave(fmtChunk(11025, 1, 8) + "data" + le32(11025) + std::string(11025, '\x80')),
+         1000},
         {"half a second 16-bit stereo", wave(fmtChunk(44100, 2, 16) + "data" + le32(88200)), 500},
         {"a chunk before fmt, odd size padded",
          wave("LIST" + le32(3) + "abc" + std::string(1, '\0') + fmtChunk(8000, 1, 8) + "data" + le32(2000)), 250},

@@ -205,8 +205,8 @@ void writeLog(const std::string& self, const std::vector<std::string>& args)
 }
 
 struct Failure {
-    int status = 0;      // 0: no failure asked for
-    size_t volumes = 0;  // written before it
+    int status = 0;     // 0: no failure asked for
+    size_t volumes = 0; // written before it
 };
 
 Failure failureAsked()
@@ -285,8 +285,7 @@ int main(int argc, char** argv)
     const int pause = pauseMs();
     for (size_t i = 0; i < count; ++i) {
         if (failure.status != 0 && i == failure.volumes) {
-            std::cerr << "\nWrite error in the file " << names[i].string() << "\nNo space left on device"
-                      << std::endl;
+            std::cerr << "\nWrite error in the file " << names[i].string() << "\nNo space left on device" << std::endl;
             return failure.status;
         }
         if (!writeVolume(names[i], stream.data() + i * size, std::min(size, stream.size() - i * size), pause))

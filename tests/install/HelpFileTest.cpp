@@ -103,8 +103,7 @@ std::string testName(std::string text)
 // The anchors the window opens the page at, and the other sections a user
 // looks for.
 const std::vector<std::string> kSectionIds = {
-    "source", "skip", "diz", "nfo", "zip", "run", "about",
-    "scripts", "command-line", "archivers",
+    "source", "skip", "diz", "nfo", "zip", "run", "about", "scripts", "command-line", "archivers",
 };
 
 class HelpSection : public ::testing::TestWithParam<std::string> {};
@@ -167,14 +166,14 @@ TEST_P(HelpQuotes, SectionQuotesTheText)
         << "section " << section << " does not mention \"" << text << "\"";
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, HelpQuotes, ::testing::Values(
-    QuotedText{"run", "Ripping complete"},
-    QuotedText{"run", "Aborted"},
-    QuotedText{"run", "Rar's are in"},
-    QuotedText{"command-line", "'!/home/me/jobs/nightly.rip'"},
-    QuotedText{"command-line", "'$/home/me/jobs/demo.rip'"},
-    QuotedText{"archivers", "non-free"},
-    QuotedText{"archivers", "unace"}),
-    [](const auto& info) { return testName(info.param.section) + "_" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Texts, HelpQuotes,
+                         ::testing::Values(QuotedText{"run", "Ripping complete"}, QuotedText{"run", "Aborted"},
+                                           QuotedText{"run", "Rar's are in"},
+                                           QuotedText{"command-line", "'!/home/me/jobs/nightly.rip'"},
+                                           QuotedText{"command-line", "'$/home/me/jobs/demo.rip'"},
+                                           QuotedText{"archivers", "non-free"}, QuotedText{"archivers", "unace"}),
+                         [](const auto& info) {
+                             return testName(info.param.section) + "_" + std::to_string(info.index);
+                         });
 
 } // namespace

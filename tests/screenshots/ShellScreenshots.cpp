@@ -18,12 +18,12 @@
 #include "Fakes.h"
 #include "ScriptedArchiver.h"
 #include "TempDir.h"
-#include "shell/FolderDialog.h"
-#include "shell/ReleasePreviewDialog.h"
 #include "WindowParts.h"
-#include "shell/MainWindow.h"
+#include "shell/FolderDialog.h"
 #include "shell/ListBar.h"
+#include "shell/MainWindow.h"
 #include "shell/Marquee.h"
+#include "shell/ReleasePreviewDialog.h"
 
 using namespace zarvo;
 
@@ -79,13 +79,26 @@ std::string cp437Art(const std::string& drawing)
     std::string bytes;
     for (const char c : drawing) {
         switch (c) {
-        case '#': bytes += '\xDB'; break;
-        case '^': bytes += '\xDF'; break;
-        case '_': bytes += '\xDC'; break;
-        case '.': bytes += '\xB0'; break;
-        case ':': bytes += '\xB1'; break;
-        case '%': bytes += '\xB2'; break;
-        default: bytes += c;
+        case '#':
+            bytes += '\xDB';
+            break;
+        case '^':
+            bytes += '\xDF';
+            break;
+        case '_':
+            bytes += '\xDC';
+            break;
+        case '.':
+            bytes += '\xB0';
+            break;
+        case ':':
+            bytes += '\xB1';
+            break;
+        case '%':
+            bytes += '\xB2';
+            break;
+        default:
+            bytes += c;
         }
     }
     return bytes;
@@ -131,10 +144,10 @@ QPixmap previewPicture(const ProgramPlaces& programPlaces, ShellPorts ports)
     job.setSourcePath(dir.folder("demo").string());
     job.setWorkDrive(places.homeDir.string());
     job.setDizPath(dir.file("release/file_id.diz", cp437Art("__ ZARVO32 DEMO RELEASE __\r\n") +
-                                                        "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
-                                                        "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\r\n"
-                                                        "Disk xx/xx of the set\r\n"
-                                                        "Stored with rar, 1.44 MB disks\r\n")
+                                                       "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
+                                                       "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\r\n"
+                                                       "Disk xx/xx of the set\r\n"
+                                                       "Stored with rar, 1.44 MB disks\r\n")
                        .string());
     job.setNfoPath(dir.file("release/demo.nfo", blockArtNfo()).string());
     job.setZipFolder(dir.folder("zips").string());
@@ -184,8 +197,8 @@ int main(int argc, char** argv)
     window.show();
 
     const std::pair<Page, const char*> pages[] = {
-        {Page::Source, "source"}, {Page::Skip, "skip"}, {Page::Diz, "diz"}, {Page::Nfo, "nfo"},
-        {Page::Zip, "zip"}, {Page::Progress, "progress"}, {Page::About, "about"},
+        {Page::Source, "source"}, {Page::Skip, "skip"},         {Page::Diz, "diz"},     {Page::Nfo, "nfo"},
+        {Page::Zip, "zip"},       {Page::Progress, "progress"}, {Page::About, "about"},
     };
     window.setFileLabel("/home/user/games/a-long-folder-name/demo.r00");
     window.setZipNameLabel("demo01.zip");
@@ -265,7 +278,8 @@ int main(int argc, char** argv)
     sheet.fill(Qt::darkGray);
     QPainter p(&sheet);
     for (size_t i = 0; i < shots.size(); ++i) {
-        const QRect cell(int(i % 4) * one.width() * 2, int(i / 4) * one.height() * 2, one.width() * 2, one.height() * 2);
+        const QRect cell(int(i % 4) * one.width() * 2, int(i / 4) * one.height() * 2, one.width() * 2,
+                         one.height() * 2);
         p.drawPixmap(cell, shots[i]);
     }
     p.end();

@@ -14,8 +14,8 @@
 #include "MainWindowFixture.h"
 #include "WithoutReadOverride.h"
 #include "analysis/DriveSpace.h"
-#include "shell/ListBar.h"
 #include "shell/BevelPanel.h"
+#include "shell/ListBar.h"
 
 using namespace zarvo;
 
@@ -77,7 +77,8 @@ TEST_F(AnalysisPages, LinkedFilesCountAndUnreadableFoldersShowInTheSizeLabel)
     WithoutReadOverride asAUser;
     ASSERT_TRUE(asAUser.active());
     click(part<QPushButton>(window->sourcePage, "browseButton"));
-    EXPECT_EQ(label(part<QLabel>(window->sourcePage, "sourceSizeLabel")), "3,000,000 bytes in 2 files, 1 folder unreadable");
+    EXPECT_EQ(label(part<QLabel>(window->sourcePage, "sourceSizeLabel")),
+              "3,000,000 bytes in 2 files, 1 folder unreadable");
     EXPECT_FLOAT_EQ(window->state().source.sizeMB, 3.0f);
     EXPECT_EQ(label(part<QLabel>(window->zipPage, "estimateLabel")), "2.00 files");
 }

@@ -3,9 +3,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTreeView>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 #include "Fakes.h"
@@ -25,12 +25,9 @@ using namespace zarvo;
 TEST(QtDialogs, FilterPairsBecomeQtNameFilters)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {"Script (*.rip)|*.rip|", "Script (*.rip)"},
-        {"ISO files (*.iso)|*.iso", "ISO files (*.iso)"},
-        {"Skip file (*.*)|*.*|", "Skip file (*.*)"},
-        {"Text|*.txt", "Text (*.txt)"},
-        {"Pictures|*.png;*.jpg|", "Pictures (*.png *.jpg)"},
-        {"", ""},
+        {"Script (*.rip)|*.rip|", "Script (*.rip)"},         {"ISO files (*.iso)|*.iso", "ISO files (*.iso)"},
+        {"Skip file (*.*)|*.*|", "Skip file (*.*)"},         {"Text|*.txt", "Text (*.txt)"},
+        {"Pictures|*.png;*.jpg|", "Pictures (*.png *.jpg)"}, {"", ""},
     };
     for (const auto& [filter, expected] : cases)
         EXPECT_EQ(qtNameFilter(filter), expected) << filter;

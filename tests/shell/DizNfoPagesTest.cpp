@@ -50,7 +50,8 @@ TEST_F(ExtrasPages, NumberingOptionsSwitchTheBoxesAndTheTestButton)
     click(Page::Diz, part<QRadioButton>(window->dizPage, "numberingOption"));
     EXPECT_TRUE(window->job().dizAutoNumber());
     EXPECT_TRUE(part<QPushButton>(window->dizPage, "testButton")->isEnabled());
-    for (QLineEdit* box : {part<QLineEdit>(window->dizPage, "columnEdit"), part<QLineEdit>(window->dizPage, "lineEdit")})
+    for (QLineEdit* box :
+         {part<QLineEdit>(window->dizPage, "columnEdit"), part<QLineEdit>(window->dizPage, "lineEdit")})
         EXPECT_EQ(boxColour(box), systemColour(QPalette::Base)) << box->objectName().toStdString();
     type(part<QLineEdit>(window->dizPage, "columnEdit"), "6");
     type(part<QLineEdit>(window->dizPage, "lineEdit"), "5");
@@ -60,7 +61,8 @@ TEST_F(ExtrasPages, NumberingOptionsSwitchTheBoxesAndTheTestButton)
     EXPECT_FALSE(part<QPushButton>(window->dizPage, "testButton")->isEnabled());
     EXPECT_EQ(window->job().dizColumn(), "");
     EXPECT_EQ(window->job().dizLine(), "");
-    for (QLineEdit* box : {part<QLineEdit>(window->dizPage, "columnEdit"), part<QLineEdit>(window->dizPage, "lineEdit")}) {
+    for (QLineEdit* box :
+         {part<QLineEdit>(window->dizPage, "columnEdit"), part<QLineEdit>(window->dizPage, "lineEdit")}) {
         EXPECT_EQ(box->text(), "");
         EXPECT_EQ(boxColour(box), systemColour(QPalette::Button)) << box->objectName().toStdString();
         EXPECT_TRUE(box->isEnabled()) << "the boxes are never disabled";
@@ -129,7 +131,8 @@ TEST_F(ExtrasPages, AnEditorThatCannotBeStartedIsNamedInAnErrorBox)
     EXPECT_EQ(dialogs.messages[5], cannotOpen(nfo));
     EXPECT_EQ(dialogs.messages[6], cannotOpen(places.dizTestCopy()));
     EXPECT_EQ(dialogs.messages[6].title, "Zarvo32 error");
-    EXPECT_EQ(panel(part<BevelPanel>(window->dizPage, "dizPanel")), diz.string()) << "the new diz is made and chosen all the same";
+    EXPECT_EQ(panel(part<BevelPanel>(window->dizPage, "dizPanel")), diz.string())
+        << "the new diz is made and chosen all the same";
     EXPECT_TRUE(window->state().session.dizTestPassed);
 }
 
@@ -180,7 +183,8 @@ TEST_F(ExtrasPages, ExtraBrowseWaitsForAKindAndFollowsIt)
     EXPECT_EQ(dialogs.statusLines, (std::vector<std::string>{"Invalid drive", "/r/extras"}));
 
     click(Page::Nfo, part<QRadioButton>(window->nfoPage, "fileOption"));
-    EXPECT_EQ(panel(part<BevelPanel>(window->nfoPage, "extraPanel")), "/r/extras") << "switching the kind keeps the extra";
+    EXPECT_EQ(panel(part<BevelPanel>(window->nfoPage, "extraPanel")), "/r/extras")
+        << "switching the kind keeps the extra";
     dialogs.answerFile(std::nullopt);
     click(Page::Nfo, part<QPushButton>(window->nfoPage, "extraBrowseButton"));
     EXPECT_EQ(panel(part<BevelPanel>(window->nfoPage, "extraPanel")), "");

@@ -57,10 +57,7 @@ protected:
     }
 
     // Where a control lies in the window.
-    QPoint over(const QWidget* w) const
-    {
-        return w->mapTo(window.get(), w->rect().center());
-    }
+    QPoint over(const QWidget* w) const { return w->mapTo(window.get(), w->rect().center()); }
 
     // The drag reaches the window as the desktop sends it: enter, move and,
     // when the window takes it, the drop. Whether it was taken.

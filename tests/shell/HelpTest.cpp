@@ -37,8 +37,7 @@ TEST_F(MainWindowFixture, HelpMenuOpensContentsIndexAndLinks)
     window->emailAction->trigger();
     const std::string help = places.helpFile().string();
     EXPECT_EQ(launcher.help, (std::vector<std::string>{help, help + "#index"}));
-    EXPECT_EQ(launcher.urls,
-              (std::vector<std::string>{kMakerWebAddress, makerMailUrl()}));
+    EXPECT_EQ(launcher.urls, (std::vector<std::string>{kMakerWebAddress, makerMailUrl()}));
 }
 
 // Without an opener the window says so, naming the file or the address.
@@ -53,9 +52,9 @@ TEST_F(MainWindowFixture, HelpAndLinksThatCannotBeOpenedAreNamedInAnErrorBox)
     const auto cannotOpen = [this](const std::string& what) {
         return errorMessage("Cannot open " + what + ": " + launcher.problem, Icon::Exclamation);
     };
-    EXPECT_EQ(dialogs.messages, (std::vector<Message>{cannotOpen(places.helpFile().string()),
-                                                      cannotOpen(places.helpFile().string()),
-                                                      cannotOpen(kMakerWebAddress)}));
+    EXPECT_EQ(dialogs.messages,
+              (std::vector<Message>{cannotOpen(places.helpFile().string()), cannotOpen(places.helpFile().string()),
+                                    cannotOpen(kMakerWebAddress)}));
 }
 
 TEST_F(MainWindowFixture, LinksTurnBlueOnEnterAndOpenOnClick)
@@ -76,13 +75,15 @@ TEST_F(MainWindowFixture, LinksTurnBlueOnEnterAndOpenOnClick)
 
     QTest::mouseClick(web, Qt::LeftButton);
     QTest::mouseClick(mail, Qt::LeftButton);
-    EXPECT_EQ(launcher.urls,
-              (std::vector<std::string>{kMakerWebAddress, makerMailUrl()}));
+    EXPECT_EQ(launcher.urls, (std::vector<std::string>{kMakerWebAddress, makerMailUrl()}));
 }
 
 TEST_F(MainWindowFixture, PathPanelsShowTheirPathAsTooltipOnEnter)
 {
-    struct Case { QWidget* panel; void (PackagingJob::*set)(const std::string&); };
+    struct Case {
+        QWidget* panel;
+        void (PackagingJob::*set)(const std::string&);
+    };
     for (Case c : {Case{part<QWidget>(window->sourcePage, "sourcePanel"), &PackagingJob::setSourcePath},
                    Case{part<QWidget>(window->dizPage, "dizPanel"), &PackagingJob::setDizPath},
                    Case{part<QWidget>(window->nfoPage, "nfoPanel"), &PackagingJob::setNfoPath},

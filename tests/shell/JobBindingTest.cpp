@@ -22,7 +22,7 @@ struct BindingCase {
     std::function<void(PackagingJob&)> setInCode;
     std::function<std::string(MainWindow&)> control; // what the control shows
     std::string shown;
-    std::function<void(MainWindow&)> edit;          // the user's edit
+    std::function<void(MainWindow&)> edit; // the user's edit
     std::function<std::string(PackagingJob&)> field;
     std::string edited;
 };
@@ -32,7 +32,10 @@ void PrintTo(const BindingCase& b, std::ostream* os)
     *os << b.name;
 }
 
-std::string yesNo(bool b) { return b ? "yes" : "no"; }
+std::string yesNo(bool b)
+{
+    return b ? "yes" : "no";
+}
 
 // Shows only the page that holds the control, so that a click lands on it.
 void reveal(QWidget* w)
@@ -75,124 +78,90 @@ BindingCase pathPanel(const char* name, PanelOf panel, void (PackagingJob::*set)
 std::vector<BindingCase> bindingCases()
 {
     return {
-        pathPanel("SourcePath", [](MainWindow& w) { return part<BevelPanel>(w.sourcePage, "sourcePanel"); },
-                  &PackagingJob::setSourcePath, &PackagingJob::sourcePath),
-        pathPanel("DizPath", [](MainWindow& w) { return part<BevelPanel>(w.dizPage, "dizPanel"); },
-                  &PackagingJob::setDizPath, &PackagingJob::dizPath),
-        pathPanel("NfoPath", [](MainWindow& w) { return part<BevelPanel>(w.nfoPage, "nfoPanel"); },
-                  &PackagingJob::setNfoPath, &PackagingJob::nfoPath),
-        pathPanel("ExtraPath", [](MainWindow& w) { return part<BevelPanel>(w.nfoPage, "extraPanel"); },
-                  &PackagingJob::setExtraPath, &PackagingJob::extraPath),
-        pathPanel("ZipFolder", [](MainWindow& w) { return part<BevelPanel>(w.zipPage, "zipFolderPanel"); },
-                  &PackagingJob::setZipFolder, &PackagingJob::zipFolder),
-        {"SkipList",
-         [](PackagingJob& j) { j.setSkipList("/src/a/*.*\r\n/src/b.txt\r\n"); },
+        pathPanel(
+            "SourcePath", [](MainWindow& w) { return part<BevelPanel>(w.sourcePage, "sourcePanel"); },
+            &PackagingJob::setSourcePath, &PackagingJob::sourcePath),
+        pathPanel(
+            "DizPath", [](MainWindow& w) { return part<BevelPanel>(w.dizPage, "dizPanel"); }, &PackagingJob::setDizPath,
+            &PackagingJob::dizPath),
+        pathPanel(
+            "NfoPath", [](MainWindow& w) { return part<BevelPanel>(w.nfoPage, "nfoPanel"); }, &PackagingJob::setNfoPath,
+            &PackagingJob::nfoPath),
+        pathPanel(
+            "ExtraPath", [](MainWindow& w) { return part<BevelPanel>(w.nfoPage, "extraPanel"); },
+            &PackagingJob::setExtraPath, &PackagingJob::extraPath),
+        pathPanel(
+            "ZipFolder", [](MainWindow& w) { return part<BevelPanel>(w.zipPage, "zipFolderPanel"); },
+            &PackagingJob::setZipFolder, &PackagingJob::zipFolder),
+        {"SkipList", [](PackagingJob& j) { j.setSkipList("/src/a/*.*\r\n/src/b.txt\r\n"); },
          [](MainWindow& w) { return part<QPlainTextEdit>(w.skipPage, "skipListEdit")->toPlainText().toStdString(); },
          "/src/a/*.*\n/src/b.txt\n",
          [](MainWindow& w) { part<QPlainTextEdit>(w.skipPage, "skipListEdit")->setPlainText("/src/c/*.*\n"); },
-         [](PackagingJob& j) { return j.skipList(); },
-         "/src/c/*.*\r\n"},
-        {"DizAutoNumber",
-         [](PackagingJob& j) { j.setDizAutoNumber(true); },
-         [](MainWindow& w) { return yesNo(part<QRadioButton>(w.dizPage, "numberingOption")->isChecked()); },
-         "yes",
+         [](PackagingJob& j) { return j.skipList(); }, "/src/c/*.*\r\n"},
+        {"DizAutoNumber", [](PackagingJob& j) { j.setDizAutoNumber(true); },
+         [](MainWindow& w) { return yesNo(part<QRadioButton>(w.dizPage, "numberingOption")->isChecked()); }, "yes",
          [](MainWindow& w) { click(part<QRadioButton>(w.dizPage, "noNumberingOption")); },
-         [](PackagingJob& j) { return yesNo(j.dizAutoNumber()); },
-         "no"},
-        {"DizColumn",
-         [](PackagingJob& j) { j.setDizColumn("12"); },
-         [](MainWindow& w) { return part<QLineEdit>(w.dizPage, "columnEdit")->text().toStdString(); },
-         "12",
+         [](PackagingJob& j) { return yesNo(j.dizAutoNumber()); }, "no"},
+        {"DizColumn", [](PackagingJob& j) { j.setDizColumn("12"); },
+         [](MainWindow& w) { return part<QLineEdit>(w.dizPage, "columnEdit")->text().toStdString(); }, "12",
          [](MainWindow& w) { retype(part<QLineEdit>(w.dizPage, "columnEdit"), "7"); },
-         [](PackagingJob& j) { return j.dizColumn(); },
-         "7"},
-        {"DizLine",
-         [](PackagingJob& j) { j.setDizLine("4"); },
-         [](MainWindow& w) { return part<QLineEdit>(w.dizPage, "lineEdit")->text().toStdString(); },
-         "4",
+         [](PackagingJob& j) { return j.dizColumn(); }, "7"},
+        {"DizLine", [](PackagingJob& j) { j.setDizLine("4"); },
+         [](MainWindow& w) { return part<QLineEdit>(w.dizPage, "lineEdit")->text().toStdString(); }, "4",
          [](MainWindow& w) { retype(part<QLineEdit>(w.dizPage, "lineEdit"), "15"); },
-         [](PackagingJob& j) { return j.dizLine(); },
-         "15"},
-        {"ExtraFirstZipOnly",
-         [](PackagingJob& j) { j.setExtraFirstZipOnly(1); },
-         [](MainWindow& w) { return yesNo(part<QCheckBox>(w.nfoPage, "firstZipOnlyCheck")->isChecked()); },
-         "yes",
+         [](PackagingJob& j) { return j.dizLine(); }, "15"},
+        {"ExtraFirstZipOnly", [](PackagingJob& j) { j.setExtraFirstZipOnly(1); },
+         [](MainWindow& w) { return yesNo(part<QCheckBox>(w.nfoPage, "firstZipOnlyCheck")->isChecked()); }, "yes",
          [](MainWindow& w) { click(part<QCheckBox>(w.nfoPage, "firstZipOnlyCheck")); },
-         [](PackagingJob& j) { return std::to_string(j.extraFirstZipOnly()); },
-         "0"},
-        {"ExtraKind",
-         [](PackagingJob& j) { j.setExtraKind(ExtraKind::File); },
+         [](PackagingJob& j) { return std::to_string(j.extraFirstZipOnly()); }, "0"},
+        {"ExtraKind", [](PackagingJob& j) { j.setExtraKind(ExtraKind::File); },
          [](MainWindow& w) {
-             return yesNo(part<QRadioButton>(w.nfoPage, "fileOption")->isChecked()) + "/"
-                    + yesNo(part<QRadioButton>(w.nfoPage, "directoryOption")->isChecked());
+             return yesNo(part<QRadioButton>(w.nfoPage, "fileOption")->isChecked()) + "/" +
+                    yesNo(part<QRadioButton>(w.nfoPage, "directoryOption")->isChecked());
          },
-         "yes/no",
-         [](MainWindow& w) { click(part<QRadioButton>(w.nfoPage, "directoryOption")); },
-         [](PackagingJob& j) { return yesNo(j.extraKind() == ExtraKind::Directory); },
-         "yes"},
-        {"ArchiveName",
-         [](PackagingJob& j) { j.setArchiveName("demo"); },
-         [](MainWindow& w) { return part<QLineEdit>(w.zipPage, "archiveNameEdit")->text().toStdString(); },
-         "demo",
+         "yes/no", [](MainWindow& w) { click(part<QRadioButton>(w.nfoPage, "directoryOption")); },
+         [](PackagingJob& j) { return yesNo(j.extraKind() == ExtraKind::Directory); }, "yes"},
+        {"ArchiveName", [](PackagingJob& j) { j.setArchiveName("demo"); },
+         [](MainWindow& w) { return part<QLineEdit>(w.zipPage, "archiveNameEdit")->text().toStdString(); }, "demo",
          [](MainWindow& w) { QTest::keyClicks(part<QLineEdit>(w.zipPage, "archiveNameEdit"), "xyz"); },
-         [](PackagingJob& j) { return j.archiveName(); },
-         "demoxy"},
-        {"ArchiveNameLimit",
-         [](PackagingJob& j) { j.setArchiveNameLimit(20); },
-         [](MainWindow& w) { return std::to_string(part<QLineEdit>(w.zipPage, "archiveNameEdit")->maxLength()); },
-         "20",
-         [](MainWindow& w) { QTest::keyClicks(part<QLineEdit>(w.zipPage, "archiveNameEdit"), "abcdefghijklmnopqrstuvw"); },
-         [](PackagingJob& j) { return j.archiveName(); },
-         "abcdefghijklmnopqrst"},
-        {"VolumeSize",
-         [](PackagingJob& j) { j.setVolumeSize(10); },
-         [](MainWindow& w) { return std::to_string(part<RisingScrollBar>(w.zipPage, "sizeBar")->value()); },
-         "10",
+         [](PackagingJob& j) { return j.archiveName(); }, "demoxy"},
+        {"ArchiveNameLimit", [](PackagingJob& j) { j.setArchiveNameLimit(20); },
+         [](MainWindow& w) { return std::to_string(part<QLineEdit>(w.zipPage, "archiveNameEdit")->maxLength()); }, "20",
+         [](MainWindow& w) {
+             QTest::keyClicks(part<QLineEdit>(w.zipPage, "archiveNameEdit"), "abcdefghijklmnopqrstuvw");
+         },
+         [](PackagingJob& j) { return j.archiveName(); }, "abcdefghijklmnopqrst"},
+        {"VolumeSize", [](PackagingJob& j) { j.setVolumeSize(10); },
+         [](MainWindow& w) { return std::to_string(part<RisingScrollBar>(w.zipPage, "sizeBar")->value()); }, "10",
          // The up arrow raises the value.
          [](MainWindow& w) {
              reveal(part<RisingScrollBar>(w.zipPage, "sizeBar"));
              QTest::mouseClick(part<RisingScrollBar>(w.zipPage, "sizeBar"), Qt::LeftButton, {}, QPoint(8, 3));
          },
-         [](PackagingJob& j) { return std::to_string(j.volumeSize()); },
-         "11"},
-        {"Compression",
-         [](PackagingJob& j) { j.setCompression(5); },
+         [](PackagingJob& j) { return std::to_string(j.volumeSize()); }, "11"},
+        {"Compression", [](PackagingJob& j) { j.setCompression(5); },
          [](MainWindow& w) { return part<QComboBox>(w.zipPage, "compressionCombo")->currentText().toStdString(); },
-         "Maximum",
-         [](MainWindow& w) { part<QComboBox>(w.zipPage, "compressionCombo")->setCurrentIndex(1); },
-         [](PackagingJob& j) { return std::to_string(j.compression()); },
-         "1"},
-        {"ZipExtra",
-         [](PackagingJob& j) { j.setZipExtra(true); },
-         [](MainWindow& w) { return yesNo(part<QCheckBox>(w.zipPage, "maxZipCompressionCheck")->isChecked()); },
-         "yes",
+         "Maximum", [](MainWindow& w) { part<QComboBox>(w.zipPage, "compressionCombo")->setCurrentIndex(1); },
+         [](PackagingJob& j) { return std::to_string(j.compression()); }, "1"},
+        {"ZipExtra", [](PackagingJob& j) { j.setZipExtra(true); },
+         [](MainWindow& w) { return yesNo(part<QCheckBox>(w.zipPage, "maxZipCompressionCheck")->isChecked()); }, "yes",
          [](MainWindow& w) { click(part<QCheckBox>(w.zipPage, "maxZipCompressionCheck")); },
-         [](PackagingJob& j) { return yesNo(j.zipExtra()); },
-         "no"},
-        {"SourceIsIso",
-         [](PackagingJob& j) { j.setSourceIsIso(true); },
-         [](MainWindow& w) { return yesNo(part<QCheckBox>(w.sourcePage, "isoCheck")->isChecked()); },
-         "yes",
+         [](PackagingJob& j) { return yesNo(j.zipExtra()); }, "no"},
+        {"SourceIsIso", [](PackagingJob& j) { j.setSourceIsIso(true); },
+         [](MainWindow& w) { return yesNo(part<QCheckBox>(w.sourcePage, "isoCheck")->isChecked()); }, "yes",
          [](MainWindow& w) { click(part<QCheckBox>(w.sourcePage, "isoCheck")); },
-         [](PackagingJob& j) { return yesNo(j.sourceIsIso()); },
-         "no"},
-        {"Archiver",
-         [](PackagingJob& j) { j.setArchiver(Archiver::Ace); },
+         [](PackagingJob& j) { return yesNo(j.sourceIsIso()); }, "no"},
+        {"Archiver", [](PackagingJob& j) { j.setArchiver(Archiver::Ace); },
          [](MainWindow& w) {
-             return yesNo(part<QRadioButton>(w.zipPage, "rarOption")->isChecked()) + "/"
-                    + yesNo(part<QRadioButton>(w.zipPage, "aceOption")->isChecked());
+             return yesNo(part<QRadioButton>(w.zipPage, "rarOption")->isChecked()) + "/" +
+                    yesNo(part<QRadioButton>(w.zipPage, "aceOption")->isChecked());
          },
-         "no/yes",
-         [](MainWindow& w) { click(part<QRadioButton>(w.zipPage, "rarOption")); },
-         [](PackagingJob& j) { return j.archiver() == Archiver::Rar ? "rar" : "ace"; },
-         "rar"},
-        {"WorkDrive",
-         [](PackagingJob& j) { j.setWorkDrive("/mnt/other"); },
+         "no/yes", [](MainWindow& w) { click(part<QRadioButton>(w.zipPage, "rarOption")); },
+         [](PackagingJob& j) { return j.archiver() == Archiver::Rar ? "rar" : "ace"; }, "rar"},
+        {"WorkDrive", [](PackagingJob& j) { j.setWorkDrive("/mnt/other"); },
          [](MainWindow& w) { return part<QComboBox>(w.sourcePage, "driveCombo")->currentText().toStdString(); },
-         "/mnt/other",
-         [](MainWindow& w) { part<QComboBox>(w.sourcePage, "driveCombo")->setCurrentIndex(0); },
-         [](PackagingJob& j) { return j.workDrive(); },
-         "HOME"},
+         "/mnt/other", [](MainWindow& w) { part<QComboBox>(w.sourcePage, "driveCombo")->setCurrentIndex(0); },
+         [](PackagingJob& j) { return j.workDrive(); }, "HOME"},
     };
 }
 
@@ -308,7 +277,8 @@ TEST_F(MainWindowFixture, TextFieldsThatAreNoUtf8KeepTheirBytes)
          "/r/src\xff"},
         {part<QWidget>(window->dizPage, "dizPanel"), &PackagingJob::setDizPath, &PackagingJob::dizPath,
          "/r/d\xfe/file_id.diz"},
-        {part<QWidget>(window->nfoPage, "nfoPanel"), &PackagingJob::setNfoPath, &PackagingJob::nfoPath, "/r/rel\xe9.nfo"},
+        {part<QWidget>(window->nfoPage, "nfoPanel"), &PackagingJob::setNfoPath, &PackagingJob::nfoPath,
+         "/r/rel\xe9.nfo"},
         {part<QWidget>(window->nfoPage, "extraPanel"), &PackagingJob::setExtraPath, &PackagingJob::extraPath,
          "/r/\xc3(extra"},
         {part<QWidget>(window->zipPage, "zipFolderPanel"), &PackagingJob::setZipFolder, &PackagingJob::zipFolder,

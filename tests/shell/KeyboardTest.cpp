@@ -105,9 +105,11 @@ TEST_F(Keyboard, TabGoesFromTheListBarThroughTheShownPageAndBack)
     const std::pair<Page, std::vector<std::string>> pages[] = {
         {Page::Source, {"browseButton", "isoCheck", "driveCombo"}},
         {Page::Skip, {"skipListEdit", "directoryOption", "browseButton", "clearButton"}},
-        {Page::Diz, {"browseButton", "createButton", "editButton", "numberingOption", "columnEdit", "lineEdit", "testButton"}},
+        {Page::Diz,
+         {"browseButton", "createButton", "editButton", "numberingOption", "columnEdit", "lineEdit", "testButton"}},
         {Page::Nfo, {"browseButton", "createButton", "editButton", "fileOption", "firstZipOnlyCheck"}},
-        {Page::Zip, {"browseButton", "sizeBar", "archiveNameEdit", "rarOption", "compressionCombo", "maxZipCompressionCheck"}},
+        {Page::Zip,
+         {"browseButton", "sizeBar", "archiveNameEdit", "rarOption", "compressionCombo", "maxZipCompressionCheck"}},
         {Page::Progress, {"abortButton", "exitButton"}},
         {Page::About, {"webLinkPanel", "emailLinkPanel"}},
     };

@@ -18,8 +18,8 @@ protected:
         places.programDir = dir.folder("program");
         places.homeDir = dir.folder("home");
         drives.driveList = {places.homeDir.string(), dir.folder("media").string()};
-        window = std::make_unique<MainWindow>(places, ShellPorts{&dialogs, &sound, &launcher, &drives, processRunner(),
-                                                            nullptr, nullptr});
+        window = std::make_unique<MainWindow>(
+            places, ShellPorts{&dialogs, &sound, &launcher, &drives, processRunner(), nullptr, nullptr});
         window->setEndProgramHook([this](int status, std::string reason) {
             endStatus = status;
             endReason = std::move(reason);

@@ -20,8 +20,8 @@ struct PageCase {
 
 const PageCase kPageCases[] = {
     {Page::Source, "sourcePage", 1185, 660, " Source"}, {Page::Skip, "skipPage", 1190, 580, " Skip"},
-    {Page::Diz, "dizPage", 1190, 580, " Diz"},       {Page::Nfo, "nfoPage", 1190, 580, " Nfo"},
-    {Page::Zip, "zipPage", 1190, 680, " Zip"},       {Page::Progress, "progressPage", 1190, 580, " Zarvo!"},
+    {Page::Diz, "dizPage", 1190, 580, " Diz"},          {Page::Nfo, "nfoPage", 1190, 580, " Nfo"},
+    {Page::Zip, "zipPage", 1190, 680, " Zip"},          {Page::Progress, "progressPage", 1190, 580, " Zarvo!"},
     {Page::About, "aboutPage", 1190, 680, " About"},
 };
 
@@ -30,7 +30,8 @@ void PrintTo(const PageCase& c, std::ostream* os)
     *os << c.control;
 }
 
-const char* const kAllPages[] = {"sourcePage", "skipPage", "dizPage", "nfoPage", "zipPage", "progressPage", "aboutPage"};
+const char* const kAllPages[] = {"sourcePage", "skipPage",     "dizPage",  "nfoPage",
+                                 "zipPage",    "progressPage", "aboutPage"};
 
 class PageOperations : public MainWindowFixture, public ::testing::WithParamInterface<PageCase> {
 protected:

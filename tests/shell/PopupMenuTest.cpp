@@ -38,7 +38,8 @@ TEST_F(PopupMenu, HasTheItemsInOrder)
     QStringList texts;
     for (QAction* a : window->popupMenu->actions())
         texts << (a->isSeparator() ? "-" : a->objectName() + "=" + a->text());
-    EXPECT_EQ(texts.join(","), "showSourceAction=&Source,showSkipAction=S&kip,showDizAction=&Diz,showNfoAction=&Nfo,showZipAction=&Zip,-,startRunAction=&Zarvo");
+    EXPECT_EQ(texts.join(","), "showSourceAction=&Source,showSkipAction=S&kip,showDizAction=&Diz,showNfoAction=&Nfo,"
+                               "showZipAction=&Zip,-,startRunAction=&Zarvo");
     EXPECT_EQ(window->popupMenu->objectName(), "popupMenu");
     EXPECT_EQ(window->popupMenu->title(), "menu");
 }

@@ -89,10 +89,14 @@ TEST_F(ProgressPageRun, EveryEndingGivesTheWindowBackWithItsCaption)
     const Case cases[] = {
         {"done", [] {}, "Ripping complete"},
         {"no volume", [this] { runner.action = nullptr; }, "Aborted"},
-        {"archiver failure", [this] { runner.exitCode = 1; runner.errorOutput = "\nCannot open x\n"; }, "Failed"},
+        {"archiver failure",
+         [this] {
+             runner.exitCode = 1;
+             runner.errorOutput = "\nCannot open x\n";
+         },
+         "Failed"},
         {"archiver missing", [this] { runner.started = false; }, "Aborted"},
-        {"refused by a check",
-         [this] { window->job().setZipFolder((dir.file("plain", "x") / "zips").string()); }, ""},
+        {"refused by a check", [this] { window->job().setZipFolder((dir.file("plain", "x") / "zips").string()); }, ""},
     };
     const auto writeVolumes = runner.action;
     for (const Case& c : cases) {
@@ -137,7 +141,8 @@ TEST(HintLabelLines, BreaksBetweenWordsAndKeepsEachPathWhole)
     const int width = 236;
     const QString longPath = "/home/me/a folder with blanks/" + QString(60, 'x') + "/Zarvo001";
     const QString text = "cannot add demo.part1.rar to demo01.zip: No space left on device in /tmp/short/zips\n"
-                         "2 volumes remain in " + longPath;
+                         "2 volumes remain in " +
+                         longPath;
     const QStringList lines = LaidOutLines(text, metrics, width).split('\n');
     ASSERT_GE(lines.size(), 3);
     QStringList words;

@@ -28,8 +28,8 @@ TEST(QtSound, UnplayableFilesReturnAtOnce)
     QtSound sound([&beeps] { ++beeps; });
     // A broken file would stay "loading" for ever; the bound only tells a
     // hang from a return.
-    for (const auto& file : {dir.path() / "missing.wav", dir.file("broken.wav", "RIFF....WAVEjunk"),
-                             dir.file("text.wav", "not a sound")})
+    for (const auto& file :
+         {dir.path() / "missing.wav", dir.file("broken.wav", "RIFF....WAVEjunk"), dir.file("text.wav", "not a sound")})
         EXPECT_LT(msToPlay(sound, file), 10000) << file;
     EXPECT_EQ(beeps, 3) << "each unplayable sound gives the beep";
 }

@@ -13,12 +13,12 @@
 #include "Fakes.h"
 #include "ScopedEnvironment.h"
 #include "TempDir.h"
+#include "WindowParts.h"
 #include "extras/DizPage.h"
 #include "extras/SettingsFile.h"
 #include "platform/SingleInstance.h"
 #include "platform/TextFile.h"
 #include "shell/BevelPanel.h"
-#include "WindowParts.h"
 #include "shell/MainWindow.h"
 #include "shell/SplashWindow.h"
 
@@ -152,8 +152,8 @@ TEST_F(ReadOnlyProgramFolder, CreateAndTheZipCommentKeepTheirFilesInTheDataFolde
 TEST_F(ReadOnlyProgramFolder, ClosingTheWindowCleansTheDataFolder)
 {
     click(Page::Diz, part<QPushButton>(window->dizPage, "createButton"));
-    for (const char* name : {"skip.txt", "size.txt", "work/file_id.diz", "~zarvo.diz", "work/rel.nfo",
-                             "archiver.txt", "archiver-errors.txt", "keep.txt"})
+    for (const char* name : {"skip.txt", "size.txt", "work/file_id.diz", "~zarvo.diz", "work/rel.nfo", "archiver.txt",
+                             "archiver-errors.txt", "keep.txt"})
         dir.file("share/zarvo32/" + std::string(name), "x");
     window->state().run.nfoFileName = "rel.nfo";
 

@@ -3,9 +3,9 @@
 
 #include <QCheckBox>
 #include <QListWidget>
-#include <QTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTextEdit>
 #include <map>
 
 #include "MainWindowFixture.h"

@@ -9,8 +9,8 @@
 
 #include <functional>
 
-#include "MainWindowFixture.h"
 #include "GapWriter.h"
+#include "MainWindowFixture.h"
 #include "ScriptedArchiver.h"
 #include "SourceTree.h"
 #include "ZipContents.h"
@@ -149,7 +149,8 @@ TEST_F(RunAbort, AbortAndExitInEveryGapOfTheZipStageStopTheRunThere)
                 EXPECT_TRUE(window->listBar->isEnabled());
                 // No reason after a click; where the volumes not zipped are.
                 EXPECT_EQ(part<QLabel>(window->progressPage, "currentFileLabel")->text(), "Aborted");
-                EXPECT_EQ(part<HintLabel>(window->progressPage, "hintLabel")->text().toStdString(), VolumesRemainText(workFolder));
+                EXPECT_EQ(part<HintLabel>(window->progressPage, "hintLabel")->text().toStdString(),
+                          VolumesRemainText(workFolder));
                 EXPECT_EQ(part<QLabel>(window->progressPage, "zipNameLabel")->text(), "");
             }
             EXPECT_EQ(endStatus, -1);

@@ -167,7 +167,7 @@ TEST_F(RunKeepsJob, ControlsComeBackAsTheyWereInEveryMode)
     clickZarvo();
 
     ASSERT_EQ(archiver.lines.size(), 1u) << "the run reached the archiver: "
-                                          << (dialogs.messages.empty() ? "" : dialogs.messages[0].text);
+                                         << (dialogs.messages.empty() ? "" : dialogs.messages[0].text);
     EXPECT_EQ(enabledStates(), before);
     EXPECT_EQ(window->dizPage->isEnabled(), dizPageOn);
     window->dizPage->setEnabled(true);

@@ -182,18 +182,19 @@ TEST_F(RunStart, TheHintLineNamesTheOlderZipsThatRemain)
     for (const char* older : {"demo01.zip", "demo02.zip", "demo03.zip", "demo04.zip", "demo05.zip"})
         dir.file(std::string("zips/") + older, emptyZip);
     runner.writes({"demo.part1.rar", "demo.part2.rar"});
-    dialogs.answerMessage(Button::Ok);  // "Overwrite?"
+    dialogs.answerMessage(Button::Ok); // "Overwrite?"
     QTest::mouseClick(window->listBar->itemButton("Zarvo!"), Qt::LeftButton);
 
     EXPECT_EQ(part<QLabel>(window->progressPage, "currentFileLabel")->text(), "Ripping complete");
-    EXPECT_EQ(part<HintLabel>(window->progressPage, "hintLabel")->text(), "Older zips remain in the zip folder: demo03.zip to demo05.zip");
+    EXPECT_EQ(part<HintLabel>(window->progressPage, "hintLabel")->text(),
+              "Older zips remain in the zip folder: demo03.zip to demo05.zip");
     EXPECT_EQ(ReadZip(dir.path() / "zips" / "demo02.zip")->entries.at(0).name, "demo.part2.rar");
     EXPECT_EQ(endStatus, -1);
 
     // A run that leaves none clears the line.
     for (const char* older : {"demo03.zip", "demo04.zip", "demo05.zip"})
         fs::remove(dir.path() / "zips" / older);
-    window->showPage(Page::Source);  // "Zarvo!" starts no run while the progress page shows
+    window->showPage(Page::Source); // "Zarvo!" starts no run while the progress page shows
     dialogs.answerMessage(Button::Ok);
     QTest::mouseClick(window->listBar->itemButton("Zarvo!"), Qt::LeftButton);
     EXPECT_EQ(part<QLabel>(window->progressPage, "currentFileLabel")->text(), "Ripping complete");

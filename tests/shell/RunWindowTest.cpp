@@ -142,8 +142,8 @@ TEST_F(RunWindow, AbortDuringZipTwoOfFive)
     const auto z1 = ReadZip(zips / "demo01.zip");
     ASSERT_TRUE(z1.has_value());
     EXPECT_EQ(z1->names(), (std::vector<std::string>{"demo.part1.rar", "file_id.diz", "demo.nfo"}));
-    EXPECT_EQ(FileNamesIn(workFolder()), (std::vector<std::string>{"demo.part2.rar", "demo.part3.rar",
-                                                                   "demo.part4.rar", "demo.part5.rar"}));
+    EXPECT_EQ(FileNamesIn(workFolder()),
+              (std::vector<std::string>{"demo.part2.rar", "demo.part3.rar", "demo.part4.rar", "demo.part5.rar"}));
     EXPECT_TRUE(window->listBar->isEnabled());
     EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
     EXPECT_EQ(window->sourcePanelText(), (dir.path() / "source/demo").string());

@@ -140,7 +140,8 @@ TEST_F(ScriptMenu, OpenLoadsChecksAndMeasures)
     EXPECT_EQ(window->windowTitle(), "Zarvo32 - job.rip");
     EXPECT_EQ(window->job().archiveName(), "demo");
     EXPECT_EQ(part<QLabel>(window->zipPage, "freeSpaceLabel")->text(), "Free space  523 M");
-    EXPECT_EQ(part<QLabel>(window->sourcePage, "sourceSizeLabel")->text().toStdString(), window->state().source.sizeText);
+    EXPECT_EQ(part<QLabel>(window->sourcePage, "sourceSizeLabel")->text().toStdString(),
+              window->state().source.sizeText);
     EXPECT_NE(window->state().source.sizeText, JobState{}.source.sizeText) << "the source was measured";
     EXPECT_TRUE(dialogs.messages.empty());
 }

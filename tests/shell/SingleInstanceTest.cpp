@@ -77,8 +77,7 @@ TEST_F(SingleInstanceTest, TheSocketLivesInTheUsersRuntimeFolderOrElseInTheWrita
             qunsetenv("XDG_RUNTIME_DIR");
         const fs::path socket = SingleInstance::socketPathFor(program);
         EXPECT_EQ(socket.parent_path(), c.folder);
-        EXPECT_EQ(socket.filename().string().rfind(".zarvo32-" + std::to_string(::getuid()) + "-", 0), 0u)
-            << socket;
+        EXPECT_EQ(socket.filename().string().rfind(".zarvo32-" + std::to_string(::getuid()) + "-", 0), 0u) << socket;
     }
 }
 

@@ -8,8 +8,8 @@
 #include "platform/TextFile.h"
 #include "shell/BevelPanel.h"
 #include "shell/MainWindow.h"
-#include "shell/SplashWindow.h"
 #include "shell/SplashPicture.h"
+#include "shell/SplashWindow.h"
 
 using namespace zarvo;
 

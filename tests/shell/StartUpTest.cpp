@@ -14,16 +14,16 @@
 #include "OtherStart.h"
 #include "ScriptedArchiver.h"
 #include "TempDir.h"
+#include "WindowParts.h"
 #include "extras/SettingsFile.h"
 #include "job/ScriptFile.h"
 #include "platform/SingleInstance.h"
 #include "platform/TextFile.h"
 #include "platform/ZipWriter.h"
 #include "run/RunEndings.h"
-#include "WindowParts.h"
 #include "shell/MainWindow.h"
-#include "shell/SplashWindow.h"
 #include "shell/Marquee.h"
+#include "shell/SplashWindow.h"
 
 using namespace zarvo;
 
@@ -449,7 +449,8 @@ TEST_F(StartUp, AHandedOverScriptResolvesFromTheFolderOfTheStartThatHandedItOver
     window->openScriptAction->trigger();
     EXPECT_TRUE(window->state().session.jobComplete);
     enter(part<BevelPanel>(window->sourcePage, "sourcePanel"));
-    EXPECT_EQ(part<BevelPanel>(window->sourcePage, "sourcePanel")->toolTip().toStdString(), (places.startFolder / "src").string());
+    EXPECT_EQ(part<BevelPanel>(window->sourcePage, "sourcePanel")->toolTip().toStdString(),
+              (places.startFolder / "src").string());
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
@@ -476,7 +477,8 @@ TEST_F(StartUp, AnOpenWindowLoadsTheScriptOfALaterStart)
     EXPECT_EQ(window->job().archiveName(), "demo");
     EXPECT_EQ(window->job().skipList(), "") << "emptied as an open empties it";
     EXPECT_TRUE(window->state().session.jobComplete);
-    EXPECT_EQ(part<QLabel>(window->sourcePage, "sourceSizeLabel")->text().toStdString(), window->state().source.sizeText);
+    EXPECT_EQ(part<QLabel>(window->sourcePage, "sourceSizeLabel")->text().toStdString(),
+              window->state().source.sizeText);
     EXPECT_TRUE(dialogs.messages.empty());
 
     // A broken script says so, as an open through the menu does.
@@ -551,7 +553,8 @@ TEST_F(StartUp, AnUnattendedRunIsNeitherBroughtUpNorGivenAScript)
     EXPECT_TRUE(minimizedAfterRaise);
     EXPECT_EQ(window->job().archiveName(), "demo");
     EXPECT_EQ(window->state().session.scriptPath, script);
-    const SecondStartEnd plain = EndOfSecondStart(ParseCommandLine(""), {HandOver::Request::Raise, {}}, raise, later.folder());
+    const SecondStartEnd plain =
+        EndOfSecondStart(ParseCommandLine(""), {HandOver::Request::Raise, {}}, raise, later.folder());
     EXPECT_FALSE(plain.handedOver);
     EXPECT_EQ(plain.reason, anotherCopy() + " is running a job in " + sharedFolder());
     EXPECT_EQ(endStatus, -1) << "the run itself completed: " << endReason;
@@ -596,14 +599,15 @@ TEST_F(StartUp, AProgramInARootFolderIsRefusedAndDeletesNothing)
     // are, the refused copy leaves them to the install that owns them.
     places.programDir = "/";
     places.dataDir = dir.folder("data");
-    const char* const workFiles[] = {"skip.txt", "size.txt", "file_id.diz", "~zarvo.diz", "archiver.txt",
-                                     "archiver-errors.txt"};
+    const char* const workFiles[] = {"skip.txt",   "size.txt",     "file_id.diz",
+                                     "~zarvo.diz", "archiver.txt", "archiver-errors.txt"};
     for (const char* name : workFiles)
         dir.file(std::string("data/") + name, "x");
     for (const std::string line : {"", "!job.rip"}) {
         SCOPED_TRACE(line);
         dialogs.messages.clear();
-        window = std::make_unique<MainWindow>(places, ShellPorts{&dialogs, &sound, &launcher, &drives, nullptr, nullptr, nullptr});
+        window = std::make_unique<MainWindow>(
+            places, ShellPorts{&dialogs, &sound, &launcher, &drives, nullptr, nullptr, nullptr});
         window->setEndProgramHook([this](int status, std::string reason) {
             endStatus = status;
             endReason = std::move(reason);

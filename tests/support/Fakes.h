@@ -22,8 +22,8 @@ namespace zarvo {
 class ScriptedDialogs : public Dialogs {
 public:
     struct FolderAnswer {
-        std::optional<std::string> folder;       // nothing: Cancel
-        std::vector<std::string> highlighted;    // paths highlighted before closing
+        std::optional<std::string> folder;    // nothing: Cancel
+        std::vector<std::string> highlighted; // paths highlighted before closing
     };
 
     void answerFile(std::optional<std::string> path) { files_.push_back(std::move(path)); }
@@ -57,7 +57,10 @@ void ExpectFileRequest(const FileDialogRequest& actual, const FileDialogRequest&
 class RecordingSound : public Sound {
 public:
     void play(const std::string& path, bool waitToEnd) override { played.push_back({path, waitToEnd}); }
-    struct Play { std::string path; bool waited; };
+    struct Play {
+        std::string path;
+        bool waited;
+    };
     std::vector<Play> played;
 };
 
@@ -65,13 +68,21 @@ public:
 // when one is set.
 class RecordingLauncher : public Launcher {
 public:
-    LaunchResult openInEditor(const std::string& path) override { editor.push_back(path); return {problem}; }
+    LaunchResult openInEditor(const std::string& path) override
+    {
+        editor.push_back(path);
+        return {problem};
+    }
     LaunchResult openHelp(const std::string& file, const std::string& anchor) override
     {
         help.push_back(file + (anchor.empty() ? "" : "#" + anchor));
         return {problem};
     }
-    LaunchResult openUrl(const std::string& url) override { urls.push_back(url); return {problem}; }
+    LaunchResult openUrl(const std::string& url) override
+    {
+        urls.push_back(url);
+        return {problem};
+    }
     std::vector<std::string> editor, help, urls;
     std::string problem;
 };
@@ -99,11 +110,23 @@ private:
 
 class RecordingRunView : public RunView {
 public:
-    void showProgressPage() override { progressVisible = true; ++progressShown; }
+    void showProgressPage() override
+    {
+        progressVisible = true;
+        ++progressShown;
+    }
     bool progressPageVisible() const override { return progressVisible; }
     void minimizeWindow() override { minimized = true; }
-    void restoreWindow() override { minimized = false; ++restored; }
-    void setTitleCount(const std::string& t) override { titleCount = t; titleCounts.push_back(t); }
+    void restoreWindow() override
+    {
+        minimized = false;
+        ++restored;
+    }
+    void setTitleCount(const std::string& t) override
+    {
+        titleCount = t;
+        titleCounts.push_back(t);
+    }
     std::string sourcePanelText() const override { return sourcePanel; }
     void setSourcePanelText(const std::string& t) override { sourcePanel = t; }
     void setListBarEnabled(bool e) override { listBarEnabled = e; }
@@ -113,8 +136,16 @@ public:
     void setZipNameLabel(const std::string& t) override { zipNameLabel = t; }
     void setZipCountLabel(const std::string& t) override { zipCountLabel = t; }
     int progressValue() const override { return progress; }
-    void setProgressValue(int v) override { progress = v; ++progressSets; }
-    void processEvents() override { if (onProcessEvents) onProcessEvents(); }
+    void setProgressValue(int v) override
+    {
+        progress = v;
+        ++progressSets;
+    }
+    void processEvents() override
+    {
+        if (onProcessEvents)
+            onProcessEvents();
+    }
 
     bool progressVisible = false;
     int progressShown = 0;

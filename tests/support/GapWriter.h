@@ -14,7 +14,10 @@ namespace zarvo {
 
 class GapWriter : public ZipWriter {
 public:
-    explicit GapWriter(ZipWriter& real) : real_(real) {}
+    explicit GapWriter(ZipWriter& real)
+        : real_(real)
+    {
+    }
 
     void setCompressionLevel(int level) override { real_.setCompressionLevel(level); }
     ZipWriteResult write(const ZipRequest& request, const ZipEvents& events) override;

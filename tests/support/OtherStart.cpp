@@ -14,7 +14,8 @@ OpenCopyAnswer AskWhileHandlingEvents(const SingleInstance& client, const HandOv
 }
 
 OpenCopyThread::OpenCopyThread(std::filesystem::path folder, CopyActivity activity)
-    : folder_(std::move(folder)), activity_(activity)
+    : folder_(std::move(folder))
+    , activity_(activity)
 {
 }
 

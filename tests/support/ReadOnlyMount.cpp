@@ -7,7 +7,8 @@
 
 namespace zarvo {
 
-ReadOnlyMount::ReadOnlyMount(const std::filesystem::path& folder) : folder_(folder)
+ReadOnlyMount::ReadOnlyMount(const std::filesystem::path& folder)
+    : folder_(folder)
 {
     mounted_ = ::mount("tmpfs", folder.c_str(), "tmpfs", MS_RDONLY | MS_NOSUID | MS_NODEV, "size=64k") == 0;
     if (!mounted_)

@@ -29,7 +29,7 @@ public:
     int exitCode = 0;
     std::string errorOutput; // written to the error file
     std::vector<std::string> lines;
-    ExecOptions options;     // as the last run gave them
+    ExecOptions options; // as the last run gave them
 };
 
 // The folder of the archive named on an archiver command line.

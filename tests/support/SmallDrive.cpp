@@ -6,7 +6,8 @@
 
 namespace zarvo {
 
-SmallDrive::SmallDrive(const std::filesystem::path& folder, std::uint64_t bytes) : folder_(folder)
+SmallDrive::SmallDrive(const std::filesystem::path& folder, std::uint64_t bytes)
+    : folder_(folder)
 {
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);

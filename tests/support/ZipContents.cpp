@@ -46,7 +46,10 @@ size_t centralRecord(const std::string& raw, const std::string& name)
     for (size_t p = raw.find("PK\x01\x02"); p != std::string::npos; p = raw.find("PK\x01\x02", p + 4)) {
         if (p + 46 > raw.size())
             break;
-        auto u16 = [&](size_t at) { return static_cast<uint16_t>(static_cast<unsigned char>(raw[at]) | static_cast<unsigned char>(raw[at + 1]) << 8); };
+        auto u16 = [&](size_t at) {
+            return static_cast<uint16_t>(static_cast<unsigned char>(raw[at]) | static_cast<unsigned char>(raw[at + 1])
+                                                                                   << 8);
+        };
         const uint16_t nameLen = u16(p + 28);
         if (raw.compare(p + 46, nameLen, name) == 0 && nameLen == name.size())
             return p;
@@ -99,8 +102,8 @@ std::optional<ZipContents> ReadZip(const std::filesystem::path& path)
             e.mode = attributes >> 16;
         }
         zip_uint16_t extraLength = 0;
-        const zip_uint8_t* ut = zip_file_extra_field_get_by_id(zip, static_cast<zip_uint64_t>(i), 0x5455, 0,
-                                                               &extraLength, ZIP_FL_CENTRAL);
+        const zip_uint8_t* ut =
+            zip_file_extra_field_get_by_id(zip, static_cast<zip_uint64_t>(i), 0x5455, 0, &extraLength, ZIP_FL_CENTRAL);
         if (ut && extraLength >= 5 && (ut[0] & 1))
             e.unixTime = static_cast<uint32_t>(ut[1] | ut[2] << 8 | ut[3] << 16 | static_cast<uint32_t>(ut[4]) << 24);
         if (zip_file_t* f = zip_fopen_index(zip, static_cast<zip_uint64_t>(i), 0)) {

@@ -8,7 +8,10 @@ namespace ace {
 
 class AceError : public std::runtime_error {
 public:
-    explicit AceError(const std::string& message) : std::runtime_error(message) {}
+    explicit AceError(const std::string& message)
+        : std::runtime_error(message)
+    {
+    }
 };
 
-}  // namespace ace
+} // namespace ace

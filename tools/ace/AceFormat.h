@@ -34,10 +34,10 @@ struct MainHeaderFields {
 };
 
 struct FileHeaderFields {
-    std::string name;                // path below the source, '\' separated
-    std::uint16_t extraFlags = 0;    // continuation flags
-    std::uint32_t packedSize = 0;    // bytes of this segment
-    std::uint32_t originalSize = 0;  // bytes of the whole file
+    std::string name;               // path below the source, '\' separated
+    std::uint16_t extraFlags = 0;   // continuation flags
+    std::uint32_t packedSize = 0;   // bytes of this segment
+    std::uint32_t originalSize = 0; // bytes of the whole file
     std::uint32_t dosTime = 0;
     std::uint32_t attributes = kAttributeArchive;
     std::uint32_t crc = Crc32::kStart;
@@ -49,4 +49,4 @@ std::string encodeFileHeader(const FileHeaderFields& fields);
 std::size_t mainHeaderSize();
 std::size_t fileHeaderSize(std::size_t nameBytes);
 
-}  // namespace ace
+} // namespace ace

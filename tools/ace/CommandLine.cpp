@@ -5,65 +5,83 @@
 namespace ace {
 namespace {
 
-bool startsWith(const std::string& s, const std::string& prefix) {
+bool startsWith(const std::string& s, const std::string& prefix)
+{
     return s.compare(0, prefix.size(), prefix) == 0;
 }
 
-std::optional<std::uint64_t> unsignedNumber(const std::string& digits) {
-    if (digits.empty()) return std::nullopt;
+std::optional<std::uint64_t> unsignedNumber(const std::string& digits)
+{
+    if (digits.empty())
+        return std::nullopt;
     std::uint64_t value = 0;
     const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    if (ec != std::errc() || end != digits.data() + digits.size())
+        return std::nullopt;
     return value;
 }
 
-ParsedCommandLine refuse(std::string problem) { return {std::nullopt, std::move(problem)}; }
+ParsedCommandLine refuse(std::string problem)
+{
+    return {std::nullopt, std::move(problem)};
+}
 
 // Largest volume the stage asks for is 99,500 thousand bytes; allow some room.
 constexpr std::uint64_t kMaxVolumeThousands = 4'000'000;
 
-}  // namespace
+} // namespace
 
-ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
-    if (args.empty()) return refuse("");
-    if (args[0] != "a") return refuse("unknown command: " + args[0]);
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& args)
+{
+    if (args.empty())
+        return refuse("");
+    if (args[0] != "a")
+        return refuse("unknown command: " + args[0]);
 
     AddCommand command;
     std::size_t i = 1;
     for (; i < args.size() && startsWith(args[i], "-"); ++i) {
         const std::string& sw = args[i];
-        if (sw == "-r" || sw == "-y") continue;  // always recursive, never asks
+        if (sw == "-r" || sw == "-y")
+            continue; // always recursive, never asks
         if (startsWith(sw, "-v")) {
             const auto n = unsignedNumber(sw.substr(2));
-            if (!n || *n == 0 || *n > kMaxVolumeThousands) return refuse("bad volume size: " + sw);
+            if (!n || *n == 0 || *n > kMaxVolumeThousands)
+                return refuse("bad volume size: " + sw);
             command.volumeBytes = *n * 1000;
         } else if (startsWith(sw, "-m")) {
             const auto n = unsignedNumber(sw.substr(2));
-            if (!n || *n > 5) return refuse("bad compression level: " + sw);
+            if (!n || *n > 5)
+                return refuse("bad compression level: " + sw);
             command.compressionLevel = static_cast<int>(*n);
         } else {
             return refuse("unknown switch: " + sw);
         }
     }
-    if (i >= args.size()) return refuse("no archive name");
+    if (i >= args.size())
+        return refuse("no archive name");
     command.archivePath = args[i++];
 
     std::size_t sourceEnd = args.size();
     while (sourceEnd > i && startsWith(args[sourceEnd - 1], "-x@")) {
         const std::string list = args[sourceEnd - 1].substr(3);
-        if (list.empty()) return refuse("no exclusion list after -x@");
+        if (list.empty())
+            return refuse("no exclusion list after -x@");
         command.exclusionListPaths.insert(command.exclusionListPaths.begin(), list);
         --sourceEnd;
     }
-    if (i >= sourceEnd) return refuse("no source");
+    if (i >= sourceEnd)
+        return refuse("no source");
     for (std::size_t w = i; w < sourceEnd; ++w) {
-        if (w > i) command.sourcePath += ' ';
+        if (w > i)
+            command.sourcePath += ' ';
         command.sourcePath += args[w];
     }
     return {std::move(command), ""};
 }
 
-std::string helpText() {
+std::string helpText()
+{
     return "ace - stores a folder or file in an ACE archive, split into volumes if asked\n"
            "\n"
            "Usage: ace a -r -y [-vN] -mN ARCHIVE SOURCE [-x@LIST]...\n"
@@ -79,4 +97,4 @@ std::string helpText() {
            "links are followed. A SOURCE with spaces may be given unquoted.\n";
 }
 
-}  // namespace ace
+} // namespace ace

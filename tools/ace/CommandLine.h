@@ -12,14 +12,14 @@ namespace ace {
 struct AddCommand {
     std::string archivePath;
     std::string sourcePath;
-    std::optional<std::uint64_t> volumeBytes;  // from -vN, N thousands of bytes
-    int compressionLevel = 0;                  // -mN is accepted; data is always stored
-    std::vector<std::string> exclusionListPaths;  // each -x@LIST, in the order given
+    std::optional<std::uint64_t> volumeBytes;    // from -vN, N thousands of bytes
+    int compressionLevel = 0;                    // -mN is accepted; data is always stored
+    std::vector<std::string> exclusionListPaths; // each -x@LIST, in the order given
 };
 
 struct ParsedCommandLine {
-    std::optional<AddCommand> command;  // empty: show the help text
-    std::string problem;                // why the words were not understood, if they were not
+    std::optional<AddCommand> command; // empty: show the help text
+    std::string problem;               // why the words were not understood, if they were not
 };
 
 // The source may arrive as several words when its path holds spaces (the stage
@@ -29,4 +29,4 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args);
 
 std::string helpText();
 
-}  // namespace ace
+} // namespace ace

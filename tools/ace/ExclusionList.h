@@ -32,7 +32,7 @@ private:
     // in the cache; the hash of each folder above a path is carried on to
     // the next, and only lengths that some entry has are looked up.
     struct Slot {
-        std::uint32_t tag = 0;  // the hash's low half; 0: empty
+        std::uint32_t tag = 0; // the hash's low half; 0: empty
         std::uint32_t entry = 0;
     };
 
@@ -46,13 +46,13 @@ private:
     // A folder entry and a plain path leave out the same: that path and
     // everything below it. Each normalised, without a trailing slash.
     std::vector<std::string> entries_;
-    std::vector<Slot> slots_;  // a power of two in size, at most half full
-    std::vector<bool> lengths_;  // [n]: an entry is n bytes long
+    std::vector<Slot> slots_;   // a power of two in size, at most half full
+    std::vector<bool> lengths_; // [n]: an entry is n bytes long
     int slotBits_ = 0;
-    bool everything_ = false;  // "/" was given
+    bool everything_ = false; // "/" was given
 };
 
 // An absolute, lexically normal form without a trailing slash ("/" stays "/").
 std::string normalisedAbsolute(const std::filesystem::path& path);
 
-}  // namespace ace
+} // namespace ace

@@ -16,7 +16,7 @@
 namespace ace {
 
 struct SourceEntry {
-    std::string archiveName;        // "game\\demos\\intro.lmp"
+    std::string archiveName; // "game\\demos\\intro.lmp"
     std::filesystem::path diskPath;
     bool isDirectory = false;
     std::uint64_t size = 0;
@@ -34,4 +34,4 @@ std::vector<SourceEntry> collectSource(const std::filesystem::path& source, cons
 std::uint32_t dosTimeOf(std::filesystem::file_time_type time);
 std::uint32_t dosTimeNow();
 
-}  // namespace ace
+} // namespace ace

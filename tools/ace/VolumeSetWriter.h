@@ -63,4 +63,4 @@ private:
     bool complete_ = false;
 };
 
-}  // namespace ace
+} // namespace ace

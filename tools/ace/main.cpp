@@ -20,14 +20,20 @@ namespace {
 
 volatile std::sig_atomic_t stopRequested = 0;
 
-void requestStop(int) { stopRequested = 1; }
+void requestStop(int)
+{
+    stopRequested = 1;
+}
 
-void stopOnSignals() {
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, requestStop);
+void stopOnSignals()
+{
+    for (int sig : {SIGINT, SIGTERM, SIGHUP})
+        std::signal(sig, requestStop);
 }
 
 // Stale volumes of an earlier set must not be archived into the new one.
-std::vector<std::string> ownVolumeNames(const fs::path& archive) {
+std::vector<std::string> ownVolumeNames(const fs::path& archive)
+{
     std::vector<std::string> names;
     for (std::size_t i = 0; i < ace::VolumeSetWriter::kMaxVolumes; ++i) {
         const fs::path volume = ace::VolumeSetWriter::volumeName(archive, i);
@@ -37,12 +43,14 @@ std::vector<std::string> ownVolumeNames(const fs::path& archive) {
     return names;
 }
 
-void run(const ace::AddCommand& command) {
+void run(const ace::AddCommand& command)
+{
     const fs::path source(command.sourcePath);
     const fs::path archive(command.archivePath);
     const fs::path folder = fs::absolute(archive).parent_path();
     std::error_code ec;
-    if (!fs::is_directory(folder, ec)) throw ace::AceError("the archive folder does not exist: " + folder.string());
+    if (!fs::is_directory(folder, ec))
+        throw ace::AceError("the archive folder does not exist: " + folder.string());
 
     const ace::ExclusionList exclusions = ace::ExclusionList::load(command.exclusionListPaths, source);
     std::vector<std::string> warnings;
@@ -51,17 +59,20 @@ void run(const ace::AddCommand& command) {
 
     ace::VolumeSetWriter writer(archive, command.volumeBytes, &stopRequested);
     writer.write(entries);
-    for (const auto& w : warnings) std::cerr << "ace: warning: " << w << '\n';
+    for (const auto& w : warnings)
+        std::cerr << "ace: warning: " << w << '\n';
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     const std::vector<std::string> args(argv + 1, argv + argc);
     const ace::ParsedCommandLine parsed = ace::parseCommandLine(args);
     if (!parsed.command) {
         std::cout << ace::helpText();
-        if (!parsed.problem.empty()) std::cerr << "ace: " << parsed.problem << '\n';
+        if (!parsed.problem.empty())
+            std::cerr << "ace: " << parsed.problem << '\n';
         return 2;
     }
     stopOnSignals();

@@ -78,9 +78,14 @@ void DizPage::showJobField(const PackagingJob& job, JobField field)
         else
             clearOption(numberingOption);
         break;
-    case JobField::DizColumn: setLineText(columnEdit, job.dizColumn()); break;
-    case JobField::DizLine: setLineText(lineEdit, job.dizLine()); break;
-    default: break;
+    case JobField::DizColumn:
+        setLineText(columnEdit, job.dizColumn());
+        break;
+    case JobField::DizLine:
+        setLineText(lineEdit, job.dizLine());
+        break;
+    default:
+        break;
     }
 }
 

@@ -8,7 +8,10 @@ namespace zarvo {
 
 namespace {
 
-bool beginsPath(const QString& word) { return word.startsWith(QLatin1Char('/')); }
+bool beginsPath(const QString& word)
+{
+    return word.startsWith(QLatin1Char('/'));
+}
 
 // The last word of the path that begins at words[first]: the last one
 // before the next path that holds a '/'.

@@ -67,8 +67,12 @@ void NfoPage::showJobField(const PackagingJob& job, JobField field)
 void NfoPage::showExtraKind(ExtraKind kind)
 {
     switch (kind) {
-    case ExtraKind::File: fileOption->setChecked(true); break;
-    case ExtraKind::Directory: directoryOption->setChecked(true); break;
+    case ExtraKind::File:
+        fileOption->setChecked(true);
+        break;
+    case ExtraKind::Directory:
+        directoryOption->setChecked(true);
+        break;
     case ExtraKind::Unset:
         clearOption(fileOption);
         clearOption(directoryOption);

@@ -40,8 +40,8 @@ SkipPage::SkipPage(PageHost& host, QWidget* parent)
 {
     makePage(this, "skipPage", twipsPoint(1190, 580), 200);
     skipFrame = makeFrame(this, "skipFrame", QString(), QRect(0, 0, kPageWidth, 200));
-    skipListCaptionLabel = makeLabel(skipFrame, "skipListCaptionLabel",
-                                     "Sub-directories or files to skip   (optional)", QRect(8, 6, 236, 14));
+    skipListCaptionLabel = makeLabel(skipFrame, "skipListCaptionLabel", "Sub-directories or files to skip   (optional)",
+                                     QRect(8, 6, 236, 14));
     skipListEdit = named(new QPlainTextEdit(skipFrame), "skipListEdit", QRect(8, 22, 236, 128));
     skipListEdit->setReadOnly(true);
     skipListEdit->setLineWrapMode(QPlainTextEdit::NoWrap);

@@ -51,7 +51,11 @@ private:
 // dialog is the window's own.
 class DroppedFolder : public Dialogs {
 public:
-    DroppedFolder(std::string folder, Dialogs& dialogs) : folder_(std::move(folder)), dialogs_(dialogs) {}
+    DroppedFolder(std::string folder, Dialogs& dialogs)
+        : folder_(std::move(folder))
+        , dialogs_(dialogs)
+    {
+    }
 
     std::optional<std::string> showOpen(const FileDialogRequest& r) override { return dialogs_.showOpen(r); }
     std::optional<std::string> showSave(const FileDialogRequest& r) override { return dialogs_.showSave(r); }
@@ -72,12 +76,14 @@ SourcePage::SourcePage(PageHost& host, QWidget* parent)
     makePage(this, "sourcePage", twipsPoint(1185, 660), 195);
 
     sourceFrame = makeFrame(this, "sourceFrame", QString(), QRect(0, 0, kPageWidth, 112));
-    sourceCaptionLabel = makeLabel(sourceFrame, "sourceCaptionLabel", "Source drive or directory", QRect(8, 6, 200, 14));
+    sourceCaptionLabel =
+        makeLabel(sourceFrame, "sourceCaptionLabel", "Source drive or directory", QRect(8, 6, 200, 14));
     sourcePanel = makePanel(sourceFrame, "sourcePanel", QRect(8, 22, 236, 20));
     browseButton = makeButton(sourceFrame, "browseButton", "&Browse", QRect(8, 48, 64, 22));
     isoCheck = makeCheck(sourceFrame, "isoCheck", "&ISO", QRect(84, 50, 60, 18));
     isoCheck->setToolTip("To choose a .iso file");
-    sourceSizeLabel = makeLabel(sourceFrame, "sourceSizeLabel", "- Source size -", QRect(8, 76, 236, 30), Qt::AlignCenter);
+    sourceSizeLabel =
+        makeLabel(sourceFrame, "sourceSizeLabel", "- Source size -", QRect(8, 76, 236, 30), Qt::AlignCenter);
     sourceSizeLabel->setWordWrap(true);
 
     workDriveFrame = makeFrame(this, "workDriveFrame", "Drive for Rar's", QRect(0, 116, kPageWidth, 78));

@@ -78,13 +78,26 @@ void ZipPage::showJobField(const PackagingJob& job, JobField field)
         if (showPathPanel(path, job, field))
             return;
     switch (field) {
-    case JobField::ArchiveNameLimit: archiveNameEdit->setMaxLength(job.archiveNameLimit()); break;
-    case JobField::ArchiveName: setLineText(archiveNameEdit, job.archiveName()); break;
-    case JobField::VolumeSize: sizeBar->setValue(job.volumeSize()); break;
-    case JobField::Compression: compressionCombo->setCurrentIndex(job.compression()); break;
-    case JobField::ZipExtra: maxZipCompressionCheck->setChecked(job.zipExtra()); break;
-    case JobField::Archiver: (job.archiver() == Archiver::Rar ? rarOption : aceOption)->setChecked(true); break;
-    default: break;
+    case JobField::ArchiveNameLimit:
+        archiveNameEdit->setMaxLength(job.archiveNameLimit());
+        break;
+    case JobField::ArchiveName:
+        setLineText(archiveNameEdit, job.archiveName());
+        break;
+    case JobField::VolumeSize:
+        sizeBar->setValue(job.volumeSize());
+        break;
+    case JobField::Compression:
+        compressionCombo->setCurrentIndex(job.compression());
+        break;
+    case JobField::ZipExtra:
+        maxZipCompressionCheck->setChecked(job.zipExtra());
+        break;
+    case JobField::Archiver:
+        (job.archiver() == Archiver::Rar ? rarOption : aceOption)->setChecked(true);
+        break;
+    default:
+        break;
     }
 }
 
@@ -105,8 +118,8 @@ void ZipPage::setJobEditable(bool editable)
     if (editable)
         editLock_.unlock();
     else
-        editLock_.lock({browseButton, sizeBar, archiveNameEdit, rarOption, aceOption, compressionCombo,
-                        maxZipCompressionCheck});
+        editLock_.lock(
+            {browseButton, sizeBar, archiveNameEdit, rarOption, aceOption, compressionCombo, maxZipCompressionCheck});
 }
 
 void ZipPage::setZipControlsEnabled(bool enabled)
@@ -117,8 +130,8 @@ void ZipPage::setZipControlsEnabled(bool enabled)
 
 std::vector<QWidget*> ZipPage::popupTargets() const
 {
-    return {zipFrame, zipFolderCaptionLabel, zipFolderPanel, freeSpaceLabel, sizeCaptionLabel, sizePanel,
-            archiveNameCaptionLabel};
+    return {zipFrame,  zipFolderCaptionLabel,  zipFolderPanel, freeSpaceLabel, sizeCaptionLabel,
+            sizePanel, archiveNameCaptionLabel};
 }
 
 std::vector<PathPanel> ZipPage::pathPanels() const

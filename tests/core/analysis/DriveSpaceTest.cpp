@@ -24,18 +24,17 @@ TEST_P(FreeSpaceText, WorkDriveAndZipFolderLabels)
 }
 
 INSTANTIATE_TEST_SUITE_P(Figures, FreeSpaceText,
-    ::testing::Values(
-        SpaceCase{0, "less than 2 Meg.", "Free space  0 M"},
-        SpaceCase{800000, "less than 2 Meg.", "Free space  0 M"},
-        SpaceCase{1000000, "less than 2 Meg.", "Free space  0 M"},
-        SpaceCase{1999999, "less than 2 Meg.", "Free space  2 M"},
-        SpaceCase{2000000, " 2 Meg.", "Free space  2 M"},
-        SpaceCase{2500000, " 2 Meg.", "Free space  2 M"},
-        SpaceCase{2600000, " 3 Meg.", "Free space  3 M"},
-        SpaceCase{3500000, " 4 Meg.", "Free space  4 M"},
-        SpaceCase{523456789, " 523 Meg.", "Free space  523 M"},
-        // No 2 GB ceiling.
-        SpaceCase{5000000000000ULL, " 5000000 Meg.", "Free space  5000000 M"}));
+                         ::testing::Values(SpaceCase{0, "less than 2 Meg.", "Free space  0 M"},
+                                           SpaceCase{800000, "less than 2 Meg.", "Free space  0 M"},
+                                           SpaceCase{1000000, "less than 2 Meg.", "Free space  0 M"},
+                                           SpaceCase{1999999, "less than 2 Meg.", "Free space  2 M"},
+                                           SpaceCase{2000000, " 2 Meg.", "Free space  2 M"},
+                                           SpaceCase{2500000, " 2 Meg.", "Free space  2 M"},
+                                           SpaceCase{2600000, " 3 Meg.", "Free space  3 M"},
+                                           SpaceCase{3500000, " 4 Meg.", "Free space  4 M"},
+                                           SpaceCase{523456789, " 523 Meg.", "Free space  523 M"},
+                                           // No 2 GB ceiling.
+                                           SpaceCase{5000000000000ULL, " 5000000 Meg.", "Free space  5000000 M"}));
 
 class WorkDrive : public ::testing::Test {
 protected:

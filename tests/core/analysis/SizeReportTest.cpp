@@ -28,12 +28,13 @@ TEST_P(ReadReport, FirstTheGrandTotalThenTheFolderLine)
     EXPECT_EQ(reading.text, GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ReadReport,
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReadReport,
     ::testing::Values(
         ReportCase{"Marker", "x\r\n  Total of all files found\r\n   1,234,567 bytes in 12 files\r\nmore\r\n",
                    Status::Found, "1,234,567 bytes in 12 files"},
-        ReportCase{"MarkerBeforeFolderLine",
-                   "  /DATA/SRC\r\n 5 bytes\r\n  Total of all files found\r\n 7 bytes\r\n", Status::Found, "7 bytes"},
+        ReportCase{"MarkerBeforeFolderLine", "  /DATA/SRC\r\n 5 bytes\r\n  Total of all files found\r\n 7 bytes\r\n",
+                   Status::Found, "7 bytes"},
         ReportCase{"FolderLineOnly", "head\r\n  /DATA/SRC\r\n      42 bytes in 1 file\r\n", Status::Found,
                    "42 bytes in 1 file"},
         ReportCase{"FolderLineInOtherCaseIsNotIt", "  /data/src\r\n 42 bytes\r\n", Status::NotFound, ""},

@@ -19,9 +19,21 @@ namespace fs = std::filesystem;
 
 class CountingView : public MeasureView {
 public:
-    explicit CountingView(const JobState& state) : state_(state) {}
-    void beginMeasuring() override { ++begun; shown = state_.source.sizeText; measuring = true; }
-    void endMeasuring() override { ++ended; measuring = false; }
+    explicit CountingView(const JobState& state)
+        : state_(state)
+    {
+    }
+    void beginMeasuring() override
+    {
+        ++begun;
+        shown = state_.source.sizeText;
+        measuring = true;
+    }
+    void endMeasuring() override
+    {
+        ++ended;
+        measuring = false;
+    }
     int begun = 0, ended = 0;
     bool measuring = false;
     std::string shown;
@@ -317,18 +329,19 @@ TEST_P(RemeasureReport, ReadingStepsOfAReport)
     EXPECT_EQ(job.sourcePath(), c.sourceKept ? src : "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RemeasureReport,
-    ::testing::Values(
-        RemeasureCase{"Marker", "  Total of all files found\r\n   1,234,567 bytes in 12 files\r\n",
-                      "1,234,567 bytes in 12 files", 1.234567f, true},
-        RemeasureCase{"FolderLine", "x\r\n  {SRC}\r\n 2,500,000 bytes in 3 files\r\n",
-                      "2,500,000 bytes in 3 files", 2.5f, true},
-        RemeasureCase{"Neither", "nothing\r\n", "", 0.0f, false},
-        RemeasureCase{"MarkerInOtherCase", "  TOTAL OF ALL FILES FOUND\r\n 5,000,000 bytes\r\n", "", 0.0f, false},
-        RemeasureCase{"OneMegabyteOrLess", "  Total of all files found\r\n 1,000,000 bytes in 1 file\r\n",
-                      "1,000,000 bytes in 1 file", 0.0f, true},
-        RemeasureCase{"MarkerLast", "  Total of all files found\r\n", "Error", 9.0f, true},
-        RemeasureCase{"Missing", "", "Error", 9.0f, true}),
+INSTANTIATE_TEST_SUITE_P(
+    Table, RemeasureReport,
+    ::testing::Values(RemeasureCase{"Marker", "  Total of all files found\r\n   1,234,567 bytes in 12 files\r\n",
+                                    "1,234,567 bytes in 12 files", 1.234567f, true},
+                      RemeasureCase{"FolderLine", "x\r\n  {SRC}\r\n 2,500,000 bytes in 3 files\r\n",
+                                    "2,500,000 bytes in 3 files", 2.5f, true},
+                      RemeasureCase{"Neither", "nothing\r\n", "", 0.0f, false},
+                      RemeasureCase{"MarkerInOtherCase", "  TOTAL OF ALL FILES FOUND\r\n 5,000,000 bytes\r\n", "", 0.0f,
+                                    false},
+                      RemeasureCase{"OneMegabyteOrLess", "  Total of all files found\r\n 1,000,000 bytes in 1 file\r\n",
+                                    "1,000,000 bytes in 1 file", 0.0f, true},
+                      RemeasureCase{"MarkerLast", "  Total of all files found\r\n", "Error", 9.0f, true},
+                      RemeasureCase{"Missing", "", "Error", 9.0f, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SourceTest, SingleFileSourceFromAScriptIsMeasuredByItsLength)

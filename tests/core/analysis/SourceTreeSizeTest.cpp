@@ -81,8 +81,8 @@ TEST(MeasureTree, ALinkLoopEndsAtTheFolderAlreadyOnThePath)
     EXPECT_EQ(totals->folders, 6u);
     // Each entry that closes a loop, by the path the walk reached it on.
     const std::string src = (dir.path() / "top/src").string();
-    EXPECT_EQ(totals->leftOutLinks, (std::vector<std::string>{src + "/sub/back/src", src + "/sub/self",
-                                                              src + "/to-root", src + "/up/src"}));
+    EXPECT_EQ(totals->leftOutLinks,
+              (std::vector<std::string>{src + "/sub/back/src", src + "/sub/self", src + "/to-root", src + "/up/src"}));
 }
 
 // A link to nothing in a linked folder is named by the path through the
@@ -97,8 +97,7 @@ TEST(MeasureTree, LeftOutLinksAreNamedByThePathTheWalkTook)
     const auto totals = MeasureTree((dir.path() / "src/").string());
     ASSERT_TRUE(totals);
     const std::string src = (dir.path() / "src").string();
-    EXPECT_EQ(totals->leftOutLinks,
-              (std::vector<std::string>{src + "/linked/dangling", src + "/sub/dangling"}));
+    EXPECT_EQ(totals->leftOutLinks, (std::vector<std::string>{src + "/linked/dangling", src + "/sub/dangling"}));
 }
 
 TEST(MeasureTree, RootGivenAsALinkIsMeasured)

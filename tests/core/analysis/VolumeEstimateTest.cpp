@@ -7,9 +7,9 @@ namespace {
 
 TEST(VolumeSizeText, PanelTexts)
 {
-    const std::vector<std::pair<int, std::string>> cases{
-        {0, "1 Max file"}, {1, "0.5 M"}, {2, "1 M"}, {3, "1.44 M"}, {4, "2 M"},
-        {5, "2.5 M"}, {10, "5 M"}, {198, "99 M"}, {199, "99.5 M"}};
+    const std::vector<std::pair<int, std::string>> cases{{0, "1 Max file"}, {1, "0.5 M"},  {2, "1 M"},
+                                                         {3, "1.44 M"},     {4, "2 M"},    {5, "2.5 M"},
+                                                         {10, "5 M"},       {198, "99 M"}, {199, "99.5 M"}};
     for (const auto& [value, text] : cases)
         EXPECT_EQ(VolumeSizeText(value), text) << value;
 }
@@ -37,14 +37,14 @@ TEST_P(Estimate, LabelAndThreeDigitNumbers)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Estimate,
-    ::testing::Values(
-        EstimateCase{650.0f, 3, "433.33 files", true, "433.33 files"},
-        EstimateCase{650.0f, 199, "6.53 files", false, "6.53 files"},
-        EstimateCase{1.5f, 3, " 1.00 file", false, "1.00 file"},       // ratio exactly 1
-        EstimateCase{99.0f, 2, "99.00 files", false, "99.00 files"},   // ratio exactly 99
-        EstimateCase{99.5f, 2, "99.50 files", true, "99.50 files"},
-        EstimateCase{0.0f, 3, "", false, "-"},                        // not measured
-        EstimateCase{650.0f, 0, "1.00 file", false, "1.00 file"}));   // one archive
+                         ::testing::Values(EstimateCase{650.0f, 3, "433.33 files", true, "433.33 files"},
+                                           EstimateCase{650.0f, 199, "6.53 files", false, "6.53 files"},
+                                           EstimateCase{1.5f, 3, " 1.00 file", false, "1.00 file"}, // ratio exactly 1
+                                           EstimateCase{99.0f, 2, "99.00 files", false,
+                                                        "99.00 files"}, // ratio exactly 99
+                                           EstimateCase{99.5f, 2, "99.50 files", true, "99.50 files"},
+                                           EstimateCase{0.0f, 3, "", false, "-"},                      // not measured
+                                           EstimateCase{650.0f, 0, "1.00 file", false, "1.00 file"})); // one archive
 
 TEST(Estimate, SetsVolumeBytes)
 {

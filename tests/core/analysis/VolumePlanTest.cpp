@@ -31,18 +31,17 @@ TEST_P(VolumePlanTable, BytesCountAndSwitches)
     EXPECT_EQ(plan.volumeSwitch(Archiver::Ace), c.aceSwitch);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, VolumePlanTable,
-    testing::Values(
-        // A floppy is estimated at 1,500,000 bytes and written at 1,440,000.
-        PlanCase{3, 150.0f, 1500000.0f, 1440000, true, 100, "-v1440000b", "-v1440"},
-        PlanCase{3, 148.5f, 1500000.0f, 1440000, false, 99, "-v1440000b", "-v1440"}, // exactly 99
-        PlanCase{3, 311.145f, 1500000.0f, 1440000, true, 208, "-v1440000b", "-v1440"},
-        PlanCase{10, 499.6f, 5000000.0f, 5000000, true, 100, "-v5000000b", "-v5000"},
-        PlanCase{1, 600.0f, 500000.0f, 500000, true, 1200, "-v500000b", "-v500"},
-        PlanCase{199, 650.0f, 99500000.0f, 99500000, false, 7, "-v99500000b", "-v99500"},
-        PlanCase{3, 0.0f, 1500000.0f, 1440000, false, 0, "-v1440000b", "-v1440"},    // not measured
-        PlanCase{0, 5000.0f, 0.0f, 0, false, 0, "-v0000b", ""}));                     // one archive
+INSTANTIATE_TEST_SUITE_P(Cases, VolumePlanTable,
+                         testing::Values(
+                             // A floppy is estimated at 1,500,000 bytes and written at 1,440,000.
+                             PlanCase{3, 150.0f, 1500000.0f, 1440000, true, 100, "-v1440000b", "-v1440"},
+                             PlanCase{3, 148.5f, 1500000.0f, 1440000, false, 99, "-v1440000b", "-v1440"}, // exactly 99
+                             PlanCase{3, 311.145f, 1500000.0f, 1440000, true, 208, "-v1440000b", "-v1440"},
+                             PlanCase{10, 499.6f, 5000000.0f, 5000000, true, 100, "-v5000000b", "-v5000"},
+                             PlanCase{1, 600.0f, 500000.0f, 500000, true, 1200, "-v500000b", "-v500"},
+                             PlanCase{199, 650.0f, 99500000.0f, 99500000, false, 7, "-v99500000b", "-v99500"},
+                             PlanCase{3, 0.0f, 1500000.0f, 1440000, false, 0, "-v1440000b", "-v1440"}, // not measured
+                             PlanCase{0, 5000.0f, 0.0f, 0, false, 0, "-v0000b", ""}));                 // one archive
 
 TEST(VolumePlan, EstimateIsMadeInSinglePrecision)
 {

@@ -47,27 +47,29 @@ TEST_P(PrepareNfoTable, CopiesUpToTheTag)
     EXPECT_EQ(ExtrasFixture::bytesOf(t.nfo), c.nfo);
 }
 
-INSTANTIATE_TEST_SUITE_P(Nfo, PrepareNfoTable, ::testing::Values(
-    NfoCase{"ThreeLinesGiveFive", "one\r\ntwo\r\nthree\r\n", "one\r\ntwo\r\nthree\r\n\r\n" + kTag + "\r\n"},
-    NfoCase{"LfLinesGetLfLines", "one\ntwo\nthree\n", "one\ntwo\nthree\n\n" + kTag + "\n"},
-    NfoCase{"CrLines", "one\rtwo\r", "one\rtwo\r\r" + kTag + "\r"},
-    NfoCase{"OpenLastLineEndedAsTheOthers", "one\ntwo", "one\ntwo\n\n" + kTag + "\n"},
-    NfoCase{"MixedEndsKeptFirstEndAdded", "one\r\ntwo\nthree\r", "one\r\ntwo\nthree\r\r\n" + kTag + "\r\n"},
-    NfoCase{"NoLineEndGetsCrLf", "only line", "only line\r\n\r\n" + kTag + "\r\n"},
-    NfoCase{"EmptyNfo", "", "\r\n" + kTag + "\r\n"},
-    NfoCase{"LfMarkerEndsTheCopy", "one\n" + kTag + "\nold\n", "one\n" + kTag + "\n"},
-    NfoCase{"MarkerOnTheOpenLastLine", "one\n" + kTag, "one\n" + kTag},
-    NfoCase{"MarkerOnLineTwo", "one\r\n" + kTag + "\r\nold\r\n", "one\r\n" + kTag + "\r\n"},
-    NfoCase{"MarkerWithTrailingText", "one\r\n" + std::string(28, ' ') + "Packaged with others!\r\nx\r\n",
-            "one\r\n" + std::string(28, ' ') + "Packaged with others!\r\n"},
-    NfoCase{"MarkerOnly40Characters", std::string(28, ' ') + "Packaged wit\r\nx\r\n",
-            std::string(28, ' ') + "Packaged wit\r\n"},
-    NfoCase{"TwentySevenBlanksNoMarker", std::string(27, ' ') + "Packaged with Zarvo32\r\n",
-            std::string(27, ' ') + "Packaged with Zarvo32\r\n\r\n" + kTag + "\r\n"},
-    NfoCase{"TwentyNineBlanksNoMarker", std::string(29, ' ') + "Packaged with Zarvo32\r\n",
-            std::string(29, ' ') + "Packaged with Zarvo32\r\n\r\n" + kTag + "\r\n"},
-    NfoCase{"MarkerIsCaseSensitive", std::string(28, ' ') + "packaged with Zarvo32\r\n",
-            std::string(28, ' ') + "packaged with Zarvo32\r\n\r\n" + kTag + "\r\n"}),
+INSTANTIATE_TEST_SUITE_P(
+    Nfo, PrepareNfoTable,
+    ::testing::Values(
+        NfoCase{"ThreeLinesGiveFive", "one\r\ntwo\r\nthree\r\n", "one\r\ntwo\r\nthree\r\n\r\n" + kTag + "\r\n"},
+        NfoCase{"LfLinesGetLfLines", "one\ntwo\nthree\n", "one\ntwo\nthree\n\n" + kTag + "\n"},
+        NfoCase{"CrLines", "one\rtwo\r", "one\rtwo\r\r" + kTag + "\r"},
+        NfoCase{"OpenLastLineEndedAsTheOthers", "one\ntwo", "one\ntwo\n\n" + kTag + "\n"},
+        NfoCase{"MixedEndsKeptFirstEndAdded", "one\r\ntwo\nthree\r", "one\r\ntwo\nthree\r\r\n" + kTag + "\r\n"},
+        NfoCase{"NoLineEndGetsCrLf", "only line", "only line\r\n\r\n" + kTag + "\r\n"},
+        NfoCase{"EmptyNfo", "", "\r\n" + kTag + "\r\n"},
+        NfoCase{"LfMarkerEndsTheCopy", "one\n" + kTag + "\nold\n", "one\n" + kTag + "\n"},
+        NfoCase{"MarkerOnTheOpenLastLine", "one\n" + kTag, "one\n" + kTag},
+        NfoCase{"MarkerOnLineTwo", "one\r\n" + kTag + "\r\nold\r\n", "one\r\n" + kTag + "\r\n"},
+        NfoCase{"MarkerWithTrailingText", "one\r\n" + std::string(28, ' ') + "Packaged with others!\r\nx\r\n",
+                "one\r\n" + std::string(28, ' ') + "Packaged with others!\r\n"},
+        NfoCase{"MarkerOnly40Characters", std::string(28, ' ') + "Packaged wit\r\nx\r\n",
+                std::string(28, ' ') + "Packaged wit\r\n"},
+        NfoCase{"TwentySevenBlanksNoMarker", std::string(27, ' ') + "Packaged with Zarvo32\r\n",
+                std::string(27, ' ') + "Packaged with Zarvo32\r\n\r\n" + kTag + "\r\n"},
+        NfoCase{"TwentyNineBlanksNoMarker", std::string(29, ' ') + "Packaged with Zarvo32\r\n",
+                std::string(29, ' ') + "Packaged with Zarvo32\r\n\r\n" + kTag + "\r\n"},
+        NfoCase{"MarkerIsCaseSensitive", std::string(28, ' ') + "packaged with Zarvo32\r\n",
+                std::string(28, ' ') + "packaged with Zarvo32\r\n\r\n" + kTag + "\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Nfo, TagLineIs28BlanksAndTheName)
@@ -222,7 +224,8 @@ TEST(NfoPage, ExtraFolderDialogGetsTheStatusHandler)
     ExtrasFixture f;
     f.job.setExtraKind(ExtraKind::Directory);
     f.dialogs.answerFolder("/r", {"/r"});
-    BrowseExtra(f.job, f.dialogs, [](const std::string& p, const std::string&) { return std::optional<std::string>("at " + p); });
+    BrowseExtra(f.job, f.dialogs,
+                [](const std::string& p, const std::string&) { return std::optional<std::string>("at " + p); });
     EXPECT_EQ(f.dialogs.statusLines, std::vector<std::string>{"at /r"});
 }
 

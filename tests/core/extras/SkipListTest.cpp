@@ -26,18 +26,18 @@ TEST_P(SkipFolder, EntryForAPickedFolder)
     EXPECT_EQ(job.skipList(), "/first/*.*\r\n" + c.added);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SkipFolder,
-    ::testing::Values(
-        FolderCase{"SubFolder", "/games/doom", "/games/doom/demos", "/games/doom/demos/*.*\r\n"},
-        FolderCase{"TheSourceItself", "/games/doom", "/games/doom", ""},
-        FolderCase{"TheSourceWithASlash", "/games/doom", "/games/doom/", ""},
-        FolderCase{"CaseIsKept", "/games/Doom", "/games/Doom/Demos", "/games/Doom/Demos/*.*\r\n"},
-        FolderCase{"OtherCaseIsAnotherFolder", "/games/doom", "/games/DOOM", "/games/DOOM/*.*\r\n"},
-        FolderCase{"RootSourceSubFolder", "/", "/tmp", "/tmp/*.*\r\n"},
-        FolderCase{"RootSourceItself", "/", "/", ""},
-        FolderCase{"FolderEndingInSlash", "/mnt", "/mnt/usb/", "/mnt/usb/*.*\r\n"},
-        FolderCase{"OtherRoot", "/home/u", "/", "/*.*\r\n"},
-        FolderCase{"EmptyChoice", "/games/doom", "", ""}),
+INSTANTIATE_TEST_SUITE_P(
+    Table, SkipFolder,
+    ::testing::Values(FolderCase{"SubFolder", "/games/doom", "/games/doom/demos", "/games/doom/demos/*.*\r\n"},
+                      FolderCase{"TheSourceItself", "/games/doom", "/games/doom", ""},
+                      FolderCase{"TheSourceWithASlash", "/games/doom", "/games/doom/", ""},
+                      FolderCase{"CaseIsKept", "/games/Doom", "/games/Doom/Demos", "/games/Doom/Demos/*.*\r\n"},
+                      FolderCase{"OtherCaseIsAnotherFolder", "/games/doom", "/games/DOOM", "/games/DOOM/*.*\r\n"},
+                      FolderCase{"RootSourceSubFolder", "/", "/tmp", "/tmp/*.*\r\n"},
+                      FolderCase{"RootSourceItself", "/", "/", ""},
+                      FolderCase{"FolderEndingInSlash", "/mnt", "/mnt/usb/", "/mnt/usb/*.*\r\n"},
+                      FolderCase{"OtherRoot", "/home/u", "/", "/*.*\r\n"},
+                      FolderCase{"EmptyChoice", "/games/doom", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct FileCase {
@@ -62,12 +62,11 @@ TEST_P(SkipFile, PlainPrefixTest)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SkipFile,
-    ::testing::Values(
-        FileCase{"InSource", "/games/doom/readme.txt", true},
-        FileCase{"Elsewhere", "/temp/x.txt", false},
-        FileCase{"SiblingWithTheSameStart", "/games/doom2/x.txt", true},
-        FileCase{"OtherCase", "/GAMES/doom/readme.txt", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(FileCase{"InSource", "/games/doom/readme.txt", true},
+                                           FileCase{"Elsewhere", "/temp/x.txt", false},
+                                           FileCase{"SiblingWithTheSameStart", "/games/doom2/x.txt", true},
+                                           FileCase{"OtherCase", "/GAMES/doom/readme.txt", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class SkipBrowse : public ::testing::Test {
 protected:

@@ -34,9 +34,7 @@ void useNumberedDiz(ExtrasFixture& f)
 
 const WorkFileCase kWorkFiles[] = {
     {"SkipFile",
-     [](ExtrasFixture& f) {
-         return WriteSkipFile("/src/a/*.*", f.places) ? f.places.skipFile() : fs::path();
-     }},
+     [](ExtrasFixture& f) { return WriteSkipFile("/src/a/*.*", f.places) ? f.places.skipFile() : fs::path(); }},
     {"SizeReport",
      [](ExtrasFixture& f) {
          return WriteSizeReport(f.places.sizeReport(), "/src", TreeTotals{}) ? f.places.sizeReport() : fs::path();

@@ -11,7 +11,10 @@ struct CommandLineCase {
     std::string path;
 };
 
-void PrintTo(const CommandLineCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CommandLineCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class CommandLineParse : public ::testing::TestWithParam<CommandLineCase> {};
 
@@ -64,8 +67,14 @@ TEST(ArchiverOption, TheFirstArgumentChoosesTheArchiverForTheStart)
         {{"--archiver=ace"}, Archiver::Ace, {}, ""},
         {{"!/a/job.rip", "--archiver=ace"}, std::nullopt, {"!/a/job.rip", "--archiver=ace"}, ""},
         {{"--archiver=zip", "!/a/job.rip"}, std::nullopt, {"!/a/job.rip"}, unknown},
-        {{"--archiver=ACE"}, std::nullopt, {}, "unknown archiver \"ACE\" in --archiver=ACE: use --archiver=rar or --archiver=ace"},
-        {{"--archiver", "ace"}, std::nullopt, {"ace"}, "unknown archiver \"\" in --archiver: use --archiver=rar or --archiver=ace"},
+        {{"--archiver=ACE"},
+         std::nullopt,
+         {},
+         "unknown archiver \"ACE\" in --archiver=ACE: use --archiver=rar or --archiver=ace"},
+        {{"--archiver", "ace"},
+         std::nullopt,
+         {"ace"},
+         "unknown archiver \"\" in --archiver: use --archiver=rar or --archiver=ace"},
         {{"--archivers=ace"}, std::nullopt, {"--archivers=ace"}, ""},
     };
     for (const auto& c : cases) {

@@ -42,11 +42,10 @@ TEST(InfoRequest, VersionTextNamesTheProgramAndItsVersion)
 TEST(InfoRequest, UsageNamesTheFormsTheStatusesAndTheWritableFolder)
 {
     const std::string usage = UsageText("/home/me/.local/share/zarvo32");
-    for (const char* piece : {"zarvo32 SCRIPT ", "zarvo32 '!SCRIPT' ", "zarvo32 '$SCRIPT' ", "./--name", "--help, -h", "[--archiver=rar|ace]",
-                              "zarvo32 --archiver=ace '!SCRIPT'\n",
-                              "\n  0  a completed run", "\n  1  the script cannot be read",
-                              "\n  2  the run failed or was aborted", "\n  3  another copy",
-                              "Zarvo32.ini", "\n  /home/me/.local/share/zarvo32\n"})
+    for (const char* piece : {"zarvo32 SCRIPT ", "zarvo32 '!SCRIPT' ", "zarvo32 '$SCRIPT' ", "./--name", "--help, -h",
+                              "[--archiver=rar|ace]", "zarvo32 --archiver=ace '!SCRIPT'\n", "\n  0  a completed run",
+                              "\n  1  the script cannot be read", "\n  2  the run failed or was aborted",
+                              "\n  3  another copy", "Zarvo32.ini", "\n  /home/me/.local/share/zarvo32\n"})
         EXPECT_NE(usage.find(piece), std::string::npos) << piece;
     EXPECT_EQ(usage.back(), '\n');
 }

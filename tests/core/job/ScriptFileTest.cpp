@@ -74,48 +74,46 @@ std::string scriptWith(int lineIndex, const std::string& replacement)
 
 TEST_F(ScriptFileTest, WritesTheLinesByteForByte)
 {
-    EXPECT_EQ(written(fullJob()),
-              "Zarvo32 script - 09-05-1998  07:08:09\r\n"
-              "Source: /data/src\r\n"
-              "Skip: \r\n"
-              "/data/src/a/*.*\r\n"
-              "/data/src/b.txt\r\n"
-              "\r\n"
-              "Diz: /data/file_id.diz\r\n"
-              "AutoN: True\r\n"
-              "Col: 30\r\n"
-              "Lin: 2\r\n"
-              "Nfo: /data/rel.nfo\r\n"
-              " 1st: 1\r\n"
-              " File:True\r\n"
-              " Extra:/data/extra.txt\r\n"
-              "Zip: /data/zips\r\n"
-              " name:demo\r\n"
-              " Size: 5\r\n"
-              " Solid: 4\r\n"
-              " Extra:-1\r\n");
+    EXPECT_EQ(written(fullJob()), "Zarvo32 script - 09-05-1998  07:08:09\r\n"
+                                  "Source: /data/src\r\n"
+                                  "Skip: \r\n"
+                                  "/data/src/a/*.*\r\n"
+                                  "/data/src/b.txt\r\n"
+                                  "\r\n"
+                                  "Diz: /data/file_id.diz\r\n"
+                                  "AutoN: True\r\n"
+                                  "Col: 30\r\n"
+                                  "Lin: 2\r\n"
+                                  "Nfo: /data/rel.nfo\r\n"
+                                  " 1st: 1\r\n"
+                                  " File:True\r\n"
+                                  " Extra:/data/extra.txt\r\n"
+                                  "Zip: /data/zips\r\n"
+                                  " name:demo\r\n"
+                                  " Size: 5\r\n"
+                                  " Solid: 4\r\n"
+                                  " Extra:-1\r\n");
 }
 
 TEST_F(ScriptFileTest, StartJobWritesEmptySkipBlockFalseAndZero)
 {
-    EXPECT_EQ(written(PackagingJob{}),
-              "Zarvo32 script - 09-05-1998  07:08:09\r\n"
-              "Source: \r\n"
-              "Skip: \r\n"
-              "\r\n"
-              "Diz: \r\n"
-              "AutoN: False\r\n"
-              "Col: \r\n"
-              "Lin: \r\n"
-              "Nfo: \r\n"
-              " 1st: 0\r\n"
-              " File:False\r\n"
-              " Extra:\r\n"
-              "Zip: \r\n"
-              " name:\r\n"
-              " Size: 3\r\n"
-              " Solid: 3\r\n"
-              " Extra: 0\r\n");
+    EXPECT_EQ(written(PackagingJob{}), "Zarvo32 script - 09-05-1998  07:08:09\r\n"
+                                       "Source: \r\n"
+                                       "Skip: \r\n"
+                                       "\r\n"
+                                       "Diz: \r\n"
+                                       "AutoN: False\r\n"
+                                       "Col: \r\n"
+                                       "Lin: \r\n"
+                                       "Nfo: \r\n"
+                                       " 1st: 0\r\n"
+                                       " File:False\r\n"
+                                       " Extra:\r\n"
+                                       "Zip: \r\n"
+                                       " name:\r\n"
+                                       " Size: 3\r\n"
+                                       " Solid: 3\r\n"
+                                       " Extra: 0\r\n");
 }
 
 TEST_F(ScriptFileTest, WriteIntoAMissingFolderFails)
@@ -196,7 +194,10 @@ struct RoundTripCase {
     ExtraKind kindRead;
 };
 
-void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RoundTripCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ScriptRoundTrip : public ScriptFileTest, public ::testing::WithParamInterface<RoundTripCase> {};
 
@@ -222,18 +223,17 @@ TEST_P(ScriptRoundTrip, ReadsBackWhatWasWritten)
 
 INSTANTIATE_TEST_SUITE_P(
     EdgeCases, ScriptRoundTrip,
-    ::testing::Values(
-        RoundTripCase{"EmptySkipList", "", "demo", 3, ExtraKind::File, "", "demo", 6, ExtraKind::File},
-        RoundTripCase{"TwoSkipEntries", "/s/a/*.*\r\n/s/b\r\n", "demo", 3, ExtraKind::File, "/s/a/*.*\r\n/s/b\r\n",
-                      "demo", 6, ExtraKind::File},
-        RoundTripCase{"SizeZeroKeepsTwelveCharacters", "", "abcdefghijkl", 0, ExtraKind::File, "", "abcdefghijkl",
-                      20, ExtraKind::File},
-        RoundTripCase{"SizeThreeCutsToSix", "", "abcdefghijkl", 3, ExtraKind::File, "", "abcdef", 6,
-                      ExtraKind::File},
-        RoundTripCase{"DirectoryStaysDirectory", "", "demo", 3, ExtraKind::Directory, "", "demo", 6,
-                      ExtraKind::Directory},
-        RoundTripCase{"NeitherOptionLoadsAsDirectory", "", "demo", 3, ExtraKind::Unset, "", "demo", 6,
-                      ExtraKind::Directory}),
+    ::testing::Values(RoundTripCase{"EmptySkipList", "", "demo", 3, ExtraKind::File, "", "demo", 6, ExtraKind::File},
+                      RoundTripCase{"TwoSkipEntries", "/s/a/*.*\r\n/s/b\r\n", "demo", 3, ExtraKind::File,
+                                    "/s/a/*.*\r\n/s/b\r\n", "demo", 6, ExtraKind::File},
+                      RoundTripCase{"SizeZeroKeepsTwelveCharacters", "", "abcdefghijkl", 0, ExtraKind::File, "",
+                                    "abcdefghijkl", 20, ExtraKind::File},
+                      RoundTripCase{"SizeThreeCutsToSix", "", "abcdefghijkl", 3, ExtraKind::File, "", "abcdef", 6,
+                                    ExtraKind::File},
+                      RoundTripCase{"DirectoryStaysDirectory", "", "demo", 3, ExtraKind::Directory, "", "demo", 6,
+                                    ExtraKind::Directory},
+                      RoundTripCase{"NeitherOptionLoadsAsDirectory", "", "demo", 3, ExtraKind::Unset, "", "demo", 6,
+                                    ExtraKind::Directory}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScriptFileTest, SkipEntriesAreAddedToWhatTheListHolds)
@@ -324,13 +324,16 @@ TEST_F(ScriptFileTest, SizeOutOfRangeKeepsTheNameAndTheLaterOldValues)
 // Every failure of the reader: where it fails and what it has set by then.
 struct FailureCase {
     const char* name;
-    int lineIndex;           // -1: the script is cut after cutLines lines
+    int lineIndex; // -1: the script is cut after cutLines lines
     std::string replacement;
     int cutLines;
     int failedLine;
 };
 
-void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FailureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ScriptReadFailure : public ScriptFileTest, public ::testing::WithParamInterface<FailureCase> {};
 
@@ -364,29 +367,24 @@ TEST_P(ScriptReadFailure, FailsAtItsLineWithTheMessageWhenInteractive)
 
 INSTANTIATE_TEST_SUITE_P(
     EveryFailure, ScriptReadFailure,
-    ::testing::Values(FailureCase{"EmptyFile", -1, "", 0, 1},
-                      FailureCase{"HeaderOnly", -1, "", 1, 2},
-                      FailureCase{"EndsAfterSkipBlock", -1, "", 6, 7},
-                      FailureCase{"EndsBeforeLastLine", -1, "", 18, 19},
-                      FailureCase{"AutoNumberNotBoolean", 5, "AutoN: Yes", 0, 8},
-                      FailureCase{"AutoNumberEmpty", 5, "AutoN: ", 0, 8},
-                      FailureCase{"AutoNumberNotANumber", 5, "AutoN: nan", 0, 8},
-                      FailureCase{"AutoNumberHexadecimal", 5, "AutoN: 0x10", 0, 8},
-                      FailureCase{"AutoNumberFraction", 5, "AutoN: 0.5", 0, 8},
-                      FailureCase{"FirstZipOnlyThree", 9, " 1st: 3", 0, 12},
-                      FailureCase{"FirstZipOnlyNegative", 9, " 1st:-1", 0, 12},
-                      FailureCase{"FileNotBoolean", 10, " File:false", 0, 13},
-                      FailureCase{"FileInfinite", 10, " File:inf", 0, 13},
-                      FailureCase{"FileWithExponent", 10, " File:1e3", 0, 13},
-                      FailureCase{"NulInTheHeader", 0, "Zarvo32 script\0"s, 0, 1},
-                      FailureCase{"NulInTheSource", 1, "Source: /data/src\0.zip"s, 0, 2},
-                      FailureCase{"NulInASkipEntry", 3, "/data/src/a\0/*.*\r\n"s, 0, 4},
-                      FailureCase{"NulInTheName", 13, " name:de\0mo"s, 0, 16},
-                      FailureCase{"SizeNegativeAfterPosition", 14, " Size: -5", 0, 17},
-                      FailureCase{"SizeHuge", 14, " Size: 1e300", 0, 17},
-                      FailureCase{"CompressionSix", 15, " Solid: 6", 0, 18},
-                      FailureCase{"CompressionNegative", 15, " Solid:-1", 0, 18},
-                      FailureCase{"ZipExtraInfinite", 16, " Extra: 1e999", 0, 19}),
+    ::testing::Values(
+        FailureCase{"EmptyFile", -1, "", 0, 1}, FailureCase{"HeaderOnly", -1, "", 1, 2},
+        FailureCase{"EndsAfterSkipBlock", -1, "", 6, 7}, FailureCase{"EndsBeforeLastLine", -1, "", 18, 19},
+        FailureCase{"AutoNumberNotBoolean", 5, "AutoN: Yes", 0, 8}, FailureCase{"AutoNumberEmpty", 5, "AutoN: ", 0, 8},
+        FailureCase{"AutoNumberNotANumber", 5, "AutoN: nan", 0, 8},
+        FailureCase{"AutoNumberHexadecimal", 5, "AutoN: 0x10", 0, 8},
+        FailureCase{"AutoNumberFraction", 5, "AutoN: 0.5", 0, 8}, FailureCase{"FirstZipOnlyThree", 9, " 1st: 3", 0, 12},
+        FailureCase{"FirstZipOnlyNegative", 9, " 1st:-1", 0, 12},
+        FailureCase{"FileNotBoolean", 10, " File:false", 0, 13}, FailureCase{"FileInfinite", 10, " File:inf", 0, 13},
+        FailureCase{"FileWithExponent", 10, " File:1e3", 0, 13},
+        FailureCase{"NulInTheHeader", 0, "Zarvo32 script\0"s, 0, 1},
+        FailureCase{"NulInTheSource", 1, "Source: /data/src\0.zip"s, 0, 2},
+        FailureCase{"NulInASkipEntry", 3, "/data/src/a\0/*.*\r\n"s, 0, 4},
+        FailureCase{"NulInTheName", 13, " name:de\0mo"s, 0, 16},
+        FailureCase{"SizeNegativeAfterPosition", 14, " Size: -5", 0, 17},
+        FailureCase{"SizeHuge", 14, " Size: 1e300", 0, 17}, FailureCase{"CompressionSix", 15, " Solid: 6", 0, 18},
+        FailureCase{"CompressionNegative", 15, " Solid:-1", 0, 18},
+        FailureCase{"ZipExtraInfinite", 16, " Extra: 1e999", 0, 19}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScriptFileTest, SizeReadsOneCharacterAfterTheKey)
@@ -399,7 +397,8 @@ TEST_F(ScriptFileTest, SizeReadsOneCharacterAfterTheKey)
 
 TEST_F(ScriptFileTest, AnUnopenableScriptFailsWithoutTouchingTheJob)
 {
-    for (const std::string& path : std::vector<std::string>{"", (dir.path() / "missing.rip").string(), "\"/x/job.rip\""}) {
+    for (const std::string& path :
+         std::vector<std::string>{"", (dir.path() / "missing.rip").string(), "\"/x/job.rip\""}) {
         PackagingJob job;
         JobState state;
         state.session.scriptPath = path;
@@ -472,10 +471,23 @@ TEST_F(ScriptFileTest, AScriptMayHoldUpTo16MiB)
 // ("-df" deletes what rar packs).
 TEST_F(ScriptFileTest, RelativePathsAreKeptAsWrittenAndResolvedFromTheOpeningFolder)
 {
-    const std::vector<std::string> lines{"h", "Source: -df", "Skip: ", "-df/sub/*.*\r\n/abs/skip.txt\r\n",
-                                         "Diz: user/file_id.diz", "AutoN: False", "Col: ", "Lin: ",
-                                         "Nfo: ./rel.nfo", " 1st: 0", " File:True", " Extra:", "Zip: ../zips",
-                                         " name:demo", " Size: 3", " Solid: 3", " Extra: 0"};
+    const std::vector<std::string> lines{"h",
+                                         "Source: -df",
+                                         "Skip: ",
+                                         "-df/sub/*.*\r\n/abs/skip.txt\r\n",
+                                         "Diz: user/file_id.diz",
+                                         "AutoN: False",
+                                         "Col: ",
+                                         "Lin: ",
+                                         "Nfo: ./rel.nfo",
+                                         " 1st: 0",
+                                         " File:True",
+                                         " Extra:",
+                                         "Zip: ../zips",
+                                         " name:demo",
+                                         " Size: 3",
+                                         " Solid: 3",
+                                         " Extra: 0"};
     PackagingJob job;
     JobState state;
     state.session.scriptPath = dir.file("rel.rip", ScriptBytes(lines)).string();
@@ -514,8 +526,8 @@ TEST_F(ScriptFileTest, FieldsAreSetThroughTheSettersSoListenersHearThem)
     std::vector<JobField> heard;
     job.subscribe([&](JobField f) { heard.push_back(f); });
     ASSERT_TRUE(read(job, written(fullJob())).ok);
-    for (const JobField f : {JobField::SourcePath, JobField::SkipList, JobField::DizAutoNumber, JobField::ExtraKind,
-                             JobField::ArchiveNameLimit, JobField::VolumeSize, JobField::Compression,
-                             JobField::ZipExtra})
+    for (const JobField f :
+         {JobField::SourcePath, JobField::SkipList, JobField::DizAutoNumber, JobField::ExtraKind,
+          JobField::ArchiveNameLimit, JobField::VolumeSize, JobField::Compression, JobField::ZipExtra})
         EXPECT_NE(std::find(heard.begin(), heard.end(), f), heard.end()) << static_cast<int>(f);
 }

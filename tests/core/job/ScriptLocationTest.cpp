@@ -14,9 +14,9 @@ TEST(ScriptLocation, SaveAddsTheScriptExtensionOnlyToANameWithoutOne)
     } cases[] = {
         {"/j/job", "/j/job.rip"},
         {"/j/job.rip", "/j/job.rip"},
-        {"/j/job.txt", "/j/job.txt"},       // any extension stays as typed
+        {"/j/job.txt", "/j/job.txt"},                   // any extension stays as typed
         {"/j/release.v2/job", "/j/release.v2/job.rip"}, // a folder's dot is no extension
-        {"/j/.job", "/j/.job.rip"},         // a hidden name has no extension
+        {"/j/.job", "/j/.job.rip"},                     // a hidden name has no extension
         {"job", "job.rip"},
         {"", ""},
     };

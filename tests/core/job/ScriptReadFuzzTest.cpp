@@ -40,8 +40,9 @@ std::string randomBytes(std::mt19937& rng, size_t n)
 // A line made of pieces that look like values: keys, numbers, booleans.
 std::string randomLine(std::mt19937& rng)
 {
-    static const char* pieces[] = {"True", "False", " 3", "-1", " 0", "250", "1e999", "  ", "Source: ", " Size:",
-                                   " name:", "\r", "\n", "\r\n", "0.5", "2.5", "x", "/a/*.*", "\x80\xff", "+"};
+    static const char* pieces[] = {"True", "False",    " 3",     "-1",     " 0",       "250", "1e999",
+                                   "  ",   "Source: ", " Size:", " name:", "\r",       "\n",  "\r\n",
+                                   "0.5",  "2.5",      "x",      "/a/*.*", "\x80\xff", "+"};
     std::uniform_int_distribution<int> count(0, 6), pick(0, std::size(pieces) - 1);
     std::string line;
     for (int i = count(rng); i > 0; --i)

@@ -9,7 +9,10 @@
 namespace zarvo {
 namespace {
 
-const unsigned char* bytesOf(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
+const unsigned char* bytesOf(const std::string& s)
+{
+    return reinterpret_cast<const unsigned char*>(s.data());
+}
 
 // Raw inflate with zlib: the bytes, or "(bad stream)" unless it ends in a
 // final block exactly at its end; with `final` false it must instead stop
@@ -41,7 +44,8 @@ std::string mixedBytes(size_t size, uint32_t seed)
 {
     std::string s;
     for (int i = 0; s.size() < size; ++i)
-        s += i % 40 == 3 ? noiseBytes(100 + i % 400, seed + i) : "Disk " + std::to_string(i * seed % 1013) + " of 12\r\n";
+        s += i % 40 == 3 ? noiseBytes(100 + i % 400, seed + i)
+                         : "Disk " + std::to_string(i * seed % 1013) + " of 12\r\n";
     s.resize(size);
     return s;
 }
@@ -118,8 +122,8 @@ TEST(DeflateBlock, TextIsDecidedAsZlibDoes)
         {"plain line\r\n", true},
         {"\t", true},
         {std::string("\x1B[1;31m\xDB\xB2 art", 13), true}, // escapes and 8-bit bytes are text
-        {std::string("\x0C\x0B\x08", 3) + "x", true},  // form feed, tab 11, backspace: allowed
-        {std::string("\x0C\x0B", 2), false},            // allowed, but nothing that makes text
+        {std::string("\x0C\x0B\x08", 3) + "x", true},      // form feed, tab 11, backspace: allowed
+        {std::string("\x0C\x0B", 2), false},               // allowed, but nothing that makes text
         {std::string("text\0more", 9), false},
         {"text \x1F", false},
         {"text \x0E", false},

@@ -76,8 +76,8 @@ TEST(ParallelDeflate, BlocksJoinIntoOneStreamOfTheWholeFile)
     const struct {
         size_t size;
         size_t blockSize;
-    } cases[] = {{0, S}, {1, S}, {S - 1, S}, {S, S}, {S + 1, S}, {3 * S + S / 2, S}, {40 * S, S}, {Large, L},
-                 {Large + L + 1, L}};
+    } cases[] = {{0, S},      {1, S},     {S - 1, S},        {S, S}, {S + 1, S}, {3 * S + S / 2, S},
+                 {40 * S, S}, {Large, L}, {Large + L + 1, L}};
     for (int level : {6, 9}) {
         for (const auto& c : cases) {
             for (bool noise : {false, true}) {

@@ -44,8 +44,8 @@ std::string endRecordComment(const fs::path& zip)
         return "(unreadable)";
     for (size_t at = bytes->size() >= 22 ? bytes->size() - 22 : 0;; --at) {
         if (bytes->compare(at, 4, "PK\x05\x06") == 0) {
-            const size_t len = static_cast<unsigned char>((*bytes)[at + 20]) |
-                               static_cast<unsigned char>((*bytes)[at + 21]) << 8;
+            const size_t len =
+                static_cast<unsigned char>((*bytes)[at + 20]) | static_cast<unsigned char>((*bytes)[at + 21]) << 8;
             if (at + 22 + len == bytes->size())
                 return bytes->substr(at + 22);
         }
@@ -108,8 +108,8 @@ TEST_F(ParallelZipWriterTest, WritesTheItemsInOrderWithTheCommentInOnePass)
 TEST_F(ParallelZipWriterTest, CommentsOfEveryKindAndLengthReachTheEndRecordExactly)
 {
     const auto vol = tmp.file("work/demo.rar", "volume");
-    const std::string comments[] = {"", "Zarvo release\r\n", "\x1B[0m", blockArtComment(),
-                                    std::string(32000, '\xDB'), std::string(65535, '\xB1')};
+    const std::string comments[] = {
+        "", "Zarvo release\r\n", "\x1B[0m", blockArtComment(), std::string(32000, '\xDB'), std::string(65535, '\xB1')};
     for (const auto& comment : comments) {
         SCOPED_TRACE(comment.size());
         ASSERT_TRUE(write({item(vol)}, comment).written());
@@ -135,7 +135,10 @@ TEST_F(ParallelZipWriterTest, DeflatesAtTheChosenLevelNoLargerThanInfoZip)
         text += "Disk " + std::to_string(i % 1013) + " of the demo release, packed " + std::to_string(i * 7 % 89) +
                 " times\r\n";
     const auto f = tmp.file("work/demo.txt", text);
-    struct Case { int level; uint16_t flags; } cases[] = {{6, 0}, {9, 2}};
+    struct Case {
+        int level;
+        uint16_t flags;
+    } cases[] = {{6, 0}, {9, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
         writer.setCompressionLevel(c.level);
@@ -147,7 +150,8 @@ TEST_F(ParallelZipWriterTest, DeflatesAtTheChosenLevelNoLargerThanInfoZip)
         EXPECT_EQ(z.entries[0].bytes, text);
 
         const fs::path infoZip = tmp.path() / ("info" + std::to_string(c.level) + ".zip");
-        const std::string cmd = "zip -qj -" + std::to_string(c.level) + " '" + infoZip.string() + "' '" + f.string() + "'";
+        const std::string cmd =
+            "zip -qj -" + std::to_string(c.level) + " '" + infoZip.string() + "' '" + f.string() + "'";
         if (std::system(cmd.c_str()) != 0)
             GTEST_SKIP() << "Info-ZIP's zip is not installed";
         EXPECT_LE(fs::file_size(zips / name), fs::file_size(infoZip) * 101 / 100);
@@ -214,7 +218,9 @@ TEST_F(ParallelZipWriterTest, EntriesKeepTheModeAndTimeOfTheirFiles)
     const auto tagged = tmp.file("prog/temp/demo.nfo", "nfo\r\n\r\ntag\r\n");
     setModeAndTime(tagged, fs::perms(0600), 1300000002);
 
-    const auto r = write({item(tool), item(secret), {dizCopy.string(), "file_id.diz", userDiz.string(), false},
+    const auto r = write({item(tool),
+                          item(secret),
+                          {dizCopy.string(), "file_id.diz", userDiz.string(), false},
                           {tagged.string(), "demo.nfo", userNfo.string(), true}});
     ASSERT_TRUE(r.written()) << r.reason;
     const auto z = read();
@@ -259,8 +265,7 @@ TEST_F(ParallelZipWriterTest, StoresWhatDeflateDoesNotShrinkAndMarksText)
         {"exact.rar", noiseBytes(ParallelDeflate::kSmallBlockSize, 2), ZIP_CM_STORE, false},
         {"volume.rar", noiseBytes(3000000, 3), ZIP_CM_STORE, false},
         {"demo.nfo", text, ZIP_CM_DEFLATE, true},
-        {"small.diz", "Demo release\r\nDisk 01/03 of the demo release, packed\r\nDisk 01/03\r\n", ZIP_CM_DEFLATE,
-         true},
+        {"small.diz", "Demo release\r\nDisk 01/03 of the demo release, packed\r\nDisk 01/03\r\n", ZIP_CM_DEFLATE, true},
         {"data.bin", binary, ZIP_CM_DEFLATE, false},
         {"mixed.bin", mixed, ZIP_CM_DEFLATE, false},
         {"late.bin", late, ZIP_CM_DEFLATE, false},
@@ -444,10 +449,10 @@ TEST_F(ParallelZipWriterTest, SeveralSmallVolumesAreStartedAheadUpToTheBound)
         const size_t ahead = size < ParallelZipWriter::kAheadBytes / 4 ? 5 : 2;
         EXPECT_EQ(opened.size(), 1 + ahead);
         for (size_t k = 1; k < vols.size(); ++k)
-            ASSERT_TRUE(writer.write({zipPath("demo" + std::to_string(k + 1) + ".zip"), {item(vols[k])}, {},
-                                      followers(k)},
-                                     quiet)
-                            .written());
+            ASSERT_TRUE(
+                writer
+                    .write({zipPath("demo" + std::to_string(k + 1) + ".zip"), {item(vols[k])}, {}, followers(k)}, quiet)
+                    .written());
         std::sort(opened.begin(), opened.end());
         EXPECT_EQ(std::adjacent_find(opened.begin(), opened.end()), opened.end()) << "a file opened twice";
         EXPECT_EQ(opened.size(), vols.size());
@@ -493,7 +498,9 @@ TEST_F(ParallelZipWriterTest, TheCheckFindsAZipThatDoesNotHoldItsVolume)
 class ThrowingFile : public ReadOnlyFile {
 public:
     ThrowingFile(const fs::path& path, int throwAt, std::function<void()> thrower)
-        : ReadOnlyFile(path), throwAt_(throwAt), thrower_(std::move(thrower))
+        : ReadOnlyFile(path)
+        , throwAt_(throwAt)
+        , thrower_(std::move(thrower))
     {
     }
     int readAt(uint64_t offset, void* out, size_t len) const override
@@ -589,9 +596,9 @@ TEST_F(ParallelZipWriterTest, RemovesOnlyThisUsersUnfinishedZipsItIsAskedFor)
     if (::geteuid() != 0)
         GTEST_SKIP() << "giving a file to another user needs root";
     const uid_t otherUser = 12345;
-    for (const char* name : {"demo01.zip.partial", "demo02.zip.Ab3xY9.partial", "demo04.zip.Zz9Zz9.partial",
-                             "demo05.zip.partial", "other01.zip.partial", "demo07.zip.abc.partial", "demo01.zip",
-                             "demo01.partial", "notes.txt"})
+    for (const char* name :
+         {"demo01.zip.partial", "demo02.zip.Ab3xY9.partial", "demo04.zip.Zz9Zz9.partial", "demo05.zip.partial",
+          "other01.zip.partial", "demo07.zip.abc.partial", "demo01.zip", "demo01.partial", "notes.txt"})
         tmp.file(std::string("zips/") + name, "x");
     for (const char* name : {"demo04.zip.Zz9Zz9.partial", "demo05.zip.partial"})
         ASSERT_EQ(::chown((zips / name).c_str(), otherUser, otherUser), 0);
@@ -604,9 +611,9 @@ TEST_F(ParallelZipWriterTest, RemovesOnlyThisUsersUnfinishedZipsItIsAskedFor)
         return zipName.starts_with("demo");
     });
     EXPECT_EQ(FileNamesIn(zips),
-              (std::vector<std::string>{"demo01.partial", "demo01.zip", "demo03.zip.partial", "demo04.zip.Zz9Zz9.partial",
-                                        "demo05.zip.partial", "demo06.zip.partial", "demo07.zip.abc.partial",
-                                        "notes.txt", "other01.zip.partial"}));
+              (std::vector<std::string>{"demo01.partial", "demo01.zip", "demo03.zip.partial",
+                                        "demo04.zip.Zz9Zz9.partial", "demo05.zip.partial", "demo06.zip.partial",
+                                        "demo07.zip.abc.partial", "notes.txt", "other01.zip.partial"}));
     EXPECT_EQ(readBytes(target), "kept");
     std::sort(asked.begin(), asked.end());
     EXPECT_EQ(asked, (std::vector<std::string>{"demo01.zip", "demo02.zip", "demo03.zip", "demo04.zip", "demo05.zip",
@@ -624,7 +631,9 @@ TEST_F(ParallelZipWriterTest, AVolumeOver4GBGetsZip64SizesThatToolsRead)
 {
     const fs::path big = tmp.path() / "work/demo.rar";
     fs::create_directories(big.parent_path());
-    { std::ofstream(big, std::ios::binary); }
+    {
+        std::ofstream(big, std::ios::binary);
+    }
     const uint64_t size = 0x100000000ull + 12345;
     fs::resize_file(big, size);
     const auto diz = tmp.file("prog/file_id.diz", "diz");

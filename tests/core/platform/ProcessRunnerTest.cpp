@@ -26,19 +26,16 @@ TEST_P(SplitCommandLine, FollowsTheWindowsRules)
     EXPECT_EQ(splitCommandLine(GetParam().line), GetParam().words) << "line: [" << GetParam().line << "]";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SplitCommandLine,
-    testing::Values(
-        SplitCase{"", {}},
-        SplitCase{"   \t ", {}},
-        SplitCase{"rar a -r", {"rar", "a", "-r"}},
-        SplitCase{"  rar   a\t-r  ", {"rar", "a", "-r"}},
-        SplitCase{R"(rar "/home/u/my games" -x@/p/skip.txt)", {"rar", "/home/u/my games", "-x@/p/skip.txt"}},
-        SplitCase{R"(a"b c"d)", {"ab cd"}},
-        SplitCase{R"(x "" y)", {"x", "", "y"}},
-        SplitCase{R"(c:\games\ "d:\x\")", {R"(c:\games\)", R"(d:\x\)"}},
-        SplitCase{R"(open "unclosed quote)", {"open", "unclosed quote"}},
-        SplitCase{"ace a -r -y  -m0 ", {"ace", "a", "-r", "-y", "-m0"}}));
+INSTANTIATE_TEST_SUITE_P(Cases, SplitCommandLine,
+                         testing::Values(SplitCase{"", {}}, SplitCase{"   \t ", {}},
+                                         SplitCase{"rar a -r", {"rar", "a", "-r"}},
+                                         SplitCase{"  rar   a\t-r  ", {"rar", "a", "-r"}},
+                                         SplitCase{R"(rar "/home/u/my games" -x@/p/skip.txt)",
+                                                   {"rar", "/home/u/my games", "-x@/p/skip.txt"}},
+                                         SplitCase{R"(a"b c"d)", {"ab cd"}}, SplitCase{R"(x "" y)", {"x", "", "y"}},
+                                         SplitCase{R"(c:\games\ "d:\x\")", {R"(c:\games\)", R"(d:\x\)"}},
+                                         SplitCase{R"(open "unclosed quote)", {"open", "unclosed quote"}},
+                                         SplitCase{"ace a -r -y  -m0 ", {"ace", "a", "-r", "-y", "-m0"}}));
 
 TEST(GetShortFileName, GivesAnExistingPathItselfAndEmptyTextOtherwise)
 {

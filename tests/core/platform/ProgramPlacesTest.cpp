@@ -63,13 +63,18 @@ TEST_F(ProgramPlacesTest, APackagedProgramFolderIsNeverWrittenEvenWhenItCouldBe)
     EXPECT_EQ(modeOf(data), fs::perms::owner_all);
 
     const std::vector<std::pair<fs::path, fs::path>> files{
-        {p.settingsFile(), data / "Zarvo32.ini"},     {p.tempFolder(), data / "temp"},
-        {p.skipFile(), data / "skip.txt"},            {p.sizeReport(), data / "size.txt"},
-        {p.dizTestCopy(), data / "~zarvo.diz"},       {p.workingDiz(), data / "work/file_id.diz"},
-        {p.workingNfo("rel.nfo"), data / "work/rel.nfo"}, {p.archiverOutput(), data / "archiver.txt"},
+        {p.settingsFile(), data / "Zarvo32.ini"},
+        {p.tempFolder(), data / "temp"},
+        {p.skipFile(), data / "skip.txt"},
+        {p.sizeReport(), data / "size.txt"},
+        {p.dizTestCopy(), data / "~zarvo.diz"},
+        {p.workingDiz(), data / "work/file_id.diz"},
+        {p.workingNfo("rel.nfo"), data / "work/rel.nfo"},
+        {p.archiverOutput(), data / "archiver.txt"},
         {p.archiverErrors(), data / "archiver-errors.txt"},
         // What ships is still read from the program folder.
-        {p.sound("rip.wav"), p.programDir / "rip.wav"}, {p.helpFile(), p.programDir / "zarvo32.html"},
+        {p.sound("rip.wav"), p.programDir / "rip.wav"},
+        {p.helpFile(), p.programDir / "zarvo32.html"},
     };
     for (const auto& [actual, expected] : files)
         EXPECT_EQ(actual, expected);
@@ -155,13 +160,12 @@ TEST_P(DataHomeTest, FollowsTheBaseDirectoryRules)
     EXPECT_EQ(places().writableDir(), dir.path() / c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DataHomeTest,
-    testing::Values(DataHomeCase{"absolute", "@xdg data", "xdg data/zarvo32"},
-                    DataHomeCase{"unset", std::nullopt, "home/.local/share/zarvo32"},
-                    DataHomeCase{"empty", "", "home/.local/share/zarvo32"},
-                    DataHomeCase{"relative", "my/data", "home/.local/share/zarvo32"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, DataHomeTest,
+                         testing::Values(DataHomeCase{"absolute", "@xdg data", "xdg data/zarvo32"},
+                                         DataHomeCase{"unset", std::nullopt, "home/.local/share/zarvo32"},
+                                         DataHomeCase{"empty", "", "home/.local/share/zarvo32"},
+                                         DataHomeCase{"relative", "my/data", "home/.local/share/zarvo32"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProgramPlacesTest, OnlyTheMissingFoldersAreMadeAndOnlyForTheUser)
 {

@@ -30,9 +30,9 @@ public:
     // called-NAME, prints `output` and ends with `status`.
     void fake(const std::string& name, int status = 0, const std::string& output = "")
     {
-        const fs::path program = dir.file("bin/" + name, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + calls(name).string() +
-                                                               "'\nprintf '" + output + "'\nexit " +
-                                                               std::to_string(status) + "\n");
+        const fs::path program =
+            dir.file("bin/" + name, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + calls(name).string() + "'\nprintf '" +
+                                        output + "'\nexit " + std::to_string(status) + "\n");
         fs::permissions(program, fs::perms::owner_all);
     }
     fs::path calls(const std::string& name) const { return dir.path() / ("called-" + name); }
@@ -79,8 +79,8 @@ TEST_F(DesktopOpeners, TheEntryIsFoundInTheSystemFoldersToo)
     const fs::path entry = editorIn("system");
     const fs::path nfo = dir.file("a b/rel.nfo", "The release\r\n");
     EXPECT_EQ(launcher.openInEditor(nfo.string()).problem, "");
-    EXPECT_EQ(argumentsOf("gio"), (std::vector<std::string>{"launch", entry.string(), "file://" + dir.path().string() +
-                                                                                      "/a%20b/rel.nfo"}));
+    EXPECT_EQ(argumentsOf("gio"),
+              (std::vector<std::string>{"launch", entry.string(), "file://" + dir.path().string() + "/a%20b/rel.nfo"}));
 }
 
 TEST_F(DesktopOpeners, WhatIsMissingWhenNoEditorCanBeStarted)
@@ -91,14 +91,11 @@ TEST_F(DesktopOpeners, WhatIsMissingWhenNoEditorCanBeStarted)
         std::string problem;
     } cases[] = {
         {"no xdg-mime", [](DesktopOpeners&) {}, "xdg-mime is not installed (it comes with the package xdg-utils)"},
-        {"no handler",
-         [](DesktopOpeners& t) { t.fake("xdg-mime"); },
+        {"no handler", [](DesktopOpeners& t) { t.fake("xdg-mime"); },
          "no program for plain text is set up (xdg-mime query default text/plain names none)"},
-        {"xdg-mime fails",
-         [](DesktopOpeners& t) { t.fake("xdg-mime", 4, "editor.desktop\\n"); },
+        {"xdg-mime fails", [](DesktopOpeners& t) { t.fake("xdg-mime", 4, "editor.desktop\\n"); },
          "no program for plain text is set up (xdg-mime query default text/plain names none)"},
-        {"no desktop file",
-         [](DesktopOpeners& t) { t.fake("xdg-mime", 0, "gone.desktop\\n"); },
+        {"no desktop file", [](DesktopOpeners& t) { t.fake("xdg-mime", 0, "gone.desktop\\n"); },
          "the program for plain text, gone.desktop, has no desktop file in any applications folder"},
         {"a name that leads elsewhere",
          [](DesktopOpeners& t) {

@@ -136,7 +136,10 @@ std::time_t localTime(int year, int month, int day, int hour, int minute, int se
     return std::mktime(&t);
 }
 
-uint16_t dosDate(int year, int month, int day) { return static_cast<uint16_t>((year - 1980) << 9 | month << 5 | day); }
+uint16_t dosDate(int year, int month, int day)
+{
+    return static_cast<uint16_t>((year - 1980) << 9 | month << 5 | day);
+}
 uint16_t dosTime(int hour, int minute, int second)
 {
     return static_cast<uint16_t>(hour << 11 | minute << 5 | second / 2);

@@ -12,10 +12,10 @@
 #include "TempDir.h"
 #include "TreeCompare.h"
 #include "ZipContents.h"
+#include "job/Notation.h"
 #include "platform/ParallelZipWriter.h"
 #include "platform/PosixProcessRunner.h"
 #include "platform/TextFile.h"
-#include "job/Notation.h"
 #include "run/PackagingRun.h"
 
 using namespace zarvo;
@@ -27,7 +27,8 @@ namespace {
 // the real zip writer, on a source the test fills.
 class AceRun : public testing::Test {
 protected:
-    AceRun() : processes(ZARVO_PROGRAM_DIR)
+    AceRun()
+        : processes(ZARVO_PROGRAM_DIR)
     {
         places.programDir = dir.folder("prog");
         places.homeDir = dir.folder("home");
@@ -122,20 +123,22 @@ TEST_F(AceRun, ZipsHoldTheVolumesInTheOrderAceWroteThem)
     EXPECT_FALSE(fs::exists(out / "game/sub/skipped.bin"));
 }
 
-
 // A file too large for the format: ace refuses in its own words, which end
 // the run, unattended with status 2.
 TEST_F(AceRun, ARefusalIsTheReason)
 {
     const fs::path big = source / "big.iso";
-    { std::ofstream create(big); }
+    {
+        std::ofstream create(big);
+    }
     fs::resize_file(big, 0x100000000ull); // 4 GiB, sparse
     job.setVolumeSize(0);
     state.session.launchMode = LaunchMode::Unattended;
     const RunResult r = run();
     EXPECT_EQ(r.end, (EndDecision{EndDecision::Kind::EndNow, kExitRunFailed,
                                   "ace ended with status 1: the file is too large for an ACE archive (4 GiB or "
-                                  "more): " + big.string()}));
+                                  "more): " +
+                                      big.string()}));
     EXPECT_TRUE(FileNamesIn(dir.path() / "zips").empty());
     EXPECT_TRUE(FileNamesIn(dir.path() / "drive").empty());
 }
@@ -174,7 +177,7 @@ TEST_F(AceRun, ZipKHoldsVolumeKInASetOfMoreThan101Volumes)
     job.setDizLine("2");
     job.setDizColumn("7");
     job.setVolumeSize(1);
-    state.source.sizeMB = 76;  // an estimate above 99 volumes: three-digit numbers
+    state.source.sizeMB = 76; // an estimate above 99 volumes: three-digit numbers
 
     ScriptedArchiver archiver;
     archiver.action = [&](const std::string& cmdline) {
@@ -202,8 +205,8 @@ TEST_F(AceRun, ZipKHoldsVolumeKInASetOfMoreThan101Volumes)
         ASSERT_GE(zip->entries.size(), 2u);
         const ZipEntryInfo& volume = zip->entries[0];
         const std::string expectedName =
-            k == 1 ? "demo.ace" : (k <= 101 ? "demo.c" + zeroPadded(static_cast<int>(k) - 2, 2)
-                                            : "demo." + std::to_string(k - 2));
+            k == 1 ? "demo.ace"
+                   : (k <= 101 ? "demo.c" + zeroPadded(static_cast<int>(k) - 2, 2) : "demo." + std::to_string(k - 2));
         EXPECT_EQ(volume.name, expectedName);
         // The main header's volume number: which volume ace wrote k-th.
         ASSERT_GT(volume.bytes.size(), 17u);

@@ -24,14 +24,10 @@ TEST_P(ArchiverSwitchesTest, VolumeThenCompression)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ArchiverSwitchesTest,
-    testing::Values(SwitchCase{Archiver::Rar, 3, 3, "-v1440000b -m3"},
-                    SwitchCase{Archiver::Ace, 3, 3, "-v1440 -m3"},
-                    SwitchCase{Archiver::Rar, 4, 5, "-v2000000b -m5"},
-                    SwitchCase{Archiver::Ace, 4, 5, "-v2000 -m5"},
-                    SwitchCase{Archiver::Rar, 0, 0, "-v0000b -m0"},
-                    SwitchCase{Archiver::Ace, 0, 0, " -m0"},
-                    SwitchCase{Archiver::Rar, 1, 1, "-v500000b -m1"},
-                    SwitchCase{Archiver::Ace, 1, 2, "-v500 -m2"},
+    testing::Values(SwitchCase{Archiver::Rar, 3, 3, "-v1440000b -m3"}, SwitchCase{Archiver::Ace, 3, 3, "-v1440 -m3"},
+                    SwitchCase{Archiver::Rar, 4, 5, "-v2000000b -m5"}, SwitchCase{Archiver::Ace, 4, 5, "-v2000 -m5"},
+                    SwitchCase{Archiver::Rar, 0, 0, "-v0000b -m0"}, SwitchCase{Archiver::Ace, 0, 0, " -m0"},
+                    SwitchCase{Archiver::Rar, 1, 1, "-v500000b -m1"}, SwitchCase{Archiver::Ace, 1, 2, "-v500 -m2"},
                     SwitchCase{Archiver::Rar, 199, 4, "-v99500000b -m4"},
                     SwitchCase{Archiver::Ace, 199, 4, "-v99500 -m4"},
                     SwitchCase{Archiver::Rar, 30, 3, "-v15000000b -m3"},
@@ -66,14 +62,16 @@ TEST_P(CommandLineTest, IsPlainConcatenation)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLineTest,
-    testing::Values(
-        LineCase{Archiver::Rar, 3, 3, "/games/demo", true,
-                 R"(rar a -r -ep1 -v1440000b -m3 -y /d/Zarvo001/demo.rar "/games/demo" -x@/prog/skip.txt)"},
-        LineCase{Archiver::Rar, 3, 3, "/games/demo", false, R"(rar a -r -ep1 -v1440000b -m3 -y /d/Zarvo001/demo.rar "/games/demo" )"},
-        LineCase{Archiver::Ace, 0, 0, "/games/demo", false, "ace a -r -y  -m0 /d/Zarvo001/demo.ace /games/demo "},
-        LineCase{Archiver::Ace, 4, 5, "/my games/demo", true,
-                 "ace a -r -y -v2000 -m5 /d/Zarvo001/demo.ace /my games/demo -x@/prog/skip.txt"},
-        LineCase{Archiver::Rar, 0, 1, "/my games", false, R"(rar a -r -ep1 -v0000b -m1 -y /d/Zarvo001/demo.rar "/my games" )"}));
+    testing::Values(LineCase{Archiver::Rar, 3, 3, "/games/demo", true,
+                             R"(rar a -r -ep1 -v1440000b -m3 -y /d/Zarvo001/demo.rar "/games/demo" -x@/prog/skip.txt)"},
+                    LineCase{Archiver::Rar, 3, 3, "/games/demo", false,
+                             R"(rar a -r -ep1 -v1440000b -m3 -y /d/Zarvo001/demo.rar "/games/demo" )"},
+                    LineCase{Archiver::Ace, 0, 0, "/games/demo", false,
+                             "ace a -r -y  -m0 /d/Zarvo001/demo.ace /games/demo "},
+                    LineCase{Archiver::Ace, 4, 5, "/my games/demo", true,
+                             "ace a -r -y -v2000 -m5 /d/Zarvo001/demo.ace /my games/demo -x@/prog/skip.txt"},
+                    LineCase{Archiver::Rar, 0, 1, "/my games", false,
+                             R"(rar a -r -ep1 -v0000b -m1 -y /d/Zarvo001/demo.rar "/my games" )"}));
 
 TEST(CommandLine, FolderWithBlanksStaysOneWord)
 {

@@ -13,7 +13,10 @@ struct ErrorLineCase {
     const char* lastLine;
 };
 
-void PrintTo(const ErrorLineCase& c, std::ostream* os) { *os << c.program << ": " << testing::PrintToString(std::string(c.errorOutput)); }
+void PrintTo(const ErrorLineCase& c, std::ostream* os)
+{
+    *os << c.program << ": " << testing::PrintToString(std::string(c.errorOutput));
+}
 
 class LastErrorLineOf : public testing::TestWithParam<ErrorLineCase> {};
 
@@ -39,8 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A system text alone is all there is to tell.
         ErrorLineCase{"rar", "No space left on device\n", "No space left on device"},
         // Another program's name stays.
-        ErrorLineCase{"rar", "ace: refused\n", "ace: refused"},
-        ErrorLineCase{"rar", "", ""}, ErrorLineCase{"rar", "\n \n", ""}),
+        ErrorLineCase{"rar", "ace: refused\n", "ace: refused"}, ErrorLineCase{"rar", "", ""},
+        ErrorLineCase{"rar", "\n \n", ""}),
     [](const testing::TestParamInfo<ErrorLineCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST(ArchiverFailureReason, NamesTheArchiverItsStatusAndItsLastErrorLine)

@@ -21,9 +21,9 @@ TEST(ArchiverProgress, CountAgainstTheEstimateOfTheZipPage)
     const Case cases[] = {
         {14, 208, 3, "14 of ~208", 6},
         {208, 208, 3, "208 of ~208", 100},
-        {209, 208, 3, "209", 100},   // past the estimate: the count alone
-        {3, 0, 3, "3", 0},           // no estimate (source not measured)
-        {1, 0, 0, "", 0},            // one archive: no count
+        {209, 208, 3, "209", 100}, // past the estimate: the count alone
+        {3, 0, 3, "3", 0},         // no estimate (source not measured)
+        {1, 0, 0, "", 0},          // one archive: no count
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -55,8 +55,8 @@ TEST_F(ArchiverStageTest, RarLineQuotesTheSourceAndNamesTheSkipFile)
     runner.writes({"demo.part1.rar"});
     run();
     ASSERT_EQ(runner.lines.size(), 1u);
-    EXPECT_EQ(runner.lines[0], "rar a -r -ep1 -v1440000b -m3 -y " + (drive / "Zarvo001/demo.rar").string() + " \"" + source +
-                                   "\" -x@" + places.skipFile().string());
+    EXPECT_EQ(runner.lines[0], "rar a -r -ep1 -v1440000b -m3 -y " + (drive / "Zarvo001/demo.rar").string() + " \"" +
+                                   source + "\" -x@" + places.skipFile().string());
     EXPECT_EQ(readBytes(places.skipFile()), source + "/a/*.*\r\n\r\n");
 }
 

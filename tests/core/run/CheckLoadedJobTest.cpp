@@ -59,15 +59,33 @@ struct CheckCase {
     std::function<std::string(const PackagingJob&)> emptied;
 };
 
-void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CheckCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class CheckFindings : public LoadedJob, public ::testing::WithParamInterface<CheckCase> {};
 
-std::string sourceOf(const PackagingJob& j) { return j.sourcePath(); }
-std::string skipOf(const PackagingJob& j) { return j.skipList(); }
-std::string dizOf(const PackagingJob& j) { return j.dizPath(); }
-std::string extraOf(const PackagingJob& j) { return j.extraPath(); }
-std::string zipOf(const PackagingJob& j) { return j.zipFolder(); }
+std::string sourceOf(const PackagingJob& j)
+{
+    return j.sourcePath();
+}
+std::string skipOf(const PackagingJob& j)
+{
+    return j.skipList();
+}
+std::string dizOf(const PackagingJob& j)
+{
+    return j.dizPath();
+}
+std::string extraOf(const PackagingJob& j)
+{
+    return j.extraPath();
+}
+std::string zipOf(const PackagingJob& j)
+{
+    return j.zipFolder();
+}
 
 } // namespace
 
@@ -185,8 +203,8 @@ TEST_F(LoadedJob, NfoGoneIsLeftAsItIs)
 TEST_F(LoadedJob, SkipEntriesThatExistPass)
 {
     const std::vector<std::string> lists = {
-        p("src/empty") + "/*.*\r\n",       // an empty folder still lists itself
-        p("src/b") + "*\r\n",              // a pattern that finds a file
+        p("src/empty") + "/*.*\r\n",                                   // an empty folder still lists itself
+        p("src/b") + "*\r\n",                                          // a pattern that finds a file
         p("src/a") + "/*.*\r\n\r\n" + p("src/not-looked-at") + "\r\n", // stops at the first empty line
         p("src/a") + "/inner.bin\r\n",
     };
@@ -200,7 +218,10 @@ TEST_F(LoadedJob, SkipEntriesThatExistPass)
 
 TEST_F(LoadedJob, ExtraOfTheChosenKindOrOfNoKindPasses)
 {
-    struct { ExtraKind kind; std::string path; } cases[] = {
+    struct {
+        ExtraKind kind;
+        std::string path;
+    } cases[] = {
         {ExtraKind::Directory, p("extras")},
         {ExtraKind::Directory, p("extra.txt")}, // a folder's kind also finds a file
         {ExtraKind::Unset, p("gone")},          // no option chosen: not checked

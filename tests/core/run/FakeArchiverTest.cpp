@@ -114,7 +114,8 @@ TEST_F(FakeArchiverTest, AceVolumesAreCountedInTheirOrder)
     ASSERT_EQ(r.end, ArchiverStageEnd::Volumes) << r.reason;
     EXPECT_EQ(loggedArgs(), (std::vector<std::string>{"ace", "a", "-r", "-y", "-v500", "-m3",
                                                       (drive / "Zarvo001/demo.ace").string(), source}));
-    EXPECT_EQ(r.volumes, (std::vector<std::string>{"demo.ace", "demo.c00", "demo.c01", "demo.c02", "demo.c03", "demo.c04"}));
+    EXPECT_EQ(r.volumes,
+              (std::vector<std::string>{"demo.ace", "demo.c00", "demo.c01", "demo.c02", "demo.c03", "demo.c04"}));
     EXPECT_EQ(state.run.zipCount, 6);
     for (size_t i = 0; i + 1 < r.volumes.size(); ++i)
         EXPECT_EQ(fs::file_size(r.workFolder / r.volumes[i]), 500000u) << r.volumes[i];

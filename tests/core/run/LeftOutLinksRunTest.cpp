@@ -28,7 +28,8 @@ namespace {
 
 class LeftOutLinksRun : public testing::TestWithParam<Archiver> {
 protected:
-    LeftOutLinksRun() : processes(ZARVO_PROGRAM_DIR)
+    LeftOutLinksRun()
+        : processes(ZARVO_PROGRAM_DIR)
     {
         places.programDir = dir.folder("prog");
         places.homeDir = dir.folder("home");
@@ -140,8 +141,8 @@ TEST_P(LeftOutLinksRun, TheLinksGoToTheArchiverInAPrivateSecondList)
     };
     RunArchiverStage(job, state, places, archiver, view);
     ASSERT_EQ(archiver.lines.size(), 1u);
-    EXPECT_TRUE(archiver.lines[0].ends_with(" -x@" + places.skipFile().string() + " -x@" +
-                                            places.leftOutLinksFile().string()))
+    EXPECT_TRUE(
+        archiver.lines[0].ends_with(" -x@" + places.skipFile().string() + " -x@" + places.leftOutLinksFile().string()))
         << archiver.lines[0];
     EXPECT_EQ(links, source.string() + "/dangling\r\n" + source.string() + "/sub/up\r\n");
     EXPECT_EQ(mode, 0600u);
@@ -170,8 +171,7 @@ TEST_P(LeftOutLinksRun, ALinkNamedWithAWildcardOrALineBreakIsRefusedByName)
         RunResult attended = run();
         ASSERT_TRUE(attended.stoppedByCheck);
         ASSERT_TRUE(attended.validation.outcome.message);
-        EXPECT_EQ(attended.validation.outcome.message->text,
-                  std::string(kLinkNameUnlistable) + "\n" + link.string());
+        EXPECT_EQ(attended.validation.outcome.message->text, std::string(kLinkNameUnlistable) + "\n" + link.string());
 
         state.session.launchMode = LaunchMode::Unattended;
         RunResult unattended = run();

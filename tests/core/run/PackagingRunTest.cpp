@@ -44,7 +44,8 @@ protected:
         archiver.action = [this](const std::string& cmdline) {
             workFolder = ArchiveFolderOf(cmdline);
             for (int i = 1; i <= volumes; ++i)
-                writeNoiseFile(workFolder / ("demo.part" + std::to_string(i) + ".rar"), 30000, static_cast<uint32_t>(i));
+                writeNoiseFile(workFolder / ("demo.part" + std::to_string(i) + ".rar"), 30000,
+                               static_cast<uint32_t>(i));
         };
     }
 
@@ -98,8 +99,11 @@ TEST_F(PackagingRunTest, VolumesOnlyNameTheArchiverAndTheWorkFolder)
 {
     job.setWrapInZips(false);
     volumes = 7;
-    struct Case { Archiver archiver; const char* count; const char* word; } cases[] = {
-        {Archiver::Rar, " 7 Rar's", "Rar's are in "}, {Archiver::Ace, " 7 Ace's", "Ace's are in "}};
+    struct Case {
+        Archiver archiver;
+        const char* count;
+        const char* word;
+    } cases[] = {{Archiver::Rar, " 7 Rar's", "Rar's are in "}, {Archiver::Ace, " 7 Ace's", "Ace's are in "}};
     for (const auto& c : cases) {
         job.setArchiver(c.archiver);
         const RunResult r = start();
@@ -157,7 +161,7 @@ TEST_F(PackagingRunTest, TheCompletionNamesTheZipsOfALongerEarlierSetThatRemain)
         SCOPED_TRACE(mode == LaunchMode::Interactive ? "attended" : "unattended");
         state.session.launchMode = mode;
         if (mode == LaunchMode::Interactive)
-            dialogs.answerMessage(Button::Ok);  // "Overwrite?"
+            dialogs.answerMessage(Button::Ok); // "Overwrite?"
         const RunResult r = start();
         ASSERT_FALSE(r.stoppedByCheck);
         EXPECT_EQ(view.fileLabel, "Ripping complete");
@@ -194,7 +198,8 @@ TEST_F(PackagingRunTest, AZipFolderOrCommentNoZipCouldTakeStopsBeforeTheArchiver
     } cases[] = {
         {"zip folder below a plain file", [&] { job.setZipFolder((dir.file("plain", "x") / "zips").string()); }},
         {"comment copy missing", [&] { state.settings.zipCommentPath = (places.tempFolder() / "gone.txt").string(); }},
-        {"comment too large", [&] { state.settings.zipCommentPath = dir.file("prog/temp/big.txt", std::string(32001, 'x')).string(); }},
+        {"comment too large",
+         [&] { state.settings.zipCommentPath = dir.file("prog/temp/big.txt", std::string(32001, 'x')).string(); }},
         {"comment with the end signature",
          [&] { state.settings.zipCommentPath = dir.file("prog/temp/pk.txt", std::string("PK\x05\x06", 4)).string(); }},
     };
@@ -246,14 +251,21 @@ TEST_F(PackagingRunTest, AnArchiverThatWritesNothingEndsAborted)
 TEST_F(PackagingRunTest, AMissingArchiverIsRefusedBeforeAnyWorkFolder)
 {
     archiver.found = false;
-    struct Case { LaunchMode mode; bool zips; const char* reason; };
+    struct Case {
+        LaunchMode mode;
+        bool zips;
+        const char* reason;
+    };
     const Case cases[] = {
-        {LaunchMode::Interactive, true, "rar was not found: install the package \"rar\" (in Debian's non-free "
-                                        "section), or choose Ace on the Zip page"},
-        {LaunchMode::Unattended, true, "rar was not found: install the package \"rar\" (in Debian's non-free "
-                                       "section), or start with --archiver=ace"},
-        {LaunchMode::Unattended, false, "rar was not found: install the package \"rar\" (in Debian's non-free "
-                                        "section), or start with --archiver=ace"},
+        {LaunchMode::Interactive, true,
+         "rar was not found: install the package \"rar\" (in Debian's non-free "
+         "section), or choose Ace on the Zip page"},
+        {LaunchMode::Unattended, true,
+         "rar was not found: install the package \"rar\" (in Debian's non-free "
+         "section), or start with --archiver=ace"},
+        {LaunchMode::Unattended, false,
+         "rar was not found: install the package \"rar\" (in Debian's non-free "
+         "section), or start with --archiver=ace"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.reason) + (c.zips ? "" : ", volumes only"));
@@ -272,7 +284,10 @@ TEST_F(PackagingRunTest, AnArchiverGoneAfterTheChecksIsNamedUnderAborted)
 {
     // Unattended, so that the ending also carries the reason for standard error.
     state.session.launchMode = LaunchMode::Unattended;
-    struct Case { Archiver archiver; const char* hintStart; };
+    struct Case {
+        Archiver archiver;
+        const char* hintStart;
+    };
     for (const Case c : {Case{Archiver::Rar, "rar was not found: install the package \"rar\""},
                          Case{Archiver::Ace, "ace was not found: it comes with Zarvo32"}}) {
         job.setArchiver(c.archiver);
@@ -301,8 +316,8 @@ TEST_F(PackagingRunTest, AZipErrorSaysWhyAndGivesTheWindowBack)
     EXPECT_TRUE(fs::is_directory(zips / "demo01.zip"));
     EXPECT_EQ(r.end, EndDecision{});
     EXPECT_EQ(view.fileLabel, "Failed");
-    EXPECT_EQ(view.hintLine, "cannot name the finished zip demo01.zip: Is a directory\n3 volumes remain in " +
-                                 workFolder.string());
+    EXPECT_EQ(view.hintLine,
+              "cannot name the finished zip demo01.zip: Is a directory\n3 volumes remain in " + workFolder.string());
     EXPECT_EQ(view.zipNameLabel, "") << "no zip reads as if still being made";
     EXPECT_EQ(view.zipCountLabel, "");
     EXPECT_TRUE(view.listBarEnabled);
@@ -322,7 +337,8 @@ TEST_F(PackagingRunTest, AnArchiverThatEndsWithAFailureStatusEndsTheRunBeforeAny
         const char* reason;
     };
     const Case cases[] = {
-        {1, "\nCannot open /src/demo/b.bin\nPermission denied\n", "rar ended with status 1: Cannot open /src/demo/b.bin"},
+        {1, "\nCannot open /src/demo/b.bin\nPermission denied\n",
+         "rar ended with status 1: Cannot open /src/demo/b.bin"},
         {2, "\nUnexpected end of archive\n", "rar ended with status 2: Unexpected end of archive"},
         {5, "\nWrite error in the file /w/demo.part3.rar\nNo such file or directory",
          "rar ended with status 5: Write error in the file /w/demo.part3.rar"},
@@ -417,8 +433,8 @@ TEST_F(PackagingRunTest, AbortWhileTheArchiverRunsStopsItAndKeepsTheFinishedVolu
         EXPECT_TRUE(view.listBarEnabled);
         EXPECT_FALSE(view.minimized);
         if (isUnattended(mode))
-            EXPECT_EQ(r.end, (EndDecision{EndDecision::Kind::CloseWindow, kExitRunFailed,
-                                          "the run was aborted by SIGTERM"}));
+            EXPECT_EQ(r.end,
+                      (EndDecision{EndDecision::Kind::CloseWindow, kExitRunFailed, "the run was aborted by SIGTERM"}));
         else
             EXPECT_EQ(r.end, EndDecision{});
         fs::remove_all(workFolder);
@@ -442,7 +458,7 @@ TEST_F(PackagingRunTest, AbortWhileTheWindowIsMinimisedStartsNoArchiver)
 TEST_F(PackagingRunTest, AnAbortIsForgottenWhenTheNextRunStarts)
 {
     state.session.savedSourcePath = view.sourcePanel; // an earlier run has ended
-    AbortRun(view, state, writer);             // and Abort is clicked after it
+    AbortRun(view, state, writer);                    // and Abort is clicked after it
     ASSERT_TRUE(state.run.abortRequested);
     const RunResult r = start();
     EXPECT_EQ(r.end, EndDecision{});
@@ -468,11 +484,16 @@ enum class Ending { Completed, VolumesOnly, ArchiverFailure, Aborted, ZipFailure
 std::string EndingName(Ending ending)
 {
     switch (ending) {
-    case Ending::Completed: return "Completed";
-    case Ending::VolumesOnly: return "VolumesOnly";
-    case Ending::ArchiverFailure: return "ArchiverFailure";
-    case Ending::Aborted: return "Aborted";
-    case Ending::ZipFailure: return "ZipFailure";
+    case Ending::Completed:
+        return "Completed";
+    case Ending::VolumesOnly:
+        return "VolumesOnly";
+    case Ending::ArchiverFailure:
+        return "ArchiverFailure";
+    case Ending::Aborted:
+        return "Aborted";
+    case Ending::ZipFailure:
+        return "ZipFailure";
     }
     return {};
 }
@@ -482,11 +503,20 @@ protected:
     void endAs(Ending ending)
     {
         switch (ending) {
-        case Ending::Completed: break;
-        case Ending::VolumesOnly: job.setWrapInZips(false); break;
-        case Ending::ArchiverFailure: archiver.exitCode = 5; break;
-        case Ending::Aborted: archiver.whileRunning = [this] { AbortRun(view, state, writer); }; break;
-        case Ending::ZipFailure: dir.folder("zips/demo01.zip"); break;
+        case Ending::Completed:
+            break;
+        case Ending::VolumesOnly:
+            job.setWrapInZips(false);
+            break;
+        case Ending::ArchiverFailure:
+            archiver.exitCode = 5;
+            break;
+        case Ending::Aborted:
+            archiver.whileRunning = [this] { AbortRun(view, state, writer); };
+            break;
+        case Ending::ZipFailure:
+            dir.folder("zips/demo01.zip");
+            break;
         }
     }
 };

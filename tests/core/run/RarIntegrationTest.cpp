@@ -141,7 +141,7 @@ TEST(RarIntegration, AnImageIsStoredByItsOwnName)
 // order in which rar wrote it, whatever its name.
 std::optional<uint64_t> rarVolumeNumber(const std::string& bytes)
 {
-    size_t at = 8 + 4;  // signature, header CRC
+    size_t at = 8 + 4; // signature, header CRC
     const auto vint = [&]() -> std::optional<uint64_t> {
         uint64_t value = 0;
         for (int shift = 0; at < bytes.size() && shift < 64; shift += 7) {
@@ -157,7 +157,7 @@ std::optional<uint64_t> rarVolumeNumber(const std::string& bytes)
     const auto size = vint(), type = vint(), flags = vint();
     if (!size || !type || *type != 1 || !flags)
         return std::nullopt;
-    if (*flags & 0x0001 && !vint())  // extra area size
+    if (*flags & 0x0001 && !vint()) // extra area size
         return std::nullopt;
     const auto archiveFlags = vint();
     if (!archiveFlags)

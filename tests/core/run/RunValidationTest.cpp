@@ -62,7 +62,7 @@ struct Row {
     R attended;
     Page page;
     Focus focus;
-    const char* message;  // attended; "" for none
+    const char* message; // attended; "" for none
 };
 
 const Row kRows[] = {
@@ -76,20 +76,37 @@ const Row kRows[] = {
          j.setSourcePath("");
      },
      R::Passed, Page::None, Focus::None, ""},
-    {"empty source", [](PackagingJob& j, auto&, auto&) { j.setSourcePath(""); }, R::Stopped, Page::Source, Focus::None, ""},
+    {"empty source", [](PackagingJob& j, auto&, auto&) { j.setSourcePath(""); }, R::Stopped, Page::Source, Focus::None,
+     ""},
     {"empty diz", [](PackagingJob& j, auto&, auto&) { j.setDizPath(""); }, R::Stopped, Page::Diz, Focus::None, ""},
     {"numbering without column",
-     [](PackagingJob& j, auto&, auto&) { j.setDizAutoNumber(true); j.setDizLine("1"); },
+     [](PackagingJob& j, auto&, auto&) {
+         j.setDizAutoNumber(true);
+         j.setDizLine("1");
+     },
      R::Stopped, Page::Diz, Focus::DizColumn, ""},
     {"numbering without line",
-     [](PackagingJob& j, auto&, auto&) { j.setDizAutoNumber(true); j.setDizColumn("1"); },
+     [](PackagingJob& j, auto&, auto&) {
+         j.setDizAutoNumber(true);
+         j.setDizColumn("1");
+     },
      R::Stopped, Page::Diz, Focus::DizLine, ""},
-    {"the source is checked before the diz", [](PackagingJob& j, auto&, auto&) { j.setSourcePath(""); j.setDizPath(""); },
+    {"the source is checked before the diz",
+     [](PackagingJob& j, auto&, auto&) {
+         j.setSourcePath("");
+         j.setDizPath("");
+     },
      R::Stopped, Page::Source, Focus::None, ""},
     {"empty nfo", [](PackagingJob& j, auto&, auto&) { j.setNfoPath(""); }, R::Stopped, Page::Nfo, Focus::None, ""},
-    {"empty zip folder", [](PackagingJob& j, auto&, auto&) { j.setZipFolder(""); }, R::Stopped, Page::Zip, Focus::None, ""},
-    {"empty name", [](PackagingJob& j, auto&, auto&) { j.setArchiveName(""); }, R::Stopped, Page::Zip, Focus::ArchiveName, ""},
-    {"empty name without zips", [](PackagingJob& j, auto&, auto&) { j.setWrapInZips(false); j.setArchiveName(""); },
+    {"empty zip folder", [](PackagingJob& j, auto&, auto&) { j.setZipFolder(""); }, R::Stopped, Page::Zip, Focus::None,
+     ""},
+    {"empty name", [](PackagingJob& j, auto&, auto&) { j.setArchiveName(""); }, R::Stopped, Page::Zip,
+     Focus::ArchiveName, ""},
+    {"empty name without zips",
+     [](PackagingJob& j, auto&, auto&) {
+         j.setWrapInZips(false);
+         j.setArchiveName("");
+     },
      R::Stopped, Page::Zip, Focus::ArchiveName, ""},
     {"space in the name", [](PackagingJob& j, auto&, auto&) { j.setArchiveName("de mo"); }, R::Stopped, Page::Zip,
      Focus::ArchiveName, kSpacesInName},
@@ -97,26 +114,39 @@ const Row kRows[] = {
      Focus::ArchiveName, kPathsInName},
     {"the name ..", [](PackagingJob& j, auto&, auto&) { j.setArchiveName(".."); }, R::Stopped, Page::Zip,
      Focus::ArchiveName, kPathsInName},
-    {"a NUL in the name", [](PackagingJob& j, auto&, auto&) { j.setArchiveName(std::string("de\0mo", 5)); },
-     R::Stopped, Page::Zip, Focus::ArchiveName, kPathsInName},
-    {"a line feed in the name without zips",
-     [](PackagingJob& j, auto&, auto&) { j.setWrapInZips(false); j.setArchiveName("de\nmo"); }, R::Stopped,
+    {"a NUL in the name", [](PackagingJob& j, auto&, auto&) { j.setArchiveName(std::string("de\0mo", 5)); }, R::Stopped,
      Page::Zip, Focus::ArchiveName, kPathsInName},
+    {"a line feed in the name without zips",
+     [](PackagingJob& j, auto&, auto&) {
+         j.setWrapInZips(false);
+         j.setArchiveName("de\nmo");
+     },
+     R::Stopped, Page::Zip, Focus::ArchiveName, kPathsInName},
     {"two dots inside the name", [](PackagingJob& j, auto&, auto&) { j.setArchiveName("de..v2"); }, R::Passed,
      Page::None, Focus::None, ""},
     {"numbering line beyond the diz",
-     [](PackagingJob& j, auto&, auto&) { j.setDizAutoNumber(true); j.setDizLine("9"); j.setDizColumn("1"); },
+     [](PackagingJob& j, auto&, auto&) {
+         j.setDizAutoNumber(true);
+         j.setDizLine("9");
+         j.setDizColumn("1");
+     },
      R::Stopped, Page::Diz, Focus::DizLine, "Line number too high"},
-    {"numbering that fits", [](PackagingJob& j, auto&, auto&) { j.setDizAutoNumber(true); j.setDizLine("2"); j.setDizColumn("3"); },
+    {"numbering that fits",
+     [](PackagingJob& j, auto&, auto&) {
+         j.setDizAutoNumber(true);
+         j.setDizLine("2");
+         j.setDizColumn("3");
+     },
      R::Passed, Page::None, Focus::None, ""},
     {"zip folder below a plain file",
      [](PackagingJob& j, JobState&, const TempDir& d) { j.setZipFolder((d.file("plain", "x") / "zips").string()); },
      R::Stopped, Page::Zip, Focus::None, "Zip directory can't be written (Not a directory)"},
     {"zip folder is a plain file",
-     [](PackagingJob& j, JobState&, const TempDir& d) { j.setZipFolder(d.file("zips.txt", "x").string()); },
-     R::Stopped, Page::Zip, Focus::None, "Zip directory can't be written (Not a directory)"},
-    {"zip folder gone", [](PackagingJob& j, JobState&, const TempDir& d) { j.setZipFolder((d.path() / "gone").string()); },
-     R::Stopped, Page::Zip, Focus::None, "Zip directory can't be written (No such file or directory)"},
+     [](PackagingJob& j, JobState&, const TempDir& d) { j.setZipFolder(d.file("zips.txt", "x").string()); }, R::Stopped,
+     Page::Zip, Focus::None, "Zip directory can't be written (Not a directory)"},
+    {"zip folder gone",
+     [](PackagingJob& j, JobState&, const TempDir& d) { j.setZipFolder((d.path() / "gone").string()); }, R::Stopped,
+     Page::Zip, Focus::None, "Zip directory can't be written (No such file or directory)"},
     {"volumes only with a zip folder that cannot be written",
      [](PackagingJob& j, JobState&, const TempDir& d) {
          j.setWrapInZips(false);
@@ -162,11 +192,14 @@ const Row kRows[] = {
     {"comment holding other zip signatures",
      [](PackagingJob&, JobState& s, const TempDir& d) {
          s.settings.zipCommentOn = true;
-         s.settings.zipCommentPath = d.file("prog/temp/header.txt", std::string("PK\x03\x04 PK\x05\x05 PK\x01\x02")).string();
+         s.settings.zipCommentPath =
+             d.file("prog/temp/header.txt", std::string("PK\x03\x04 PK\x05\x05 PK\x01\x02")).string();
      },
      R::Passed, Page::None, Focus::None, ""},
     {"comment off, its copy missing",
-     [](PackagingJob&, JobState& s, const TempDir& d) { s.settings.zipCommentPath = (d.path() / "prog/temp/gone.txt").string(); },
+     [](PackagingJob&, JobState& s, const TempDir& d) {
+         s.settings.zipCommentPath = (d.path() / "prog/temp/gone.txt").string();
+     },
      R::Passed, Page::None, Focus::None, ""},
     {"the zip folder before the comment",
      [](PackagingJob& j, JobState& s, const TempDir& d) {
@@ -175,11 +208,23 @@ const Row kRows[] = {
          s.settings.zipCommentPath = (d.path() / "prog/temp/gone.txt").string();
      },
      R::Stopped, Page::Zip, Focus::None, "Zip directory can't be written (No such file or directory)"},
-    {"size 1 with 600 MB", [](PackagingJob& j, JobState& s, auto&) { j.setVolumeSize(1); s.source.sizeMB = 600; },
+    {"size 1 with 600 MB",
+     [](PackagingJob& j, JobState& s, auto&) {
+         j.setVolumeSize(1);
+         s.source.sizeMB = 600;
+     },
      R::Stopped, Page::None, Focus::None, kTooManyVolumes},
-    {"exactly 999 volumes", [](PackagingJob& j, JobState& s, auto&) { j.setVolumeSize(1); s.source.sizeMB = 499.5f; },
+    {"exactly 999 volumes",
+     [](PackagingJob& j, JobState& s, auto&) {
+         j.setVolumeSize(1);
+         s.source.sizeMB = 499.5f;
+     },
      R::Passed, Page::None, Focus::None, ""},
-    {"size 0 with 600 MB", [](PackagingJob& j, JobState& s, auto&) { j.setVolumeSize(0); s.source.sizeMB = 600; },
+    {"size 0 with 600 MB",
+     [](PackagingJob& j, JobState& s, auto&) {
+         j.setVolumeSize(0);
+         s.source.sizeMB = 600;
+     },
      R::Passed, Page::None, Focus::None, ""},
 };
 
@@ -354,13 +399,28 @@ TEST(VolumeNames, EveryNameTheArchiverMayGiveAVolume)
         const char* name;
         bool rar, ace;
     } rows[] = {
-        {"demo.rar", true, false},         {"DEMO.RAR", true, false},         {"demo.part1.rar", true, false},
-        {"demo.part007.rar", true, false}, {"demo.part1000.rar", true, false}, {"demo.001", false, true},         {"demo.001.part12.rar", false, false},
-        {"demo.r00", true, false},         {"demo.s99", true, false},         {"demo.ace", false, true},
-        {"demo.C42", false, true},         {"demo.100", false, true},          {"demo.ace.partial", false, true},
-        {"demo.part.rar", false, false},   {"demo.partx.rar", false, false},  {"demo.nfo", false, false},
-        {"demo.r0", false, false},         {"demo.rar.partial", false, false}, {"demox.rar", false, false},
-        {"demo", false, false},            {"demo.", false, false},           {"other.rar", false, false},
+        {"demo.rar", true, false},
+        {"DEMO.RAR", true, false},
+        {"demo.part1.rar", true, false},
+        {"demo.part007.rar", true, false},
+        {"demo.part1000.rar", true, false},
+        {"demo.001", false, true},
+        {"demo.001.part12.rar", false, false},
+        {"demo.r00", true, false},
+        {"demo.s99", true, false},
+        {"demo.ace", false, true},
+        {"demo.C42", false, true},
+        {"demo.100", false, true},
+        {"demo.ace.partial", false, true},
+        {"demo.part.rar", false, false},
+        {"demo.partx.rar", false, false},
+        {"demo.nfo", false, false},
+        {"demo.r0", false, false},
+        {"demo.rar.partial", false, false},
+        {"demox.rar", false, false},
+        {"demo", false, false},
+        {"demo.", false, false},
+        {"other.rar", false, false},
     };
     for (const auto& r : rows) {
         EXPECT_EQ(IsVolumeName(r.name, "demo", Archiver::Rar), r.rar) << r.name;
@@ -478,8 +538,8 @@ TEST_F(RunValidationTest, AnExtraFolderThatIsTheZipFolderIsRefusedByName)
         EXPECT_EQ(attended.result, R::Stopped) << c.extra;
         EXPECT_EQ(attended.outcome.page, Page::Nfo) << c.extra;
         EXPECT_EQ(attended.outcome.message,
-                  (Message{"Zarvo32 error", std::string(kExtraIsZipFolder) + " (" + c.extra + ")",
-                           Icon::Exclamation, Buttons::Ok}));
+                  (Message{"Zarvo32 error", std::string(kExtraIsZipFolder) + " (" + c.extra + ")", Icon::Exclamation,
+                           Buttons::Ok}));
         state.session.launchMode = LaunchMode::Unattended;
         EXPECT_EQ(validate().outcome.reason, "the extra folder is the zip folder: " + c.extra);
     }
@@ -561,14 +621,13 @@ TEST_F(RunValidationTest, CommentFaultsAreNamedOnTheirLine)
     state.settings.zipCommentPath = path;
     EXPECT_EQ(validate().outcome.reason, "the zip comment file is missing: " + path);
     dir.file("prog/temp/header.txt", std::string(40000, ' '));
-    EXPECT_EQ(validate().outcome.reason,
-              "the zip comment file has more than 32000 bytes: " + path + " (40000 bytes)");
+    EXPECT_EQ(validate().outcome.reason, "the zip comment file has more than 32000 bytes: " + path + " (40000 bytes)");
     dir.file("prog/temp/header.txt", std::string("PK\x05\x06", 4));
     EXPECT_EQ(validate().outcome.reason, "the zip comment file holds the zip end signature PK 05 06: " + path);
 
     state.session.launchMode = LaunchMode::Interactive;
-    EXPECT_EQ(validate().outcome.message, (Message{"Zarvo32 error", kZipHeaderHoldsEndSignature, Icon::Exclamation,
-                                                   Buttons::Ok}));
+    EXPECT_EQ(validate().outcome.message,
+              (Message{"Zarvo32 error", kZipHeaderHoldsEndSignature, Icon::Exclamation, Buttons::Ok}));
 }
 
 // The user's files went away after the load: the page that names them
@@ -593,12 +652,22 @@ TEST_F(RunValidationTest, AFileGoneSinceTheLoadIsNamedOnItsPage)
         {"nfo that is a folder", [&](PackagingJob& j) { j.setNfoPath(extraFolder); }, Page::Nfo,
          "Nfo file is missing\n" + extraFolder, "the nfo \"" + extraFolder + "\" is not a regular file"},
         {"extra file",
-         [&](PackagingJob& j) { j.setExtraKind(ExtraKind::File); j.setExtraPath(gone); },
+         [&](PackagingJob& j) {
+             j.setExtraKind(ExtraKind::File);
+             j.setExtraPath(gone);
+         },
          Page::Nfo, "Extra file is missing\n" + gone, "the extra \"" + gone + "\" does not exist"},
         {"extra folder that is a file",
-         [&](PackagingJob& j) { j.setExtraKind(ExtraKind::Directory); j.setExtraPath(extraFile); },
+         [&](PackagingJob& j) {
+             j.setExtraKind(ExtraKind::Directory);
+             j.setExtraPath(extraFile);
+         },
          Page::Nfo, "Extra directory is missing\n" + extraFile, "the extra \"" + extraFile + "\" is not a folder"},
-        {"extra folder", [&](PackagingJob& j) { j.setExtraKind(ExtraKind::Directory); j.setExtraPath(gone); },
+        {"extra folder",
+         [&](PackagingJob& j) {
+             j.setExtraKind(ExtraKind::Directory);
+             j.setExtraPath(gone);
+         },
          Page::Nfo, "Extra directory is missing\n" + gone, "the extra \"" + gone + "\" does not exist"},
     };
     for (const Case& c : cases) {

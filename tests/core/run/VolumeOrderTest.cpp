@@ -97,7 +97,8 @@ TEST(VolumeOrder, ListsFilesButNotFolders)
     dir.file("w/demo.part2.rar", "2");
     dir.file("w/demo.part1.rar", "1");
     dir.folder("w/inner");
-    EXPECT_EQ(ListVolumes(dir.path() / "w", "demo.rar"), (std::vector<std::string>{"demo.part1.rar", "demo.part2.rar"}));
+    EXPECT_EQ(ListVolumes(dir.path() / "w", "demo.rar"),
+              (std::vector<std::string>{"demo.part1.rar", "demo.part2.rar"}));
     EXPECT_EQ(ListVolumes(dir.path() / "missing", "demo.rar"), std::nullopt);
 }
 

@@ -9,8 +9,12 @@ namespace {
 
 TEST(ZipNames, NumberText)
 {
-    struct Row { int index, count, volumeSize; bool three; const char* text; } rows[] = {
-        {3, 12, 3, false, "03"},   {3, 150, 3, true, "003"},  {150, 150, 3, true, "150"},
+    struct Row {
+        int index, count, volumeSize;
+        bool three;
+        const char* text;
+    } rows[] = {
+        {3, 12, 3, false, "03"},   {3, 150, 3, true, "003"},    {150, 150, 3, true, "150"},
         {99, 120, 3, false, "99"}, {100, 120, 3, false, "100"}, {1, 1, 3, false, ""},
         {1, 1, 3, true, ""},       {2, 5, 0, false, ""},        {1, 2, 199, false, "01"},
     };
@@ -41,10 +45,13 @@ TEST(ZipNames, FolderBaseAndZipPath)
 
 TEST(ZipNames, ZipsOfAnArchiveName)
 {
-    struct Row { const char* zip; bool ours; } rows[] = {
-        {"demo.zip", true},       {"demo01.zip", true},  {"demo0959801.zip", true}, {"demo150.zip", true},
-        {"demox01.zip", false},   {"dem01.zip", false},  {"demo01.zip.zip", false}, {"demo01.rar", false},
-        {"Demo01.zip", false},    {"demo 1.zip", false}, {".zip", false},           {"demo", false},
+    struct Row {
+        const char* zip;
+        bool ours;
+    } rows[] = {
+        {"demo.zip", true},     {"demo01.zip", true},  {"demo0959801.zip", true}, {"demo150.zip", true},
+        {"demox01.zip", false}, {"dem01.zip", false},  {"demo01.zip.zip", false}, {"demo01.rar", false},
+        {"Demo01.zip", false},  {"demo 1.zip", false}, {".zip", false},           {"demo", false},
     };
     for (const auto& r : rows)
         EXPECT_EQ(IsZipOfArchive(r.zip, "demo"), r.ours) << r.zip;

@@ -12,8 +12,8 @@
 #include <sys/stat.h>
 
 #include <csignal>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <regex>
 
 #include "Fakes.h"
@@ -52,15 +52,18 @@ int cksfvStatus(const fs::path& folder, const std::string& sfvName)
     return std::system(cmd.c_str());
 }
 
-bool cksfvInstalled() { return std::system("command -v cksfv > /dev/null 2>&1") == 0; }
+bool cksfvInstalled()
+{
+    return std::system("command -v cksfv > /dev/null 2>&1") == 0;
+}
 
 std::string crcLine(const fs::path& zip)
 {
     const std::string bytes = readBytes(zip).value_or("");
     char hex[9];
     std::snprintf(hex, sizeof hex, "%08X",
-                  static_cast<unsigned>(crc32(0L, reinterpret_cast<const Bytef*>(bytes.data()),
-                                              static_cast<uInt>(bytes.size()))));
+                  static_cast<unsigned>(
+                      crc32(0L, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()))));
     return zip.filename().string() + " " + hex + "\r\n";
 }
 
@@ -170,7 +173,8 @@ TEST_F(ZipStageTest, FirstZipOnlyKeepsNfoAndExtraForZipOneAndNumbersTheDiz)
     volumes(3);
     ASSERT_EQ(runStage(), ZipStageResult{});
 
-    EXPECT_EQ(zip("demo01.zip").names(), (std::vector<std::string>{names[0], "file_id.diz", "demo.nfo", "a.txt", "b.txt"}));
+    EXPECT_EQ(zip("demo01.zip").names(),
+              (std::vector<std::string>{names[0], "file_id.diz", "demo.nfo", "a.txt", "b.txt"}));
     EXPECT_EQ(zip("demo02.zip").names(), (std::vector<std::string>{names[1], "file_id.diz"}));
     EXPECT_EQ(zip("demo03.zip").names(), (std::vector<std::string>{names[2], "file_id.diz"}));
     EXPECT_NE(zip("demo01.zip").find("file_id.diz")->bytes.find("01/03"), std::string::npos);
@@ -228,7 +232,8 @@ TEST_F(ZipStageTest, LevelNineWithZipExtraAndTheCommentsBytesOnEveryZip)
 {
     writer.setCompressionLevel(9);
     // Block art in code page 437 with colour escapes, as comment files hold.
-    const std::string comment = "\xDB\xDB\xB2\xB1\xB0 \x1B[1;33mZarvo\x1B[0m \xB0\xB1\xB2\xDB\xDB\r\n\xC8\xCD\xBC\x80\xFF\r\n";
+    const std::string comment =
+        "\xDB\xDB\xB2\xB1\xB0 \x1B[1;33mZarvo\x1B[0m \xB0\xB1\xB2\xDB\xDB\r\n\xC8\xCD\xBC\x80\xFF\r\n";
     state.settings.zipCommentOn = true;
     state.settings.zipCommentPath = dir.file("user/comment.txt", comment).string();
     volumes(3);
