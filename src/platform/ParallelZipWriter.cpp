@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <optional>
 #include <random>
+#include <set>
 #include <system_error>
 #include <vector>
 
@@ -193,21 +194,38 @@ public:
         return 0;
     }
 
-    // Gives the file the release's mode and the zip's name (which may not
-    // be the one it was made for), replacing any file of that name; the
-    // zip and then its folder entry are on the disk before this returns, so
-    // the volume may go.
-    int finishAs(const std::string& zipPath)
+    // Starts writing what the file holds to the disk, so that the sync
+    // which names it later has little left to wait for.
+    void startWriteback() const { static_cast<void>(::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE)); }
+
+    // Gives the file the release's mode and brings it to the disk.
+    int syncToDisk()
     {
         if (::fchmod(fd_, NewFileMode()) != 0 || ::fsync(fd_) != 0)
             return errno;
         const int closed = ::close(fd_);
         fd_ = -1;
-        if (closed != 0)
-            return errno;
+        return closed != 0 ? errno : 0;
+    }
+
+    // The zip's name (which may not be the one it was made for), replacing
+    // any file of that name; after syncToDisk.
+    int takeName(const std::string& zipPath)
+    {
         if (::rename(path_.c_str(), zipPath.c_str()) != 0)
             return errno;
         renamed_ = true;
+        return 0;
+    }
+
+    // The zip and then its folder entry are on the disk before this
+    // returns, so the volume may go.
+    int finishAs(const std::string& zipPath)
+    {
+        if (const int e = syncToDisk())
+            return e;
+        if (const int e = takeName(zipPath))
+            return e;
         return SyncFolder(fs::path(zipPath).parent_path());
     }
 
@@ -298,7 +316,7 @@ public:
             return r;
         if (auto r = start(); !r.written())
             return r;
-        return complete({request_.zipPath, {}, request_.comment, request_.followedBy}, events_);
+        return complete({request_.zipPath, {}, request_.comment, request_.followedBy, request_.nameLater}, events_);
     }
 
     // Creates the unfinished file and writes the request's items into it.
@@ -331,6 +349,7 @@ public:
         request_.zipPath = rest.zipPath;
         request_.comment = rest.comment;
         request_.followedBy = rest.followedBy;
+        request_.nameLater = rest.nameLater;
         if (auto r = refuseComment(rest.comment); !r.written())
             return r;
         if (auto r = refuseSharedNames(rest.items); !r.written())
@@ -340,14 +359,38 @@ public:
         startNext();
         if (auto r = writeDirectory(); !r.written())
             return r;
+        out_.startWriteback();
         if (auto r = checked(); !r.written())
             return r;
         if (!pump_.stillWanted())
             return aborted();
+        if (request_.nameLater)
+            return {};
         if (const int e = out_.finishAs(request_.zipPath))
-            return failed("cannot name the finished zip " + zipName() + ": " + systemText(e));
+            return namingFailure(e);
         return {};
     }
+
+    // For a zip written with nameLater: its bytes to the disk, then its name.
+    ZipWriteResult syncToDisk()
+    {
+        if (const int e = out_.syncToDisk())
+            return namingFailure(e);
+        return {};
+    }
+    ZipWriteResult takeName()
+    {
+        if (const int e = out_.takeName(request_.zipPath))
+            return namingFailure(e);
+        return {};
+    }
+    const std::string& zipPath() const { return request_.zipPath; }
+    ZipWriteResult namingFailure(int error) const
+    {
+        return failed("cannot name the finished zip " + zipName() + ": " + systemText(error));
+    }
+
+    void startWriteback() const { out_.startWriteback(); }
 
     // The events of a step still to come; none between steps.
     void setEvents(const ZipEvents& events) { events_ = events; }
@@ -656,9 +699,20 @@ ZipWriteResult ParallelZipWriter::busy(const ZipRequest& request, const std::fun
 
 ZipWriteResult ParallelZipWriter::write(const ZipRequest& request, const ZipEvents& events)
 {
-    return busy(request, [&] {
-        return OneZipWrite(request, events, pool(), level_, abortRequested_, observer_, opener_, ahead_).run();
-    });
+    auto zip =
+        std::make_unique<OneZipWrite>(request, events, pool(), level_, abortRequested_, observer_, opener_, ahead_);
+    const ZipWriteResult result = busy(request, [&] { return zip->run(); });
+    keepWhenWaiting(result, request, std::move(zip));
+    return result;
+}
+
+void ParallelZipWriter::keepWhenWaiting(const ZipWriteResult& result, const ZipRequest& request,
+                                        std::unique_ptr<OneZipWrite> zip)
+{
+    if (result.written() && request.nameLater) {
+        zip->setEvents({});
+        waiting_.push_back(std::move(zip));
+    }
 }
 
 ZipBeginResult ParallelZipWriter::begin(const ZipRequest& request, const ZipEvents& events)
@@ -670,6 +724,7 @@ ZipBeginResult ParallelZipWriter::begin(const ZipRequest& request, const ZipEven
             std::make_unique<OneZipWrite>(request, events, pool(), level_, abortRequested_, observer_, opener_, ahead_);
         if (auto r = zip->start(); !r.written())
             return r;
+        zip->startWriteback();
         return zip->checked();
     });
     if (!begun.result.written())
@@ -685,9 +740,11 @@ ZipWriteResult ParallelZipWriter::finish(BegunZip zip, const ZipRequest& rest, c
     const auto it = begun_.find(zip);
     if (it == begun_.end())
         return {ZipWriteResult::Status::Failed, "cannot finish " + bareName(rest.zipPath) + ": it was not begun"};
-    const std::unique_ptr<OneZipWrite> write = std::move(it->second);
+    std::unique_ptr<OneZipWrite> write = std::move(it->second);
     begun_.erase(it);
-    return busy(rest, [&] { return write->complete(rest, events); });
+    const ZipWriteResult result = busy(rest, [&] { return write->complete(rest, events); });
+    keepWhenWaiting(result, rest, std::move(write));
+    return result;
 }
 
 void ParallelZipWriter::discard(BegunZip zip)
@@ -695,30 +752,72 @@ void ParallelZipWriter::discard(BegunZip zip)
     begun_.erase(zip);
 }
 
+ZipNamingResult ParallelZipWriter::nameWaiting()
+{
+    const std::vector<std::unique_ptr<OneZipWrite>> zips = std::move(waiting_);
+    waiting_.clear();
+    // The syncs run side by side: the disk takes them together.
+    std::vector<ZipWriteResult> synced(zips.size());
+    {
+        TaskGroup syncs(pool());
+        for (size_t i = 0; i < zips.size(); ++i)
+            syncs.post([&zips, &synced, i] { synced[i] = zips[i]->syncToDisk(); });
+        syncs.wait();
+    }
+    ZipNamingResult naming;
+    std::vector<fs::path> folders;
+    for (; naming.named < zips.size(); ++naming.named) {
+        OneZipWrite& zip = *zips[naming.named];
+        naming.result = synced[naming.named].written() ? zip.takeName() : synced[naming.named];
+        if (!naming.result.written())
+            break;
+        const fs::path folder = fs::path(zip.zipPath()).parent_path();
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(folder);
+    }
+    // Named, but not yet known to the disk: no zip counts, its files stay.
+    for (const fs::path& folder : folders)
+        if (const int e = SyncFolder(folder)) {
+            const ZipWriteResult failure = zips.front()->namingFailure(e);
+            return {0, failure};
+        }
+    return naming; // the zips not named are removed with their writes
+}
+
+void ParallelZipWriter::discardWaiting()
+{
+    waiting_.clear();
+}
+
 void ParallelZipWriter::removeUnfinished(const std::string& folder,
                                          const std::function<bool(const std::string& zipName)>& isOurs)
 {
     ahead_.clear();
+    // The files of zips still being written, by device and inode: a
+    // thousand floppies' zips begun are one lookup each, not a comparison
+    // with every other.
+    std::set<std::pair<dev_t, ino_t>> stillWritten;
+    const auto noteFile = [&stillWritten](const OneZipWrite& zip) {
+        struct stat info {};
+        if (::stat(zip.unfinishedPath().c_str(), &info) == 0)
+            stillWritten.emplace(info.st_dev, info.st_ino);
+    };
+    for (const auto& [id, zip] : begun_)
+        noteFile(*zip);
+    for (const auto& zip : waiting_)
+        noteFile(*zip);
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const auto zipName = unfinishedZipName(it->path().filename().string());
-        if (!zipName || !isOurs(*zipName) || isBegun(it->path()))
+        if (!zipName || !isOurs(*zipName))
             continue;
         // Only this user's own files: one of another user, or a link, in a
         // folder others write to is theirs to remove.
         struct stat info {};
-        if (::lstat(it->path().c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
+        if (::lstat(it->path().c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+            !stillWritten.contains({info.st_dev, info.st_ino}))
             ::unlink(it->path().c_str());
     }
-}
-
-bool ParallelZipWriter::isBegun(const fs::path& file) const
-{
-    std::error_code ec;
-    for (const auto& [id, zip] : begun_)
-        if (fs::equivalent(file, zip->unfinishedPath(), ec))
-            return true;
-    return false;
 }
 
 void ParallelZipWriter::requestAbort()

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ParallelDeflate.h"
 #include "platform/ReadOnlyFile.h"
@@ -37,6 +38,8 @@ public:
     ZipBeginResult begin(const ZipRequest& request, const ZipEvents& events) override;
     ZipWriteResult finish(BegunZip zip, const ZipRequest& rest, const ZipEvents& events) override;
     void discard(BegunZip zip) override;
+    ZipNamingResult nameWaiting() override;
+    void discardWaiting() override;
     void removeUnfinished(const std::string& folder,
                           const std::function<bool(const std::string& zipName)>& isOurs) override;
     void requestAbort() override;
@@ -66,8 +69,9 @@ private:
     // Runs one step of a zip's write as the writer's busy time; what it
     // throws fails the zip.
     ZipWriteResult busy(const ZipRequest& request, const std::function<ZipWriteResult()>& step);
-    // A zip begun and not yet finished is still being written.
-    bool isBegun(const std::filesystem::path& file) const;
+    // A zip written with nameLater is kept until it is named; any other
+    // goes with its write.
+    void keepWhenWaiting(const ZipWriteResult& result, const ZipRequest& request, std::unique_ptr<OneZipWrite> zip);
 
     int level_ = 6;
     std::atomic<bool> writing_{false};
@@ -77,6 +81,7 @@ private:
     std::unique_ptr<WorkerPool> pool_;
     std::deque<StartedAhead> ahead_;                         // after pool_: its tasks end first
     std::map<BegunZip, std::unique_ptr<OneZipWrite>> begun_; // after pool_ too
+    std::vector<std::unique_ptr<OneZipWrite>> waiting_;      // in the order written
     BegunZip lastBegun_ = 0;
 };
 

@@ -3,6 +3,7 @@
 // given and the comment's raw bytes. A zip appears under its name only once
 // it is complete and checked against every file it holds.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -35,6 +36,9 @@ struct ZipRequest {
     // The files the next zips are made from, in order, empty for the last
     // zip: the writer may start on the first few while it finishes this zip.
     std::vector<std::string> followedBy;
+    // The zip, written and checked, waits for nameWaiting instead of taking
+    // its name at once, so that several zips reach the disk together.
+    bool nameLater = false;
 };
 
 struct ZipWriteResult {
@@ -48,6 +52,14 @@ struct ZipWriteResult {
 // A zip begun by ZipWriter::begin, known to the writer until it is
 // finished or discarded.
 using BegunZip = int;
+
+// What nameWaiting did: Written when every waiting zip has its name and is
+// on the disk; otherwise the reason, and the first `named` of the waiting
+// zips, in the order they were written, are.
+struct ZipNamingResult {
+    size_t named = 0;
+    ZipWriteResult result;
+};
 
 struct ZipBeginResult {
     ZipWriteResult result;
@@ -77,6 +89,14 @@ public:
     virtual ZipBeginResult begin(const ZipRequest& request, const ZipEvents& events) = 0;
     virtual ZipWriteResult finish(BegunZip zip, const ZipRequest& rest, const ZipEvents& events) = 0;
     virtual void discard(BegunZip zip) = 0;
+    // A write or finish asked with nameLater leaves its zip complete and
+    // checked under its temporary name. nameWaiting brings every waiting
+    // zip to the disk, renames them in order and brings their folder
+    // entries to the disk once: a zip counted in `named` may lose its
+    // files. The zips after a failure are removed, as discardWaiting
+    // removes every waiting zip. Either ends the writer's knowledge of them.
+    virtual ZipNamingResult nameWaiting() = 0;
+    virtual void discardWaiting() = 0;
     // Removes the temporary files an interrupted write of this user left in
     // the folder, for the zip names that isOurs accepts; no other file,
     // nor those of zips begun and not yet finished or discarded.

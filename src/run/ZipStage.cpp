@@ -125,6 +125,86 @@ std::optional<ZipStageResult> readComment(const JobState& state, std::string& co
     return zipFailure("the zip comment " + state.settings.zipCommentPath + " holds the zip end signature PK 05 06");
 }
 
+// Zips written and checked, waiting for their names; a zip's volumes go
+// once it is named. Small volumes' zips are named several at a time, so
+// that the disk takes their syncs together; the volumes kept meanwhile
+// hold at most kNamedTogetherBytes. What is still waiting when the stage
+// ends is removed.
+class WaitingZips {
+public:
+    static constexpr uint64_t kNamedTogetherBytes = 32 * 1024 * 1024;
+
+    WaitingZips(ZipWriter& writer, const fs::path& workFolder, const std::vector<std::string>& volumes,
+                const fs::path& sfvPath, ZipChecksums* checksums)
+        : writer_(writer)
+        , workFolder_(workFolder)
+        , volumes_(volumes)
+        , sfvPath_(sfvPath)
+        , checksums_(checksums)
+    {
+    }
+    ~WaitingZips() { writer_.discardWaiting(); }
+    WaitingZips(const WaitingZips&) = delete;
+    WaitingZips& operator=(const WaitingZips&) = delete;
+
+    // The zip of volumes[first, end), written with nameLater.
+    void add(size_t first, size_t end, const std::string& zipPath, bool replacing)
+    {
+        zips_.push_back({first, end, zipPath, replacing});
+        for (size_t j = first; j < end; ++j) {
+            std::error_code ec;
+            const uintmax_t size = fs::file_size(workFolder_ / volumes_[j], ec);
+            bytes_ += ec ? kNamedTogetherBytes : size;
+        }
+    }
+    bool full() const { return bytes_ >= kNamedTogetherBytes; }
+
+    // Names the waiting zips and deletes their volumes; with keepLastVolumes
+    // the last zip's volumes stay (it was written as an abort came).
+    std::optional<ZipStageResult> name(bool keepLastVolumes = false)
+    {
+        const std::vector<Waiting> zips = std::move(zips_);
+        zips_.clear();
+        bytes_ = 0;
+        if (zips.empty())
+            return std::nullopt;
+        const ZipNamingResult naming = writer_.nameWaiting();
+        const size_t named = naming.result.written() ? zips.size() : std::min(naming.named, zips.size());
+        for (size_t i = 0; i < named; ++i) {
+            const Waiting& zip = zips[i];
+            if (zip.replacing)
+                RemoveOlderChecksumFile(sfvPath_);
+            if (checksums_)
+                checksums_->add(zip.zipPath);
+            if (keepLastVolumes && i + 1 == zips.size())
+                break;
+            for (size_t j = zip.first; j < zip.end; ++j) {
+                std::error_code ec;
+                if (!fs::remove(workFolder_ / volumes_[j], ec) || ec)
+                    return runFailure("cannot delete the volume " + (workFolder_ / volumes_[j]).string());
+            }
+        }
+        if (!naming.result.written())
+            return zipFailure(naming.result.reason);
+        return std::nullopt;
+    }
+
+private:
+    struct Waiting {
+        size_t first = 0, end = 0;
+        std::string zipPath;
+        bool replacing = false;
+    };
+
+    ZipWriter& writer_;
+    const fs::path& workFolder_;
+    const std::vector<std::string>& volumes_;
+    const fs::path& sfvPath_;
+    ZipChecksums* checksums_;
+    std::vector<Waiting> zips_;
+    uint64_t bytes_ = 0;
+};
+
 std::optional<ZipStageResult> writeChecksumFile(const fs::path& sfvPath, const std::tm& today, ZipChecksums& checksums)
 {
     std::vector<ZipChecksum> zips;
@@ -173,10 +253,14 @@ ZipStageResult RunZipStage(RunContext& run, const fs::path& workFolder, const st
                            ZipNumberText(zipIndex, zipCount, run.job.volumeSize(), run.state.run.threeDigitNumbers));
     };
     ZipChecksums zipChecksums;
+    WaitingZips waiting(writer, workFolder, volumes, sfvPath, checksums ? &zipChecksums : nullptr);
 
     for (size_t k = 0; k < volumes.size();) {
-        if (auto aborted = stopIfAborted(run.state))
+        if (auto aborted = stopIfAborted(run.state)) {
+            if (auto failed = waiting.name())
+                return *failed;
             return *aborted;
+        }
         run.state.run.zipIndex = static_cast<int16_t>(k + 1);
         const std::string baseName = baseNameOf(k);
         // A set made as one archive has one zip name for every file the
@@ -191,11 +275,11 @@ ZipStageResult RunZipStage(RunContext& run, const fs::path& workFolder, const st
         std::vector<ZipItem> items;
         addFile(items, workFolder / volumes[k]);
         if (auto failed = addReleaseFiles(run, items))
-            return *failed;
+            return waiting.name().value_or(*failed);
         for (size_t j = k + 1; j < end; ++j)
             addFile(items, workFolder / volumes[j]);
         if (auto failed = refuseSharedNames(items, ZipNameLabel(baseName)))
-            return *failed;
+            return waiting.name().value_or(*failed);
 
         // The next zips' volumes are deflated ahead, but for those in their
         // zips already.
@@ -203,31 +287,32 @@ ZipStageResult RunZipStage(RunContext& run, const fs::path& workFolder, const st
         for (size_t j = end; j < volumes.size(); ++j)
             if (!(early && early->begunWith(j)))
                 next.push_back((workFolder / volumes[j]).string());
-        const ZipRequest request{ZipBasePath(zipFolderPath, baseName) + ".zip", items, comment, next};
+        const ZipRequest request{ZipBasePath(zipFolderPath, baseName) + ".zip", items, comment, next, true};
         std::error_code ec;
         const bool replacing = fs::exists(fs::symlink_status(request.zipPath, ec));
         const std::optional<BegunZip> begun =
             early && end == k + 1 ? early->take(k, volumes[k]) : std::optional<BegunZip>();
         const ZipWriteResult written =
-            begun ? writer.finish(*begun, {request.zipPath, {items.begin() + 1, items.end()}, comment, next}, events)
+            begun ? writer.finish(*begun, {request.zipPath, {items.begin() + 1, items.end()}, comment, next, true},
+                                  events)
                   : writer.write(request, events);
-        if (written.written() && replacing)
-            RemoveOlderChecksumFile(sfvPath);
+        if (written.written())
+            waiting.add(k, end, request.zipPath, replacing);
         // An abort during the write, or after its last step: a zip written
         // whole stays, and so do its volumes.
-        if (auto aborted = stopIfAborted(run.state))
+        if (auto aborted = stopIfAborted(run.state)) {
+            if (auto failed = waiting.name(written.written()))
+                return *failed;
             return *aborted;
-        if (!written.written())
-            return zipFailure(written.reason);
-        if (checksums)
-            zipChecksums.add(request.zipPath);
-
-        // The writer has checked the zip against each volume in it.
-        for (size_t j = k; j < end; ++j) {
-            std::error_code ec;
-            if (!fs::remove(workFolder / volumes[j], ec) || ec)
-                return runFailure("cannot delete the volume " + (workFolder / volumes[j]).string());
         }
+        if (!written.written())
+            return waiting.name().value_or(zipFailure(written.reason));
+
+        // The writer has checked the zip against each volume in it; they go
+        // once it has its name.
+        if (waiting.full() || end == volumes.size())
+            if (auto failed = waiting.name())
+                return *failed;
         run.view.setProgressValue(0);
         k = end;
     }

@@ -37,6 +37,8 @@ public:
     ZipBeginResult begin(const ZipRequest&, const ZipEvents&) override { return {{}, 1}; }
     ZipWriteResult finish(BegunZip, const ZipRequest&, const ZipEvents&) override { return {}; }
     void discard(BegunZip) override {}
+    ZipNamingResult nameWaiting() override { return {}; }
+    void discardWaiting() override {}
     void removeUnfinished(const std::string&, const std::function<bool(const std::string&)>&) override {}
     void requestAbort() override
     {

@@ -443,8 +443,9 @@ TEST_F(ZipStageTest, ProgressShowsTheFileInLowerCaseAndMovesTheBarOnlyOnChange)
 }
 
 // The program killed in the middle of zip 2: no zip of that name, only
-// the writer's unfinished file, which the next run removes before its first
-// zip, and nothing else.
+// the writer's unfinished files (zip 1, written whole, still waited for
+// its name with zip 2, so its volume stays too), which the next run
+// removes before its first zip, and nothing else.
 TEST_F(ZipStageTest, AKillDuringAZipLeavesNoZipOfThatNameAndTheNextRunCleansUp)
 {
     volumes(3, 600000);
@@ -464,21 +465,28 @@ TEST_F(ZipStageTest, AKillDuringAZipLeavesNoZipOfThatNameAndTheNextRunCleansUp)
         },
         testing::KilledBySignal(SIGKILL), "");
 
-    auto left = FileNamesIn(zips);
-    ASSERT_EQ(left.size(), 5u);
-    const std::string unfinished = left[2];
-    EXPECT_TRUE(std::regex_match(unfinished, std::regex(R"(demo02\.zip\.[A-Za-z0-9]{6}\.partial)"))) << unfinished;
-    left.erase(left.begin() + 2);
-    EXPECT_EQ(left, (std::vector<std::string>{"demo01.zip", "demo01.zip.txt", "demox01.zip.partial", "notes.partial"}));
-    EXPECT_EQ(zip("demo01.zip").names(), (std::vector<std::string>{names[0], "file_id.diz", "demo.nfo"}));
-    EXPECT_EQ(FileNamesIn(work), (std::vector<std::string>{names[1], names[2]}));
+    std::vector<std::string> left, unfinished, unfinishedZips;
+    const std::regex unfinishedName(R"((demo0[12]\.zip)\.[A-Za-z0-9]{6}\.partial)");
+    for (const auto& name : FileNamesIn(zips)) {
+        std::smatch m;
+        if (std::regex_match(name, m, unfinishedName)) {
+            unfinished.push_back(name);
+            unfinishedZips.push_back(m[1]);
+        } else {
+            left.push_back(name);
+        }
+    }
+    std::sort(unfinishedZips.begin(), unfinishedZips.end());
+    ASSERT_EQ(unfinishedZips, (std::vector<std::string>{"demo01.zip", "demo02.zip"}));
+    EXPECT_EQ(left, (std::vector<std::string>{"demo01.zip.txt", "demox01.zip.partial", "notes.partial"}));
+    EXPECT_EQ(FileNamesIn(work), names);
 
     // The next run: the archiver wrote the set again.
     volumes(3, 600000);
     bool leftoverAtFirstWrite = true;
     writer.setWriteObserver([&](uint64_t) {
         if (state.run.zipIndex == 1)
-            leftoverAtFirstWrite = fs::exists(zips / unfinished);
+            leftoverAtFirstWrite = fs::exists(zips / unfinished[0]) || fs::exists(zips / unfinished[1]);
     });
     ASSERT_EQ(runStage(), ZipStageResult{});
     EXPECT_FALSE(leftoverAtFirstWrite);
