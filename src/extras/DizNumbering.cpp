@@ -6,6 +6,7 @@
 #include "extras/WorkFiles.h"
 #include "job/LaunchOutcome.h"
 #include "job/Notation.h"
+#include "platform/PrivateFiles.h"
 #include "platform/TextFile.h"
 #include "platform/UserTextFile.h"
 
@@ -204,8 +205,7 @@ bool WriteNumberedDiz(const PackagingJob& job, const JobState& state, const Prog
     const auto bytes = NumberedDiz(job, state.run.zipIndex, state.run.zipCount, state.run.threeDigitNumbers);
     if (!bytes)
         return false;
-    LineWriter writer(places.workingDiz(), FileReaders::OwnerOnly);
-    return writer.isOpen() && writer.write(*bytes) && writer.close();
+    return rewritePrivateFile(places.workingDiz(), *bytes);
 }
 
 bool CopyDizToWorking(const PackagingJob& job, const ProgramPlaces& places)

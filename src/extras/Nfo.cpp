@@ -1,6 +1,7 @@
 #include "extras/Nfo.h"
 
 #include "extras/WorkFiles.h"
+#include "platform/PrivateFiles.h"
 #include "platform/TextFile.h"
 #include "platform/UserTextFile.h"
 
@@ -64,8 +65,7 @@ bool PrepareNfo(const PackagingJob& job, JobState& state, const ProgramPlaces& p
     const auto bytes = TaggedNfo(nfo.string());
     if (!bytes)
         return false;
-    LineWriter writer(working, FileReaders::OwnerOnly);
-    return writer.isOpen() && writer.write(*bytes) && writer.close();
+    return rewritePrivateFile(working, *bytes);
 }
 
 } // namespace zarvo

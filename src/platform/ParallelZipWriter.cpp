@@ -239,13 +239,16 @@ private:
 };
 
 // Status when the completion of the item changes; the window's events
-// (which repaint it) at most every kPumpInterval, the first at once: often
-// enough for the bar and the Abort button, and not once per small item.
+// (which repaint it) at most every kPumpInterval, also across zips, the
+// writer's first at once: often enough for the bar and the Abort button,
+// and not once per small item or per floppy's zip.
 class Pump {
 public:
-    Pump(const ZipEvents& events, const std::atomic<bool>& abortRequested)
+    Pump(const ZipEvents& events, const std::atomic<bool>& abortRequested,
+         std::chrono::steady_clock::time_point& lastPump)
         : events_(events)
         , abortRequested_(abortRequested)
+        , lastPump_(lastPump)
     {
     }
 
@@ -272,8 +275,7 @@ public:
     bool pump()
     {
         const auto clock = std::chrono::steady_clock::now();
-        if (!pumped_ || clock - lastPump_ >= kPumpInterval) {
-            pumped_ = true;
+        if (lastPump_ == std::chrono::steady_clock::time_point{} || clock - lastPump_ >= kPumpInterval) {
             lastPump_ = clock;
             if (events_.pumpEvents)
                 events_.pumpEvents();
@@ -286,8 +288,7 @@ private:
     const std::atomic<bool>& abortRequested_;
     uint64_t size_ = 0;
     int completion_ = -1;
-    bool pumped_ = false;
-    std::chrono::steady_clock::time_point lastPump_;
+    std::chrono::steady_clock::time_point& lastPump_;
 };
 
 } // namespace
@@ -298,13 +299,14 @@ class OneZipWrite {
 public:
     OneZipWrite(const ZipRequest& request, const ZipEvents& events, WorkerPool& pool, int level,
                 const std::atomic<bool>& abortRequested, const std::function<void(uint64_t)>& observer,
-                const ParallelZipWriter::FileOpener& opener, std::deque<ParallelZipWriter::StartedAhead>& ahead)
+                const ParallelZipWriter::FileOpener& opener, std::deque<ParallelZipWriter::StartedAhead>& ahead,
+                std::chrono::steady_clock::time_point& lastPump)
         : request_(request)
         , events_(events)
         , pool_(pool)
         , level_(level)
         , out_(request.zipPath, observer)
-        , pump_(events_, abortRequested)
+        , pump_(events_, abortRequested, lastPump)
         , opener_(opener)
         , ahead_(ahead)
     {
@@ -697,10 +699,15 @@ ZipWriteResult ParallelZipWriter::busy(const ZipRequest& request, const std::fun
     return result;
 }
 
+std::unique_ptr<OneZipWrite> ParallelZipWriter::newWrite(const ZipRequest& request, const ZipEvents& events)
+{
+    return std::make_unique<OneZipWrite>(request, events, pool(), level_, abortRequested_, observer_, opener_, ahead_,
+                                         lastPump_);
+}
+
 ZipWriteResult ParallelZipWriter::write(const ZipRequest& request, const ZipEvents& events)
 {
-    auto zip =
-        std::make_unique<OneZipWrite>(request, events, pool(), level_, abortRequested_, observer_, opener_, ahead_);
+    auto zip = newWrite(request, events);
     const ZipWriteResult result = busy(request, [&] { return zip->run(); });
     keepWhenWaiting(result, request, std::move(zip));
     return result;
@@ -720,8 +727,7 @@ ZipBeginResult ParallelZipWriter::begin(const ZipRequest& request, const ZipEven
     std::unique_ptr<OneZipWrite> zip;
     ZipBeginResult begun;
     begun.result = busy(request, [&] {
-        zip =
-            std::make_unique<OneZipWrite>(request, events, pool(), level_, abortRequested_, observer_, opener_, ahead_);
+        zip = newWrite(request, events);
         if (auto r = zip->start(); !r.written())
             return r;
         zip->startWriteback();

@@ -6,6 +6,7 @@
 // caller's thread.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -69,6 +70,7 @@ private:
     // Runs one step of a zip's write as the writer's busy time; what it
     // throws fails the zip.
     ZipWriteResult busy(const ZipRequest& request, const std::function<ZipWriteResult()>& step);
+    std::unique_ptr<OneZipWrite> newWrite(const ZipRequest& request, const ZipEvents& events);
     // A zip written with nameLater is kept until it is named; any other
     // goes with its write.
     void keepWhenWaiting(const ZipWriteResult& result, const ZipRequest& request, std::unique_ptr<OneZipWrite> zip);
@@ -77,6 +79,7 @@ private:
     std::atomic<bool> writing_{false};
     std::atomic<bool> abortRequested_{false};
     std::function<void(uint64_t)> observer_;
+    std::chrono::steady_clock::time_point lastPump_{}; // the window's events, for every zip
     FileOpener opener_;
     std::unique_ptr<WorkerPool> pool_;
     std::deque<StartedAhead> ahead_;                         // after pool_: its tasks end first

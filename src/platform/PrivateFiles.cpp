@@ -70,24 +70,36 @@ bool copyToPrivateFile(const fs::path& from, const fs::path& to)
         ::close(in);
         return false;
     }
-    // Emptied only once it is known not to be the file being read.
+    // Written only once it is known not to be the file being read.
     const int out = openPrivateFile(to, O_WRONLY);
     struct stat target {};
-    bool ok = out >= 0 && ::fstat(out, &target) == 0 && (target.st_dev != st.st_dev || target.st_ino != st.st_ino) &&
-              ::ftruncate(out, 0) == 0;
+    bool ok = out >= 0 && ::fstat(out, &target) == 0 && (target.st_dev != st.st_dev || target.st_ino != st.st_ino);
     char buffer[65536];
+    off_t copied = 0;
     while (ok) {
         const ssize_t n = ::read(in, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
-            ok = n == 0;
+            ok = n == 0 && ::ftruncate(out, copied) == 0;
             break;
         }
         ok = WriteAll(out, buffer, static_cast<size_t>(n)) == 0;
+        copied += n;
     }
     ::close(in);
     if (out >= 0 && ::close(out) != 0)
+        ok = false;
+    return ok;
+}
+
+bool rewritePrivateFile(const fs::path& path, const std::string& bytes)
+{
+    const int fd = openPrivateFile(path, O_WRONLY);
+    if (fd < 0)
+        return false;
+    bool ok = WriteAll(fd, bytes.data(), bytes.size()) == 0 && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0;
+    if (::close(fd) != 0)
         ok = false;
     return ok;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 
 #include <sys/types.h>
 
@@ -28,6 +29,13 @@ std::FILE* openPrivateStream(const std::filesystem::path& path, bool append);
 // Copies the bytes of a regular file into a private file, replacing what
 // it held; refuses a copy onto the file itself.
 bool copyToPrivateFile(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Gives a private file these bytes, made as openPrivateFile makes it. Both
+// this and copyToPrivateFile write over what the file held and then cut it
+// to its new length: a file emptied and filled again is written out to the
+// disk at once by the file system, which costs a working copy made for
+// every zip of a thousand more than the zip itself.
+bool rewritePrivateFile(const std::filesystem::path& path, const std::string& bytes);
 
 // Creates the missing folders of the chain 0700; folders that exist are
 // left as they are.

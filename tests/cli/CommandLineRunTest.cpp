@@ -906,10 +906,16 @@ TEST_F(CommandLineRun, RarOnAWorkDriveThatFillsUpEndsWithItsWriteError)
 TEST_F(CommandLineRun, ASignalEndsTheRunWithStatusTwoAndNoPartialFile)
 {
     useFakeArchiver();
-    // Twenty volumes: the zip stage lasts long enough to be caught in.
+    // Twenty volumes, each zip with an extra of 6 MB of text to deflate:
+    // the zip stage lasts long enough to be caught in.
     dir.file("src/more.bin", pseudoRandom(8500000));
     const size_t setVolumes = 20;
-    const std::string job = script();
+    std::string words = pseudoRandom(6000000);
+    for (auto& c : words)
+        c = static_cast<unsigned char>(c) % 8 == 0 ? ' ' : static_cast<char>('a' + static_cast<unsigned char>(c) % 7);
+    dir.file("extra.txt", words);
+    const std::string job = p("job.rip");
+    ASSERT_TRUE(writeLines(job, extraJob("True", p("extra.txt"))));
     const fs::path work = dir.path() / "home/Zarvo001";
     enum class Stage { Archiver, Zips };
     const struct {

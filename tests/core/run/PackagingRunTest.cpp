@@ -557,10 +557,12 @@ protected:
     EarlyZipsRunTest()
     {
         volumes = 4;
-        view.onProcessEvents = [this] {
+        // Counted at each write into a zip: the writer handles the window's
+        // events only now and then.
+        writer.setWriteObserver([this](uint64_t) {
             if (view.minimized) // the archiver runs
                 unfinishedWhileArchiving = std::max(unfinishedWhileArchiving, unfinishedZips());
-        };
+        });
     }
 
     size_t unfinishedZips() const
@@ -625,13 +627,13 @@ TEST_F(EarlyZipsRunTest, TheNameWaitsForTheCountAndAChangedVolumeIsWrittenAgain)
 {
     volumes = 3;
     bool changed = false;
-    view.onProcessEvents = [&] {
+    writer.setWriteObserver([&](uint64_t) {
         // While zip 2 is begun, zip 1 is begun and checked already.
         if (view.minimized && unfinishedZips() == 2 && !changed) {
             writeNoiseFile(workFolder / "demo.part1.rar", 30001, 7);
             changed = true;
         }
-    };
+    });
     ASSERT_EQ(start().end, EndDecision{});
     ASSERT_TRUE(changed);
     const auto zip = ReadZip(zips / "demo01.zip");
@@ -667,12 +669,12 @@ TEST_F(EarlyZipsRunTest, AFailedArchiverOrAnAbortLeavesTheVolumesAndNoZip)
     archiver.exitCode = 0;
     archiver.errorOutput.clear();
     unfinishedWhileArchiving = 0;
-    view.onProcessEvents = [&] {
+    writer.setWriteObserver([&](uint64_t) {
         const size_t unfinished = unfinishedZips();
         unfinishedWhileArchiving = std::max(unfinishedWhileArchiving, unfinished);
         if (view.minimized && unfinished == 1 && !state.run.abortRequested)
             AbortRun(view, state, writer);
-    };
+    });
     start();
     EXPECT_EQ(unfinishedWhileArchiving, 1u) << "the Abort stopped the next zip";
     EXPECT_EQ(view.fileLabel, "Aborted");
