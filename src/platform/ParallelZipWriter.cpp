@@ -37,6 +37,9 @@ constexpr const char kRandomPartLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghi
 // What a stored entry is written and checked in: a deflate block's size,
 // so that the checks in flight hold no more memory than for deflated data.
 constexpr uint64_t kStoredPiece = ParallelDeflate::kSmallBlockSize;
+// What a stored entry is copied in: large enough that a floppy's volume is
+// one copy, small enough that Abort is heard during a large one.
+constexpr uint64_t kCopyPiece = 8 * 1024 * 1024;
 
 std::string systemText(int error)
 {
@@ -168,6 +171,17 @@ public:
         return 0;
     }
     int append(const std::string& bytes) { return append(bytes.data(), bytes.size()); }
+
+    // Appends len bytes of the file from offset, copied inside the kernel.
+    int appendFrom(const ReadOnlyFile& source, uint64_t offset, uint64_t len)
+    {
+        if (const int e = source.copyTo(fd_, size_, offset, len))
+            return e;
+        size_ += len;
+        if (observer_)
+            observer_(size_);
+        return 0;
+    }
 
     int writeAt(uint64_t offset, const void* data, size_t len)
     {
@@ -393,6 +407,7 @@ public:
     }
 
     void startWriteback() const { out_.startWriteback(); }
+    const std::vector<ZipItem>& firstItems() const { return request_.items; }
 
     // The events of a step still to come; none between steps.
     void setEvents(const ZipEvents& events) { events_ = events; }
@@ -498,7 +513,6 @@ private:
         r.size = 0;
         r.compressedSize = 0;
         r.crc = static_cast<uint32_t>(crc32(0L, Z_NULL, 0));
-        std::vector<unsigned char> piece;
         while (!deflate.allTaken()) {
             if (const auto block = deflate.next(kPumpInterval)) {
                 if (block->failed)
@@ -517,13 +531,11 @@ private:
                     if (const int e = out_.append(block->output.data(), block->output.size()))
                         return itemFailure(item, systemText(e));
                     check_->checkBlock(at, block->output.size(), block->inputOffset, block->inputSize, block->last);
-                } else if (block->inputSize > 0) {
-                    piece.resize(block->inputSize);
-                    if (const int e = source.readAt(block->inputOffset, piece.data(), piece.size()))
-                        return itemFailure(item, readText(e));
-                    if (const int e = out_.append(piece.data(), piece.size()))
-                        return itemFailure(item, systemText(e));
-                    check_->checkStored(at, block->inputOffset, piece.size());
+                } else if (block->inputOffset == 0) {
+                    // Stored: the whole file at once, without waiting for
+                    // the other blocks, which give their CRCs and sizes.
+                    if (auto copied = copyStored(item, source, source.size()); !copied.written())
+                        return copied;
                 }
             }
             if (!pump_.progress(r.size))
@@ -542,24 +554,33 @@ private:
         check_->restartEntry();
         r.stored = true;
         r.flags = ZipEntryFlags(level_, r.name, true);
-        // Over a deflated form written before, or after the header.
-        const bool inPlace = out_.size() > dataOffset;
-        std::vector<unsigned char> piece(static_cast<size_t>(std::min<uint64_t>(kStoredPiece, r.size)));
-        for (uint64_t done = 0; done < r.size;) {
-            const size_t n = static_cast<size_t>(std::min<uint64_t>(piece.size(), r.size - done));
-            if (const int e = source.readAt(done, piece.data(), n))
-                return itemFailure(item, readText(e));
-            if (const int e = inPlace ? out_.writeAt(dataOffset + done, piece.data(), n) : out_.append(piece.data(), n))
+        // In place of a deflated form written before, or after the header.
+        if (out_.size() > dataOffset)
+            if (const int e = out_.cutTo(dataOffset))
                 return itemFailure(item, systemText(e));
-            check_->checkStored(dataOffset + done, done, n);
+        if (auto copied = copyStored(item, source, r.size); !copied.written())
+            return copied;
+        r.compressedSize = r.size;
+        return {};
+    }
+
+    // The file's first `size` bytes appended as they are, in pieces of
+    // kCopyPiece between which the window's events are handled, each
+    // checked in pieces of kStoredPiece.
+    ZipWriteResult copyStored(const ZipItem& item, const ReadOnlyFile& source, uint64_t size)
+    {
+        for (uint64_t done = 0; done < size;) {
+            const uint64_t n = std::min<uint64_t>(kCopyPiece, size - done);
+            const uint64_t at = out_.size();
+            if (const int e = out_.appendFrom(source, done, n))
+                return itemFailure(item, readText(e));
+            for (uint64_t checked = 0; checked < n; checked += kStoredPiece)
+                check_->checkStored(at + checked, done + checked,
+                                    static_cast<size_t>(std::min<uint64_t>(kStoredPiece, n - checked)));
             done += n;
             if (!pump_.pump())
                 return aborted();
         }
-        if (inPlace)
-            if (const int e = out_.cutTo(dataOffset + r.size))
-                return itemFailure(item, systemText(e));
-        r.compressedSize = r.size;
         return {};
     }
 
@@ -728,10 +749,11 @@ ZipBeginResult ParallelZipWriter::begin(const ZipRequest& request, const ZipEven
     ZipBeginResult begun;
     begun.result = busy(request, [&] {
         zip = newWrite(request, events);
-        if (auto r = zip->start(); !r.written())
-            return r;
-        zip->startWriteback();
-        return zip->checked();
+        // Its checks go on while the archiver writes the next volumes.
+        const ZipWriteResult started = zip->start();
+        if (started.written())
+            zip->startWriteback();
+        return started;
     });
     if (!begun.result.written())
         return begun; // its file went with it
@@ -748,6 +770,17 @@ ZipWriteResult ParallelZipWriter::finish(BegunZip zip, const ZipRequest& rest, c
         return {ZipWriteResult::Status::Failed, "cannot finish " + bareName(rest.zipPath) + ": it was not begun"};
     std::unique_ptr<OneZipWrite> write = std::move(it->second);
     begun_.erase(it);
+    // A first item that did not check out (its file changed as it was
+    // copied) is no reason to fail the zip: it is written again, whole.
+    if (const ZipWriteResult begunPart = busy(rest, [&] { return write->checked(); }); !begunPart.written()) {
+        if (begunPart.status == ZipWriteResult::Status::Aborted)
+            return begunPart;
+        ZipRequest whole = rest;
+        whole.items = write->firstItems();
+        whole.items.insert(whole.items.end(), rest.items.begin(), rest.items.end());
+        write.reset();
+        return this->write(whole, events);
+    }
     const ZipWriteResult result = busy(rest, [&] { return write->complete(rest, events); });
     keepWhenWaiting(result, rest, std::move(write));
     return result;

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <vector>
 
 namespace zarvo {
 
@@ -51,16 +53,80 @@ ReadOnlyFile::ReadOnlyFile(const std::filesystem::path& path)
     }
 }
 
-int ReadOnlyFile::readAt(uint64_t offset, void* out, size_t len) const
+namespace {
+
+// 0 when the descriptor is open on this file, else the errno or kReplaced.
+int sameFile(const OpenForRead& file, uint64_t device, uint64_t inode)
 {
-    const OpenForRead file(path_);
     if (file.fd < 0)
-        return errno == ENOENT ? kReplaced : errno;
+        return errno == ENOENT ? ReadOnlyFile::kReplaced : errno;
     struct stat st {};
     if (::fstat(file.fd, &st) != 0)
         return errno;
-    if (st.st_dev != device_ || st.st_ino != inode_)
-        return kReplaced;
+    if (st.st_dev != device || st.st_ino != inode)
+        return ReadOnlyFile::kReplaced;
+    return 0;
+}
+
+// The copy in user space, where the kernel cannot copy between the two.
+int copyByReading(int in, int out, uint64_t offset, uint64_t outOffset, uint64_t len)
+{
+    constexpr size_t kPiece = 256 * 1024;
+    std::vector<unsigned char> piece(static_cast<size_t>(std::min<uint64_t>(kPiece, len)));
+    while (len > 0) {
+        const ssize_t n = ::pread(in, piece.data(), static_cast<size_t>(std::min<uint64_t>(piece.size(), len)),
+                                  static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            return ReadOnlyFile::kEndedEarly;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::pwrite(out, piece.data() + done, static_cast<size_t>(n - done),
+                                       static_cast<off_t>(outOffset + static_cast<uint64_t>(done)));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0)
+                return w < 0 ? errno : ENOSPC;
+            done += w;
+        }
+        offset += static_cast<uint64_t>(n);
+        outOffset += static_cast<uint64_t>(n);
+        len -= static_cast<uint64_t>(n);
+    }
+    return 0;
+}
+
+} // namespace
+
+int ReadOnlyFile::copyTo(int outFd, uint64_t outOffset, uint64_t offset, uint64_t len) const
+{
+    const OpenForRead file(path_);
+    if (const int e = sameFile(file, device_, inode_))
+        return e;
+    auto in = static_cast<off_t>(offset);
+    auto out = static_cast<off_t>(outOffset);
+    while (len > 0) {
+        const ssize_t n = ::copy_file_range(file.fd, &in, outFd, &out, static_cast<size_t>(len), 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP))
+            return copyByReading(file.fd, outFd, static_cast<uint64_t>(in), static_cast<uint64_t>(out), len);
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            return kEndedEarly;
+        len -= static_cast<uint64_t>(n);
+    }
+    return 0;
+}
+
+int ReadOnlyFile::readAt(uint64_t offset, void* out, size_t len) const
+{
+    const OpenForRead file(path_);
+    if (const int e = sameFile(file, device_, inode_))
+        return e;
     auto* dest = static_cast<unsigned char*>(out);
     while (len > 0) {
         const ssize_t n = ::pread(file.fd, dest, len, static_cast<off_t>(offset));

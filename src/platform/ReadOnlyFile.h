@@ -30,6 +30,10 @@ public:
     // read, kEndedEarly when the file is shorter, or kReplaced when its
     // path names another file now.
     virtual int readAt(uint64_t offset, void* out, size_t len) const;
+    // Writes exactly len bytes from offset into outFd at outOffset, inside
+    // the kernel where it can. The same returns as readAt, or the errno of
+    // a failed write.
+    virtual int copyTo(int outFd, uint64_t outOffset, uint64_t offset, uint64_t len) const;
     // The size the file has now (0 when its path names another file).
     uint64_t currentSize() const;
     // Whether the path still names this file (not one put in its place).

@@ -81,7 +81,9 @@ public:
     // The same write in two steps, for a zip whose first items are ready
     // before the rest: begin writes request.items under a temporary name
     // made from request.zipPath (a name of the same form, the final one
-    // may not be known yet) and checks them; finish appends rest.items,
+    // may not be known yet) and starts their checks; finish waits for
+    // them (first items that do not check out are written again, with the
+    // rest, as write does), appends rest.items,
     // writes the directory and rest.comment, checks the whole zip and
     // renames it to rest.zipPath, as write does. A failed or aborted finish
     // removes the temporary file; so does discard, for a zip that is not

@@ -516,6 +516,79 @@ private:
     mutable std::atomic<int> reads_{0};
 };
 
+// A zip begun with a volume whose check then fails (here the check's read
+// throws once) is not lost with it: finish writes the zip again, whole.
+TEST_F(ParallelZipWriterTest, ABegunItemThatFailsItsCheckIsWrittenAgainWhole)
+{
+    // One block of noise: deflated at once on the writer's thread (read 1),
+    // stored, and checked (read 2) while the zip waits.
+    const std::string volBytes = noiseBytes(200000, 6);
+    const auto vol = tmp.file("work/demo.rar", volBytes);
+    const auto diz = tmp.file("work/file_id.diz", "DEMO\r\n");
+    std::atomic<bool> thrown{false};
+    writer.setFileOpener([&](const std::string& path) -> std::shared_ptr<const ReadOnlyFile> {
+        return std::make_shared<const ThrowingFile>(path, 2, [&] {
+            if (!thrown.exchange(true))
+                throw std::runtime_error("the volume went away");
+        });
+    });
+    const ZipBeginResult begun = writer.begin({zipPath("demo01.zip"), {item(vol)}, {}}, quiet);
+    ASSERT_TRUE(begun.result.written()) << begun.result.reason;
+    const auto r = writer.finish(begun.zip, {zipPath(), {item(diz)}, "comment"}, quiet);
+    EXPECT_TRUE(thrown);
+    ASSERT_TRUE(r.written()) << r.reason;
+    EXPECT_EQ(FileNamesIn(zips), std::vector<std::string>{"demo.zip"});
+    const auto z = read();
+    EXPECT_EQ(z.names(), (std::vector<std::string>{"demo.rar", "file_id.diz"}));
+    EXPECT_EQ(z.entries[0].bytes, volBytes);
+    EXPECT_EQ(z.comment, "comment");
+}
+
+// Zips written to wait for their names appear under them only together,
+// in order; a name that cannot be taken stops there: the zips before it
+// have theirs, it and the rest are removed, as discardWaiting removes all.
+TEST_F(ParallelZipWriterTest, ZipsWrittenToWaitTakeTheirNamesTogether)
+{
+    const auto vol = tmp.file("work/demo.rar", noiseBytes(100000, 7));
+    const auto waitingWrite = [&](const std::string& name) {
+        ZipRequest request{zipPath(name), {item(vol)}, {}};
+        request.nameLater = true;
+        return writer.write(request, quiet);
+    };
+    const auto unfinished = [&] {
+        size_t n = 0;
+        for (const auto& name : FileNamesIn(zips))
+            n += name.ends_with(".partial") ? 1 : 0;
+        return n;
+    };
+    for (const char* name : {"demo01.zip", "demo02.zip", "demo03.zip"})
+        ASSERT_TRUE(waitingWrite(name).written());
+    EXPECT_EQ(unfinished(), 3u);
+    EXPECT_FALSE(fs::exists(zips / "demo01.zip"));
+    const ZipNamingResult named = writer.nameWaiting();
+    ASSERT_TRUE(named.result.written()) << named.result.reason;
+    EXPECT_EQ(FileNamesIn(zips), (std::vector<std::string>{"demo01.zip", "demo02.zip", "demo03.zip"}));
+    EXPECT_EQ(read("demo03.zip").entries[0].bytes, noiseBytes(100000, 7));
+
+    // A folder of the name of zip 5 cannot be replaced.
+    tmp.file("zips/demo05.zip/inside", "x");
+    for (const char* name : {"demo04.zip", "demo05.zip", "demo06.zip"})
+        ASSERT_TRUE(waitingWrite(name).written());
+    const ZipNamingResult stopped = writer.nameWaiting();
+    EXPECT_FALSE(stopped.result.written());
+    EXPECT_EQ(stopped.named, 1u);
+    EXPECT_NE(stopped.result.reason.find("cannot name the finished zip demo05.zip"), std::string::npos)
+        << stopped.result.reason;
+    EXPECT_EQ(unfinished(), 0u);
+    EXPECT_TRUE(ReadZip(zips / "demo04.zip"));
+    EXPECT_FALSE(fs::exists(zips / "demo06.zip"));
+
+    ASSERT_TRUE(waitingWrite("demo07.zip").written());
+    writer.discardWaiting();
+    EXPECT_EQ(unfinished(), 0u);
+    EXPECT_FALSE(fs::exists(zips / "demo07.zip"));
+}
+
 // An exception in a deflate task, in a check task or on the writer's own
 // thread fails that zip with its reason, as a write error does: the older
 // zip stays, nothing unfinished is left, and the writer goes on working.

@@ -361,12 +361,11 @@ TEST_F(ZipStageTest, TwoItemsOfOneNameFailTheZipAndKeepTheVolume)
 TEST_F(ZipStageTest, AbortDuringZipTwoOfFiveKeepsZipOneAndTheRemainingVolumes)
 {
     volumes(5, 3000000);
-    // The window handles the click while the writer pumps its events
-    // (the first time as zip 2 begins).
-    view.onProcessEvents = [&] {
-        if (state.run.zipIndex == 2)
+    // The click comes as zip 2 is written.
+    writer.setWriteObserver([&](uint64_t) {
+        if (state.run.zipIndex == 2 && !state.run.abortRequested)
             AbortRun(view, state, writer);
-    };
+    });
     const auto result = runStage();
     ASSERT_EQ(result.end, ZipStageEnd::ZipFailure);
     EXPECT_TRUE(view.listBarEnabled);
@@ -386,7 +385,7 @@ TEST_F(ZipStageTest, AbortDuringZipTwoOfFiveKeepsZipOneAndTheRemainingVolumes)
     EXPECT_EQ(view.sourcePanel, "/src/demo");
 
     // The next run forgets the request as it starts and zips at once.
-    view.onProcessEvents = nullptr;
+    writer.setWriteObserver(nullptr);
     ForgetAbort(state);
     state.run.zipCount = 5;
     names.erase(names.begin());
