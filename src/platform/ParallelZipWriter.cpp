@@ -600,8 +600,10 @@ private:
         ahead_.erase(ahead_.begin(), it + 1);
     }
 
-    // The next zips' files are deflated while this zip is finished: as
-    // many as kAheadBytes holds, and at least the first.
+public:
+    // The next zips' files are deflated while this zip is finished (or,
+    // begun, while the next is begun): as many as kAheadBytes holds, and
+    // at least the first.
     void startNext()
     {
         std::deque<ParallelZipWriter::StartedAhead> started;
@@ -634,6 +636,7 @@ private:
         ahead_ = std::move(started);
     }
 
+private:
     ZipWriteResult writeDirectory()
     {
         const uint64_t centralOffset = out_.size();
@@ -751,8 +754,10 @@ ZipBeginResult ParallelZipWriter::begin(const ZipRequest& request, const ZipEven
         zip = newWrite(request, events);
         // Its checks go on while the archiver writes the next volumes.
         const ZipWriteResult started = zip->start();
-        if (started.written())
+        if (started.written()) {
             zip->startWriteback();
+            zip->startNext();
+        }
         return started;
     });
     if (!begun.result.written())

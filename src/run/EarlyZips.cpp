@@ -56,10 +56,12 @@ void EarlyZips::poll(const std::function<void()>& pumpEvents)
 {
     if (!on_ || ended_ || run_.state.run.abortRequested)
         return;
+    // While volumes come, each look follows the zips it began at once.
     const auto now = std::chrono::steady_clock::now();
-    if (lastLook_ != std::chrono::steady_clock::time_point{} && now - lastLook_ < kInterval)
+    if (!begunInLastLook_ && lastLook_ != std::chrono::steady_clock::time_point{} && now - lastLook_ < kInterval)
         return;
     lastLook_ = now;
+    const size_t begunBefore = begun_.size();
     const auto volumes = ListVolumes(workFolder_, archiveFileName_);
     if (!volumes)
         return;
@@ -71,13 +73,20 @@ void EarlyZips::poll(const std::function<void()>& pumpEvents)
         }
     // Every volume but the one being written (the last; ace's has its mark).
     while (begun_.size() + 1 < volumes->size() && !ended_ && !run_.state.run.abortRequested) {
-        const std::string& volume = (*volumes)[begun_.size()];
-        if (volume.ends_with(kAcePartialSuffix) || !beginOne(volume, pumpEvents))
+        const size_t k = begun_.size();
+        const std::string& volume = (*volumes)[k];
+        // The complete volumes after it are deflated while it is begun.
+        std::vector<std::string> next;
+        for (size_t j = k + 1; j + 1 < volumes->size(); ++j)
+            next.push_back((workFolder_ / (*volumes)[j]).string());
+        if (volume.ends_with(kAcePartialSuffix) || !beginOne(volume, next, pumpEvents))
             ended_ = true;
     }
+    begunInLastLook_ = begun_.size() > begunBefore;
 }
 
-bool EarlyZips::beginOne(const std::string& volume, const std::function<void()>& pumpEvents)
+bool EarlyZips::beginOne(const std::string& volume, const std::vector<std::string>& next,
+                         const std::function<void()>& pumpEvents)
 {
     const fs::path file = workFolder_ / volume;
     const auto stamp = stampOf(file);
@@ -92,7 +101,7 @@ bool EarlyZips::beginOne(const std::string& volume, const std::function<void()>&
     const std::string baseName =
         ZipBaseName(job.archiveName(), "", ZipNumberText(index, count, job.volumeSize(), state.run.threeDigitNumbers));
     const ZipRequest request{
-        ZipBasePath(job.resolved(job.zipFolder()), baseName) + ".zip", {{file.string(), volume}}, {}, {}};
+        ZipBasePath(job.resolved(job.zipFolder()), baseName) + ".zip", {{file.string(), volume}}, {}, next};
     run_.view.setZipNameLabel(ZipNameLabel(baseName));
     ZipEvents events;
     events.pumpEvents = pumpEvents;

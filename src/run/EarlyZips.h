@@ -42,7 +42,8 @@ public:
     bool on() const { return on_; }
 
     // Begins the zips of the volumes completed since the last look (at
-    // most every kInterval), in the archiver's order; pumpEvents handles
+    // most every kInterval, but at once after a look that began some), in
+    // the archiver's order; pumpEvents handles
     // the window's events meanwhile. A zip that cannot be begun ends the
     // overlap: the zip stage writes it and the rest as it always does.
     void poll(const std::function<void()>& pumpEvents);
@@ -71,7 +72,8 @@ private:
 
     static std::optional<Stamp> stampOf(const std::filesystem::path& file);
     // False when the zip could not be begun.
-    bool beginOne(const std::string& volume, const std::function<void()>& pumpEvents);
+    bool beginOne(const std::string& volume, const std::vector<std::string>& next,
+                  const std::function<void()>& pumpEvents);
 
     RunContext& run_;
     ZipWriter& writer_;
@@ -80,6 +82,7 @@ private:
     std::filesystem::path workFolder_;
     std::string archiveFileName_;
     std::chrono::steady_clock::time_point lastLook_{};
+    bool begunInLastLook_ = false;
     std::vector<Begun> begun_; // index k: volume k
 };
 
