@@ -10,6 +10,7 @@
 #include "extras/Nfo.h"
 #include "extras/SettingsFile.h"
 #include "extras/ZipCommentFile.h"
+#include "platform/RemoveFiles.h"
 #include "platform/TextFile.h"
 #include "platform/ZipEntryNames.h"
 #include "run/ChecksumFile.h"
@@ -78,26 +79,60 @@ std::optional<ZipStageResult> refuseSharedNames(const std::vector<ZipItem>& item
                       items[shared->second].path);
 }
 
-// The diz, and the nfo and the extra where this zip gets them; the working
-// copies are written first.
-std::optional<ZipStageResult> addReleaseFiles(RunContext& run, std::vector<ZipItem>& items)
-{
-    const bool dizWritten = run.job.dizAutoNumber() ? WriteNumberedDiz(run.job, run.state, run.places)
-                                                    : CopyDizToWorking(run.job, run.places);
-    if (!dizWritten)
-        return runFailure("cannot write the working diz from " + run.job.resolved(run.job.dizPath()));
-    addWorkingCopy(items, run.places.workingDiz(), run.job.resolved(run.job.dizPath()));
+// The diz, the nfo and the extra, made ready once for the stage: every zip
+// gets the same files, as it gets the same comment; only a numbered diz
+// is written again for each zip.
+class ReleaseFiles {
+public:
+    explicit ReleaseFiles(RunContext& run)
+        : run_(run)
+    {
+    }
 
-    const bool extrasHere = run.job.extraFirstZipOnly() == 0 || run.state.run.zipIndex == 1;
-    if (!extrasHere)
+    // The working copies and the extra's list, before the first zip.
+    std::optional<ZipStageResult> prepare()
+    {
+        if (!run_.job.dizAutoNumber())
+            if (auto failed = writeDiz())
+                return failed;
+        if (!PrepareNfo(run_.job, run_.state, run_.places))
+            return runFailure("cannot prepare the nfo copy of " + run_.job.resolved(run_.job.nfoPath()));
+        addWorkingCopy(extras_, run_.places.workingNfo(run_.state.run.nfoFileName),
+                       run_.job.resolved(run_.job.nfoPath()));
+        if (!run_.job.extraPath().empty())
+            return addExtra(run_.job, extras_);
         return std::nullopt;
-    if (!PrepareNfo(run.job, run.state, run.places))
-        return runFailure("cannot prepare the nfo copy of " + run.job.resolved(run.job.nfoPath()));
-    addWorkingCopy(items, run.places.workingNfo(run.state.run.nfoFileName), run.job.resolved(run.job.nfoPath()));
-    if (!run.job.extraPath().empty())
-        return addExtra(run.job, items);
-    return std::nullopt;
-}
+    }
+
+    // The current zip's files after its volume.
+    std::optional<ZipStageResult> addTo(std::vector<ZipItem>& items)
+    {
+        if (run_.job.dizAutoNumber())
+            if (auto failed = writeDiz())
+                return failed;
+        items.push_back(diz_.front());
+        const bool extrasHere = run_.job.extraFirstZipOnly() == 0 || run_.state.run.zipIndex == 1;
+        if (extrasHere)
+            items.insert(items.end(), extras_.begin(), extras_.end());
+        return std::nullopt;
+    }
+
+private:
+    std::optional<ZipStageResult> writeDiz()
+    {
+        const bool written = run_.job.dizAutoNumber() ? WriteNumberedDiz(run_.job, run_.state, run_.places)
+                                                      : CopyDizToWorking(run_.job, run_.places);
+        if (!written)
+            return runFailure("cannot write the working diz from " + run_.job.resolved(run_.job.dizPath()));
+        diz_.clear();
+        addWorkingCopy(diz_, run_.places.workingDiz(), run_.job.resolved(run_.job.dizPath()));
+        return std::nullopt;
+    }
+
+    RunContext& run_;
+    std::vector<ZipItem> diz_;    // the one working diz
+    std::vector<ZipItem> extras_; // the nfo, then the extra's files
+};
 
 // The comment file's bytes, read once so that every zip gets the same; the
 // file may have changed since the run's checks, so the same rule holds here.
@@ -170,6 +205,7 @@ public:
             return std::nullopt;
         const ZipNamingResult naming = writer_.nameWaiting();
         const size_t named = naming.result.written() ? zips.size() : std::min(naming.named, zips.size());
+        std::vector<fs::path> done;
         for (size_t i = 0; i < named; ++i) {
             const Waiting& zip = zips[i];
             if (zip.replacing)
@@ -178,12 +214,11 @@ public:
                 checksums_->add(zip.zipPath);
             if (keepLastVolumes && i + 1 == zips.size())
                 break;
-            for (size_t j = zip.first; j < zip.end; ++j) {
-                std::error_code ec;
-                if (!fs::remove(workFolder_ / volumes_[j], ec) || ec)
-                    return runFailure("cannot delete the volume " + (workFolder_ / volumes_[j]).string());
-            }
+            for (size_t j = zip.first; j < zip.end; ++j)
+                done.push_back(workFolder_ / volumes_[j]);
         }
+        if (const auto left = RemoveFiles(done); !left.empty())
+            return runFailure("cannot delete the volume " + left.front().string());
         if (!naming.result.written())
             return zipFailure(naming.result.reason);
         return std::nullopt;
@@ -254,6 +289,10 @@ ZipStageResult RunZipStage(RunContext& run, const fs::path& workFolder, const st
     };
     ZipChecksums zipChecksums;
     WaitingZips waiting(writer, workFolder, volumes, sfvPath, checksums ? &zipChecksums : nullptr);
+    ReleaseFiles releaseFiles(run);
+    if (!volumes.empty())
+        if (auto failed = releaseFiles.prepare())
+            return *failed;
 
     for (size_t k = 0; k < volumes.size();) {
         if (auto aborted = stopIfAborted(run.state)) {
@@ -274,7 +313,7 @@ ZipStageResult RunZipStage(RunContext& run, const fs::path& workFolder, const st
 
         std::vector<ZipItem> items;
         addFile(items, workFolder / volumes[k]);
-        if (auto failed = addReleaseFiles(run, items))
+        if (auto failed = releaseFiles.addTo(items))
             return waiting.name().value_or(*failed);
         for (size_t j = k + 1; j < end; ++j)
             addFile(items, workFolder / volumes[j]);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <memory>
@@ -9,6 +12,7 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "platform/TextFile.h"
 
 namespace zarvo {
 namespace {
@@ -82,6 +86,32 @@ TEST(ReadOnlyFile, AFileReplacedRemovedOrShortenedIsNotReadAsIfItWereTheSame)
         EXPECT_EQ(error, ReadOnlyFile::kEndedEarly);
         EXPECT_EQ(f.currentSize(), 3u);
     }
+}
+
+// A copy into another file lands at the offset given, byte for byte, and
+// fails as a read does on a file that got shorter or was replaced.
+TEST(ReadOnlyFile, CopiesARangeIntoAnotherFile)
+{
+    TempDir tmp;
+    std::string bytes(700000, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>((i * 7919) >> 3);
+    const fs::path path = tmp.file("demo.rar", bytes);
+    const fs::path zip = tmp.file("demo.zip", "HEAD");
+    const int out = ::open(zip.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(out, 0);
+    const ReadOnlyFile f(path);
+    EXPECT_EQ(f.copyTo(out, 4, 100, 600000), 0);
+    ::close(out);
+    EXPECT_EQ(readBytes(zip), "HEAD" + bytes.substr(100, 600000));
+
+    const int again = ::open(zip.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(again, 0);
+    fs::resize_file(path, 1000);
+    EXPECT_EQ(f.copyTo(again, 0, 0, 2000), ReadOnlyFile::kEndedEarly);
+    fs::rename(tmp.file("other", "another"), path);
+    EXPECT_EQ(f.copyTo(again, 0, 0, 5), ReadOnlyFile::kReplaced);
+    ::close(again);
 }
 
 } // namespace
