@@ -602,9 +602,9 @@ private:
 
 public:
     // The next zips' files are deflated while this zip is finished (or,
-    // begun, while the next is begun): as many as kAheadBytes holds, and
-    // at least the first.
-    void startNext()
+    // begun, while the next is begun): as many as `bound` holds, and at
+    // least the first.
+    void startNext(uint64_t bound = ParallelZipWriter::kAheadBytes)
     {
         std::deque<ParallelZipWriter::StartedAhead> started;
         uint64_t bytes = 0;
@@ -619,7 +619,7 @@ public:
             }
             std::error_code ec;
             const uint64_t size = fs::file_size(path, ec);
-            if (ec || (!started.empty() && bytes + size > ParallelZipWriter::kAheadBytes))
+            if (ec || (!started.empty() && bytes + size > bound))
                 break; // a file that is not there: its own write says why
             auto file = open(path);
             if (!file->isOpen())
@@ -756,7 +756,7 @@ ZipBeginResult ParallelZipWriter::begin(const ZipRequest& request, const ZipEven
         const ZipWriteResult started = zip->start();
         if (started.written()) {
             zip->startWriteback();
-            zip->startNext();
+            zip->startNext(ParallelZipWriter::kAheadOfBegunBytes);
         }
         return started;
     });

@@ -50,6 +50,9 @@ public:
     // volumes are started several ahead, up to kAheadBytes of them, so that
     // every worker has one to deflate while the zips are finished one by one.
     static constexpr uint64_t kAheadBytes = 32 * 1024 * 1024;
+    // While zips are begun the archiver hands over one volume at a time:
+    // a few ahead hide the wait for a volume's first block.
+    static constexpr uint64_t kAheadOfBegunBytes = 8 * 1024 * 1024;
     struct StartedAhead {
         std::string path;
         int level = 0;
