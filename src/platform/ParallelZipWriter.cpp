@@ -34,11 +34,8 @@ constexpr auto kPumpInterval = std::chrono::milliseconds(25);
 constexpr int kUnfinishedNameAttempts = 100;
 constexpr size_t kRandomPartLength = 6;
 constexpr const char kRandomPartLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-// What a stored entry is written and checked in: a deflate block's size,
-// so that the checks in flight hold no more memory than for deflated data.
-constexpr uint64_t kStoredPiece = ParallelDeflate::kSmallBlockSize;
-// What a stored entry is copied in: large enough that a floppy's volume is
-// one copy, small enough that Abort is heard during a large one.
+// What a stored entry is copied in, by one worker each: a floppy's volume
+// is one copy, a large one is copied side by side.
 constexpr uint64_t kCopyPiece = 8 * 1024 * 1024;
 
 std::string systemText(int error)
@@ -172,15 +169,14 @@ public:
     }
     int append(const std::string& bytes) { return append(bytes.data(), bytes.size()); }
 
-    // Appends len bytes of the file from offset, copied inside the kernel.
-    int appendFrom(const ReadOnlyFile& source, uint64_t offset, uint64_t len)
+    // Room for len bytes that a worker writes: the file's end moves on now.
+    uint64_t reserve(uint64_t len)
     {
-        if (const int e = source.copyTo(fd_, size_, offset, len))
-            return e;
+        const uint64_t at = size_;
         size_ += len;
         if (observer_)
             observer_(size_);
-        return 0;
+        return at;
     }
 
     int writeAt(uint64_t offset, const void* data, size_t len)
@@ -346,14 +342,33 @@ public:
         return addItems(request_.items);
     }
 
-    // Waits for the checks of everything written so far.
+    // Waits for the copies and checks of everything written so far.
     ZipWriteResult checked()
     {
+        if (auto r = copied(true); !r.written())
+            return r;
+        if (const std::string fault = check_->finish(); !fault.empty())
+            return failed(zipName() + " " + fault);
+        return {};
+    }
+
+    // Waits for the copies handed to the workers (and so for the checks
+    // before them); with `always`, for the checks too.
+    ZipWriteResult copied(bool always = false)
+    {
+        if (!copying_ && !always)
+            return {};
         while (!check_->waitFor(kPumpInterval))
             if (!pump_.pump())
                 return aborted();
-        if (const std::string fault = check_->finish(); !fault.empty())
-            return failed(zipName() + " " + fault);
+        copying_ = false;
+        return copyFaultResult();
+    }
+
+    ZipWriteResult copyFaultResult() const
+    {
+        if (const auto [file, error] = check_->copyFault(); error != 0)
+            return failed("cannot add " + file + " to " + zipName() + ": " + readText(error));
         return {};
     }
 
@@ -406,8 +421,8 @@ public:
         return failed("cannot name the finished zip " + zipName() + ": " + systemText(error));
     }
 
-    void startWriteback() const { out_.startWriteback(); }
     const std::vector<ZipItem>& firstItems() const { return request_.items; }
+    bool copyFailed() const { return check_ && check_->copyFault().second != 0; }
 
     // The events of a step still to come; none between steps.
     void setEvents(const ZipEvents& events) { events_ = events; }
@@ -447,6 +462,10 @@ private:
 
     ZipWriteResult addItem(const ZipItem& item)
     {
+        // A copy still running ends first: a full disk names the file
+        // whose copy met it.
+        if (auto r = copied(); !r.written())
+            return r;
         if (events_.adding)
             events_.adding(item.path);
         std::shared_ptr<const ReadOnlyFile> source;
@@ -488,7 +507,7 @@ private:
                 return written;
         }
         if (!r.stored && r.compressedSize >= r.size)
-            if (auto stored = writeStored(item, r, *source, dataOffset); !stored.written())
+            if (auto stored = writeStored(item, r, dataOffset); !stored.written())
                 return stored;
 
         const std::string header = LocalHeader(r);
@@ -534,7 +553,7 @@ private:
                 } else if (block->inputOffset == 0) {
                     // Stored: the whole file at once, without waiting for
                     // the other blocks, which give their CRCs and sizes.
-                    if (auto copied = copyStored(item, source, source.size()); !copied.written())
+                    if (auto copied = copyStored(source.size()); !copied.written())
                         return copied;
                 }
             }
@@ -549,7 +568,7 @@ private:
 
     // The entry's data again, as the file's bytes (read again, from the page
     // cache), over its deflated form: it is no longer.
-    ZipWriteResult writeStored(const ZipItem& item, ZipEntryRecord& r, const ReadOnlyFile& source, uint64_t dataOffset)
+    ZipWriteResult writeStored(const ZipItem& item, ZipEntryRecord& r, uint64_t dataOffset)
     {
         check_->restartEntry();
         r.stored = true;
@@ -558,25 +577,22 @@ private:
         if (out_.size() > dataOffset)
             if (const int e = out_.cutTo(dataOffset))
                 return itemFailure(item, systemText(e));
-        if (auto copied = copyStored(item, source, r.size); !copied.written())
+        if (auto copied = copyStored(r.size); !copied.written())
             return copied;
         r.compressedSize = r.size;
         return {};
     }
 
-    // The file's first `size` bytes appended as they are, in pieces of
-    // kCopyPiece between which the window's events are handled, each
-    // checked in pieces of kStoredPiece.
-    ZipWriteResult copyStored(const ZipItem& item, const ReadOnlyFile& source, uint64_t size)
+    // The file's first `size` bytes appended as they are, copied and
+    // checked by the workers in pieces of kCopyPiece, side by side.
+    ZipWriteResult copyStored(uint64_t size)
     {
         for (uint64_t done = 0; done < size;) {
             const uint64_t n = std::min<uint64_t>(kCopyPiece, size - done);
-            const uint64_t at = out_.size();
-            if (const int e = out_.appendFrom(source, done, n))
-                return itemFailure(item, readText(e));
-            for (uint64_t checked = 0; checked < n; checked += kStoredPiece)
-                check_->checkStored(at + checked, done + checked,
-                                    static_cast<size_t>(std::min<uint64_t>(kStoredPiece, n - checked)));
+            if (check_->copyStored(out_.reserve(n), done, n))
+                copying_ = true;
+            else if (auto r = copyFaultResult(); !r.written())
+                return r;
             done += n;
             if (!pump_.pump())
                 return aborted();
@@ -639,6 +655,8 @@ public:
 private:
     ZipWriteResult writeDirectory()
     {
+        if (auto r = copied(); !r.written())
+            return r;
         const uint64_t centralOffset = out_.size();
         std::string tail;
         for (const auto& r : records_)
@@ -681,6 +699,7 @@ private:
     const ParallelZipWriter::FileOpener& opener_;
     std::deque<ParallelZipWriter::StartedAhead>& ahead_;
     std::vector<ZipEntryRecord> records_;
+    bool copying_ = false;            // a stored entry's copy was handed to the workers since the last wait
     std::unique_ptr<ZipCheck> check_; // after out_: its checks end before the file closes
 };
 
@@ -731,6 +750,7 @@ std::unique_ptr<OneZipWrite> ParallelZipWriter::newWrite(const ZipRequest& reque
 
 ZipWriteResult ParallelZipWriter::write(const ZipRequest& request, const ZipEvents& events)
 {
+
     auto zip = newWrite(request, events);
     const ZipWriteResult result = busy(request, [&] { return zip->run(); });
     keepWhenWaiting(result, request, std::move(zip));
@@ -748,16 +768,15 @@ void ParallelZipWriter::keepWhenWaiting(const ZipWriteResult& result, const ZipR
 
 ZipBeginResult ParallelZipWriter::begin(const ZipRequest& request, const ZipEvents& events)
 {
+
     std::unique_ptr<OneZipWrite> zip;
     ZipBeginResult begun;
     begun.result = busy(request, [&] {
         zip = newWrite(request, events);
         // Its checks go on while the archiver writes the next volumes.
         const ZipWriteResult started = zip->start();
-        if (started.written()) {
-            zip->startWriteback();
+        if (started.written())
             zip->startNext(ParallelZipWriter::kAheadOfBegunBytes);
-        }
         return started;
     });
     if (!begun.result.written())
@@ -776,9 +795,10 @@ ZipWriteResult ParallelZipWriter::finish(BegunZip zip, const ZipRequest& rest, c
     std::unique_ptr<OneZipWrite> write = std::move(it->second);
     begun_.erase(it);
     // A first item that did not check out (its file changed as it was
-    // copied) is no reason to fail the zip: it is written again, whole.
+    // copied) is no reason to fail the zip: it is written again, whole. A
+    // copy that failed (a full disk) would fail again.
     if (const ZipWriteResult begunPart = busy(rest, [&] { return write->checked(); }); !begunPart.written()) {
-        if (begunPart.status == ZipWriteResult::Status::Aborted)
+        if (begunPart.status == ZipWriteResult::Status::Aborted || write->copyFailed())
             return begunPart;
         ZipRequest whole = rest;
         whole.items = write->firstItems();

@@ -1,5 +1,6 @@
 #include "platform/ZipCheck.h"
 
+#include <fcntl.h>
 #include <libdeflate.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -13,6 +14,10 @@
 namespace zarvo {
 
 namespace {
+
+// What a copied range is checked in, one piece after another: the buffers
+// of a check hold no more than this twice.
+constexpr uint64_t kCheckedPiece = 256 * 1024;
 
 bool readFully(int fd, uint64_t offset, void* out, size_t len)
 {
@@ -110,23 +115,16 @@ void ZipCheck::checkOne(const Entry& entry, unsigned attempt, uint64_t zipOffset
 
 void ZipCheck::restartEntry()
 {
-    // Checks not begun end at once; those running may read the new data,
-    // and say nothing of it.
-    std::lock_guard<std::mutex> lock(mutex_);
-    Entry& entry = entries_.back();
-    ++entry.attempt;
-    entry.blocks.clear();
-}
-
-void ZipCheck::checkStored(uint64_t zipOffset, uint64_t inputOffset, size_t size)
-{
-    Entry& entry = entries_.back();
-    auto result = std::make_shared<BlockResult>();
-    entry.blocks.push_back(result);
-    const unsigned attempt = entry.attempt;
-    tasks_.post([this, &entry, attempt, result, zipOffset, inputOffset, size] {
-        runCounted(entry, attempt, [&] { checkOneStored(entry, attempt, zipOffset, inputOffset, size, *result); });
-    });
+    // Checks and copies not begun end at once; those running may read the
+    // new data, and say nothing of it. A copy still running must end
+    // before its bytes are written over.
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        Entry& entry = entries_.back();
+        ++entry.attempt;
+        entry.blocks.clear();
+    }
+    tasks_.wait();
 }
 
 void ZipCheck::checkOneStored(const Entry& entry, unsigned attempt, uint64_t zipOffset, uint64_t inputOffset,
@@ -142,6 +140,51 @@ void ZipCheck::checkOneStored(const Entry& entry, unsigned attempt, uint64_t zip
         return faultOf(entry, attempt, "does not hold a true copy of " + entry.sourceName);
     result.crc = static_cast<uint32_t>(libdeflate_crc32(0, stored.data(), size));
     result.size = size;
+}
+
+bool ZipCheck::copyStored(uint64_t zipOffset, uint64_t inputOffset, uint64_t size)
+{
+    Entry& entry = entries_.back();
+    std::vector<std::shared_ptr<BlockResult>> pieces;
+    for (uint64_t at = 0; at < size; at += kCheckedPiece) {
+        pieces.push_back(std::make_shared<BlockResult>());
+        entry.blocks.push_back(pieces.back());
+    }
+    const unsigned attempt = entry.attempt;
+    // A small file is copied here: handing it to a worker and waiting for
+    // it would cost more than it takes.
+    if (size <= kCheckedPiece) {
+        runCounted(entry, attempt, [&] { copyOne(entry, attempt, zipOffset, inputOffset, size, pieces); });
+        return false;
+    }
+    tasks_.post([this, &entry, attempt, zipOffset, inputOffset, size, pieces = std::move(pieces)] {
+        runCounted(entry, attempt, [&] { copyOne(entry, attempt, zipOffset, inputOffset, size, pieces); });
+    });
+    return true;
+}
+
+void ZipCheck::copyOne(const Entry& entry, unsigned attempt, uint64_t zipOffset, uint64_t inputOffset, uint64_t size,
+                       const std::vector<std::shared_ptr<BlockResult>>& pieces)
+{
+    if (const int e = entry.source->copyTo(zipFd_, zipOffset, inputOffset, size)) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (copyFault_.second == 0 && entry.attempt == attempt)
+            copyFault_ = {entry.sourceName, e};
+        return;
+    }
+    static_cast<void>(
+        ::sync_file_range(zipFd_, static_cast<off_t>(zipOffset), static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE));
+    for (size_t i = 0; i < pieces.size() && counts(entry, attempt); ++i) {
+        const uint64_t at = i * kCheckedPiece;
+        checkOneStored(entry, attempt, zipOffset + at, inputOffset + at,
+                       static_cast<size_t>(std::min<uint64_t>(kCheckedPiece, size - at)), *pieces[i]);
+    }
+}
+
+std::pair<std::string, int> ZipCheck::copyFault() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return copyFault_;
 }
 
 void ZipCheck::endEntry(uint32_t crc, uint64_t size)

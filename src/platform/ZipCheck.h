@@ -1,6 +1,7 @@
 #pragma once
 // Checks a zip while it is written against the files it is made from.
-// Stored data is read back and compared with the file. Every deflated
+// Stored data is copied into the zip on a worker (copyStored), then read
+// back and compared with the file. Every deflated
 // block is read back from the zip, inflated on its own on the worker pool
 // and compared with the file; it must end exactly on its block border (a
 // byte boundary after a block that is not final, the stream's end for the
@@ -40,8 +41,16 @@ public:
     // The current entry's data is written again in its other form: the
     // checks of what was written before count no more.
     void restartEntry();
-    // A stored piece of the current entry, written at zipOffset.
-    void checkStored(uint64_t zipOffset, uint64_t inputOffset, size_t size);
+    // Copies size bytes of the current entry's file from inputOffset into
+    // the zip at zipOffset on a worker, starts their way to the disk, then
+    // reads them back and compares them with the file. A copy that fails
+    // is the zip's copy fault. True when a worker copies them (a small
+    // piece is copied at once).
+    bool copyStored(uint64_t zipOffset, uint64_t inputOffset, uint64_t size);
+    // The first copy that failed: the file's name in the zip and the
+    // ReadOnlyFile return (an errno, kEndedEarly, kReplaced); 0 for none.
+    // Read once the checks are done (waitFor, finish).
+    std::pair<std::string, int> copyFault() const;
     // The CRC and size the current entry's headers give.
     void endEntry(uint32_t crc, uint64_t size);
     // Bytes that were written at offset and must read back the same.
@@ -74,6 +83,8 @@ private:
                   size_t inputSize, bool last, BlockResult& result);
     void checkOneStored(const Entry& entry, unsigned attempt, uint64_t zipOffset, uint64_t inputOffset, size_t size,
                         BlockResult& result);
+    void copyOne(const Entry& entry, unsigned attempt, uint64_t zipOffset, uint64_t inputOffset, uint64_t size,
+                 const std::vector<std::shared_ptr<BlockResult>>& pieces);
     // Whether a check posted for this attempt of the entry still counts.
     bool counts(const Entry& entry, unsigned attempt);
     // A fault of a check that may have been overtaken by a new attempt.
@@ -83,8 +94,9 @@ private:
     int zipFd_;
     std::deque<Entry> entries_;
     std::vector<std::pair<uint64_t, std::string>> expected_;
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::string fault_;
+    std::pair<std::string, int> copyFault_{{}, 0};
     bool stopping_ = false;
     TaskGroup tasks_;
 };
