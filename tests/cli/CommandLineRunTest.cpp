@@ -983,9 +983,11 @@ TEST_F(CommandLineRun, AKillWhileZipsAreBegunLeavesNoZipThatIsNotWhole)
     process.waitForFinished();
     for (int i = 0; i < 300 && !hasEnded(*archiver); ++i)
         ::usleep(100000);
-    for (const auto& name : zips())
-        if (name.ends_with(".zip"))
+    for (const auto& name : zips()) {
+        if (name.ends_with(".zip")) {
             EXPECT_TRUE(ReadZip(dir.path() / "zips" / name)) << name << " is not whole";
+        }
+    }
 
     extraEnvironment["FAKE_ARCHIVER_PAUSE_MS"] = "0";
     const Ended e = run("!" + job, {}, 60000);
