@@ -3,6 +3,7 @@
 #include "Fakes.h"
 #include "ScriptedArchiver.h"
 #include "TempDir.h"
+#include "analysis/VolumePlan.h"
 #include "platform/ProcessRunner.h"
 #include "platform/TextFile.h"
 #include "run/ArchiverStage.h"
@@ -100,7 +101,7 @@ TEST_F(ArchiverStageTest, MoreThan99VolumesGiveRarThePlainArchiveName)
     EXPECT_NE(runner.lines[0].find(" " + (drive / "Zarvo001/demo.rar").string() + " "), std::string::npos)
         << runner.lines[0];
     EXPECT_TRUE(state.run.threeDigitNumbers);
-    EXPECT_EQ(state.run.volumeBytes, 1500000.0f);
+    EXPECT_EQ(DecideVolumePlan(job, state).estimateVolumeBytes, 1500000.0f);
 }
 
 TEST_F(ArchiverStageTest, RarSeesTheQuotedPanelWhileTheWindowIsMinimised)
