@@ -255,19 +255,20 @@ TEST_F(ArchiverStageTest, ARelativeSourceOrWorkDriveNeverReachesTheArchiver)
 }
 
 // The window handles its events while the archiver runs; the job must not
-// change under it.
+// change under it. The wait is looked at only while the archiver runs: what
+// it reaches (the stage's progress) is gone once the stage has returned.
 TEST_F(ArchiverStageTest, TheListBarIsOffWhileTheArchiverRunsAndTheWindowKeepsItsEvents)
 {
-    int eventsHandled = 0;
-    view.onProcessEvents = [&] { ++eventsHandled; };
+    int eventsWhileRunning = 0;
+    view.onProcessEvents = [&] {
+        if (!view.listBarEnabled)
+            ++eventsWhileRunning;
+    };
     runner.writes({"demo.part1.rar"});
     run();
     EXPECT_FALSE(listBarDuringRun);
     EXPECT_TRUE(view.listBarEnabled);
-    ASSERT_TRUE(runner.options.whileWaiting);
-    const int before = eventsHandled;
-    runner.options.whileWaiting();
-    EXPECT_EQ(eventsHandled, before + 1);
+    EXPECT_EQ(eventsWhileRunning, 1) << "the scripted archiver waits once";
 }
 
 } // namespace
