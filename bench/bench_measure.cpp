@@ -91,7 +91,7 @@ int main(int argc, char** argv)
     const double findTime = bestOf3([&] { find = runCommand("find '" + src + "' -type f | wc -l"); });
 
     std::printf("zarvo measurement: %8.3f s  %12.0f files/s  (%llu bytes in %llu files, %llu folders)\n", ours,
-                totals.files / ours, static_cast<unsigned long long>(totals.bytes),
+                static_cast<double>(totals.files) / ours, static_cast<unsigned long long>(totals.bytes),
                 static_cast<unsigned long long>(totals.files), static_cast<unsigned long long>(totals.folders));
     std::printf("du -sb --apparent: %8.3f s  %12.0f files/s  (%s)\n", duTime, kFiles / duTime, du.c_str());
     std::printf("find -type f | wc: %8.3f s  %12.0f files/s  (%s files)\n", findTime, kFiles / findTime, find.c_str());

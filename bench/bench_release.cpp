@@ -116,7 +116,9 @@ double cpuSecondsOfChildren()
 {
     rusage usage{};
     getrusage(RUSAGE_CHILDREN, &usage);
-    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
@@ -260,7 +262,7 @@ struct Bench {
         } else {
             for (int i = 0; i < s.files; ++i)
                 if (!writeNoise(source(s) / ("data" + std::to_string(i) + ".bin"), s.bytes / s.files,
-                                static_cast<uint64_t>(i + 1)))
+                                static_cast<uint64_t>(i) + 1))
                     die("cannot write the source in " + source(s).string());
         }
         // Written back before the first round, not during it.
@@ -269,7 +271,7 @@ struct Bench {
 
     fs::path job(const Shape& s, bool zipExtra) const
     {
-        const fs::path path = root / (std::string("job-") + s.name + (zipExtra ? "-9" : "") + ".rip");
+        fs::path path = root / (std::string("job-") + s.name + (zipExtra ? "-9" : "") + ".rip");
         writeFile(path, scriptLines({
                             "Zarvo32 script - 09-05-1998  07:08:09",
                             "Source: " + source(s).string(),
@@ -299,7 +301,7 @@ struct Bench {
         std::string volume = "-v" + std::to_string(s.volumeSize * 500) + "000b";
         if (s.volumeSize == 3)
             volume = "-v1440000b";
-        const fs::path path = root / (std::string("pipeline-") + s.name + "-" + tag + ".sh");
+        fs::path path = root / (std::string("pipeline-") + s.name + "-" + tag + ".sh");
         const std::string u = user.string();
         writeFile(path, "set -e\n"
                         "cd " +

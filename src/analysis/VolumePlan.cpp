@@ -50,8 +50,6 @@ VolumePlan PlanVolumes(int volumeSize, float sourceSizeMB)
 
 void RecordVolumePlan(const VolumePlan& plan, JobState& state)
 {
-    if (!plan.oneArchive())
-        state.run.volumeBytes = plan.estimateVolumeBytes;
     state.run.threeDigitNumbers = plan.threeDigitNumbers;
 }
 

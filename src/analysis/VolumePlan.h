@@ -55,8 +55,7 @@ struct VolumePlan {
 // sourceSizeMB megabytes of 1,000,000 bytes (0: not measured).
 VolumePlan PlanVolumes(int volumeSize, float sourceSizeMB);
 
-// Records the plan in the state: the estimate's volume bytes (unless one
-// archive) and the three-digit numbering.
+// Records the plan's three-digit numbering in the state.
 void RecordVolumePlan(const VolumePlan& plan, JobState& state);
 
 // The plan of the job's volume size for the source as measured, recorded

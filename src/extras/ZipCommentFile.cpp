@@ -31,7 +31,7 @@ ZipCommentCheck CheckZipCommentFile(const fs::path& file)
         check.fault = ZipCommentFault::TooLarge;
         return check;
     }
-    const auto bytes = readBytes(file);
+    auto bytes = readBytes(file);
     if (!bytes)
         check.fault = ZipCommentFault::Missing;
     else if (bytes->size() > kMaxZipCommentBytes)

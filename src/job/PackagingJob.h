@@ -173,6 +173,7 @@ private:
     // Belong to one record: a copy starts with none.
     struct Listeners : std::map<int, Listener> {
         Listeners() = default;
+        // NOLINTNEXTLINE(bugprone-copy-constructor-init): the copy starts with no listeners on purpose.
         Listeners(const Listeners&)
             : std::map<int, Listener>()
         {

@@ -10,9 +10,6 @@
 namespace zarvo {
 
 struct RunCounters {
-    // The volume size in bytes as the estimate counts it; recorded with the
-    // plan, read by nothing in the program.
-    float volumeBytes = 0.0f;
     bool threeDigitNumbers = false;
 
     int16_t zipIndex = 0;

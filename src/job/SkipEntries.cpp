@@ -56,7 +56,7 @@ std::vector<std::string> SkipEntries(const std::string& skipList)
     std::vector<std::string> entries;
     size_t start = 0;
     while (start < skipList.size()) {
-        size_t end = skipList.find_first_of("\r", start);
+        size_t end = skipList.find('\r', start);
         if (end == std::string::npos)
             end = skipList.size();
         const std::string entry = skipList.substr(start, end - start);

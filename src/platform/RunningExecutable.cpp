@@ -7,7 +7,7 @@ namespace zarvo {
 std::filesystem::path RunningExecutable(const char* startedAs)
 {
     std::error_code ec;
-    const auto linked = std::filesystem::read_symlink("/proc/self/exe", ec);
+    auto linked = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec && !linked.empty())
         return linked;
     return startedAs ? std::filesystem::path(startedAs) : std::filesystem::path();

@@ -34,7 +34,7 @@ const QByteArray kRefused = "refused";
 fs::path canonicalFolder(const fs::path& folder)
 {
     std::error_code ec;
-    const fs::path canonical = fs::canonical(folder, ec);
+    fs::path canonical = fs::canonical(folder, ec);
     if (!ec)
         return canonical;
     const fs::path absolute = fs::absolute(folder, ec);

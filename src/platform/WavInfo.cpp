@@ -35,7 +35,7 @@ std::optional<int> wavDurationMs(const std::filesystem::path& file)
             if (size < sizeof fmt || !in.read(reinterpret_cast<char*>(fmt), sizeof fmt))
                 return std::nullopt;
             byteRate = le32(fmt + 8);
-            in.seekg(size - sizeof fmt + (size & 1), std::ios::cur);
+            in.seekg(std::streamoff(size - sizeof fmt + (size & 1)), std::ios::cur);
         } else if (id == "data") {
             if (byteRate == 0)
                 return std::nullopt;

@@ -54,6 +54,7 @@ std::vector<std::string> OlderZipsOfSet(const fs::path& zipFolder, const std::st
         return a.width != b.width ? a.width < b.width : a.number < b.number;
     });
     std::vector<std::string> names;
+    names.reserve(found.size());
     for (const auto& zip : found)
         names.push_back(zip.name);
     return names;

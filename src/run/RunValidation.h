@@ -68,13 +68,12 @@ using ZipsOfTheNameFound = std::function<std::optional<RunValidation>()>;
 
 // The checks in their order, with check 9 left to zipsFound. Asks nothing
 // itself; with LeftAlone the diz test writes and removes no copy. Sets
-// state.run.volumeBytes, state.run.threeDigitNumbers and state.session.dizTestPassed.
+// state.run.threeDigitNumbers and state.session.dizTestPassed.
 RunValidation CheckRun(const PackagingJob& job, JobState& state, const ProgramPlaces& places,
                        const ProcessRunner& processes, Launcher& launcher, const ZipsOfTheNameFound& zipsFound,
                        DizTestFiles files = DizTestFiles::Written);
 
-// Sets state.run.volumeBytes and state.run.threeDigitNumbers before the limit
-// check. processes tells whether the archiver can be started. The
+// Sets state.run.threeDigitNumbers before the limit check. processes tells whether the archiver can be started. The
 // duplicate-name question is asked through dialogs (attended runs only);
 // TestDizNumbering may open the diz test copy through launcher.
 RunValidation ValidateRun(const PackagingJob& job, JobState& state, const ProgramPlaces& places,

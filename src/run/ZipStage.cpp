@@ -70,6 +70,7 @@ std::optional<ZipStageResult> addExtra(const PackagingJob& job, std::vector<ZipI
 std::optional<ZipStageResult> refuseSharedNames(const std::vector<ZipItem>& items, const std::string& zipName)
 {
     std::vector<std::string> names;
+    names.reserve(items.size());
     for (const auto& item : items)
         names.push_back(item.entryName);
     const auto shared = FirstSharedEntryName(names);

@@ -77,7 +77,7 @@ std::optional<Qt::DropAction> readingAction(Qt::DropActions possible)
 std::optional<DroppedPath> take(QDropEvent* event, bool runGoingOn)
 {
     const auto action = readingAction(event->possibleActions());
-    const auto dropped = runGoingOn || !action ? std::nullopt : droppedPathOf(event->mimeData());
+    auto dropped = runGoingOn || !action ? std::nullopt : droppedPathOf(event->mimeData());
     if (!dropped) {
         event->ignore();
         return std::nullopt;

@@ -82,7 +82,7 @@ public:
     // Extracts into a fresh folder and returns it.
     fs::path extract(Extractor extractor) const
     {
-        const fs::path dest = root() / ("extracted-" + extractorName(extractor));
+        fs::path dest = root() / ("extracted-" + extractorName(extractor));
         fs::create_directories(dest);
         const auto result =
             extractor == Extractor::Unace

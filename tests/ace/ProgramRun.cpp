@@ -24,6 +24,7 @@ ProgramResult runProgram(const std::vector<std::string>& argv, const std::filesy
         dup2(fd, 1);
         dup2(fd, 2);
         std::vector<char*> args;
+        args.reserve(argv.size() + 1);
         for (const auto& a : argv)
             args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);

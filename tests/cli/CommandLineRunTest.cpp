@@ -108,7 +108,7 @@ protected:
     std::string script(const std::string& nfo = "rel.nfo", const std::string& source = "src",
                        const std::string& zipFolder = "zips", const std::string& name = "job.rip")
     {
-        const std::string path = p(name);
+        std::string path = p(name);
         EXPECT_TRUE(writeLines(path, jobLines(nfo, source, zipFolder)));
         return path;
     }
@@ -118,7 +118,7 @@ protected:
     {
         auto lines = jobLines();
         lines[index] = line;
-        const std::string path = p(file);
+        std::string path = p(file);
         EXPECT_TRUE(writeLines(path, lines));
         return path;
     }
@@ -169,7 +169,7 @@ protected:
 
     // Starts the program of a program folder (the copy's by default), with
     // the options first (if any) and then the argument.
-    void start(QProcess& process, const std::string& argument, const QString& today = {}, fs::path folder = {})
+    void start(QProcess& process, const std::string& argument, const QString& today = {}, const fs::path& folder = {})
     {
         QStringList arguments = options;
         if (!argument.empty())
@@ -315,7 +315,7 @@ protected:
     // The zip comment on, as a start finds it in the settings file.
     std::string commentOn(const std::string& bytes)
     {
-        const std::string path = dir.file("comment.txt", bytes).string();
+        std::string path = dir.file("comment.txt", bytes).string();
         EXPECT_TRUE(writeLines(program / "Zarvo32.ini", {"Vers=v3.15", "", "", path}));
         return path;
     }
@@ -473,7 +473,7 @@ TEST_F(CommandLineRun, APartlyReadScriptOrAMissingArchiverEndsWithTheReason)
 // status 1 and its reason, without a work folder or a zip.
 TEST_F(CommandLineRun, ARunThatCouldNotFinishIsRefusedBeforeAnyWorkFolder)
 {
-    const std::string rarMissing = "rar was not found: install the package \"rar\" (in Debian's non-free section), "
+    const char* const rarMissing = "rar was not found: install the package \"rar\" (in Debian's non-free section), "
                                    "or start with --archiver=ace\n";
     const struct {
         const char* what;
@@ -989,9 +989,11 @@ TEST_F(CommandLineRun, AKillWhileZipsAreBegunLeavesNoZipThatIsNotWhole)
     process.waitForFinished();
     for (int i = 0; i < 300 && !hasEnded(*archiver); ++i)
         ::usleep(100000);
-    for (const auto& name : zips())
-        if (name.ends_with(".zip"))
+    for (const auto& name : zips()) {
+        if (name.ends_with(".zip")) {
             EXPECT_TRUE(ReadZip(dir.path() / "zips" / name)) << name << " is not whole";
+        }
+    }
 
     extraEnvironment["FAKE_ARCHIVER_PAUSE_MS"] = "0";
     const Ended e = run("!" + job, {}, 60000);

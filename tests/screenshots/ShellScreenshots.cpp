@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <cstdio>
+#include <exception>
 
 #include "Fakes.h"
 #include "ScriptedArchiver.h"
@@ -165,9 +166,8 @@ QPixmap previewPicture(const ProgramPlaces& programPlaces, ShellPorts ports)
     return preview->grab();
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// Takes every picture; gives the number that could not be saved.
+int takePictures(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const QString outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
@@ -285,4 +285,16 @@ int main(int argc, char** argv)
     p.end();
     sheet.save(QDir(outDir).filePath("pages.png"));
     return failures;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        return takePictures(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "shell_screenshots: %s\n", e.what());
+        return 1;
+    }
 }

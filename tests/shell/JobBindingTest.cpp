@@ -241,7 +241,7 @@ TEST_F(MainWindowFixture, VolumeSizeScrollBarRaisesUpwardsAtBothEnds)
     QTest::keyClick(size, Qt::Key_Down);
     EXPECT_EQ(window->job().volumeSize(), 198);
 
-    const QPointF middle(8, size->height() / 2);
+    const QPoint middle(8, size->height() / 2);
     QWheelEvent wheelUp(middle, size->mapToGlobal(middle), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
                         Qt::NoScrollPhase, false);
     window->job().setVolumeSize(10);

@@ -41,7 +41,7 @@ protected:
 
     fs::path runtimeFolder(fs::perms perms) const
     {
-        const fs::path folder = dir.folder("run-" + std::to_string(static_cast<unsigned>(perms)));
+        fs::path folder = dir.folder("run-" + std::to_string(static_cast<unsigned>(perms)));
         fs::permissions(folder, perms);
         return folder;
     }

@@ -45,7 +45,7 @@ ZipBeginResult GapWriter::begin(const ZipRequest& request, const ZipEvents& even
 ZipWriteResult GapWriter::finish(BegunZip zip, const ZipRequest& rest, const ZipEvents& events)
 {
     bool handedOn = false;
-    const ZipWriteResult result = inGaps("finish", rest, events, [&](const ZipEvents& inner) {
+    ZipWriteResult result = inGaps("finish", rest, events, [&](const ZipEvents& inner) {
         handedOn = true;
         return real_.finish(zip, rest, inner);
     });

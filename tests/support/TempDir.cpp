@@ -36,7 +36,7 @@ TempDir::~TempDir()
 
 std::filesystem::path TempDir::file(const std::string& relative, const std::string& bytes) const
 {
-    const auto p = path_ / relative;
+    auto p = path_ / relative;
     std::filesystem::create_directories(p.parent_path());
     std::ofstream out(p, std::ios::binary);
     out << bytes;
@@ -45,7 +45,7 @@ std::filesystem::path TempDir::file(const std::string& relative, const std::stri
 
 std::filesystem::path TempDir::folder(const std::string& relative) const
 {
-    const auto p = path_ / relative;
+    auto p = path_ / relative;
     std::filesystem::create_directories(p);
     return p;
 }

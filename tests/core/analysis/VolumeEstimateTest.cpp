@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis/VolumePlan.h"
+
 namespace zarvo {
 namespace {
 
@@ -46,14 +48,14 @@ INSTANTIATE_TEST_SUITE_P(Table, Estimate,
                                            EstimateCase{0.0f, 3, "", false, "-"},                      // not measured
                                            EstimateCase{650.0f, 0, "1.00 file", false, "1.00 file"})); // one archive
 
-TEST(Estimate, SetsVolumeBytes)
+TEST(Estimate, CountsOnThePlanOfTheJob)
 {
     PackagingJob job;
     job.setVolumeSize(199);
     JobState state;
     state.source.sizeMB = 650.0f;
-    EstimateVolumes(job, state);
-    EXPECT_FLOAT_EQ(state.run.volumeBytes, 99500000.0f);
+    EXPECT_EQ(EstimateVolumes(job, state), "6.53 files");
+    EXPECT_FLOAT_EQ(PlanVolumes(job.volumeSize(), state.source.sizeMB).estimateVolumeBytes, 99500000.0f);
 }
 
 class VolumeSizeChange : public ::testing::Test {

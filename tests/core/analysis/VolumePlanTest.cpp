@@ -59,22 +59,23 @@ TEST(VolumePlan, ExtensionIsTheArchiverOwnWhateverTheCount)
     }
 }
 
-TEST(DecideVolumePlan, RecordsVolumeBytesUnlessOneArchive)
+TEST(DecideVolumePlan, RecordsTheNumberingOfTheJobPlan)
 {
     PackagingJob job;
     JobState state;
     state.source.sizeMB = 150.0f;
-    state.run.volumeBytes = 42.0f;
     state.run.threeDigitNumbers = true;
 
     job.setVolumeSize(0);
-    EXPECT_TRUE(DecideVolumePlan(job, state).oneArchive());
-    EXPECT_EQ(state.run.volumeBytes, 42.0f);
+    const VolumePlan one = DecideVolumePlan(job, state);
+    EXPECT_TRUE(one.oneArchive());
+    EXPECT_EQ(one.estimateVolumeBytes, 0.0f);
     EXPECT_FALSE(state.run.threeDigitNumbers);
 
     job.setVolumeSize(3);
-    EXPECT_EQ(DecideVolumePlan(job, state).archiverVolumeBytes, 1440000u);
-    EXPECT_EQ(state.run.volumeBytes, 1500000.0f);
+    const VolumePlan floppy = DecideVolumePlan(job, state);
+    EXPECT_EQ(floppy.archiverVolumeBytes, 1440000u);
+    EXPECT_EQ(floppy.estimateVolumeBytes, 1500000.0f);
     EXPECT_TRUE(state.run.threeDigitNumbers);
 
     state.source.sizeMB = 0.0f;

@@ -431,6 +431,7 @@ TEST_F(ParallelZipWriterTest, SeveralSmallVolumesAreStartedAheadUpToTheBound)
     for (const uint64_t size : {uint64_t{1457664}, ParallelZipWriter::kAheadBytes / 3 + 1}) {
         SCOPED_TRACE(size);
         std::vector<fs::path> vols;
+        vols.reserve(6);
         for (int k = 0; k < 6; ++k)
             vols.push_back(tmp.file("work/demo.part" + std::to_string(k) + ".rar",
                                     std::string(size, static_cast<char>('a' + k)) + noiseBytes(1000, k)));

@@ -53,7 +53,7 @@ class PosixProcessRunnerTest : public testing::Test {
 protected:
     fs::path program(const std::string& name, const std::string& body, bool executable = true)
     {
-        const auto p = dir.file("prog/" + name, "#!/bin/sh\n" + body + "\n");
+        auto p = dir.file("prog/" + name, "#!/bin/sh\n" + body + "\n");
         if (executable)
             fs::permissions(p, fs::perms::owner_all, fs::perm_options::add);
         return p;

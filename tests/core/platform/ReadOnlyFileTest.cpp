@@ -40,6 +40,7 @@ TEST(ReadOnlyFile, HoldsNoDescriptorBetweenReads)
     TempDir tmp;
     const size_t before = openDescriptors();
     std::vector<std::unique_ptr<ReadOnlyFile>> files;
+    files.reserve(2000);
     for (int i = 0; i < 2000; ++i)
         files.push_back(std::make_unique<ReadOnlyFile>(tmp.file("f" + std::to_string(i), std::to_string(i))));
     EXPECT_EQ(openDescriptors(), before);

@@ -45,7 +45,7 @@ protected:
     // folder they were unpacked into (without the volumes).
     fs::path unpackRelease()
     {
-        const fs::path out = dir.folder("out");
+        fs::path out = dir.folder("out");
         UnpackRelease(dir.path() / "zips", out, "unace x -y");
         return out;
     }

@@ -3,6 +3,7 @@
 #include "Fakes.h"
 #include "ScriptedArchiver.h"
 #include "TempDir.h"
+#include "analysis/VolumePlan.h"
 #include "platform/ProcessRunner.h"
 #include "platform/TextFile.h"
 #include "run/ArchiverStage.h"
@@ -100,7 +101,7 @@ TEST_F(ArchiverStageTest, MoreThan99VolumesGiveRarThePlainArchiveName)
     EXPECT_NE(runner.lines[0].find(" " + (drive / "Zarvo001/demo.rar").string() + " "), std::string::npos)
         << runner.lines[0];
     EXPECT_TRUE(state.run.threeDigitNumbers);
-    EXPECT_EQ(state.run.volumeBytes, 1500000.0f);
+    EXPECT_EQ(DecideVolumePlan(job, state).estimateVolumeBytes, 1500000.0f);
 }
 
 TEST_F(ArchiverStageTest, RarSeesTheQuotedPanelWhileTheWindowIsMinimised)
@@ -254,19 +255,20 @@ TEST_F(ArchiverStageTest, ARelativeSourceOrWorkDriveNeverReachesTheArchiver)
 }
 
 // The window handles its events while the archiver runs; the job must not
-// change under it.
+// change under it. The wait is looked at only while the archiver runs: what
+// it reaches (the stage's progress) is gone once the stage has returned.
 TEST_F(ArchiverStageTest, TheListBarIsOffWhileTheArchiverRunsAndTheWindowKeepsItsEvents)
 {
-    int eventsHandled = 0;
-    view.onProcessEvents = [&] { ++eventsHandled; };
+    int eventsWhileRunning = 0;
+    view.onProcessEvents = [&] {
+        if (!view.listBarEnabled)
+            ++eventsWhileRunning;
+    };
     runner.writes({"demo.part1.rar"});
     run();
     EXPECT_FALSE(listBarDuringRun);
     EXPECT_TRUE(view.listBarEnabled);
-    ASSERT_TRUE(runner.options.whileWaiting);
-    const int before = eventsHandled;
-    runner.options.whileWaiting();
-    EXPECT_EQ(eventsHandled, before + 1);
+    EXPECT_EQ(eventsWhileRunning, 1) << "the scripted archiver waits once";
 }
 
 } // namespace

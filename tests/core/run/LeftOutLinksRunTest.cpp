@@ -66,7 +66,7 @@ protected:
     // The volumes out of the zips, unpacked with the archiver's own tool.
     fs::path unpack()
     {
-        const fs::path out = dir.folder("out");
+        fs::path out = dir.folder("out");
         UnpackRelease(dir.path() / "zips", out, GetParam() == Archiver::Rar ? "rar x -y -idq" : "unace x -y");
         return out;
     }

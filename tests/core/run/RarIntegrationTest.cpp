@@ -70,7 +70,7 @@ struct RarRun {
     // Unpacks the whole set into a new folder.
     fs::path unpack(const fs::path& firstVolume)
     {
-        const fs::path out = dir.folder("unpacked");
+        fs::path out = dir.folder("unpacked");
         const auto x = capture("rar x -y " + singleQuoted(firstVolume) + " " + singleQuoted(out) + "/");
         EXPECT_EQ(x.status, 0) << x.output;
         return out;

@@ -445,7 +445,7 @@ TEST_F(RunValidationTest, SpaceMessageAndLimitMessageAreTheFixedBoxes)
                               Icon::Stop, Buttons::Ok}));
     EXPECT_TRUE(state.run.threeDigitNumbers);
     EXPECT_EQ(PlanVolumes(1, 600).estimatedVolumes, 1200.0f);
-    EXPECT_EQ(state.run.volumeBytes, 500000.0f);
+    EXPECT_EQ(PlanVolumes(1, 600).estimateVolumeBytes, 500000.0f);
 
     // Nobody would answer the box in an unattended run: it ends with the reason.
     state.session.launchMode = LaunchMode::UnattendedDated;
