@@ -752,7 +752,7 @@ ZipWriteResult ParallelZipWriter::write(const ZipRequest& request, const ZipEven
 {
 
     auto zip = newWrite(request, events);
-    const ZipWriteResult result = busy(request, [&] { return zip->run(); });
+    ZipWriteResult result = busy(request, [&] { return zip->run(); });
     keepWhenWaiting(result, request, std::move(zip));
     return result;
 }
@@ -774,7 +774,7 @@ ZipBeginResult ParallelZipWriter::begin(const ZipRequest& request, const ZipEven
     begun.result = busy(request, [&] {
         zip = newWrite(request, events);
         // Its checks go on while the archiver writes the next volumes.
-        const ZipWriteResult started = zip->start();
+        ZipWriteResult started = zip->start();
         if (started.written())
             zip->startNext(ParallelZipWriter::kAheadOfBegunBytes);
         return started;
@@ -797,7 +797,7 @@ ZipWriteResult ParallelZipWriter::finish(BegunZip zip, const ZipRequest& rest, c
     // A first item that did not check out (its file changed as it was
     // copied) is no reason to fail the zip: it is written again, whole. A
     // copy that failed (a full disk) would fail again.
-    if (const ZipWriteResult begunPart = busy(rest, [&] { return write->checked(); }); !begunPart.written()) {
+    if (ZipWriteResult begunPart = busy(rest, [&] { return write->checked(); }); !begunPart.written()) {
         if (begunPart.status == ZipWriteResult::Status::Aborted || write->copyFailed())
             return begunPart;
         ZipRequest whole = rest;
@@ -806,7 +806,7 @@ ZipWriteResult ParallelZipWriter::finish(BegunZip zip, const ZipRequest& rest, c
         write.reset();
         return this->write(whole, events);
     }
-    const ZipWriteResult result = busy(rest, [&] { return write->complete(rest, events); });
+    ZipWriteResult result = busy(rest, [&] { return write->complete(rest, events); });
     keepWhenWaiting(result, rest, std::move(write));
     return result;
 }

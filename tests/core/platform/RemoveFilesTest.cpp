@@ -19,6 +19,7 @@ TEST(RemoveFiles, RemovesEveryFileAndNamesThoseThatStay)
 {
     TempDir tmp;
     std::vector<fs::path> files;
+    files.reserve(42);
     for (int i = 0; i < 40; ++i)
         files.push_back(tmp.file("work/demo.part" + std::to_string(i) + ".rar", std::string(100000, 'v')));
     const fs::path missing = tmp.path() / "work/demo.part99.rar";
