@@ -363,6 +363,9 @@ struct Bench {
         clear(home);
         fs::remove(rarStart);
         fs::remove(rarEnd);
+        // What the other side left unwritten (the pipeline does not sync
+        // its zips) is written now, not during this side's run.
+        ::sync();
         const double start = now();
         const Ended e = spawnAndWait(argv, env);
         if (e.status != 0)

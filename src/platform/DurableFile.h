@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -16,6 +17,8 @@ mode_t NewFileMode();
 // Writes every byte, going on after a signal. 0 or the errno (ENOSPC for
 // a write that takes nothing).
 int WriteAll(int fd, const char* data, size_t size);
+// The same at an offset, as pwrite writes.
+int WriteAllAt(int fd, uint64_t offset, const void* data, size_t size);
 
 // Brings the folder's entries (a rename into it, a new file) to the disk.
 // 0 or the errno; a file system that cannot sync a folder counts as done.

@@ -37,6 +37,7 @@ constexpr const char kRandomPartLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghi
 // What a stored entry is copied in, by one worker each: a floppy's volume
 // is one copy, a large one is copied side by side.
 constexpr uint64_t kCopyPiece = 8 * 1024 * 1024;
+constexpr uint64_t kWritebackBytes = 1024 * 1024;
 
 std::string systemText(int error)
 {
@@ -163,6 +164,7 @@ public:
         if (const int e = writeAt(size_, data, len))
             return e;
         size_ += len;
+        appendedSinceWriteback_ += len;
         if (observer_)
             observer_(size_);
         return 0;
@@ -179,21 +181,7 @@ public:
         return at;
     }
 
-    int writeAt(uint64_t offset, const void* data, size_t len)
-    {
-        const auto* p = static_cast<const unsigned char*>(data);
-        while (len > 0) {
-            const ssize_t n = ::pwrite(fd_, p, len, static_cast<off_t>(offset));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return n < 0 ? errno : ENOSPC;
-            p += n;
-            offset += static_cast<uint64_t>(n);
-            len -= static_cast<size_t>(n);
-        }
-        return 0;
-    }
+    int writeAt(uint64_t offset, const void* data, size_t len) const { return WriteAllAt(fd_, offset, data, len); }
 
     // Drops what was written from `size` on.
     int cutTo(uint64_t size)
@@ -204,9 +192,17 @@ public:
         return 0;
     }
 
-    // Starts writing what the file holds to the disk, so that the sync
-    // which names it later has little left to wait for.
-    void startWriteback() const { static_cast<void>(::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE)); }
+    // Starts writing what this thread wrote into the file to the disk, so
+    // that the sync which names it later has little left to wait for; for
+    // a few small items it is not worth the call (the workers' copies
+    // start their own).
+    void startWriteback()
+    {
+        if (appendedSinceWriteback_ < kWritebackBytes)
+            return;
+        appendedSinceWriteback_ = 0;
+        static_cast<void>(::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE));
+    }
 
     // Gives the file the release's mode and brings it to the disk.
     int syncToDisk()
@@ -245,6 +241,7 @@ private:
     const std::function<void(uint64_t)>& observer_;
     int fd_ = -1;
     uint64_t size_ = 0;
+    uint64_t appendedSinceWriteback_ = 0;
     bool renamed_ = false;
 };
 

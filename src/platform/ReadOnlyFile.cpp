@@ -1,5 +1,7 @@
 #include "platform/ReadOnlyFile.h"
 
+#include "platform/DurableFile.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -82,15 +84,8 @@ int copyByReading(int in, int out, uint64_t offset, uint64_t outOffset, uint64_t
             return errno;
         if (n == 0)
             return ReadOnlyFile::kEndedEarly;
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = ::pwrite(out, piece.data() + done, static_cast<size_t>(n - done),
-                                       static_cast<off_t>(outOffset + static_cast<uint64_t>(done)));
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w <= 0)
-                return w < 0 ? errno : ENOSPC;
-            done += w;
-        }
+        if (const int e = WriteAllAt(out, outOffset, piece.data(), static_cast<size_t>(n)))
+            return e;
         offset += static_cast<uint64_t>(n);
         outOffset += static_cast<uint64_t>(n);
         len -= static_cast<uint64_t>(n);

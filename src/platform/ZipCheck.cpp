@@ -18,6 +18,8 @@ namespace {
 // What a copied range is checked in, one piece after another: the buffers
 // of a check hold no more than this twice.
 constexpr uint64_t kCheckedPiece = 256 * 1024;
+// Blocks of at most this many bytes are checked on the writer's thread.
+constexpr size_t kCheckedHere = 64 * 1024;
 
 bool readFully(int fd, uint64_t offset, void* out, size_t len)
 {
@@ -89,6 +91,13 @@ void ZipCheck::checkBlock(uint64_t zipOffset, size_t compressedSize, uint64_t in
     auto result = std::make_shared<BlockResult>();
     entry.blocks.push_back(result);
     const unsigned attempt = entry.attempt;
+    // A small file's block (a diz, an nfo) is checked here, for the same
+    // reason a small file is copied here.
+    if (inputSize <= kCheckedHere) {
+        runCounted(entry, attempt,
+                   [&] { checkOne(entry, attempt, zipOffset, compressedSize, inputOffset, inputSize, last, *result); });
+        return;
+    }
     tasks_.post([this, &entry, attempt, result, zipOffset, compressedSize, inputOffset, inputSize, last] {
         runCounted(entry, attempt,
                    [&] { checkOne(entry, attempt, zipOffset, compressedSize, inputOffset, inputSize, last, *result); });

@@ -168,7 +168,7 @@ std::optional<ZipStageResult> readComment(const JobState& state, std::string& co
 // ends is removed.
 class WaitingZips {
 public:
-    static constexpr uint64_t kNamedTogetherBytes = 32 * 1024 * 1024;
+    static constexpr uint64_t kNamedTogetherBytes = 64 * 1024 * 1024;
 
     WaitingZips(ZipWriter& writer, const fs::path& workFolder, const std::vector<std::string>& volumes,
                 const fs::path& sfvPath, ZipChecksums* checksums)
