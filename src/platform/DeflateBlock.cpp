@@ -113,6 +113,13 @@ bool makeJoinable(std::vector<unsigned char>& piece, size_t size)
 
 } // namespace
 
+size_t StoredBlocksSize(size_t size)
+{
+    constexpr size_t kStoredHeader = 5;
+    const size_t blocks = size == 0 ? 1 : (size + kMostStored - 1) / kMostStored;
+    return size + blocks * kStoredHeader;
+}
+
 bool LooksIncompressible(const unsigned char* data, size_t size)
 {
     if (size == 0)

@@ -16,6 +16,10 @@ namespace zarvo {
 // False only when deflate failed (no memory for a compressor).
 bool DeflateBlock(const unsigned char* data, size_t size, int level, bool last, std::vector<unsigned char>& out);
 
+// The size of the data written as stored deflate blocks, as DeflateBlock
+// writes a block whose samples do not shrink.
+size_t StoredBlocksSize(size_t size);
+
 // Whether the samples of the data say deflate will not shrink it.
 bool LooksIncompressible(const unsigned char* data, size_t size);
 

@@ -21,10 +21,12 @@ ParallelDeflate::~ParallelDeflate()
     stop();
 }
 
-void ParallelDeflate::start(std::shared_ptr<const ReadOnlyFile> file)
+void ParallelDeflate::start(std::shared_ptr<const ReadOnlyFile> file, bool mayLeaveOut)
 {
     stop();
     file_ = std::move(file);
+    mayLeaveOut_ = mayLeaveOut;
+    firstLeftOut_ = false;
     const uint64_t size = file_->size();
     // An empty file is one empty block, ending the stream.
     blockSize_ = BlockSizeFor(size);
@@ -47,7 +49,7 @@ void ParallelDeflate::start(std::shared_ptr<const ReadOnlyFile> file)
         slot->block = std::make_shared<Block>();
         slot->block->inputSize = static_cast<size_t>(size);
         slot->block->last = true;
-        deflateBlock(*file_, *slot->block, level_);
+        deflateBlock(*file_, *slot->block);
         slot->done = true;
         std::lock_guard<std::mutex> lock(mutex_);
         inOrder_.push_back(slot);
@@ -81,7 +83,7 @@ void ParallelDeflate::queueAhead()
             // A block that throws is a failed block: the caller takes it
             // in its turn and fails the file.
             try {
-                deflateBlock(*file, *slot->block, level_);
+                deflateBlock(*file, *slot->block);
             } catch (...) {
                 slot->block->failed = true;
                 slot->block->thrown = CurrentExceptionText();
@@ -123,7 +125,7 @@ void ParallelDeflate::stop()
     inOrder_.clear();
 }
 
-void ParallelDeflate::deflateBlock(const ReadOnlyFile& file, Block& block, int level)
+void ParallelDeflate::deflateBlock(const ReadOnlyFile& file, Block& block) const
 {
     std::vector<unsigned char> input(block.inputSize);
     block.readError = file.readAt(block.inputOffset, input.data(), input.size());
@@ -131,7 +133,17 @@ void ParallelDeflate::deflateBlock(const ReadOnlyFile& file, Block& block, int l
         block.failed = true;
         return;
     }
-    block.failed = !DeflateBlock(input.data(), input.size(), level, block.last, block.output);
+    // The first block decides; the others follow only once it has (a
+    // block that ran before that is deflated in full, which is never wrong).
+    const bool first = block.inputOffset == 0;
+    if (mayLeaveOut_ && (first || firstLeftOut_) && LooksIncompressible(input.data(), input.size())) {
+        block.leftOut = true;
+        block.storedSize = StoredBlocksSize(input.size());
+        if (first)
+            firstLeftOut_ = true;
+    } else {
+        block.failed = !DeflateBlock(input.data(), input.size(), level_, block.last, block.output);
+    }
     if (block.inputOffset == 0)
         block.text = LooksLikeText(input.data(), input.size());
     block.crc = static_cast<uint32_t>(libdeflate_crc32(0, input.data(), input.size()));

@@ -5,6 +5,7 @@
 // boundary and is not final, so the outputs join into one stream. The
 // caller takes the blocks in order; only a few are in memory at a time.
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -37,6 +38,12 @@ public:
         size_t inputSize = 0;
         bool last = false;
         std::vector<unsigned char> output;
+        // A block whose samples do not shrink, of an entry whose first block
+        // did not either, is left out: that entry is written as it is, and
+        // only the size its stored blocks would have counts.
+        bool leftOut = false;
+        size_t storedSize = 0;
+        size_t deflatedSize() const { return leftOut ? storedSize : output.size(); }
         uint32_t crc = 0;   // of the block's input
         bool text = false;  // the first block's input looks like text (LooksLikeText)
         int readError = 0;  // 0, an errno, or ReadOnlyFile::kEndedEarly or kReplaced
@@ -49,8 +56,11 @@ public:
     ParallelDeflate(const ParallelDeflate&) = delete;
     ParallelDeflate& operator=(const ParallelDeflate&) = delete;
 
-    // Starts on the file's first `size` bytes (its size when opened).
-    void start(std::shared_ptr<const ReadOnlyFile> file);
+    // Starts on the file's first `size` bytes (its size when opened). With
+    // mayLeaveOut, blocks that will not shrink may be left out once the
+    // first block would not shrink (Block::leftOut), for a caller that then
+    // writes the file as it is.
+    void start(std::shared_ptr<const ReadOnlyFile> file, bool mayLeaveOut = false);
     // The next block in stream order once it is deflated, waiting at most
     // `wait`; null when it is not ready yet or every block was taken.
     std::shared_ptr<const Block> next(std::chrono::milliseconds wait);
@@ -61,7 +71,7 @@ public:
 
 private:
     void queueAhead();
-    static void deflateBlock(const ReadOnlyFile& file, Block& block, int level);
+    void deflateBlock(const ReadOnlyFile& file, Block& block) const;
 
     WorkerPool& pool_;
     int level_;
@@ -71,6 +81,8 @@ private:
     uint64_t blockCount_ = 0;
     uint64_t queued_ = 0;
     uint64_t taken_ = 0;
+    bool mayLeaveOut_ = false;
+    mutable std::atomic<bool> firstLeftOut_{false}; // set by the first block's task
 
     struct Slot {
         std::shared_ptr<Block> block;

@@ -473,7 +473,7 @@ private:
             if (!source->isOpen())
                 return itemFailure(item, readText(source->error()));
             deflate = std::make_unique<ParallelDeflate>(pool_, level_);
-            deflate->start(source);
+            deflate->start(source, true);
         }
 
         ZipEntryRecord r;
@@ -533,7 +533,7 @@ private:
             if (const auto block = deflate.next(kPumpInterval)) {
                 if (block->failed)
                     return itemFailure(item, blockFailureText(*block));
-                const bool shrank = block->output.size() < block->inputSize;
+                const bool shrank = block->deflatedSize() < block->inputSize;
                 if (block->inputOffset == 0) {
                     // As zip, text by the start of the file.
                     r.text = block->text;
@@ -541,9 +541,12 @@ private:
                 }
                 r.crc = static_cast<uint32_t>(crc32_combine(r.crc, block->crc, static_cast<z_off_t>(block->inputSize)));
                 r.size += block->inputSize;
-                r.compressedSize += block->output.size();
+                r.compressedSize += block->deflatedSize();
                 const uint64_t at = out_.size();
                 if (!r.stored) {
+                    // Only an entry whose first block was stored leaves blocks out.
+                    if (block->leftOut)
+                        return itemFailure(item, "a block was left out of a deflated entry");
                     if (const int e = out_.append(block->output.data(), block->output.size()))
                         return itemFailure(item, systemText(e));
                     check_->checkBlock(at, block->output.size(), block->inputOffset, block->inputSize, block->last);
@@ -643,7 +646,7 @@ public:
             next.level = level_;
             next.file = file;
             next.deflate = std::make_unique<ParallelDeflate>(pool_, level_);
-            next.deflate->start(file);
+            next.deflate->start(file, true);
             started.push_back(std::move(next));
         }
         ahead_ = std::move(started);

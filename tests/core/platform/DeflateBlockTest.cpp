@@ -101,6 +101,11 @@ TEST(DeflateBlock, WhatCannotShrinkIsStoredWithoutTheMatcher)
         at += 5 + std::min<size_t>(65535, size - k * 65535);
     }
     EXPECT_EQ(inflateWithZlib(piece, false), noise);
+    // The size a block left out would have had, for any length.
+    for (const size_t n : {size_t{1}, size_t{65535}, size_t{65536}, size}) {
+        ASSERT_TRUE(DeflateBlock(bytesOf(noise), n, 6, false, piece));
+        EXPECT_EQ(StoredBlocksSize(n), piece.size()) << n;
+    }
     const std::string text = mixedBytes(size, 5);
     ASSERT_TRUE(DeflateBlock(bytesOf(text), text.size(), 9, true, piece));
     EXPECT_LT(piece.size(), text.size() / 2);
