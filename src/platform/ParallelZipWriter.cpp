@@ -1,7 +1,6 @@
 #include "platform/ParallelZipWriter.h"
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -11,7 +10,6 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
-#include <random>
 #include <set>
 #include <system_error>
 #include <vector>
@@ -20,6 +18,7 @@
 #include "platform/ExceptionText.h"
 #include "platform/ParallelDeflate.h"
 #include "platform/ReadOnlyFile.h"
+#include "platform/UnfinishedZip.h"
 #include "platform/ZipCheck.h"
 #include "platform/ZipEntryNames.h"
 #include "platform/ZipFormat.h"
@@ -31,13 +30,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr auto kPumpInterval = std::chrono::milliseconds(25);
-constexpr int kUnfinishedNameAttempts = 100;
-constexpr size_t kRandomPartLength = 6;
-constexpr const char kRandomPartLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 // What a stored entry is copied in, by one worker each: a floppy's volume
 // is one copy, a large one is copied side by side.
 constexpr uint64_t kCopyPiece = 8 * 1024 * 1024;
-constexpr uint64_t kWritebackBytes = 1024 * 1024;
 
 std::string systemText(int error)
 {
@@ -65,49 +60,6 @@ std::string blockFailureText(const ParallelDeflate::Block& block)
     return block.thrown.empty() ? std::string("deflate failed") : block.thrown;
 }
 
-// Six letters or digits from the system's random source.
-std::string randomNamePart()
-{
-    unsigned char bytes[kRandomPartLength];
-    size_t got = 0;
-    while (got < sizeof bytes) {
-        const ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
-        if (n > 0)
-            got += static_cast<size_t>(n);
-        else if (errno != EINTR)
-            break;
-    }
-    if (got < sizeof bytes) {
-        std::random_device device;
-        for (auto& b : bytes)
-            b = static_cast<unsigned char>(device());
-    }
-    std::string part;
-    for (const unsigned char b : bytes)
-        part += kRandomPartLetters[b % (sizeof kRandomPartLetters - 1)];
-    return part;
-}
-
-// The zip name of an unfinished zip's file name: NAME.zip from
-// NAME.zip.RANDOM.partial, or from NAME.zip.partial as older versions
-// wrote it; nothing for any other name.
-std::optional<std::string> unfinishedZipName(const std::string& fileName)
-{
-    const std::string suffix = kUnfinishedZipSuffix;
-    if (!fileName.ends_with(suffix))
-        return std::nullopt;
-    std::string zipName = fileName.substr(0, fileName.size() - suffix.size());
-    if (!zipName.ends_with(".zip")) {
-        const size_t dot = zipName.rfind('.');
-        if (dot == std::string::npos || zipName.size() - dot - 1 != kRandomPartLength)
-            return std::nullopt;
-        zipName.erase(dot);
-    }
-    if (!zipName.ends_with(".zip") || zipName.size() == 4)
-        return std::nullopt;
-    return zipName;
-}
-
 // The mode and time of an item's entry; a user's file that cannot be read
 // any more leaves the working copy's own.
 void setAttributes(ZipEntryRecord& r, const ZipItem& item, const ReadOnlyFile& source)
@@ -118,132 +70,6 @@ void setAttributes(ZipEntryRecord& r, const ZipItem& item, const ReadOnlyFile& s
     r.mode = S_IFREG | (mode & 07777);
     SetEntryTime(r, fromUser && !item.changedCopy ? user.st_mtime : source.modified());
 }
-
-// The zip while it is written, as NAME.zip.RANDOM.partial: a name nobody
-// can take beforehand in a folder others write to. Private until it is
-// finished; removed unless it was renamed to its name.
-class UnfinishedZip {
-public:
-    UnfinishedZip(const std::string& zipPath, const std::function<void(uint64_t)>& observer)
-        : zipPath_(zipPath)
-        , observer_(observer)
-    {
-    }
-    ~UnfinishedZip()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-        if (!path_.empty() && !renamed_)
-            ::unlink(path_.c_str());
-    }
-    UnfinishedZip(const UnfinishedZip&) = delete;
-    UnfinishedZip& operator=(const UnfinishedZip&) = delete;
-
-    // 0 or the errno. A name that is taken is tried again with another part.
-    int create()
-    {
-        for (int attempt = 0; attempt < kUnfinishedNameAttempts; ++attempt) {
-            const std::string path = zipPath_ + "." + randomNamePart() + kUnfinishedZipSuffix;
-            fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-            if (fd_ >= 0) {
-                path_ = path;
-                return 0;
-            }
-            if (errno != EEXIST)
-                return errno;
-        }
-        return EEXIST;
-    }
-
-    int fd() const { return fd_; }
-    const std::string& path() const { return path_; }
-    uint64_t size() const { return size_; }
-
-    int append(const void* data, size_t len)
-    {
-        if (const int e = writeAt(size_, data, len))
-            return e;
-        size_ += len;
-        appendedSinceWriteback_ += len;
-        if (observer_)
-            observer_(size_);
-        return 0;
-    }
-    int append(const std::string& bytes) { return append(bytes.data(), bytes.size()); }
-
-    // Room for len bytes that a worker writes: the file's end moves on now.
-    uint64_t reserve(uint64_t len)
-    {
-        const uint64_t at = size_;
-        size_ += len;
-        if (observer_)
-            observer_(size_);
-        return at;
-    }
-
-    int writeAt(uint64_t offset, const void* data, size_t len) const { return WriteAllAt(fd_, offset, data, len); }
-
-    // Drops what was written from `size` on.
-    int cutTo(uint64_t size)
-    {
-        if (::ftruncate(fd_, static_cast<off_t>(size)) != 0)
-            return errno;
-        size_ = size;
-        return 0;
-    }
-
-    // Starts writing what this thread wrote into the file to the disk, so
-    // that the sync which names it later has little left to wait for; for
-    // a few small items it is not worth the call (the workers' copies
-    // start their own).
-    void startWriteback()
-    {
-        if (appendedSinceWriteback_ < kWritebackBytes)
-            return;
-        appendedSinceWriteback_ = 0;
-        static_cast<void>(::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE));
-    }
-
-    // Gives the file the release's mode and brings it to the disk.
-    int syncToDisk()
-    {
-        if (::fchmod(fd_, NewFileMode()) != 0 || ::fsync(fd_) != 0)
-            return errno;
-        const int closed = ::close(fd_);
-        fd_ = -1;
-        return closed != 0 ? errno : 0;
-    }
-
-    // The zip's name (which may not be the one it was made for), replacing
-    // any file of that name; after syncToDisk.
-    int takeName(const std::string& zipPath)
-    {
-        if (::rename(path_.c_str(), zipPath.c_str()) != 0)
-            return errno;
-        renamed_ = true;
-        return 0;
-    }
-
-    // The zip and then its folder entry are on the disk before this
-    // returns, so the volume may go.
-    int finishAs(const std::string& zipPath)
-    {
-        if (const int e = syncToDisk())
-            return e;
-        if (const int e = takeName(zipPath))
-            return e;
-        return SyncFolder(fs::path(zipPath).parent_path());
-    }
-
-private:
-    std::string zipPath_;
-    std::string path_;
-    const std::function<void(uint64_t)>& observer_;
-    int fd_ = -1;
-    uint64_t size_ = 0;
-    uint64_t appendedSinceWriteback_ = 0;
-    bool renamed_ = false;
-};
 
 // Status when the completion of the item changes; the window's events
 // (which repaint it) at most every kPumpInterval, also across zips, the
@@ -872,7 +698,7 @@ void ParallelZipWriter::removeUnfinished(const std::string& folder,
         noteFile(*zip);
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const auto zipName = unfinishedZipName(it->path().filename().string());
+        const auto zipName = UnfinishedZipName(it->path().filename().string());
         if (!zipName || !isOurs(*zipName))
             continue;
         // Only this user's own files: one of another user, or a link, in a

@@ -18,15 +18,13 @@
 
 #include "platform/ParallelDeflate.h"
 #include "platform/ReadOnlyFile.h"
+#include "platform/UnfinishedZip.h"
 #include "platform/WorkerPool.h"
 #include "platform/ZipWriter.h"
 
 namespace zarvo {
 
 class OneZipWrite;
-
-// How the name of a zip being written ends: NAME.zip.RANDOM.partial.
-inline constexpr const char* kUnfinishedZipSuffix = ".partial";
 
 class ParallelZipWriter : public ZipWriter {
 public:

@@ -251,6 +251,32 @@ std::optional<ZipStageResult> writeChecksumFile(const fs::path& sfvPath, const s
     return std::nullopt;
 }
 
+// The files of the zips after this one, for the writer to deflate ahead,
+// but for those in their zips already.
+std::vector<std::string> volumesAhead(const fs::path& workFolder, const std::vector<std::string>& volumes, size_t from,
+                                      const EarlyZips* early)
+{
+    std::vector<std::string> next;
+    for (size_t j = from; j < volumes.size(); ++j)
+        if (!(early && early->begunWith(j)))
+            next.push_back((workFolder / volumes[j]).string());
+    return next;
+}
+
+// The zip of volumes[k, end): finished when it was begun with its volume
+// while the archiver wrote, else written whole; the same zip either way.
+ZipWriteResult writeZip(ZipWriter& writer, EarlyZips* early, const std::vector<std::string>& volumes, size_t k,
+                        size_t end, const ZipRequest& request, const ZipEvents& events)
+{
+    const std::optional<BegunZip> begun =
+        early && end == k + 1 ? early->take(k, volumes[k]) : std::optional<BegunZip>();
+    if (!begun)
+        return writer.write(request, events);
+    ZipRequest rest = request;
+    rest.items.erase(rest.items.begin());
+    return writer.finish(*begun, rest, events);
+}
+
 } // namespace
 
 ZipStageResult RunZipStage(RunContext& run, const fs::path& workFolder, const std::vector<std::string>& volumes,
@@ -321,21 +347,11 @@ ZipStageResult RunZipStage(RunContext& run, const fs::path& workFolder, const st
         if (auto failed = refuseSharedNames(items, ZipNameLabel(baseName)))
             return waiting.name().value_or(*failed);
 
-        // The next zips' volumes are deflated ahead, but for those in their
-        // zips already.
-        std::vector<std::string> next;
-        for (size_t j = end; j < volumes.size(); ++j)
-            if (!(early && early->begunWith(j)))
-                next.push_back((workFolder / volumes[j]).string());
-        const ZipRequest request{ZipBasePath(zipFolderPath, baseName) + ".zip", items, comment, next, true};
+        const ZipRequest request{ZipBasePath(zipFolderPath, baseName) + ".zip", items, comment,
+                                 volumesAhead(workFolder, volumes, end, early), true};
         std::error_code ec;
         const bool replacing = fs::exists(fs::symlink_status(request.zipPath, ec));
-        const std::optional<BegunZip> begun =
-            early && end == k + 1 ? early->take(k, volumes[k]) : std::optional<BegunZip>();
-        const ZipWriteResult written =
-            begun ? writer.finish(*begun, {request.zipPath, {items.begin() + 1, items.end()}, comment, next, true},
-                                  events)
-                  : writer.write(request, events);
+        const ZipWriteResult written = writeZip(writer, early, volumes, k, end, request, events);
         if (written.written())
             waiting.add(k, end, request.zipPath, replacing);
         // An abort during the write, or after its last step: a zip written
