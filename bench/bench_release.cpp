@@ -216,7 +216,12 @@ struct Bench {
     void setUp(const fs::path& programDir)
     {
         program = root / "program";
-        fs::copy(programDir, program, fs::copy_options::recursive);
+        // The program's own files, not what a run of it left there (its
+        // one-copy socket, a work folder).
+        fs::create_directories(program);
+        for (const auto& e : fs::directory_iterator(programDir))
+            if (e.is_regular_file())
+                fs::copy_file(e.path(), program / e.path().filename());
         for (const char* leftover : {"Zarvo32.ini", "skip.txt", "size.txt", "file_id.diz", "~zarvo.diz"})
             fs::remove(program / leftover);
         home = root / "home";
