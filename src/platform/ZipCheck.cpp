@@ -91,17 +91,23 @@ void ZipCheck::checkBlock(uint64_t zipOffset, size_t compressedSize, uint64_t in
     auto result = std::make_shared<BlockResult>();
     entry.blocks.push_back(result);
     const unsigned attempt = entry.attempt;
-    // A small file's block (a diz, an nfo) is checked here, for the same
-    // reason a small file is copied here.
-    if (inputSize <= kCheckedHere) {
-        runCounted(entry, attempt,
-                   [&] { checkOne(entry, attempt, zipOffset, compressedSize, inputOffset, inputSize, last, *result); });
-        return;
+    // A small file's block (a diz, an nfo) is checked here.
+    runHereOrPost(inputSize <= kCheckedHere, entry, attempt,
+                  [this, &entry, attempt, result, zipOffset, compressedSize, inputOffset, inputSize, last] {
+                      checkOne(entry, attempt, zipOffset, compressedSize, inputOffset, inputSize, last, *result);
+                  });
+}
+
+bool ZipCheck::runHereOrPost(bool here, const Entry& entry, unsigned attempt, std::function<void()> task)
+{
+    // Handing a small piece of work to a worker and waiting for it would
+    // cost more than it takes.
+    if (here) {
+        runCounted(entry, attempt, task);
+        return false;
     }
-    tasks_.post([this, &entry, attempt, result, zipOffset, compressedSize, inputOffset, inputSize, last] {
-        runCounted(entry, attempt,
-                   [&] { checkOne(entry, attempt, zipOffset, compressedSize, inputOffset, inputSize, last, *result); });
-    });
+    tasks_.post([this, &entry, attempt, task = std::move(task)] { runCounted(entry, attempt, task); });
+    return true;
 }
 
 void ZipCheck::checkOne(const Entry& entry, unsigned attempt, uint64_t zipOffset, size_t compressedSize,
@@ -160,16 +166,11 @@ bool ZipCheck::copyStored(uint64_t zipOffset, uint64_t inputOffset, uint64_t siz
         entry.blocks.push_back(pieces.back());
     }
     const unsigned attempt = entry.attempt;
-    // A small file is copied here: handing it to a worker and waiting for
-    // it would cost more than it takes.
-    if (size <= kCheckedPiece) {
-        runCounted(entry, attempt, [&] { copyOne(entry, attempt, zipOffset, inputOffset, size, pieces); });
-        return false;
-    }
-    tasks_.post([this, &entry, attempt, zipOffset, inputOffset, size, pieces = std::move(pieces)] {
-        runCounted(entry, attempt, [&] { copyOne(entry, attempt, zipOffset, inputOffset, size, pieces); });
-    });
-    return true;
+    // A small file is copied here.
+    return runHereOrPost(size <= kCheckedPiece, entry, attempt,
+                         [this, &entry, attempt, zipOffset, inputOffset, size, pieces = std::move(pieces)] {
+                             copyOne(entry, attempt, zipOffset, inputOffset, size, pieces);
+                         });
 }
 
 void ZipCheck::copyOne(const Entry& entry, unsigned attempt, uint64_t zipOffset, uint64_t inputOffset, uint64_t size,

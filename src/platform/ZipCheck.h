@@ -90,6 +90,8 @@ private:
     // A fault of a check that may have been overtaken by a new attempt.
     void faultOf(const Entry& entry, unsigned attempt, std::string what);
     void runCounted(const Entry& entry, unsigned attempt, const std::function<void()>& check);
+    // Runs the task on this thread when `here`, else on a worker (true).
+    bool runHereOrPost(bool here, const Entry& entry, unsigned attempt, std::function<void()> task);
 
     int zipFd_;
     std::deque<Entry> entries_;
