@@ -11,6 +11,7 @@
 #include "SourceTree.h"
 #include "TempDir.h"
 #include "TreeCompare.h"
+#include "WholeRun.h"
 #include "ZipContents.h"
 #include "job/Notation.h"
 #include "platform/ParallelZipWriter.h"
@@ -25,20 +26,11 @@ namespace {
 
 // A whole run with the shipped ace (or an archiver of the test's own) and
 // the real zip writer, on a source the test fills.
-class AceRun : public testing::Test {
+class AceRun : public testing::Test, protected WholeRun {
 protected:
     AceRun()
-        : processes(ZARVO_PROGRAM_DIR)
+        : WholeRun("src/demo", Archiver::Ace)
     {
-        places.programDir = dir.folder("prog");
-        places.homeDir = dir.folder("home");
-        job.setSourcePath(source.string());
-        job.setDizPath(dir.file("user/file_id.diz", "Demo release\r\n").string());
-        job.setNfoPath(dir.file("user/demo.nfo", "nfo\r\n").string());
-        job.setZipFolder(dir.folder("zips").string());
-        job.setArchiveName("demo");
-        job.setArchiver(Archiver::Ace);
-        job.setWorkDrive(dir.folder("drive").string());
     }
 
     // The volumes taken out of the zips, unpacked with unace; gives the
@@ -49,28 +41,6 @@ protected:
         UnpackRelease(dir.path() / "zips", out, "unace x -y");
         return out;
     }
-
-    RunResult run() { return run(processes); }
-    RunResult run(ProcessRunner& archiver)
-    {
-        view.sourcePanel = job.sourcePath();
-        RunContext context{job, state, places, view};
-        RunPorts ports{dialogs, launcher, archiver, writer, clock, sound};
-        return RunPackaging(context, ports);
-    }
-
-    TempDir dir;
-    fs::path source = dir.folder("src/demo");
-    ProgramPlaces places;
-    PackagingJob job;
-    JobState state;
-    RecordingRunView view;
-    ScriptedDialogs dialogs;
-    RecordingLauncher launcher;
-    PosixProcessRunner processes;
-    ParallelZipWriter writer;
-    FixedClock clock{2026, 12, 21};
-    RecordingSound sound;
 };
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "SourceTree.h"
 #include "TempDir.h"
 #include "TreeCompare.h"
+#include "WholeRun.h"
 #include "ZipContents.h"
 #include "platform/ParallelZipWriter.h"
 #include "platform/PosixProcessRunner.h"
@@ -26,20 +27,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class LeftOutLinksRun : public testing::TestWithParam<Archiver> {
+class LeftOutLinksRun : public testing::TestWithParam<Archiver>, protected WholeRun {
 protected:
     LeftOutLinksRun()
-        : processes(ZARVO_PROGRAM_DIR)
+        : WholeRun("src/game", GetParam())
     {
-        places.programDir = dir.folder("prog");
-        places.homeDir = dir.folder("home");
-        job.setSourcePath(source.string());
-        job.setDizPath(dir.file("user/file_id.diz", "Demo release\r\n").string());
-        job.setNfoPath(dir.file("user/demo.nfo", "nfo\r\n").string());
-        job.setZipFolder(dir.folder("zips").string());
-        job.setArchiveName("demo");
-        job.setArchiver(GetParam());
-        job.setWorkDrive(dir.folder("drive").string());
         // A copied tree: files, a linked file, links whose targets are gone,
         // two links that point at each other and a link back to the top.
         writeNoiseFile(source / "a.bin", 2'000'000, 1);
@@ -55,14 +47,6 @@ protected:
 
     bool archiverMissing() const { return !processes.findProgram(ArchiverProgram(GetParam())); }
 
-    RunResult run()
-    {
-        view.sourcePanel = job.sourcePath();
-        RunContext context{job, state, places, view};
-        RunPorts ports{dialogs, launcher, processes, writer, clock, sound};
-        return RunPackaging(context, ports);
-    }
-
     // The volumes out of the zips, unpacked with the archiver's own tool.
     fs::path unpack()
     {
@@ -70,19 +54,6 @@ protected:
         UnpackRelease(dir.path() / "zips", out, GetParam() == Archiver::Rar ? "rar x -y -idq" : "unace x -y");
         return out;
     }
-
-    TempDir dir;
-    fs::path source = dir.folder("src/game");
-    ProgramPlaces places;
-    PackagingJob job;
-    JobState state;
-    RecordingRunView view;
-    ScriptedDialogs dialogs;
-    RecordingLauncher launcher;
-    PosixProcessRunner processes;
-    ParallelZipWriter writer;
-    FixedClock clock{2026, 12, 21};
-    RecordingSound sound;
 };
 
 TEST_P(LeftOutLinksRun, TheReleaseUnpacksToTheTreeWithoutTheLinksThatLeadNowhere)
