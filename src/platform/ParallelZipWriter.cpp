@@ -642,36 +642,60 @@ void ParallelZipWriter::discard(BegunZip zip)
     begun_.erase(zip);
 }
 
-ZipNamingResult ParallelZipWriter::nameWaiting()
-{
-    const std::vector<std::unique_ptr<OneZipWrite>> zips = std::move(waiting_);
-    waiting_.clear();
-    // The syncs run side by side: the disk takes them together.
-    std::vector<ZipWriteResult> synced(zips.size());
+namespace {
+
+class NamingBatch : public WaitingZipBatch {
+public:
+    NamingBatch(std::vector<std::unique_ptr<OneZipWrite>> zips, WorkerPool& pool)
+        : zips_(std::move(zips))
+        , pool_(pool)
     {
-        TaskGroup syncs(pool());
-        for (size_t i = 0; i < zips.size(); ++i)
-            syncs.post([&zips, &synced, i] { synced[i] = zips[i]->syncToDisk(); });
-        syncs.wait();
     }
-    ZipNamingResult naming;
-    std::vector<fs::path> folders;
-    for (; naming.named < zips.size(); ++naming.named) {
-        OneZipWrite& zip = *zips[naming.named];
-        naming.result = synced[naming.named].written() ? zip.takeName() : synced[naming.named];
-        if (!naming.result.written())
-            break;
-        const fs::path folder = fs::path(zip.zipPath()).parent_path();
-        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
-            folders.push_back(folder);
-    }
-    // Named, but not yet known to the disk: no zip counts, its files stay.
-    for (const fs::path& folder : folders)
-        if (const int e = SyncFolder(folder)) {
-            const ZipWriteResult failure = zips.front()->namingFailure(e);
-            return {0, failure};
+
+    ZipNamingResult name() override
+    {
+        // The syncs run side by side: the disk takes them together.
+        std::vector<ZipWriteResult> synced(zips_.size());
+        {
+            TaskGroup syncs(pool_);
+            for (size_t i = 0; i < zips_.size(); ++i)
+                syncs.post([this, &synced, i] { synced[i] = zips_[i]->syncToDisk(); });
+            syncs.wait();
         }
-    return naming; // the zips not named are removed with their writes
+        ZipNamingResult naming;
+        std::vector<fs::path> folders;
+        for (; naming.named < zips_.size(); ++naming.named) {
+            OneZipWrite& zip = *zips_[naming.named];
+            naming.result = synced[naming.named].written() ? zip.takeName() : synced[naming.named];
+            if (!naming.result.written())
+                break;
+            const fs::path folder = fs::path(zip.zipPath()).parent_path();
+            if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+                folders.push_back(folder);
+        }
+        // Named, but not yet known to the disk: no zip counts, its files stay.
+        for (const fs::path& folder : folders)
+            if (const int e = SyncFolder(folder)) {
+                const ZipWriteResult failure = zips_.front()->namingFailure(e);
+                zips_.clear();
+                return {0, failure};
+            }
+        zips_.clear(); // the zips not named are removed with their writes
+        return naming;
+    }
+
+private:
+    std::vector<std::unique_ptr<OneZipWrite>> zips_; // in the order written
+    WorkerPool& pool_;
+};
+
+} // namespace
+
+std::unique_ptr<WaitingZipBatch> ParallelZipWriter::takeWaiting()
+{
+    std::vector<std::unique_ptr<OneZipWrite>> zips = std::move(waiting_);
+    waiting_.clear();
+    return std::make_unique<NamingBatch>(std::move(zips), pool());
 }
 
 void ParallelZipWriter::discardWaiting()

@@ -37,7 +37,7 @@ public:
     ZipBeginResult begin(const ZipRequest& request, const ZipEvents& events) override;
     ZipWriteResult finish(BegunZip zip, const ZipRequest& rest, const ZipEvents& events) override;
     void discard(BegunZip zip) override;
-    ZipNamingResult nameWaiting() override;
+    std::unique_ptr<WaitingZipBatch> takeWaiting() override;
     void discardWaiting() override;
     void removeUnfinished(const std::string& folder,
                           const std::function<bool(const std::string& zipName)>& isOurs) override;

@@ -182,8 +182,12 @@ void ZipCheck::copyOne(const Entry& entry, unsigned attempt, uint64_t zipOffset,
             copyFault_ = {entry.sourceName, e};
         return;
     }
-    static_cast<void>(
-        ::sync_file_range(zipFd_, static_cast<off_t>(zipOffset), static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE));
+    // A large copy starts on its way to the disk now, so that the sync
+    // before the zip's name has little left to do; a small one (a diz, an
+    // nfo) waits for that sync: asking costs more than it saves.
+    if (size > kCheckedPiece)
+        static_cast<void>(
+            ::sync_file_range(zipFd_, static_cast<off_t>(zipOffset), static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE));
     for (size_t i = 0; i < pieces.size() && counts(entry, attempt); ++i) {
         const uint64_t at = i * kCheckedPiece;
         checkOneStored(entry, attempt, zipOffset + at, inputOffset + at,

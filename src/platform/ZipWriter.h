@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,7 @@ struct ZipRequest {
     // The files the next zips are made from, in order, empty for the last
     // zip: the writer may start on the first few while it finishes this zip.
     std::vector<std::string> followedBy;
-    // The zip, written and checked, waits for nameWaiting instead of taking
+    // The zip, written and checked, waits for takeWaiting instead of taking
     // its name at once, so that several zips reach the disk together.
     bool nameLater = false;
 };
@@ -53,12 +54,24 @@ struct ZipWriteResult {
 // finished or discarded.
 using BegunZip = int;
 
-// What nameWaiting did: Written when every waiting zip has its name and is
+// What a batch's naming did: Written when every waiting zip has its name and is
 // on the disk; otherwise the reason, and the first `named` of the waiting
 // zips, in the order they were written, are.
 struct ZipNamingResult {
     size_t named = 0;
     ZipWriteResult result;
+};
+
+// Zips written with nameLater, taken from the writer together: named on
+// any thread while the writer goes on with the next zips. Those it has not
+// named when it goes are removed.
+class WaitingZipBatch {
+public:
+    virtual ~WaitingZipBatch() = default;
+    // Brings the zips to the disk, renames them in order and brings their
+    // folder entries to the disk once: a zip counted in `named` may lose
+    // its files. The zips after a failure are removed. Once only.
+    virtual ZipNamingResult name() = 0;
 };
 
 struct ZipBeginResult {
@@ -92,12 +105,10 @@ public:
     virtual ZipWriteResult finish(BegunZip zip, const ZipRequest& rest, const ZipEvents& events) = 0;
     virtual void discard(BegunZip zip) = 0;
     // A write or finish asked with nameLater leaves its zip complete and
-    // checked under its temporary name. nameWaiting brings every waiting
-    // zip to the disk, renames them in order and brings their folder
-    // entries to the disk once: a zip counted in `named` may lose its
-    // files. The zips after a failure are removed, as discardWaiting
-    // removes every waiting zip. Either ends the writer's knowledge of them.
-    virtual ZipNamingResult nameWaiting() = 0;
+    // checked under its temporary name. takeWaiting hands every waiting
+    // zip over to a batch that names them; discardWaiting removes them.
+    // Either ends the writer's knowledge of them.
+    virtual std::unique_ptr<WaitingZipBatch> takeWaiting() = 0;
     virtual void discardWaiting() = 0;
     // Removes the temporary files an interrupted write of this user left in
     // the folder, for the zip names that isOurs accepts; no other file,

@@ -1,9 +1,13 @@
 #include "run/ZipStage.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <future>
+#include <memory>
 #include <optional>
 #include <system_error>
+#include <thread>
 
 #include "extras/DizNumbering.h"
 #include "extras/ExtraFiles.h"
@@ -163,9 +167,11 @@ std::optional<ZipStageResult> readComment(const JobState& state, std::string& co
 
 // Zips written and checked, waiting for their names; a zip's volumes go
 // once it is named. Small volumes' zips are named several at a time, so
-// that the disk takes their syncs together; the volumes kept meanwhile
-// hold at most kNamedTogetherBytes. What is still waiting when the stage
-// ends is removed.
+// that the disk takes their syncs together, and on threads of their own
+// while the next zips are written, one batch after another in the order
+// written; the volumes kept meanwhile hold at most kNamedTogetherBytes
+// a batch. After a batch that fails nothing more is named, and what is
+// still waiting when the stage ends is removed.
 class WaitingZips {
 public:
     static constexpr uint64_t kNamedTogetherBytes = 64 * 1024 * 1024;
@@ -179,7 +185,15 @@ public:
         , checksums_(checksums)
     {
     }
-    ~WaitingZips() { writer_.discardWaiting(); }
+    ~WaitingZips()
+    {
+        // What was handed over is named, as if it had been at once.
+        try {
+            static_cast<void>(namedSoFar());
+        } catch (...) {
+        }
+        writer_.discardWaiting();
+    }
     WaitingZips(const WaitingZips&) = delete;
     WaitingZips& operator=(const WaitingZips&) = delete;
 
@@ -195,16 +209,73 @@ public:
     }
     bool full() const { return bytes_ >= kNamedTogetherBytes; }
 
-    // Names the waiting zips and deletes their volumes; with keepLastVolumes
-    // the last zip's volumes stay (it was written as an abort came).
+    // Hands the waiting zips over to be named while the next are written;
+    // the failure of a batch handed over before, once it is known.
+    std::optional<ZipStageResult> nameMeanwhile()
+    {
+        if (named_.valid() && named_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            if (auto failed = named_.get())
+                return failed;
+        handOver(false);
+        return std::nullopt;
+    }
+
+    // Names the waiting zips, after those handed over, and deletes their
+    // volumes; with keepLastVolumes the last zip's volumes stay (it was
+    // written as an abort came).
     std::optional<ZipStageResult> name(bool keepLastVolumes = false)
     {
-        const std::vector<Waiting> zips = std::move(zips_);
+        handOver(keepLastVolumes);
+        return namedSoFar();
+    }
+
+private:
+    struct Waiting {
+        size_t first = 0, end = 0;
+        std::string zipPath;
+        bool replacing = false;
+    };
+    using Naming = std::optional<ZipStageResult>;
+
+    void handOver(bool keepLastVolumes)
+    {
+        if (zips_.empty())
+            return;
+        std::vector<Waiting> zips = std::move(zips_);
         zips_.clear();
         bytes_ = 0;
-        if (zips.empty())
+        // The batch is named, or removed, within the task: nothing of it
+        // outlives the answer.
+        auto task = std::make_shared<std::packaged_task<Naming()>>(
+            [this, before = std::move(named_), batch = writer_.takeWaiting(), zips = std::move(zips),
+             keepLastVolumes]() mutable -> Naming {
+                const std::unique_ptr<WaitingZipBatch> mine = std::move(batch);
+                if (before.valid())
+                    if (auto failed = before.get())
+                        return failed;
+                return nameAndDelete(*mine, zips, keepLastVolumes);
+            });
+        named_ = task->get_future();
+        try {
+            namers_.emplace_back([task] { (*task)(); });
+        } catch (const std::system_error&) {
+            (*task)(); // no thread to be had: named here
+        }
+    }
+
+    Naming namedSoFar()
+    {
+        for (auto& namer : namers_)
+            namer.join();
+        namers_.clear();
+        if (!named_.valid())
             return std::nullopt;
-        const ZipNamingResult naming = writer_.nameWaiting();
+        return named_.get();
+    }
+
+    Naming nameAndDelete(WaitingZipBatch& batch, const std::vector<Waiting>& zips, bool keepLastVolumes) const
+    {
+        const ZipNamingResult naming = batch.name();
         const size_t named = naming.result.written() ? zips.size() : std::min(naming.named, zips.size());
         std::vector<fs::path> done;
         for (size_t i = 0; i < named; ++i) {
@@ -225,20 +296,15 @@ public:
         return std::nullopt;
     }
 
-private:
-    struct Waiting {
-        size_t first = 0, end = 0;
-        std::string zipPath;
-        bool replacing = false;
-    };
-
     ZipWriter& writer_;
     const fs::path& workFolder_;
     const std::vector<std::string>& volumes_;
     const fs::path& sfvPath_;
-    ZipChecksums* checksums_;
+    ZipChecksums* checksums_; // added to by one batch after another
     std::vector<Waiting> zips_;
     uint64_t bytes_ = 0;
+    std::future<Naming> named_; // the last batch handed over, after those before it
+    std::vector<std::thread> namers_;
 };
 
 std::optional<ZipStageResult> writeChecksumFile(const fs::path& sfvPath, const std::tm& today, ZipChecksums& checksums)
@@ -366,9 +432,13 @@ ZipStageResult RunZipStage(RunContext& run, const fs::path& workFolder, const st
 
         // The writer has checked the zip against each volume in it; they go
         // once it has its name.
-        if (waiting.full() || end == volumes.size())
+        if (end == volumes.size()) {
             if (auto failed = waiting.name())
                 return *failed;
+        } else if (waiting.full()) {
+            if (auto failed = waiting.nameMeanwhile())
+                return *failed;
+        }
         run.view.setProgressValue(0);
         k = end;
     }

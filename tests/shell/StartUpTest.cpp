@@ -29,6 +29,11 @@ using namespace zarvo;
 
 namespace {
 
+class NamedBatch : public WaitingZipBatch {
+public:
+    ZipNamingResult name() override { return {}; }
+};
+
 class AbortRecordingZipWriter : public ZipWriter {
 public:
     void setCompressionLevel(int) override {}
@@ -37,7 +42,7 @@ public:
     ZipBeginResult begin(const ZipRequest&, const ZipEvents&) override { return {{}, 1}; }
     ZipWriteResult finish(BegunZip, const ZipRequest&, const ZipEvents&) override { return {}; }
     void discard(BegunZip) override {}
-    ZipNamingResult nameWaiting() override { return {}; }
+    std::unique_ptr<WaitingZipBatch> takeWaiting() override { return std::make_unique<NamedBatch>(); }
     void discardWaiting() override {}
     void removeUnfinished(const std::string&, const std::function<bool(const std::string&)>&) override {}
     void requestAbort() override

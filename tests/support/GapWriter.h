@@ -24,7 +24,7 @@ public:
     ZipBeginResult begin(const ZipRequest& request, const ZipEvents& events) override;
     ZipWriteResult finish(BegunZip zip, const ZipRequest& rest, const ZipEvents& events) override;
     void discard(BegunZip zip) override;
-    ZipNamingResult nameWaiting() override { return real_.nameWaiting(); }
+    std::unique_ptr<WaitingZipBatch> takeWaiting() override { return real_.takeWaiting(); }
     void discardWaiting() override { real_.discardWaiting(); }
     void removeUnfinished(const std::string& folder,
                           const std::function<bool(const std::string& zipName)>& isOurs) override;

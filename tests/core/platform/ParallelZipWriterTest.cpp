@@ -597,8 +597,11 @@ TEST_F(ParallelZipWriterTest, ABegunItemThatFailsItsCheckIsWrittenAgainWhole)
 }
 
 // Zips written to wait for their names appear under them only together,
-// in order; a name that cannot be taken stops there: the zips before it
-// have theirs, it and the rest are removed, as discardWaiting removes all.
+// in order, when the batch taken from the writer names them; a name that
+// cannot be taken stops there: the zips before it have theirs, it and the
+// rest are removed. A zip written after the batch was taken is not its to
+// name; discardWaiting removes it, as a batch that goes unnamed removes
+// its own.
 TEST_F(ParallelZipWriterTest, ZipsWrittenToWaitTakeTheirNamesTogether)
 {
     const auto vol = tmp.file("work/demo.rar", noiseBytes(100000, 7));
@@ -617,7 +620,7 @@ TEST_F(ParallelZipWriterTest, ZipsWrittenToWaitTakeTheirNamesTogether)
         ASSERT_TRUE(waitingWrite(name).written());
     EXPECT_EQ(unfinished(), 3u);
     EXPECT_FALSE(fs::exists(zips / "demo01.zip"));
-    const ZipNamingResult named = writer.nameWaiting();
+    const ZipNamingResult named = writer.takeWaiting()->name();
     ASSERT_TRUE(named.result.written()) << named.result.reason;
     EXPECT_EQ(FileNamesIn(zips), (std::vector<std::string>{"demo01.zip", "demo02.zip", "demo03.zip"}));
     EXPECT_EQ(read("demo03.zip").entries[0].bytes, noiseBytes(100000, 7));
@@ -626,19 +629,24 @@ TEST_F(ParallelZipWriterTest, ZipsWrittenToWaitTakeTheirNamesTogether)
     tmp.file("zips/demo05.zip/inside", "x");
     for (const char* name : {"demo04.zip", "demo05.zip", "demo06.zip"})
         ASSERT_TRUE(waitingWrite(name).written());
-    const ZipNamingResult stopped = writer.nameWaiting();
+    const std::unique_ptr<WaitingZipBatch> batch = writer.takeWaiting();
+    ASSERT_TRUE(waitingWrite("demo07.zip").written());
+    const ZipNamingResult stopped = batch->name();
     EXPECT_FALSE(stopped.result.written());
     EXPECT_EQ(stopped.named, 1u);
     EXPECT_NE(stopped.result.reason.find("cannot name the finished zip demo05.zip"), std::string::npos)
         << stopped.result.reason;
-    EXPECT_EQ(unfinished(), 0u);
+    EXPECT_EQ(unfinished(), 1u); // demo07's
     EXPECT_TRUE(ReadZip(zips / "demo04.zip"));
     EXPECT_FALSE(fs::exists(zips / "demo06.zip"));
-
-    ASSERT_TRUE(waitingWrite("demo07.zip").written());
     writer.discardWaiting();
     EXPECT_EQ(unfinished(), 0u);
     EXPECT_FALSE(fs::exists(zips / "demo07.zip"));
+
+    ASSERT_TRUE(waitingWrite("demo08.zip").written());
+    writer.takeWaiting().reset();
+    EXPECT_EQ(unfinished(), 0u);
+    EXPECT_FALSE(fs::exists(zips / "demo08.zip"));
 }
 
 // An exception in a deflate task, in a check task or on the writer's own
