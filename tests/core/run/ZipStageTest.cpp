@@ -599,6 +599,48 @@ TEST_F(ZipStageTest, TheChecksumFileFollowsTheLastZipAndCksfvPassesIt)
     EXPECT_NE(cksfvStatus(zips, "demo.sfv"), 0);
 }
 
+// 72 MB of floppies: the zips are named a batch at a time while the next
+// are written, every one in its place in the checksum file. A name that
+// cannot be taken in the first batch ends the stage with its reason once
+// it is known: the zips before it stay with their volumes gone, no zip
+// after it is left, whole or unfinished, and their volumes stay.
+TEST_F(ZipStageTest, ZipsNamedABatchAtATimeWhileTheNextAreWritten)
+{
+    state.settings.checksumFileOn = true;
+    volumes(50, 1440000);
+    const ZipStageResult done = runStage();
+    ASSERT_EQ(done.end, ZipStageEnd::Complete) << done.reason;
+    std::vector<std::string> expected;
+    std::string sfv = "; Zarvo32 v3.15 1998-09-05\r\n";
+    for (int i = 1; i <= 50; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "demo%02d.zip", i);
+        expected.emplace_back(name);
+        sfv += crcLine(zips / name);
+    }
+    EXPECT_EQ(readBytes(zips / "demo.sfv"), sfv);
+    expected.emplace_back("demo.sfv");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(FileNamesIn(zips), expected);
+    EXPECT_TRUE(FileNamesIn(work).empty());
+
+    fs::remove_all(zips);
+    fs::create_directories(zips);
+    state.settings.checksumFileOn = false;
+    volumes(50, 1440000);
+    dir.folder("zips/demo10.zip");
+    const ZipStageResult failed = runStage();
+    ASSERT_EQ(failed.end, ZipStageEnd::ZipFailure);
+    EXPECT_NE(failed.reason.find("cannot name the finished zip demo10.zip: Is a directory"), std::string::npos)
+        << failed.reason;
+    std::vector<std::string> named{"demo10.zip"};
+    for (int i = 1; i <= 9; ++i)
+        named.push_back("demo0" + std::to_string(i) + ".zip");
+    std::sort(named.begin(), named.end());
+    EXPECT_EQ(FileNamesIn(zips), named);
+    EXPECT_EQ(FileNamesIn(work), std::vector<std::string>(names.begin() + 9, names.end()));
+}
+
 // Abort in every gap of a run with the item on: no checksum file is
 // written; an older one goes exactly when a zip of its set was renamed
 // over an older zip before the abort.
