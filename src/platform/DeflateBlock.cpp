@@ -120,7 +120,7 @@ size_t StoredBlocksSize(size_t size)
     return size + blocks * kStoredHeader;
 }
 
-bool LooksIncompressible(const unsigned char* data, size_t size)
+bool LooksIncompressible(const unsigned char* data, size_t size, SampleLook look)
 {
     if (size == 0)
         return false;
@@ -128,10 +128,11 @@ bool LooksIncompressible(const unsigned char* data, size_t size)
     if (!quick)
         return false;
     const size_t sample = std::min(kSampleSize, size);
-    const size_t samples = size > kSampleSize ? kSamples : 1;
+    const bool confirm = look == SampleLook::Confirm;
+    const size_t samples = size > kSampleSize && !confirm ? kSamples : 1;
     std::vector<unsigned char> out(libdeflate_deflate_compress_bound(quick, sample));
     for (size_t k = 0; k < samples; ++k) {
-        const size_t at = samples == 1 ? 0 : (size - sample) * k / (samples - 1);
+        const size_t at = confirm ? (size - sample) / 2 : samples == 1 ? 0 : (size - sample) * k / (samples - 1);
         const size_t n = libdeflate_deflate_compress(quick, data + at, sample, out.data(), out.size());
         if (n != 0 && n + sample / kSampleSavingDivisor <= sample)
             return false;

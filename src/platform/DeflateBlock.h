@@ -20,8 +20,12 @@ bool DeflateBlock(const unsigned char* data, size_t size, int level, bool last, 
 // writes a block whose samples do not shrink.
 size_t StoredBlocksSize(size_t size);
 
-// Whether the samples of the data say deflate will not shrink it.
-bool LooksIncompressible(const unsigned char* data, size_t size);
+// Whether the samples of the data say deflate will not shrink it: a few
+// spread over it to decide, or, to confirm it for a block after one that
+// did not shrink (the rest of a compressed file, as a rule), the one in
+// its middle.
+enum class SampleLook { Decide, Confirm };
+bool LooksIncompressible(const unsigned char* data, size_t size, SampleLook look = SampleLook::Decide);
 
 // Text as zlib decides it: binary with any byte 0-6, 14-25 or 28-31, else
 // text with any tab, line end or byte from 32 up.

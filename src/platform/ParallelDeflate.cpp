@@ -6,6 +6,7 @@
 
 #include "platform/DeflateBlock.h"
 #include "platform/ExceptionText.h"
+#include "platform/ScratchBytes.h"
 
 namespace zarvo {
 
@@ -26,7 +27,6 @@ void ParallelDeflate::start(std::shared_ptr<const ReadOnlyFile> file, bool mayLe
     stop();
     file_ = std::move(file);
     mayLeaveOut_ = mayLeaveOut;
-    firstLeftOut_ = false;
     const uint64_t size = file_->size();
     // An empty file is one empty block, ending the stream.
     blockSize_ = BlockSizeFor(size);
@@ -40,6 +40,7 @@ void ParallelDeflate::start(std::shared_ptr<const ReadOnlyFile> file, bool mayLe
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = false;
+        first_ = FirstBlock::Undecided;
         inOrder_.clear();
     }
     // A file of one block is deflated here: handing it to a worker and
@@ -88,6 +89,9 @@ void ParallelDeflate::queueAhead()
                 slot->block->failed = true;
                 slot->block->thrown = CurrentExceptionText();
             }
+            // A first block that failed or threw leaves nothing out.
+            if (slot->block->inputOffset == 0)
+                decideFirst(false);
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 slot->done = true;
@@ -120,6 +124,7 @@ void ParallelDeflate::stop()
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
     }
+    firstDecided_.notify_all();
     tasks_.wait();
     std::lock_guard<std::mutex> lock(mutex_);
     inOrder_.clear();
@@ -127,26 +132,52 @@ void ParallelDeflate::stop()
 
 void ParallelDeflate::deflateBlock(const ReadOnlyFile& file, Block& block) const
 {
-    std::vector<unsigned char> input(block.inputSize);
-    block.readError = file.readAt(block.inputOffset, input.data(), input.size());
+    thread_local ScratchBytes scratch;
+    unsigned char* input = scratch.take(block.inputSize);
+    block.readError = file.readAt(block.inputOffset, input, block.inputSize);
     if (block.readError != 0) {
         block.failed = true;
         return;
     }
-    // The first block decides; the others follow only once it has (a
-    // block that ran before that is deflated in full, which is never wrong).
+    // The first block decides; the others confirm it with a sample of
+    // their own, or are deflated in full once it would shrink.
     const bool first = block.inputOffset == 0;
-    if (mayLeaveOut_ && (first || firstLeftOut_) && LooksIncompressible(input.data(), input.size())) {
+    bool leaveOut = false;
+    if (mayLeaveOut_ && first) {
+        leaveOut = LooksIncompressible(input, block.inputSize, SampleLook::Decide);
+        decideFirst(leaveOut);
+    } else if (mayLeaveOut_) {
+        leaveOut = firstLeftOut() && LooksIncompressible(input, block.inputSize, SampleLook::Confirm);
+    }
+    if (leaveOut) {
         block.leftOut = true;
-        block.storedSize = StoredBlocksSize(input.size());
-        if (first)
-            firstLeftOut_ = true;
+        block.storedSize = StoredBlocksSize(block.inputSize);
     } else {
-        block.failed = !DeflateBlock(input.data(), input.size(), level_, block.last, block.output);
+        block.failed = !DeflateBlock(input, block.inputSize, level_, block.last, block.output);
     }
     if (block.inputOffset == 0)
-        block.text = LooksLikeText(input.data(), input.size());
-    block.crc = static_cast<uint32_t>(libdeflate_crc32(0, input.data(), input.size()));
+        block.text = LooksLikeText(input, block.inputSize);
+    block.crc = static_cast<uint32_t>(libdeflate_crc32(0, input, block.inputSize));
+}
+
+void ParallelDeflate::decideFirst(bool leftOut) const
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (first_ != FirstBlock::Undecided)
+            return;
+        first_ = leftOut ? FirstBlock::LeftOut : FirstBlock::Deflated;
+    }
+    firstDecided_.notify_all();
+}
+
+// The first block's task was taken before this block's (the pool takes
+// tasks in the order they came), so the wait is for work under way.
+bool ParallelDeflate::firstLeftOut() const
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    firstDecided_.wait(lock, [this] { return first_ != FirstBlock::Undecided || stopping_; });
+    return first_ == FirstBlock::LeftOut;
 }
 
 } // namespace zarvo

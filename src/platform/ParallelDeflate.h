@@ -72,6 +72,8 @@ public:
 private:
     void queueAhead();
     void deflateBlock(const ReadOnlyFile& file, Block& block) const;
+    void decideFirst(bool leftOut) const;
+    bool firstLeftOut() const;
 
     WorkerPool& pool_;
     int level_;
@@ -82,16 +84,20 @@ private:
     uint64_t queued_ = 0;
     uint64_t taken_ = 0;
     bool mayLeaveOut_ = false;
-    mutable std::atomic<bool> firstLeftOut_{false}; // set by the first block's task
 
     struct Slot {
         std::shared_ptr<Block> block;
         bool done = false;
     };
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::condition_variable blockDone_;
     std::deque<std::shared_ptr<Slot>> inOrder_;
     bool stopping_ = false;
+    // The first block's task says whether it was left out; the others wait
+    // for that before they decide their own.
+    enum class FirstBlock { Undecided, LeftOut, Deflated };
+    mutable FirstBlock first_ = FirstBlock::Undecided;
+    mutable std::condition_variable firstDecided_;
     TaskGroup tasks_;
 };
 

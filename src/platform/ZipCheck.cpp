@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/ExceptionText.h"
+#include "platform/ScratchBytes.h"
 
 namespace zarvo {
 
@@ -145,15 +146,16 @@ void ZipCheck::restartEntry()
 void ZipCheck::checkOneStored(const Entry& entry, unsigned attempt, uint64_t zipOffset, uint64_t inputOffset,
                               size_t size, BlockResult& result)
 {
-    std::vector<unsigned char> stored(size);
-    if (!readFully(zipFd_, zipOffset, stored.data(), stored.size()))
+    thread_local ScratchBytes storedScratch, sourceScratch;
+    unsigned char* stored = storedScratch.take(size);
+    if (!readFully(zipFd_, zipOffset, stored, size))
         return faultOf(entry, attempt, "cannot be read back");
-    std::vector<unsigned char> source(size);
-    if (entry.source->readAt(inputOffset, source.data(), source.size()) != 0)
+    unsigned char* source = sourceScratch.take(size);
+    if (entry.source->readAt(inputOffset, source, size) != 0)
         return faultOf(entry, attempt, "cannot be checked: " + entry.sourceName + " cannot be read again");
-    if (stored != source)
+    if (std::memcmp(stored, source, size) != 0)
         return faultOf(entry, attempt, "does not hold a true copy of " + entry.sourceName);
-    result.crc = static_cast<uint32_t>(libdeflate_crc32(0, stored.data(), size));
+    result.crc = static_cast<uint32_t>(libdeflate_crc32(0, stored, size));
     result.size = size;
 }
 

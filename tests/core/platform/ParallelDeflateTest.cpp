@@ -5,6 +5,7 @@
 
 #include "SourceTree.h"
 #include "TempDir.h"
+#include "platform/DeflateBlock.h"
 #include "platform/TextFile.h"
 
 namespace zarvo {
@@ -99,6 +100,64 @@ TEST(ParallelDeflate, BlocksJoinIntoOneStreamOfTheWholeFile)
             }
         }
     }
+}
+
+// With mayLeaveOut, the first block decides for all that run beside it:
+// noise leaves every block out, also those taken while the first was
+// still being sampled; after a first block that shrinks none is left out;
+// after one that does not, a block that shrinks is deflated. A first block
+// that cannot be read holds no other block up.
+TEST(ParallelDeflate, TheFirstBlockDecidesWhichBlocksAreLeftOut)
+{
+    TempDir tmp;
+    WorkerPool pool(8);
+    constexpr size_t S = ParallelDeflate::kSmallBlockSize;
+    std::string text;
+    while (text.size() < 4 * S)
+        text += "line " + std::to_string(text.size() % 977) + " of the demo release\r\n";
+    const std::string noise = noiseBytes(40 * S, 3);
+    // A character a block: x left out, t deflated to far less, s stored
+    // blocks (deflated in full, and no smaller).
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string blocks;
+    } cases[] = {
+        {"noise", noise, std::string(40, 'x')},
+        {"text, then noise", text.substr(0, S) + noise.substr(0, 3 * S), "tsss"},
+        {"noise, then text", noise.substr(0, S) + text.substr(0, 2 * S) + noise.substr(0, S), "xttx"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto file = tmp.file("f.bin", c.bytes);
+        ParallelDeflate deflate(pool, 6);
+        deflate.start(std::make_shared<const ReadOnlyFile>(file), true);
+        std::string blocks;
+        while (!deflate.allTaken())
+            if (const auto block = deflate.next(milliseconds(1000))) {
+                ASSERT_FALSE(block->failed);
+                if (block->leftOut) {
+                    EXPECT_TRUE(block->output.empty());
+                    EXPECT_EQ(block->deflatedSize(), StoredBlocksSize(block->inputSize));
+                }
+                blocks += block->leftOut                                 ? 'x'
+                          : block->output.size() < block->inputSize / 4 ? 't'
+                          : block->output.size() >= block->inputSize    ? 's'
+                                                                         : '?';
+            }
+        EXPECT_EQ(blocks, c.blocks);
+    }
+
+    const auto file = tmp.file("f.bin", noise);
+    auto opened = std::make_shared<const ReadOnlyFile>(file);
+    std::filesystem::resize_file(file, 10);
+    ParallelDeflate deflate(pool, 6);
+    deflate.start(opened, true);
+    size_t failed = 0;
+    while (!deflate.allTaken())
+        if (const auto block = deflate.next(milliseconds(1000)))
+            failed += block->failed ? 1 : 0;
+    EXPECT_EQ(failed, 40u);
 }
 
 TEST(ParallelDeflate, AFileThatGotShorterFailsItsBlock)
