@@ -258,7 +258,7 @@ private:
         named_ = task->get_future();
         try {
             namers_.emplace_back([task] { (*task)(); });
-        } catch (const std::system_error&) {
+        } catch (...) {
             (*task)(); // no thread to be had: named here
         }
     }

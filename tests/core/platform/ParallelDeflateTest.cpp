@@ -140,10 +140,10 @@ TEST(ParallelDeflate, TheFirstBlockDecidesWhichBlocksAreLeftOut)
                     EXPECT_TRUE(block->output.empty());
                     EXPECT_EQ(block->deflatedSize(), StoredBlocksSize(block->inputSize));
                 }
-                blocks += block->leftOut                                 ? 'x'
+                blocks += block->leftOut                                ? 'x'
                           : block->output.size() < block->inputSize / 4 ? 't'
                           : block->output.size() >= block->inputSize    ? 's'
-                                                                         : '?';
+                                                                        : '?';
             }
         EXPECT_EQ(blocks, c.blocks);
     }
