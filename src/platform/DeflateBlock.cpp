@@ -140,10 +140,11 @@ bool LooksIncompressible(const unsigned char* data, size_t size, SampleLook look
     return true;
 }
 
-bool DeflateBlock(const unsigned char* data, size_t size, int level, bool last, std::vector<unsigned char>& out)
+bool DeflateBlock(const unsigned char* data, size_t size, int level, bool last, std::vector<unsigned char>& out,
+                  bool sampledToShrink)
 {
     out.clear();
-    if (LooksIncompressible(data, size)) {
+    if (!sampledToShrink && LooksIncompressible(data, size)) {
         appendStored(data, size, last, out);
         return true;
     }

@@ -13,8 +13,11 @@
 
 namespace zarvo {
 
-// False only when deflate failed (no memory for a compressor).
-bool DeflateBlock(const unsigned char* data, size_t size, int level, bool last, std::vector<unsigned char>& out);
+// False only when deflate failed (no memory for a compressor). With
+// sampledToShrink the caller's samples (LooksIncompressible, to decide) have
+// said the block shrinks already, and are not taken again.
+bool DeflateBlock(const unsigned char* data, size_t size, int level, bool last, std::vector<unsigned char>& out,
+                  bool sampledToShrink = false);
 
 // The size of the data written as stored deflate blocks, as DeflateBlock
 // writes a block whose samples do not shrink.

@@ -143,8 +143,10 @@ void ParallelDeflate::deflateBlock(const ReadOnlyFile& file, Block& block) const
     // their own, or are deflated in full once it would shrink.
     const bool first = block.inputOffset == 0;
     bool leaveOut = false;
+    bool sampledToShrink = false;
     if (mayLeaveOut_ && first) {
         leaveOut = LooksIncompressible(input, block.inputSize, SampleLook::Decide);
+        sampledToShrink = !leaveOut;
         decideFirst(leaveOut);
     } else if (mayLeaveOut_) {
         leaveOut = firstLeftOut() && LooksIncompressible(input, block.inputSize, SampleLook::Confirm);
@@ -153,7 +155,7 @@ void ParallelDeflate::deflateBlock(const ReadOnlyFile& file, Block& block) const
         block.leftOut = true;
         block.storedSize = StoredBlocksSize(block.inputSize);
     } else {
-        block.failed = !DeflateBlock(input, block.inputSize, level_, block.last, block.output);
+        block.failed = !DeflateBlock(input, block.inputSize, level_, block.last, block.output, sampledToShrink);
     }
     if (block.inputOffset == 0)
         block.text = LooksLikeText(input, block.inputSize);
