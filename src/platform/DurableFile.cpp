@@ -115,6 +115,22 @@ int WriteAllAt(int fd, uint64_t offset, const void* data, size_t size)
     return 0;
 }
 
+bool ReadAllAt(int fd, uint64_t offset, void* out, size_t size)
+{
+    auto* p = static_cast<unsigned char*>(out);
+    while (size > 0) {
+        const ssize_t n = ::pread(fd, p, size, static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        offset += static_cast<uint64_t>(n);
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
 int SyncFolder(const fs::path& folder)
 {
     const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -19,6 +19,9 @@ mode_t NewFileMode();
 int WriteAll(int fd, const char* data, size_t size);
 // The same at an offset, as pwrite writes.
 int WriteAllAt(int fd, uint64_t offset, const void* data, size_t size);
+// Reads exactly `size` bytes at an offset, going on after a signal; false
+// on an error or an end before them.
+bool ReadAllAt(int fd, uint64_t offset, void* out, size_t size);
 
 // Brings the folder's entries (a rename into it, a new file) to the disk.
 // 0 or the errno; a file system that cannot sync a folder counts as done.

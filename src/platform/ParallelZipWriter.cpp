@@ -18,6 +18,7 @@
 #include "platform/ExceptionText.h"
 #include "platform/ParallelDeflate.h"
 #include "platform/ReadOnlyFile.h"
+#include "platform/RepeatedEntries.h"
 #include "platform/UnfinishedZip.h"
 #include "platform/ZipCheck.h"
 #include "platform/ZipEntryNames.h"
@@ -133,7 +134,7 @@ public:
     OneZipWrite(const ZipRequest& request, const ZipEvents& events, WorkerPool& pool, int level,
                 const std::atomic<bool>& abortRequested, const std::function<void(uint64_t)>& observer,
                 const ParallelZipWriter::FileOpener& opener, std::deque<ParallelZipWriter::StartedAhead>& ahead,
-                std::chrono::steady_clock::time_point& lastPump)
+                RepeatedEntries& repeats, std::chrono::steady_clock::time_point& lastPump)
         : request_(request)
         , events_(events)
         , pool_(pool)
@@ -142,6 +143,7 @@ public:
         , pump_(events_, abortRequested, lastPump)
         , opener_(opener)
         , ahead_(ahead)
+        , repeats_(repeats)
     {
     }
 
@@ -216,6 +218,7 @@ public:
         out_.startWriteback();
         if (auto r = checked(); !r.written())
             return r;
+        rememberRepeated();
         if (!pump_.stillWanted())
             return aborted();
         if (request_.nameLater)
@@ -291,6 +294,12 @@ private:
             return r;
         if (events_.adding)
             events_.adding(item.path);
+        std::optional<FileIdentity> identity;
+        if (item.sameInEveryZip) {
+            if (const RepeatedEntries::Entry* again = repeats_.find(item, level_))
+                return addAgain(*again);
+            identity = IdentityOf(item.path); // before its first read
+        }
         std::shared_ptr<const ReadOnlyFile> source;
         std::unique_ptr<ParallelDeflate> deflate;
         takeStartedAhead(item.path, source, deflate);
@@ -338,8 +347,42 @@ private:
             return itemFailure(item, systemText(e));
         check_->expectBytes(r.localHeaderOffset, header);
         check_->endEntry(r.crc, r.size);
+        if (identity && r.size <= RepeatedEntries::kMostBytes && r.compressedSize <= RepeatedEntries::kMostBytes)
+            toRemember_.push_back({item, *identity, records_.size()});
         records_.push_back(std::move(r));
         return {};
+    }
+
+    // An entry made for an earlier zip, of a file that has not changed
+    // since: its bytes as they were, read back like the zip's own headers.
+    ZipWriteResult addAgain(const RepeatedEntries::Entry& again)
+    {
+        pump_.beginItem(again.record.size);
+        if (!pump_.progress(0))
+            return aborted();
+        ZipEntryRecord r = again.record;
+        r.localHeaderOffset = out_.size();
+        if (const int e = out_.append(again.bytes.data(), again.bytes.size()))
+            return zipFailure(e);
+        check_->expectBytes(r.localHeaderOffset, again.bytes);
+        records_.push_back(std::move(r));
+        if (!pump_.progress(again.record.size))
+            return aborted();
+        return {};
+    }
+
+    // The entries of files that go into every zip, once this zip has
+    // checked out against them.
+    void rememberRepeated()
+    {
+        for (const Remembered& m : toRemember_) {
+            const ZipEntryRecord& r = records_[m.record];
+            std::string bytes(LocalHeader(r).size() + r.compressedSize, '\0');
+            if (!ReadAllAt(out_.fd(), r.localHeaderOffset, bytes.data(), bytes.size()))
+                continue;
+            repeats_.remember(m.item, level_, m.file, {r, std::move(bytes)});
+        }
+        toRemember_.clear();
     }
 
     // The entry's data from its deflated blocks. A file of one block whose
@@ -525,8 +568,15 @@ private:
     const ParallelZipWriter::FileOpener& opener_;
     std::deque<ParallelZipWriter::StartedAhead>& ahead_;
     std::vector<ZipEntryRecord> records_;
-    bool copying_ = false;            // a stored entry's copy was handed to the workers since the last wait
-    std::unique_ptr<ZipCheck> check_; // after out_: its checks end before the file closes
+    RepeatedEntries& repeats_;
+    struct Remembered {
+        ZipItem item;
+        FileIdentity file;
+        size_t record = 0; // in records_
+    };
+    std::vector<Remembered> toRemember_; // once the zip checks out
+    bool copying_ = false;               // a stored entry's copy was handed to the workers since the last wait
+    std::unique_ptr<ZipCheck> check_;    // after out_: its checks end before the file closes
 };
 
 ParallelZipWriter::ParallelZipWriter() = default;
@@ -571,7 +621,7 @@ ZipWriteResult ParallelZipWriter::busy(const ZipRequest& request, const std::fun
 std::unique_ptr<OneZipWrite> ParallelZipWriter::newWrite(const ZipRequest& request, const ZipEvents& events)
 {
     return std::make_unique<OneZipWrite>(request, events, pool(), level_, abortRequested_, observer_, opener_, ahead_,
-                                         lastPump_);
+                                         repeats_, lastPump_);
 }
 
 ZipWriteResult ParallelZipWriter::write(const ZipRequest& request, const ZipEvents& events)
@@ -707,6 +757,7 @@ void ParallelZipWriter::removeUnfinished(const std::string& folder,
                                          const std::function<bool(const std::string& zipName)>& isOurs)
 {
     ahead_.clear();
+    repeats_.clear(); // a new release's files
     // The files of zips still being written, by device and inode: a
     // thousand floppies' zips begun are one lookup each, not a comparison
     // with every other.

@@ -18,6 +18,7 @@
 
 #include "platform/ParallelDeflate.h"
 #include "platform/ReadOnlyFile.h"
+#include "platform/RepeatedEntries.h"
 #include "platform/UnfinishedZip.h"
 #include "platform/WorkerPool.h"
 #include "platform/ZipWriter.h"
@@ -83,7 +84,8 @@ private:
     std::chrono::steady_clock::time_point lastPump_{}; // the window's events, for every zip
     FileOpener opener_;
     std::unique_ptr<WorkerPool> pool_;
-    std::deque<StartedAhead> ahead_;                         // after pool_: its tasks end first
+    std::deque<StartedAhead> ahead_; // after pool_: its tasks end first
+    RepeatedEntries repeats_;
     std::map<BegunZip, std::unique_ptr<OneZipWrite>> begun_; // after pool_ too
     std::vector<std::unique_ptr<OneZipWrite>> waiting_;      // in the order written
     BegunZip lastBegun_ = 0;

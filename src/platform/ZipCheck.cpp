@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/DurableFile.h"
 #include "platform/ExceptionText.h"
 #include "platform/ScratchBytes.h"
 
@@ -21,22 +22,6 @@ namespace {
 constexpr uint64_t kCheckedPiece = 256 * 1024;
 // Blocks of at most this many bytes are checked on the writer's thread.
 constexpr size_t kCheckedHere = 64 * 1024;
-
-bool readFully(int fd, uint64_t offset, void* out, size_t len)
-{
-    auto* dest = static_cast<unsigned char*>(out);
-    while (len > 0) {
-        const ssize_t n = ::pread(fd, dest, len, static_cast<off_t>(offset));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        dest += n;
-        offset += static_cast<uint64_t>(n);
-        len -= static_cast<size_t>(n);
-    }
-    return true;
-}
 
 // Raw inflate of one block (with zlib, which also takes a stream that does
 // not end in a final block). The output must be
@@ -115,7 +100,7 @@ void ZipCheck::checkOne(const Entry& entry, unsigned attempt, uint64_t zipOffset
                         uint64_t inputOffset, size_t inputSize, bool last, BlockResult& result)
 {
     std::vector<unsigned char> deflated(compressedSize);
-    if (!readFully(zipFd_, zipOffset, deflated.data(), deflated.size()))
+    if (!ReadAllAt(zipFd_, zipOffset, deflated.data(), deflated.size()))
         return faultOf(entry, attempt, "cannot be read back");
     std::vector<unsigned char> source(inputSize);
     if (entry.source->readAt(inputOffset, source.data(), source.size()) != 0)
@@ -148,7 +133,7 @@ void ZipCheck::checkOneStored(const Entry& entry, unsigned attempt, uint64_t zip
 {
     thread_local ScratchBytes storedScratch, sourceScratch;
     unsigned char* stored = storedScratch.take(size);
-    if (!readFully(zipFd_, zipOffset, stored, size))
+    if (!ReadAllAt(zipFd_, zipOffset, stored, size))
         return faultOf(entry, attempt, "cannot be read back");
     unsigned char* source = sourceScratch.take(size);
     if (entry.source->readAt(inputOffset, source, size) != 0)
@@ -229,7 +214,7 @@ std::string ZipCheck::finish()
     }
     for (const auto& [offset, bytes] : expected_) {
         std::string read(bytes.size(), '\0');
-        if (!readFully(zipFd_, offset, read.data(), read.size()))
+        if (!ReadAllAt(zipFd_, offset, read.data(), read.size()))
             return "cannot be read back";
         if (read != bytes)
             return "does not read back as written";

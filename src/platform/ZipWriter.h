@@ -28,6 +28,10 @@ struct ZipItem {
     // was changed keeps the time it was made.
     std::string madeFrom;
     bool changedCopy = false;
+    // The file goes, unchanged, into every zip of the release (the nfo, an
+    // extra, a diz without numbers): while it is still the file it was,
+    // the writer may write the entry it made of it for an earlier zip again.
+    bool sameInEveryZip = false;
 };
 
 struct ZipRequest {

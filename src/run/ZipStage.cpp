@@ -105,7 +105,10 @@ public:
         addWorkingCopy(extras_, run_.places.workingNfo(run_.state.run.nfoFileName),
                        run_.job.resolved(run_.job.nfoPath()));
         if (!run_.job.extraPath().empty())
-            return addExtra(run_.job, extras_);
+            if (auto failed = addExtra(run_.job, extras_))
+                return failed;
+        for (ZipItem& item : extras_)
+            item.sameInEveryZip = true;
         return std::nullopt;
     }
 
@@ -131,6 +134,8 @@ private:
             return runFailure("cannot write the working diz from " + run_.job.resolved(run_.job.dizPath()));
         diz_.clear();
         addWorkingCopy(diz_, run_.places.workingDiz(), run_.job.resolved(run_.job.dizPath()));
+        // A numbered diz is written again over the same file for each zip.
+        diz_.front().sameInEveryZip = !run_.job.dizAutoNumber();
         return std::nullopt;
     }
 
