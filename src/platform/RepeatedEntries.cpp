@@ -15,8 +15,8 @@ bool sameTime(const timespec& a, const timespec& b)
 
 bool FileIdentity::operator==(const FileIdentity& other) const
 {
-    return device == other.device && inode == other.inode && size == other.size &&
-           sameTime(modified, other.modified) && sameTime(changed, other.changed);
+    return device == other.device && inode == other.inode && size == other.size && sameTime(modified, other.modified) &&
+           sameTime(changed, other.changed);
 }
 
 std::optional<FileIdentity> IdentityOf(const std::string& path)
