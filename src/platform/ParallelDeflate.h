@@ -5,7 +5,6 @@
 // boundary and is not final, so the outputs join into one stream. The
 // caller takes the blocks in order; only a few are in memory at a time.
 
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>

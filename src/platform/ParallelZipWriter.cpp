@@ -347,7 +347,8 @@ private:
             return itemFailure(item, systemText(e));
         check_->expectBytes(r.localHeaderOffset, header);
         check_->endEntry(r.crc, r.size);
-        if (identity && r.size <= RepeatedEntries::kMostBytes && r.compressedSize <= RepeatedEntries::kMostBytes)
+        // Stored when deflate would not shrink it: never more than its size.
+        if (identity && r.size <= RepeatedEntries::kMostBytes)
             toRemember_.push_back({item, *identity, records_.size()});
         records_.push_back(std::move(r));
         return {};
@@ -626,7 +627,6 @@ std::unique_ptr<OneZipWrite> ParallelZipWriter::newWrite(const ZipRequest& reque
 
 ZipWriteResult ParallelZipWriter::write(const ZipRequest& request, const ZipEvents& events)
 {
-
     auto zip = newWrite(request, events);
     ZipWriteResult result = busy(request, [&] { return zip->run(); });
     keepWhenWaiting(result, request, std::move(zip));
@@ -644,7 +644,6 @@ void ParallelZipWriter::keepWhenWaiting(const ZipWriteResult& result, const ZipR
 
 ZipBeginResult ParallelZipWriter::begin(const ZipRequest& request, const ZipEvents& events)
 {
-
     std::unique_ptr<OneZipWrite> zip;
     ZipBeginResult begun;
     begun.result = busy(request, [&] {
