@@ -21,6 +21,10 @@ NameFault ArchiveNameFault(const std::string& name)
     for (const char c : name)
         if (c == '/' || isControl(c))
             return NameFault::Path;
+    // Every volume's name is an entry name in its zip, where unzip programs
+    // read a backslash as a folder separator.
+    if (name.find('\\') != std::string::npos)
+        return NameFault::Backslash;
     return NameFault::None;
 }
 

@@ -9,10 +9,11 @@ namespace zarvo {
 enum class NameFault {
     None,
     Space,
-    Path, // "/", "." or "..", a NUL or another control character
+    Path,      // "/", "." or "..", a NUL or another control character
+    Backslash, // a folder separator in the zips and for ACE
 };
 
-// A space is told first, as before the other rules.
+// A space is told first, as before the other rules; a backslash last.
 NameFault ArchiveNameFault(const std::string& name);
 
 } // namespace zarvo

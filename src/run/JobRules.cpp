@@ -59,6 +59,10 @@ std::optional<RuleBreach> ArchiveNameBroken(const PackagingJob& job)
     case NameFault::Path:
         return RuleBreach{Page::Zip, Focus::ArchiveName, "the archive name is not a plain file name",
                           errorMessage(kPathsInName, Icon::Exclamation)};
+    case NameFault::Backslash:
+        return RuleBreach{Page::Zip, Focus::ArchiveName,
+                          "the archive name holds a backslash, which unzip programs take as a folder separator",
+                          errorMessage(kBackslashInName, Icon::Exclamation)};
     }
     return std::nullopt;
 }

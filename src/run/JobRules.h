@@ -17,6 +17,7 @@ namespace zarvo {
 
 inline const char* const kSpacesInName = "Spaces aren't allowed in filename";
 inline const char* const kPathsInName = "Paths aren't allowed in filename";
+inline const char* const kBackslashInName = "Backslashes aren't allowed in filename";
 
 // A broken rule: the page (and box) of the value, the one line saying why,
 // and the message box an attended check shows, if the rule has one.
@@ -36,7 +37,8 @@ std::optional<RuleBreach> ZipFolderMissing(const PackagingJob& job);
 // Numbering on needs both the column and the line box.
 std::optional<RuleBreach> DizNumberingBoxEmpty(const PackagingJob& job);
 
-// Given, with no space, and one plain file name (ArchiveNameFault).
+// Given, with no space, and one plain file name without a backslash
+// (ArchiveNameFault).
 std::optional<RuleBreach> ArchiveNameBroken(const PackagingJob& job);
 
 // A skip entry of the job holds no line break and, taken from the job's

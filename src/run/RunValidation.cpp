@@ -215,16 +215,31 @@ struct NameClash {
     std::string taken; // "a volume of the set"
 };
 
-std::optional<NameClash> firstNameClash(const PackagingJob& job, const JobState& state, const ProgramPlaces& places)
+// The files of a zip besides its volume, each with its name in the zip
+// and in words; the diz first: its name in the zips is fixed, whatever the
+// file's.
+struct ZipItems {
+    std::vector<std::string> names;     // "demo.nfo"
+    std::vector<std::string> described; // "the nfo /home/u/demo.nfo"
+};
+
+ZipItems zipItemsOf(const PackagingJob& job, const JobState& state, const ProgramPlaces& places)
 {
     const ExtraFiles extra = job.extraPath().empty() ? ExtraFiles{} : ListExtraFiles(job);
-    // The diz first: its name in the zips is fixed, whatever the file's.
-    std::vector<std::string> names{places.workingDiz().filename().string(), NfoFileName(job, state)};
-    std::vector<std::string> described{"the file_id.diz", "the nfo " + job.resolved(job.nfoPath())};
+    ZipItems items{{places.workingDiz().filename().string(), NfoFileName(job, state)},
+                   {"the file_id.diz", "the nfo " + job.resolved(job.nfoPath())}};
     for (const auto& file : extra.files) {
-        names.push_back(file.filename().string());
-        described.push_back("the extra file " + file.string());
+        items.names.push_back(file.filename().string());
+        items.described.push_back("the extra file " + file.string());
     }
+    return items;
+}
+
+std::optional<NameClash> firstNameClash(const PackagingJob& job, const JobState& state, const ProgramPlaces& places)
+{
+    const ZipItems items = zipItemsOf(job, state, places);
+    const auto& names = items.names;
+    const auto& described = items.described;
     for (size_t i = 1; i < names.size(); ++i)
         if (IsVolumeName(names[i], job.archiveName(), job.archiver()))
             return NameClash{described[i], "a volume of the set"};
@@ -244,6 +259,23 @@ std::optional<RunValidation> checkItemNames(const PackagingJob& job, const JobSt
     const std::string why = clash->file + " has the name of " + clash->taken;
     return missing(state, Page::Nfo, Focus::None, why,
                    errorMessage("T" + why.substr(1) + "\n" + kItemNamesShared, Icon::Stop));
+}
+
+// Unzip programs (bsdtar, unar, yauzl) take a backslash in an entry's name
+// for a folder separator: the nfo or extra would be unpacked into a folder.
+std::optional<RunValidation> checkItemNamesHoldNoBackslash(const PackagingJob& job, const JobState& state,
+                                                           const ProgramPlaces& places)
+{
+    const ZipItems items = zipItemsOf(job, state, places);
+    for (size_t i = 1; i < items.names.size(); ++i) {
+        if (items.names[i].find('\\') == std::string::npos)
+            continue;
+        const std::string why =
+            items.described[i] + " holds a backslash in its name, which unzip programs take as a folder separator";
+        return missing(state, Page::Nfo, Focus::None, why,
+                       errorMessage("T" + why.substr(1) + "\n" + kBackslashInZipItem, Icon::Stop));
+    }
+    return std::nullopt;
 }
 
 // Check 9: attended runs that make zips ask before writing into zips of
@@ -344,6 +376,8 @@ RunValidation CheckRun(const PackagingJob& job, JobState& state, const ProgramPl
         if (auto stop = checkReleaseFiles(job, state))
             return *stop;
         if (auto stop = checkItemNames(job, state, places))
+            return *stop;
+        if (auto stop = checkItemNamesHoldNoBackslash(job, state, places))
             return *stop;
     }
     if (auto stop = checkLeftOutLinks(job, state))

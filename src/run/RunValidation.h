@@ -7,7 +7,8 @@
 // that is not the zip folder, no zip name of its held there by another
 // user, with the zip comment on a comment file every zip can carry, its
 // diz, nfo and extra in place, and an nfo and extra files whose names no
-// other file of a zip has (a volume's, the diz's); every run needs an
+// other file of a zip has (a volume's, the diz's) and that hold no
+// backslash; every run needs an
 // archiver that can be started, and every link that the measurement
 // leaves out a name the archiver's list can hold.
 
@@ -32,6 +33,7 @@ inline const char* const kTooManyVolumes =
 inline const char* const kLimitTitle = "Zarvo error";
 // After the file and the name it shares.
 inline const char* const kItemNamesShared = "Each file in a zip needs a name of its own";
+inline const char* const kBackslashInZipItem = "A name in a zip can't hold a backslash";
 // Followed by the system's reason in brackets.
 inline const char* const kZipFolderUnwritable = "Zip directory can't be written";
 // Followed by the zip's name.

@@ -122,6 +122,15 @@ const Row kRows[] = {
          j.setArchiveName("de\nmo");
      },
      R::Stopped, Page::Zip, Focus::ArchiveName, kPathsInName},
+    {"a backslash in the name", [](PackagingJob& j, auto&, auto&) { j.setArchiveName("de\\mo"); }, R::Stopped,
+     Page::Zip, Focus::ArchiveName, kBackslashInName},
+    {"a backslash in the name of ace volumes without zips",
+     [](PackagingJob& j, auto&, auto&) {
+         j.setWrapInZips(false);
+         j.setArchiver(Archiver::Ace);
+         j.setArchiveName("..\\up");
+     },
+     R::Stopped, Page::Zip, Focus::ArchiveName, kBackslashInName},
     {"two dots inside the name", [](PackagingJob& j, auto&, auto&) { j.setArchiveName("de..v2"); }, R::Passed,
      Page::None, Focus::None, ""},
     {"numbering line beyond the diz",
@@ -276,6 +285,8 @@ TEST_F(RunValidationTest, ARuleBrokenGivesTheSameReasonOnLoadAndBeforeARun)
         {[](PackagingJob& j) { j.setArchiveName(""); }, "the job has no archive name"},
         {[](PackagingJob& j) { j.setArchiveName("de mo"); }, "the archive name holds a space"},
         {[](PackagingJob& j) { j.setArchiveName("de/mo"); }, "the archive name is not a plain file name"},
+        {[](PackagingJob& j) { j.setArchiveName("de\\mo"); },
+         "the archive name holds a backslash, which unzip programs take as a folder separator"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reason);
@@ -388,6 +399,67 @@ TEST_F(RunValidationTest, AFileOfAZipsOtherNameIsRefusedNamingIt)
             } else {
                 EXPECT_TRUE(v.outcome.endProgram);
                 EXPECT_EQ(v.outcome.reason, v.reason);
+            }
+        }
+    }
+}
+
+// Unzip programs take a backslash in an entry's name for a folder
+// separator; only the names the files have in the zips count.
+TEST_F(RunValidationTest, AFileOfAZipWithABackslashInItsNameIsRefusedNamingIt)
+{
+    const struct {
+        const char* what;
+        std::function<std::string(PackagingJob&, const TempDir&)> setup; // gives the file refused, "" to pass
+    } cases[] = {
+        {"an nfo",
+         [](PackagingJob& j, const TempDir& d) {
+             j.setNfoPath(d.file("user/..\\demo.nfo", "nfo").string());
+             return "the nfo " + j.nfoPath();
+         }},
+        {"an extra file",
+         [](PackagingJob& j, const TempDir& d) {
+             j.setExtraKind(ExtraKind::File);
+             j.setExtraPath(d.file("user/extra\\read.me", "x").string());
+             return "the extra file " + j.extraPath();
+         }},
+        {"a file of the extra folder",
+         [](PackagingJob& j, const TempDir& d) {
+             d.file("user/extras/a.txt", "a");
+             d.file("user/extras/b\\c.txt", "b");
+             j.setExtraPath((d.path() / "user/extras").string());
+             return "the extra file " + (d.path() / "user/extras/b\\c.txt").string();
+         }},
+        {"folders of the nfo and the extra",
+         [](PackagingJob& j, const TempDir& d) {
+             j.setNfoPath(d.file("us\\er/demo.nfo", "nfo").string());
+             d.file("ex\\tras/a.txt", "a");
+             j.setExtraPath((d.path() / "ex\\tras").string());
+             return std::string();
+         }},
+    };
+    for (const auto& c : cases) {
+        for (LaunchMode mode : {LaunchMode::Interactive, LaunchMode::Unattended}) {
+            SCOPED_TRACE(std::string(c.what) + (mode == LaunchMode::Interactive ? " attended" : " unattended"));
+            ValidationFixture fresh;
+            fresh.state.session.launchMode = mode;
+            const std::string refused = c.setup(fresh.job, fresh.dir);
+            const RunValidation v = fresh.validate();
+            if (refused.empty()) {
+                EXPECT_EQ(v.result, R::Passed) << v.reason;
+                continue;
+            }
+            const std::string why = refused + " holds a backslash in its name, which unzip programs take as a folder separator";
+            EXPECT_EQ(v.result, R::Stopped);
+            EXPECT_EQ(v.reason, why);
+            if (mode == LaunchMode::Interactive) {
+                EXPECT_EQ(v.outcome.page, Page::Nfo);
+                ASSERT_TRUE(v.outcome.message);
+                EXPECT_EQ(v.outcome.message->text, "T" + why.substr(1) + "\n" + kBackslashInZipItem);
+                EXPECT_FALSE(v.outcome.endProgram);
+            } else {
+                EXPECT_TRUE(v.outcome.endProgram);
+                EXPECT_EQ(v.outcome.reason, why);
             }
         }
     }
