@@ -187,14 +187,20 @@ std::optional<std::filesystem::path> PosixProcessRunner::findProgram(const std::
 ExecResult PosixProcessRunner::execCmd(const std::string& cmdline, const ExecOptions& options)
 {
     ExecResult result;
+    // Each failure to start keeps its own reason: only a program that is
+    // not there is "not found".
+    const auto notStarted = [&result](int error) {
+        result.startError = error;
+        return result;
+    };
     std::vector<std::string> words = splitCommandLine(cmdline);
     if (words.empty())
-        return result;
+        return notStarted(ENOENT);
     result.program = words.front();
 
     const auto program = findProgram(words.front());
     if (!program)
-        return result;
+        return notStarted(ENOENT);
 
     std::vector<char*> argv;
     argv.reserve(words.size() + 1);
@@ -203,25 +209,31 @@ ExecResult PosixProcessRunner::execCmd(const std::string& cmdline, const ExecOpt
     argv.push_back(nullptr);
 
     Descriptor in(openNull(O_RDONLY));
+    if (in.get() < 0)
+        return notStarted(errno);
     Descriptor out(openOutput(options.outputFile));
+    if (out.get() < 0)
+        return notStarted(errno);
     Descriptor err(openOutput(options.errorFile));
+    if (err.get() < 0)
+        return notStarted(errno);
     int report[2];
-    if (in.get() < 0 || out.get() < 0 || err.get() < 0 || ::pipe2(report, O_CLOEXEC) != 0)
-        return result;
+    if (::pipe2(report, O_CLOEXEC) != 0)
+        return notStarted(errno);
     Descriptor reportRead(report[0]);
     Descriptor reportWrite(report[1]);
 
     const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid < 0)
-        return result;
+        return notStarted(errno);
     if (pid == 0)
         becomeProgram(program->c_str(), argv.data(), parent, in.get(), out.get(), err.get(), reportWrite.get());
     reportWrite.reset();
     ::setpgid(pid, pid); // also here, so that a stop never misses the group
-    if (execFailure(reportRead.get())) {
+    if (const auto execError = execFailure(reportRead.get())) {
         waitBlocking(pid);
-        return result;
+        return notStarted(*execError);
     }
     result.started = true;
 

@@ -13,6 +13,9 @@ struct ExecResult {
     int exitCode = -1;    // the program's status when it ran (128 + n: ended by signal n)
     std::string program;  // the first word of the command line
     bool stopped = false; // it was stopped because stopRequested said so
+    // Why it could not be started: the system's error number, ENOENT when
+    // the program was not found (a full descriptor table is EMFILE).
+    int startError = 0;
 };
 
 // How a program is run and watched. Its standard input is empty; its

@@ -1,5 +1,6 @@
 #include "run/ArchiverOutcome.h"
 
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <set>
@@ -65,6 +66,13 @@ std::string ArchiverFailureReason(const std::string& program, int exitStatus, co
     if (!lastErrorLine.empty())
         reason += ": " + lastErrorLine;
     return reason;
+}
+
+std::string ArchiverStartFailureReason(const std::string& program, int startError)
+{
+    if (startError == ENOENT)
+        return program + " was not found";
+    return program + " could not be started: " + std::strerror(startError);
 }
 
 bool OnlyTheseLinksUnopened(const std::string& errorOutput, const std::vector<std::string>& links)

@@ -20,6 +20,11 @@ std::string LastErrorLine(const std::string& errorOutput, const std::string& pro
 // without the colon part when there is no error line.
 std::string ArchiverFailureReason(const std::string& program, int exitStatus, const std::string& lastErrorLine);
 
+// Why the archiver did not start: "rar was not found" when it is not there
+// (startError ENOENT), else the system's own reason, as "rar could not be
+// started: Too many open files".
+std::string ArchiverStartFailureReason(const std::string& program, int startError);
+
 // rar's status when it could not open a file.
 inline constexpr int kRarOpenError = 6;
 

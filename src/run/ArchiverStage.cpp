@@ -1,6 +1,7 @@
 #include "run/ArchiverStage.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 
 #include "run/ArchiverCommand.h"
@@ -194,9 +195,9 @@ ArchiverStageResult RunArchiverStage(const PackagingJob& job, JobState& state, c
     }
     if (volumes->empty()) {
         result.end = ArchiverStageEnd::Aborted;
-        result.reason =
-            result.exec.started ? program + " left no volume in " + work.path.string() : program + " was not found";
-        if (!result.exec.started)
+        result.reason = result.exec.started ? program + " left no volume in " + work.path.string()
+                                            : ArchiverStartFailureReason(program, result.exec.startError);
+        if (!result.exec.started && result.exec.startError == ENOENT)
             result.hint = MissingArchiverHint(job.archiver(), isUnattended(state.session.launchMode));
         return result;
     }

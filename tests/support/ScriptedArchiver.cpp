@@ -12,7 +12,7 @@ ExecResult ScriptedArchiver::execCmd(const std::string& cmdline, const ExecOptio
     options = runOptions;
     const std::string program = splitCommandLine(cmdline).at(0);
     if (!started)
-        return ExecResult{false, -1, program};
+        return ExecResult{false, -1, program, false, startError};
     if (whileRunning)
         whileRunning();
     if (action)

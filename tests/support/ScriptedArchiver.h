@@ -5,6 +5,7 @@
 // archiver as started or missing, ended with its status and error output,
 // or stopped when the run asked for it.
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -26,6 +27,7 @@ public:
     std::function<void(const std::string&)> action;
     bool found = true;   // what the run's checks are told
     bool started = true; // false: gone by the time it is started
+    int startError = ENOENT; // why, when not started
     int exitCode = 0;
     std::string errorOutput; // written to the error file
     std::vector<std::string> lines;

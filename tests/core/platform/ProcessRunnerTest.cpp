@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "TempDir.h"
@@ -124,6 +127,61 @@ TEST_F(PosixProcessRunnerTest, MissingProgramReturnsAtOnceNotStarted)
     EXPECT_EQ(r.program, "no-such-archiver-here");
     EXPECT_FALSE(runner.execCmd("", {}).started);
     EXPECT_FALSE(runner.execCmd("   ", {}).started);
+}
+
+// No descriptor can be opened until it is destroyed: the limit is put at
+// the lowest free one.
+class NoFreeDescriptors {
+public:
+    NoFreeDescriptors()
+    {
+        ::getrlimit(RLIMIT_NOFILE, &saved_);
+        const int lowestFree = ::dup(STDIN_FILENO);
+        ::close(lowestFree);
+        struct rlimit lowered = saved_;
+        lowered.rlim_cur = static_cast<rlim_t>(lowestFree);
+        ::setrlimit(RLIMIT_NOFILE, &lowered);
+    }
+    ~NoFreeDescriptors() { ::setrlimit(RLIMIT_NOFILE, &saved_); }
+    NoFreeDescriptors(const NoFreeDescriptors&) = delete;
+    NoFreeDescriptors& operator=(const NoFreeDescriptors&) = delete;
+
+private:
+    struct rlimit saved_ {};
+};
+
+// Only a program that is not there is not found; any other failure to
+// start it keeps the system's reason.
+TEST_F(PosixProcessRunnerTest, AProgramThatCannotStartSaysWhy)
+{
+    program("found", "exit 0");
+    dir.file("prog/garbled", "\x7f\x01 no program");
+    fs::permissions(programDir() / "garbled", fs::perms::owner_all, fs::perm_options::add);
+    PosixProcessRunner runner(programDir());
+    const struct {
+        const char* what;
+        const char* cmdline;
+        bool withoutDescriptors;
+        int startError;
+    } cases[] = {
+        {"a program that is not there", "no-such-archiver-here a", false, ENOENT},
+        {"a path that is not there", "./no/such/program", false, ENOENT},
+        {"a file the system cannot run", "garbled", false, ENOEXEC},
+        {"a program with no descriptor free", "found", true, EMFILE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExecResult r;
+        if (c.withoutDescriptors) {
+            const NoFreeDescriptors full;
+            r = runner.execCmd(c.cmdline, {});
+        } else {
+            r = runner.execCmd(c.cmdline, {});
+        }
+        EXPECT_FALSE(r.started);
+        EXPECT_EQ(r.startError, c.startError) << std::strerror(r.startError);
+    }
+    EXPECT_TRUE(runner.execCmd("found", {}).started);
 }
 
 TEST_F(PosixProcessRunnerTest, WaitsUntilTheProgramHasEnded)

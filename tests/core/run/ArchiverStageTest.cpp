@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "Fakes.h"
 #include "ScriptedArchiver.h"
 #include "TempDir.h"
@@ -172,13 +174,28 @@ TEST_F(ArchiverStageTest, NothingWrittenIsAborted)
     EXPECT_EQ(state.run.zipCount, 0);
 }
 
-TEST_F(ArchiverStageTest, ArchiverThatCannotStartIsAbortedAndNamed)
+// Only an archiver that is not there is "not found", with where to get it.
+TEST_F(ArchiverStageTest, ArchiverThatCannotStartIsAbortedWithItsReason)
 {
-    runner.started = false;
-    job.setArchiver(Archiver::Ace);
-    const auto r = run();
-    EXPECT_EQ(r.end, ArchiverStageEnd::Aborted);
-    EXPECT_EQ(r.reason, "ace was not found");
+    const struct {
+        int startError;
+        const char* reason;
+        bool hint;
+    } cases[] = {
+        {ENOENT, "ace was not found", true},
+        {EMFILE, "ace could not be started: Too many open files", false},
+        {EACCES, "ace could not be started: Permission denied", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        runner.started = false;
+        runner.startError = c.startError;
+        job.setArchiver(Archiver::Ace);
+        const auto r = run();
+        EXPECT_EQ(r.end, ArchiverStageEnd::Aborted);
+        EXPECT_EQ(r.reason, c.reason);
+        EXPECT_EQ(r.hint.empty(), !c.hint) << r.hint;
+    }
 }
 
 TEST_F(ArchiverStageTest, EachRunTakesANewWorkFolder)
