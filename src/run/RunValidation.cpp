@@ -15,7 +15,9 @@
 #include "platform/FolderAccess.h"
 #include "platform/ZipEntryNames.h"
 #include "run/ArchiverCommand.h"
+#include "run/ArchiverPathLimits.h"
 #include "run/JobRules.h"
+#include "run/ReleasePlan.h"
 #include "run/VolumeNames.h"
 #include "run/ZipsOfOtherUsers.h"
 
@@ -176,16 +178,22 @@ std::string oneLine(const std::string& path)
     return line;
 }
 
+// The source as the archiver will walk it: nothing for a CD image, no
+// source or one that cannot be measured.
+std::optional<TreeTotals> measuredSource(const PackagingJob& job)
+{
+    if (job.sourceIsIso() || job.sourcePath().empty())
+        return std::nullopt;
+    return MeasureTree(job.resolved(job.sourcePath()));
+}
+
 // The links the measurement leaves out (pointing nowhere, or closing a
 // loop) are left out of the release: the archiver gets them as a list. rar
 // reads each line of it as a mask, and a line break would end a name, so a
 // link whose name holds either cannot be listed.
-std::optional<RunValidation> checkLeftOutLinks(const PackagingJob& job, JobState& state)
+std::optional<RunValidation> checkLeftOutLinks(const std::optional<TreeTotals>& totals, JobState& state)
 {
     state.source.leftOutLinks.clear();
-    if (job.sourceIsIso() || job.sourcePath().empty())
-        return std::nullopt;
-    auto totals = MeasureTree(job.resolved(job.sourcePath()));
     if (!totals)
         return std::nullopt;
     for (const auto& link : totals->leftOutLinks)
@@ -194,7 +202,40 @@ std::optional<RunValidation> checkLeftOutLinks(const PackagingJob& job, JobState
                            "the link " + oneLine(link) +
                                " points nowhere and cannot be left out: its name holds a wildcard or a line break",
                            errorMessage(std::string(kLinkNameUnlistable) + "\n" + link));
-    state.source.leftOutLinks = std::move(totals->leftOutLinks);
+    state.source.leftOutLinks = totals->leftOutLinks;
+    return std::nullopt;
+}
+
+RunValidation pathTooLong(const JobState& state, Archiver archiver, const PathTooLong& tooLong)
+{
+    const std::string why = PathTooLongReason(archiver, tooLong);
+    return missing(state, Page::Source, Focus::None, oneLine(why),
+                   errorMessage(std::string(kPathTooLongForArchiver) + "\n" + why));
+}
+
+// A path the archiver cannot open or store would stop it part way, after
+// volumes were written.
+std::optional<RunValidation> checkSourcePathLength(const PackagingJob& job, const JobState& state,
+                                                   const std::optional<TreeTotals>& totals)
+{
+    if (job.sourcePath().empty())
+        return std::nullopt;
+    const std::string source = job.resolved(job.sourcePath());
+    if (const auto tooLong = SourcePathTooLong(job.archiver(), source, totals ? totals->longestName : 0))
+        return pathTooLong(state, job.archiver(), *tooLong);
+    return std::nullopt;
+}
+
+std::optional<RunValidation> checkVolumePathLength(const PackagingJob& job, const JobState& state)
+{
+    const std::string extension =
+        PlanVolumes(job.volumeSize(), state.source.sizeMB).archiveExtension(job.archiver());
+    std::string longest;
+    for (auto& name : PlannedVolumeNames(job.archiver(), job.archiveName(), extension, static_cast<int>(kMaxVolumes)))
+        if (name.size() > longest.size())
+            longest = std::move(name);
+    if (const auto tooLong = VolumePathTooLong(job.archiver(), job.workDrive(), longest))
+        return pathTooLong(state, job.archiver(), *tooLong);
     return std::nullopt;
 }
 
@@ -380,7 +421,12 @@ RunValidation CheckRun(const PackagingJob& job, JobState& state, const ProgramPl
         if (auto stop = checkItemNamesHoldNoBackslash(job, state, places))
             return *stop;
     }
-    if (auto stop = checkLeftOutLinks(job, state))
+    const auto measured = measuredSource(job);
+    if (auto stop = checkLeftOutLinks(measured, state))
+        return *stop;
+    if (auto stop = checkSourcePathLength(job, state, measured))
+        return *stop;
+    if (auto stop = checkVolumePathLength(job, state))
         return *stop;
     if (auto stop = checkArchiverFound(job, state, processes))
         return *stop;

@@ -18,10 +18,12 @@
 #include <sstream>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "CompleteJob.h"
+#include "DeepPath.h"
 #include "Fakes.h"
 #include "ProgramFolder.h"
 #include "ReadOnlyMount.h"
@@ -175,6 +177,13 @@ protected:
         if (!argument.empty())
             arguments << QString::fromStdString(argument);
         process.setProcessEnvironment(environment(today));
+        if (descriptorLimit) {
+            const rlim_t limit = descriptorLimit;
+            process.setChildProcessModifier([limit] {
+                struct rlimit lowered {limit, limit};
+                ::setrlimit(RLIMIT_NOFILE, &lowered);
+            });
+        }
         process.setWorkingDirectory(QString::fromStdString((startIn.empty() ? dir.path() : startIn).string()));
         process.start(QString::fromStdString(((folder.empty() ? program : folder) / "zarvo32").string()), arguments);
         EXPECT_TRUE(process.waitForStarted());
@@ -340,6 +349,8 @@ protected:
     std::map<QString, QString> extraEnvironment;
     QStringList unsetEnvironment;
     QStringList options; // arguments before the one a test gives
+    // Open descriptors the program may have at most; none when 0.
+    rlim_t descriptorLimit = 0;
 };
 
 // Block art in code page 437 and colour escapes, as comment files hold.
@@ -466,6 +477,20 @@ TEST_F(CommandLineRun, APartlyReadScriptOrAMissingArchiverEndsWithTheReason)
     EXPECT_EQ(lineCount(e.errors), 1u) << e.errors;
     EXPECT_NE(e.errors.find("rar was not found"), std::string::npos) << e.errors;
     EXPECT_TRUE(workFolders().empty()) << "the empty work folder is removed";
+    EXPECT_TRUE(zips().empty());
+}
+
+// Only an archiver that is not there is not found: one that cannot be
+// started for want of a descriptor says so.
+TEST_F(CommandLineRun, AnArchiverThatCannotStartSaysItsOwnReason)
+{
+    const std::string job = script();
+    descriptorLimit = 12;
+    const Ended e = run("!" + job, {}, 30000);
+    ASSERT_TRUE(e.finished);
+    EXPECT_EQ(e.status, 2);
+    EXPECT_EQ(lineCount(e.errors), 1u) << e.errors;
+    EXPECT_EQ(e.errors.substr(0, e.errors.find_first_of(";\n")), "rar could not be started: Too many open files");
     EXPECT_TRUE(zips().empty());
 }
 
@@ -1207,9 +1232,9 @@ TEST_F(CommandLineRun, EachVolumeIsDeletedOnlyAfterItsZipAndItsNameReachedTheDis
 // has made a work folder or written anything.
 class RefusedByTheChecks : public CommandLineRun {
 protected:
-    void expectRefused(const char* why)
+    void expectRefused(const std::string& why, const std::string& nfo = "rel.nfo")
     {
-        const Ended e = run("!" + script(), {}, 30000);
+        const Ended e = run("!" + script(nfo), {}, 30000);
         ASSERT_TRUE(e.finished);
         EXPECT_EQ(e.status, 1);
         EXPECT_EQ(lineCount(e.errors), 1u) << e.errors;
@@ -1238,6 +1263,43 @@ TEST_F(RefusedByTheChecks, ACommentTooLargeOrHoldingTheZipEndSignature)
         ASSERT_TRUE(writeBytes(comment, c.bytes));
         ASSERT_TRUE(writeLines(program / "Zarvo32.ini", {"Vers=v3.15", "", "", comment.string()}));
         expectRefused(c.why);
+    }
+}
+
+// What the archiver or the zips cannot hold is refused by --check as by
+// the run, before a volume is written.
+TEST_F(RefusedByTheChecks, APathTooLongForRarOrANameWithABackslash)
+{
+    const struct {
+        const char* what;
+        std::function<std::string()> make; // gives the nfo
+        std::function<std::string()> why;
+    } cases[] = {
+        {"a file below the source of 4,096 bytes",
+         [&] {
+             MakeDeepFile(dir.path() / "src/docs", 4096);
+             return std::string("rel.nfo");
+         },
+         [&] { return "a path below the source is too long for rar: File name too long (4,096 bytes, at most 4,095): " +
+                      p("src"); }},
+        {"an nfo with a backslash in its name",
+         [&] {
+             dir.file("re\\l.nfo", "The release\r\n");
+             return std::string("re\\l.nfo");
+         },
+         [&] { return "the nfo " + p("re\\l.nfo") +
+                      " holds a backslash in its name, which unzip programs take as a folder separator"; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string nfo = c.make();
+        options = {"--check"};
+        const Ended checked = run(script(nfo), {}, 30000);
+        EXPECT_EQ(checked.status, 1);
+        EXPECT_EQ(checked.errors, c.why() + "\n");
+        options = {};
+        expectRefused(c.why(), nfo);
+        fs::remove_all(dir.path() / "src/docs" / std::string(200, 'd'));
     }
 }
 

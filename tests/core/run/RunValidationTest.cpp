@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include <unistd.h>
 
+#include "DeepPath.h"
 #include "Fakes.h"
 #include "ReadOnlyMount.h"
 #include "ScriptedArchiver.h"
@@ -14,6 +16,7 @@
 #include "analysis/VolumePlan.h"
 #include "extras/SettingsFile.h"
 #include "extras/ZipCommentFile.h"
+#include "job/Notation.h"
 #include "run/CheckLoadedJob.h"
 #include "run/JobRules.h"
 #include "run/VolumeNames.h"
@@ -457,6 +460,91 @@ TEST_F(RunValidationTest, AFileOfAZipWithABackslashInItsNameIsRefusedNamingIt)
                 ASSERT_TRUE(v.outcome.message);
                 EXPECT_EQ(v.outcome.message->text, "T" + why.substr(1) + "\n" + kBackslashInZipItem);
                 EXPECT_FALSE(v.outcome.endProgram);
+            } else {
+                EXPECT_TRUE(v.outcome.endProgram);
+                EXPECT_EQ(v.outcome.reason, why);
+            }
+        }
+    }
+}
+
+// The longest path of a volume below the work drive.
+const std::string kVolumeBelowDrive = "/Zarvo001/demo.part999.rar";
+
+// A work drive path of exactly `bytes` below the temporary folder; it need not exist.
+std::string driveOf(const TempDir& d, size_t bytes)
+{
+    std::string drive = d.path().string();
+    while (drive.size() < bytes)
+        drive += "/" + std::string(std::min<size_t>(200, bytes - drive.size() - 1), 'w');
+    return drive;
+}
+
+// The archiver would stop part way at a path it cannot open or store, its
+// volumes half written: the run is refused before it, naming the path.
+TEST_F(RunValidationTest, APathTheArchiverCannotTakeIsRefusedBeforeTheArchiver)
+{
+    const struct {
+        const char* what;
+        std::function<std::string(PackagingJob&, const TempDir&)> setup; // gives the reason, "" to pass
+    } cases[] = {
+        {"a file below the source of 4,095 bytes",
+         [](PackagingJob& j, const TempDir&) {
+             MakeDeepFile(j.sourcePath(), 4095);
+             return std::string();
+         }},
+        {"a file below the source of 4,096 bytes",
+         [](PackagingJob& j, const TempDir&) {
+             MakeDeepFile(j.sourcePath(), 4096);
+             return "a path below the source is too long for rar: File name too long (4,096 bytes, at most 4,095): " +
+                    j.sourcePath();
+         }},
+        {"a name of 513 bytes below the source with ace",
+         [](PackagingJob& j, const TempDir&) {
+             j.setArchiver(Archiver::Ace);
+             // "src" and "\" before the path below.
+             MakeDeepFile(j.sourcePath(), j.sourcePath().size() + 1 + 509);
+             return "a name below the source is too long for ace: the path is too long for an ACE archive (513 "
+                    "bytes, at most 512): " +
+                    j.sourcePath();
+         }},
+        {"a name of 512 bytes below the source with ace",
+         [](PackagingJob& j, const TempDir&) {
+             j.setArchiver(Archiver::Ace);
+             MakeDeepFile(j.sourcePath(), j.sourcePath().size() + 1 + 508);
+             return std::string();
+         }},
+        {"a work drive that leaves a volume's path 4,095 bytes",
+         [](PackagingJob& j, const TempDir& d) {
+             j.setWorkDrive(driveOf(d, 4095 - kVolumeBelowDrive.size()));
+             return std::string();
+         }},
+        {"a work drive that makes a volume's path 4,096 bytes",
+         [](PackagingJob& j, const TempDir& d) {
+             j.setWorkDrive(driveOf(d, 4096 - kVolumeBelowDrive.size()));
+             return "a volume's path in the work folder is too long for rar: File name too long (4,096 bytes, at "
+                    "most 4,095): " +
+                    j.workDrive();
+         }},
+    };
+    for (const auto& c : cases) {
+        for (LaunchMode mode : {LaunchMode::Interactive, LaunchMode::Unattended}) {
+            SCOPED_TRACE(std::string(c.what) + (mode == LaunchMode::Interactive ? " attended" : " unattended"));
+            ValidationFixture fresh;
+            fresh.state.session.launchMode = mode;
+            fresh.job.setWorkDrive(fresh.dir.folder("drive").string());
+            const std::string why = c.setup(fresh.job, fresh.dir);
+            const RunValidation v = fresh.validate();
+            if (why.empty()) {
+                EXPECT_EQ(v.result, R::Passed) << v.reason;
+                continue;
+            }
+            EXPECT_EQ(v.result, R::Stopped);
+            EXPECT_EQ(v.reason, why);
+            if (mode == LaunchMode::Interactive) {
+                EXPECT_EQ(v.outcome.page, Page::Source);
+                ASSERT_TRUE(v.outcome.message);
+                EXPECT_EQ(v.outcome.message->text, std::string(kPathTooLongForArchiver) + "\n" + why);
             } else {
                 EXPECT_TRUE(v.outcome.endProgram);
                 EXPECT_EQ(v.outcome.reason, why);
