@@ -18,7 +18,6 @@
 #include <sstream>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -177,13 +176,6 @@ protected:
         if (!argument.empty())
             arguments << QString::fromStdString(argument);
         process.setProcessEnvironment(environment(today));
-        if (descriptorLimit) {
-            const rlim_t limit = descriptorLimit;
-            process.setChildProcessModifier([limit] {
-                struct rlimit lowered {limit, limit};
-                ::setrlimit(RLIMIT_NOFILE, &lowered);
-            });
-        }
         process.setWorkingDirectory(QString::fromStdString((startIn.empty() ? dir.path() : startIn).string()));
         process.start(QString::fromStdString(((folder.empty() ? program : folder) / "zarvo32").string()), arguments);
         EXPECT_TRUE(process.waitForStarted());
@@ -349,8 +341,6 @@ protected:
     std::map<QString, QString> extraEnvironment;
     QStringList unsetEnvironment;
     QStringList options; // arguments before the one a test gives
-    // Open descriptors the program may have at most; none when 0.
-    rlim_t descriptorLimit = 0;
 };
 
 // Block art in code page 437 and colour escapes, as comment files hold.
@@ -480,17 +470,18 @@ TEST_F(CommandLineRun, APartlyReadScriptOrAMissingArchiverEndsWithTheReason)
     EXPECT_TRUE(zips().empty());
 }
 
-// Only an archiver that is not there is not found: one that cannot be
-// started for want of a descriptor says so.
+// Only an archiver that is not there is not found: one that is there but
+// cannot be started says the system's reason.
 TEST_F(CommandLineRun, AnArchiverThatCannotStartSaysItsOwnReason)
 {
     const std::string job = script();
-    descriptorLimit = 12;
+    ASSERT_TRUE(writeBytes(program / "rar", "\x7f no program of this system"));
+    fs::permissions(program / "rar", fs::perms::owner_all);
     const Ended e = run("!" + job, {}, 30000);
     ASSERT_TRUE(e.finished);
     EXPECT_EQ(e.status, 2);
     EXPECT_EQ(lineCount(e.errors), 1u) << e.errors;
-    EXPECT_EQ(e.errors.substr(0, e.errors.find_first_of(";\n")), "rar could not be started: Too many open files");
+    EXPECT_EQ(e.errors.substr(0, e.errors.find_first_of(";\n")), "rar could not be started: Exec format error");
     EXPECT_TRUE(zips().empty());
 }
 
