@@ -65,8 +65,8 @@ std::optional<PathTooLong> VolumePathTooLong(Archiver archiver, const std::strin
                                              const std::string& longestVolumeName)
 {
     const std::string whileWritten = archiver == Archiver::Ace ? ".partial" : "";
-    const uint64_t bytes = WorkFolderCandidate(workDrive, 1).string().size() + 1 + longestVolumeName.size() +
-                           whileWritten.size();
+    const uint64_t bytes =
+        WorkFolderCandidate(workDrive, 1).string().size() + 1 + longestVolumeName.size() + whileWritten.size();
     return beyond(kLongestOpenedPath, "a volume's path in the work folder", workDrive, bytes, notOpened());
 }
 

@@ -228,8 +228,7 @@ std::optional<RunValidation> checkSourcePathLength(const PackagingJob& job, cons
 
 std::optional<RunValidation> checkVolumePathLength(const PackagingJob& job, const JobState& state)
 {
-    const std::string extension =
-        PlanVolumes(job.volumeSize(), state.source.sizeMB).archiveExtension(job.archiver());
+    const std::string extension = PlanVolumes(job.volumeSize(), state.source.sizeMB).archiveExtension(job.archiver());
     std::string longest;
     for (auto& name : PlannedVolumeNames(job.archiver(), job.archiveName(), extension, static_cast<int>(kMaxVolumes)))
         if (name.size() > longest.size())

@@ -1271,15 +1271,19 @@ TEST_F(RefusedByTheChecks, APathTooLongForRarOrANameWithABackslash)
              MakeDeepFile(dir.path() / "src/docs", 4096);
              return std::string("rel.nfo");
          },
-         [&] { return "a path below the source is too long for rar: File name too long (4,096 bytes, at most 4,095): " +
-                      p("src"); }},
+         [&] {
+             return "a path below the source is too long for rar: File name too long (4,096 bytes, at most 4,095): " +
+                    p("src");
+         }},
         {"an nfo with a backslash in its name",
          [&] {
              dir.file("re\\l.nfo", "The release\r\n");
              return std::string("re\\l.nfo");
          },
-         [&] { return "the nfo " + p("re\\l.nfo") +
-                      " holds a backslash in its name, which unzip programs take as a folder separator"; }},
+         [&] {
+             return "the nfo " + p("re\\l.nfo") +
+                    " holds a backslash in its name, which unzip programs take as a folder separator";
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -25,8 +25,8 @@ public:
 
     std::function<void()> whileRunning;
     std::function<void(const std::string&)> action;
-    bool found = true;   // what the run's checks are told
-    bool started = true; // false: gone by the time it is started
+    bool found = true;       // what the run's checks are told
+    bool started = true;     // false: gone by the time it is started
     int startError = ENOENT; // why, when not started
     int exitCode = 0;
     std::string errorOutput; // written to the error file

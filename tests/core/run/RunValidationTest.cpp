@@ -452,7 +452,8 @@ TEST_F(RunValidationTest, AFileOfAZipWithABackslashInItsNameIsRefusedNamingIt)
                 EXPECT_EQ(v.result, R::Passed) << v.reason;
                 continue;
             }
-            const std::string why = refused + " holds a backslash in its name, which unzip programs take as a folder separator";
+            const std::string why =
+                refused + " holds a backslash in its name, which unzip programs take as a folder separator";
             EXPECT_EQ(v.result, R::Stopped);
             EXPECT_EQ(v.reason, why);
             if (mode == LaunchMode::Interactive) {
