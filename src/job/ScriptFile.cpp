@@ -1,6 +1,7 @@
 #include "job/ScriptFile.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "job/Notation.h"
 #include "job/ScriptLineTable.h"
@@ -31,7 +32,9 @@ std::string from(const std::string& line, size_t position)
     return line.size() >= position ? line.substr(position - 1) : std::string();
 }
 
-std::string openFailure(ReadRefusal refusal)
+// A script that cannot be opened says the system's reason: a missing one
+// and a full descriptor table are not the same.
+std::string openFailure(ReadRefusal refusal, int openError)
 {
     switch (refusal) {
     case ReadRefusal::NotARegularFile:
@@ -42,7 +45,8 @@ std::string openFailure(ReadRefusal refusal)
     case ReadRefusal::CannotOpen:
         break;
     }
-    return "the script can't be opened";
+    const std::string cannotOpen = "the script can't be opened";
+    return openError ? cannotOpen + ": " + std::strerror(openError) : cannotOpen;
 }
 
 // Lines of the script with their numbers, for the failure report.
@@ -72,6 +76,7 @@ public:
     }
     const std::string& problem() const { return problem_; }
     ReadRefusal openRefusal() const { return reader_.refusal(); }
+    int openError() const { return reader_.openError(); }
     int number() const { return number_; }
     void close() { reader_.close(); }
 
@@ -94,7 +99,7 @@ public:
     bool read()
     {
         if (!in_.isOpen())
-            return fail(openFailure(in_.openRefusal()));
+            return fail(openFailure(in_.openRefusal(), in_.openError()));
         job_.setResolveFrom(resolveFrom_);
         std::string line;
         if (!take(line))

@@ -1,5 +1,7 @@
 #include "platform/TextFile.h"
 
+#include <cerrno>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,14 +56,18 @@ std::FILE* openRegularFile(const std::filesystem::path& path, std::uintmax_t max
 LineReader::LineReader(const std::filesystem::path& path)
     : file_(std::fopen(path.c_str(), "rb"))
 {
-    if (!file_)
+    if (!file_) {
         refusal_ = ReadRefusal::CannotOpen;
+        openError_ = errno;
+    }
 }
 
 LineReader::LineReader(const std::filesystem::path& path, RegularFileOnly limit)
     : maxBytes_(limit.maxBytes)
 {
     file_ = openRegularFile(path, limit.maxBytes, refusal_);
+    if (refusal_ == ReadRefusal::CannotOpen)
+        openError_ = errno;
 }
 
 // A file that grows while it is read stops at the limit too.

@@ -46,12 +46,15 @@ public:
     void close();
     // Why the file was not opened, or why reading stopped early.
     ReadRefusal refusal() const { return refusal_; }
+    // The system's error number when it could not be opened (CannotOpen).
+    int openError() const { return openError_; }
 
 private:
     int nextByte();
 
     std::FILE* file_ = nullptr;
     ReadRefusal refusal_ = ReadRefusal::None;
+    int openError_ = 0;
     std::uintmax_t maxBytes_ = UINTMAX_MAX;
     std::uintmax_t bytesRead_ = 0;
 };

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "Fakes.h"
+#include "NoFreeDescriptors.h"
 #include "ScriptBytes.h"
 #include "SmallDrive.h"
 #include "TempDir.h"
@@ -441,6 +442,36 @@ TEST_F(ScriptFileTest, WhatIsNoRegularFileIsNoScript)
         EXPECT_TRUE(r.outcome.message.has_value());
         EXPECT_EQ(job.sourcePath(), "");
         EXPECT_EQ(job.archiveNameLimit(), 6);
+    }
+}
+
+// A missing script and one that cannot be opened for want of a
+// descriptor are not the same: each says the system's reason.
+TEST_F(ScriptFileTest, AScriptThatCannotBeOpenedSaysWhy)
+{
+    const auto path = dir.file("job.rip", written(fullJob()));
+    const struct {
+        fs::path script;
+        bool withoutDescriptors;
+        const char* why;
+    } cases[] = {
+        {dir.path() / "missing.rip", false, "the script can't be opened: No such file or directory"},
+        {path, true, "the script can't be opened: Too many open files"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        PackagingJob job;
+        JobState state;
+        state.session.scriptPath = c.script.string();
+        ScriptReadResult r;
+        if (c.withoutDescriptors) {
+            const NoFreeDescriptors full;
+            r = ReadScript(job, state, dir.path());
+        } else {
+            r = ReadScript(job, state, dir.path());
+        }
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.reason, "Error in script \"" + c.script.string() + "\": " + c.why);
     }
 }
 

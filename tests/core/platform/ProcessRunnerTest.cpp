@@ -5,9 +5,9 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
-#include <sys/resource.h>
 #include <unistd.h>
 
+#include "NoFreeDescriptors.h"
 #include "TempDir.h"
 #include "platform/PosixProcessRunner.h"
 #include "platform/TextFile.h"
@@ -128,27 +128,6 @@ TEST_F(PosixProcessRunnerTest, MissingProgramReturnsAtOnceNotStarted)
     EXPECT_FALSE(runner.execCmd("", {}).started);
     EXPECT_FALSE(runner.execCmd("   ", {}).started);
 }
-
-// No descriptor can be opened until it is destroyed: the limit is put at
-// the lowest free one.
-class NoFreeDescriptors {
-public:
-    NoFreeDescriptors()
-    {
-        ::getrlimit(RLIMIT_NOFILE, &saved_);
-        const int lowestFree = ::dup(STDIN_FILENO);
-        ::close(lowestFree);
-        struct rlimit lowered = saved_;
-        lowered.rlim_cur = static_cast<rlim_t>(lowestFree);
-        ::setrlimit(RLIMIT_NOFILE, &lowered);
-    }
-    ~NoFreeDescriptors() { ::setrlimit(RLIMIT_NOFILE, &saved_); }
-    NoFreeDescriptors(const NoFreeDescriptors&) = delete;
-    NoFreeDescriptors& operator=(const NoFreeDescriptors&) = delete;
-
-private:
-    struct rlimit saved_ {};
-};
 
 // Only a program that is not there is not found; any other failure to
 // start it keeps the system's reason.
