@@ -1,6 +1,7 @@
 #include "platform/QtLauncher.h"
 
 #include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include "platform/DesktopEntries.h"
@@ -11,12 +12,21 @@ namespace zarvo {
 namespace {
 
 struct BriefRun {
-    bool started = false;  // false: the program is not there
-    bool finished = false; // it ended within the wait
+    bool started = false;   // false: the program is not there, or see startError
+    std::string startError; // why one that is there did not start
+    bool finished = false;  // it ended within the wait
     bool crashed = false;
     int status = 0;
     std::string output; // standard output, when it was read
 };
+
+// Qt's text of a failed start ends with the system's words, after the
+// call that failed ("execvp: Exec format error").
+std::string systemWords(const std::string& errorText)
+{
+    const size_t colon = errorText.rfind(": ");
+    return colon == std::string::npos ? errorText : errorText.substr(colon + 2);
+}
 
 // Runs a program without a shell; its standard error goes where ours goes.
 BriefRun runBriefly(const QString& program, const QStringList& arguments, bool readOutput)
@@ -32,6 +42,8 @@ BriefRun runBriefly(const QString& program, const QStringList& arguments, bool r
     BriefRun run;
     run.started = process->waitForStarted();
     if (!run.started) {
+        if (!QStandardPaths::findExecutable(program).isEmpty())
+            run.startError = systemWords(process->errorString().toStdString());
         delete process;
         return run;
     }
@@ -48,8 +60,12 @@ BriefRun runBriefly(const QString& program, const QStringList& arguments, bool r
     return run;
 }
 
-std::string notInstalled(const std::string& program, const std::string& package)
+// Only a program that is not there is not installed; one that is there
+// but cannot start (no descriptor left, no room for a process) says why.
+std::string notStarted(const BriefRun& run, const std::string& program, const std::string& package)
 {
+    if (!run.startError.empty())
+        return program + " could not be started: " + run.startError;
     return program + " is not installed (it comes with the package " + package + ")";
 }
 
@@ -67,7 +83,7 @@ LaunchResult openWithBrowser(const QUrl& url)
 {
     const BriefRun run = runBriefly("xdg-open", {QString::fromLatin1(url.toEncoded())}, false);
     if (!run.started)
-        return {notInstalled("xdg-open", "xdg-utils")};
+        return {notStarted(run, "xdg-open", "xdg-utils")};
     return {failureOf(run, "xdg-open")};
 }
 
@@ -78,7 +94,7 @@ LaunchResult QtLauncher::openInEditor(const std::string& path)
 {
     const BriefRun query = runBriefly("xdg-mime", {"query", "default", "text/plain"}, true);
     if (!query.started)
-        return {notInstalled("xdg-mime", "xdg-utils")};
+        return {notStarted(query, "xdg-mime", "xdg-utils")};
     const std::string id = failureOf(query, "xdg-mime").empty() ? FirstDesktopId(query.output) : std::string();
     if (id.empty())
         return {"no program for plain text is set up (xdg-mime query default text/plain names none)"};
@@ -91,7 +107,7 @@ LaunchResult QtLauncher::openInEditor(const std::string& path)
         "gio", {"launch", QString::fromLocal8Bit(entry->string()), QString::fromLatin1(LocalFileUrl(path).toEncoded())},
         false);
     if (!launch.started)
-        return {notInstalled("gio", "libglib2.0-bin")};
+        return {notStarted(launch, "gio", "libglib2.0-bin")};
     return {failureOf(launch, "gio launch " + id)};
 }
 

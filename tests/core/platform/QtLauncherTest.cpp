@@ -109,6 +109,12 @@ TEST_F(DesktopOpeners, WhatIsMissingWhenNoEditorCanBeStarted)
              fs::remove(t.dir.path() / "bin/gio");
          },
          "gio is not installed (it comes with the package libglib2.0-bin)"},
+        {"a gio that cannot be started",
+         [](DesktopOpeners& t) {
+             t.editorIn("data");
+             fs::permissions(t.dir.file("bin/gio", "\x7f no program of this system"), fs::perms::owner_all);
+         },
+         "gio could not be started: Exec format error"},
         {"gio fails",
          [](DesktopOpeners& t) {
              t.editorIn("data");
