@@ -15,10 +15,11 @@
 #include "platform/FolderAccess.h"
 #include "platform/ZipEntryNames.h"
 #include "run/ArchiverCommand.h"
-#include "run/ArchiverPathLimits.h"
 #include "run/JobRules.h"
+#include "run/PathLimits.h"
 #include "run/ReleasePlan.h"
 #include "run/VolumeNames.h"
+#include "run/ZipNames.h"
 #include "run/ZipsOfOtherUsers.h"
 
 namespace zarvo {
@@ -206,11 +207,10 @@ std::optional<RunValidation> checkLeftOutLinks(const std::optional<TreeTotals>& 
     return std::nullopt;
 }
 
-RunValidation pathTooLong(const JobState& state, Archiver archiver, const PathTooLong& tooLong)
+RunValidation pathTooLong(const JobState& state, Page page, const PathTooLong& tooLong)
 {
-    const std::string why = PathTooLongReason(archiver, tooLong);
-    return missing(state, Page::Source, Focus::None, oneLine(why),
-                   errorMessage(std::string(kPathTooLongForArchiver) + "\n" + why));
+    const std::string why = PathTooLongReason(tooLong);
+    return missing(state, page, Focus::None, oneLine(why), errorMessage(std::string(kPathTooLong) + "\n" + why));
 }
 
 // A path the archiver cannot open or store would stop it part way, after
@@ -222,7 +222,7 @@ std::optional<RunValidation> checkSourcePathLength(const PackagingJob& job, cons
         return std::nullopt;
     const std::string source = job.resolved(job.sourcePath());
     if (const auto tooLong = SourcePathTooLong(job.archiver(), source, totals ? totals->longestName : 0))
-        return pathTooLong(state, job.archiver(), *tooLong);
+        return pathTooLong(state, Page::Source, *tooLong);
     return std::nullopt;
 }
 
@@ -234,7 +234,7 @@ std::optional<RunValidation> checkVolumePathLength(const PackagingJob& job, cons
         if (name.size() > longest.size())
             longest = std::move(name);
     if (const auto tooLong = VolumePathTooLong(job.archiver(), job.workDrive(), longest))
-        return pathTooLong(state, job.archiver(), *tooLong);
+        return pathTooLong(state, Page::Source, *tooLong);
     return std::nullopt;
 }
 
@@ -315,6 +315,23 @@ std::optional<RunValidation> checkItemNamesHoldNoBackslash(const PackagingJob& j
         return missing(state, Page::Nfo, Focus::None, why,
                        errorMessage("T" + why.substr(1) + "\n" + kBackslashInZipItem, Icon::Stop));
     }
+    return std::nullopt;
+}
+
+// A zip whose path the system does not open would fail after the whole
+// archiver stage. The longest name: a "$" run's date of two-digit day and
+// month, three-digit numbers.
+std::optional<RunValidation> checkZipPathLength(const PackagingJob& job, const JobState& state)
+{
+    std::tm longestDay{};
+    longestDay.tm_mday = 31;
+    longestDay.tm_mon = 11;
+    const std::string longestZip = ZipBaseName(job.archiveName(), DateStamp(state.session.launchMode, longestDay),
+                                               ZipNumberText(static_cast<int>(kMaxVolumes),
+                                                             static_cast<int>(kMaxVolumes), job.volumeSize(), true)) +
+                                   ".zip";
+    if (const auto tooLong = ZipPathTooLong(job.resolved(job.zipFolder()), longestZip))
+        return pathTooLong(state, Page::Zip, *tooLong);
     return std::nullopt;
 }
 
@@ -418,6 +435,8 @@ RunValidation CheckRun(const PackagingJob& job, JobState& state, const ProgramPl
         if (auto stop = checkItemNames(job, state, places))
             return *stop;
         if (auto stop = checkItemNamesHoldNoBackslash(job, state, places))
+            return *stop;
+        if (auto stop = checkZipPathLength(job, state))
             return *stop;
     }
     const auto measured = measuredSource(job);

@@ -10,8 +10,8 @@
 // other file of a zip has (a volume's, the diz's) and that hold no
 // backslash; every run needs an
 // archiver that can be started, every link that the measurement leaves
-// out a name the archiver's list can hold, and the source's and volumes'
-// paths no longer than the archiver takes.
+// out a name the archiver's list can hold, and the source's, volumes' and
+// zips' paths no longer than the archiver and the system take.
 
 #include <functional>
 #include <optional>
@@ -48,7 +48,7 @@ inline const char* const kExtraFolderMissing = "Extra directory is missing";
 inline const char* const kLinkNameUnlistable =
     "A link that points nowhere cannot be left out: its name holds a wildcard (* or ?) or a line break";
 // Followed by a line break and the reason, which names the path.
-inline const char* const kPathTooLongForArchiver = "Path too long for the archiver";
+inline const char* const kPathTooLong = "Path too long";
 // Followed by the folder in brackets.
 inline const char* const kExtraIsZipFolder = "The extra directory is the zip directory";
 inline constexpr float kMaxVolumes = 999.0f;

@@ -527,6 +527,15 @@ TEST_F(RunValidationTest, APathTheArchiverCannotTakeIsRefusedBeforeTheArchiver)
                     "most 4,095): " +
                     j.workDrive();
          }},
+        {"a zip folder too deep for the zips",
+         [](PackagingJob& j, const TempDir& d) {
+             // The longest zip while it is written: "/demo999.zip.RRRRRR.partial".
+             const std::string folder = driveOf(d, 4096 - 27);
+             fs::create_directories(folder);
+             j.setZipFolder(folder);
+             return "a zip's path in the zip folder is too long: File name too long (4,096 bytes, at most 4,095): " +
+                    folder;
+         }},
     };
     for (const auto& c : cases) {
         for (LaunchMode mode : {LaunchMode::Interactive, LaunchMode::Unattended}) {
@@ -543,9 +552,9 @@ TEST_F(RunValidationTest, APathTheArchiverCannotTakeIsRefusedBeforeTheArchiver)
             EXPECT_EQ(v.result, R::Stopped);
             EXPECT_EQ(v.reason, why);
             if (mode == LaunchMode::Interactive) {
-                EXPECT_EQ(v.outcome.page, Page::Source);
+                EXPECT_EQ(v.outcome.page, why.starts_with("a zip's") ? Page::Zip : Page::Source);
                 ASSERT_TRUE(v.outcome.message);
-                EXPECT_EQ(v.outcome.message->text, std::string(kPathTooLongForArchiver) + "\n" + why);
+                EXPECT_EQ(v.outcome.message->text, std::string(kPathTooLong) + "\n" + why);
             } else {
                 EXPECT_TRUE(v.outcome.endProgram);
                 EXPECT_EQ(v.outcome.reason, why);

@@ -1,4 +1,4 @@
-#include "run/ArchiverPathLimits.h"
+#include "run/PathLimits.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ std::string pathOf(size_t n)
     return "/" + std::string(n - 1, 's');
 }
 
-TEST(ArchiverPathLimits, APathIsTooLongOnlyBeyondWhatTheArchiverOpensOrStores)
+TEST(PathLimits, APathIsTooLongOnlyBeyondWhatTheArchiverOpensOrStores)
 {
     const struct {
         const char* what;
@@ -49,7 +49,7 @@ TEST(ArchiverPathLimits, APathIsTooLongOnlyBeyondWhatTheArchiverOpensOrStores)
 
 // The work folder is "Zarvo" and three digits on the work drive; ace
 // writes each volume under its name with ".partial" first.
-TEST(ArchiverPathLimits, AVolumePathCountsTheWorkFolderAndTheLongestVolumeName)
+TEST(PathLimits, AVolumePathCountsTheWorkFolderAndTheLongestVolumeName)
 {
     const std::string volume = "demo.part999.rar"; // 16 bytes
     const std::string fits = pathOf(4095 - 9 - 1 - 16);
@@ -63,12 +63,26 @@ TEST(ArchiverPathLimits, AVolumePathCountsTheWorkFolderAndTheLongestVolumeName)
     EXPECT_EQ(ace->bytes, 4096u);
 }
 
-TEST(ArchiverPathLimits, TheReasonGivesTheArchiversOwnWords)
+// A zip is written as NAME.zip.RRRRRR.partial before it takes its name.
+TEST(PathLimits, AZipPathCountsTheNameWhileTheZipIsWritten)
 {
-    EXPECT_EQ(PathTooLongReason(Archiver::Rar, *SourcePathTooLong(Archiver::Rar, pathOf(3000), 1200)),
+    const std::string zip = "demo999.zip"; // 11 bytes, 26 while written
+    const std::string fits = pathOf(4095 - 1 - 26);
+    EXPECT_FALSE(ZipPathTooLong(fits, zip));
+    const auto tooLong = ZipPathTooLong(fits + "z", zip);
+    ASSERT_TRUE(tooLong);
+    EXPECT_EQ(tooLong->bytes, 4096u);
+    EXPECT_EQ(PathTooLongReason(*tooLong),
+              "a zip's path in the zip folder is too long: File name too long (4,096 bytes, at most 4,095): " + fits +
+                  "z");
+}
+
+TEST(PathLimits, TheReasonGivesTheArchiversOwnWords)
+{
+    EXPECT_EQ(PathTooLongReason(*SourcePathTooLong(Archiver::Rar, pathOf(3000), 1200)),
               "a path below the source is too long for rar: File name too long (4,201 bytes, at most 4,095): " +
                   pathOf(3000));
-    EXPECT_EQ(PathTooLongReason(Archiver::Ace, *SourcePathTooLong(Archiver::Ace, "/home/src", 600)),
+    EXPECT_EQ(PathTooLongReason(*SourcePathTooLong(Archiver::Ace, "/home/src", 600)),
               "a name below the source is too long for ace: the path is too long for an ACE archive (604 bytes, at "
               "most 512): /home/src");
 }
