@@ -312,7 +312,7 @@ std::optional<RunValidation> checkItemNamesHoldNoBackslash(const PackagingJob& j
             continue;
         const std::string why =
             items.described[i] + " holds a backslash in its name, which unzip programs take as a folder separator";
-        return missing(state, Page::Nfo, Focus::None, why,
+        return missing(state, Page::Nfo, Focus::None, oneLine(why),
                        errorMessage("T" + why.substr(1) + "\n" + kBackslashInZipItem, Icon::Stop));
     }
     return std::nullopt;
