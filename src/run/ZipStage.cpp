@@ -177,16 +177,12 @@ std::optional<ZipStageResult> readComment(const JobState& state, std::string& co
 // once it is named and the last look finds both as they were. Small
 // volumes' zips are named several at a time, so that the disk takes their
 // syncs together, on a thread of its own while the next zips are written:
-// the batch being named and the next, kNamedTogetherBytes of volumes (and
-// at most kNamedTogetherZips) each, and no more; a full batch waits, the
-// window's events going on, for the one before. After a batch that fails
-// nothing more is named, and what is still waiting when the stage ends is
-// removed.
+// the batch being named and the next, and no more; a full batch waits,
+// the window's events going on, for the one before. After a batch that
+// fails nothing more is named, and what is still waiting when the stage
+// ends is removed.
 class WaitingZips {
 public:
-    static constexpr uint64_t kNamedTogetherBytes = 64 * 1024 * 1024;
-    static constexpr size_t kNamedTogetherZips = 256;
-
     WaitingZips(ZipWriter& writer, const fs::path& workFolder, const std::vector<std::string>& volumes,
                 const fs::path& zipFolder, const fs::path& sfvPath, ZipChecksums* checksums, const ZipEvents& events)
         : writer_(writer)
@@ -218,7 +214,7 @@ public:
             bytes_ += stamp.size;
         zips_.push_back({first, zipPath, replacing, std::move(stamps)});
     }
-    bool full() const { return bytes_ >= kNamedTogetherBytes || zips_.size() >= kNamedTogetherZips; }
+    bool full() const { return bytes_ >= kBytesNamedTogether || zips_.size() >= kZipsNamedTogether; }
 
     // Hands the waiting zips over to be named while the next are written,
     // once the batch handed over before is named; its failure, if it failed.
