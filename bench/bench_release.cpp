@@ -138,6 +138,7 @@ struct Ended {
     int status = -1;
     long peakFds = 0;            // of the process started
     uint64_t peakUnfinished = 0; // bytes of .partial files in the watched folder
+    uint64_t peakWaiting = 0;    // the same once the archiver has ended: zips waiting for their names
     bool signalled = false;
     double signalledAt = 0; // seconds after the start
 };
@@ -145,6 +146,7 @@ struct Ended {
 // What is looked at while a run goes on, every few milliseconds.
 struct Watch {
     fs::path zips;           // its unfinished zips are summed when set
+    fs::path archiverEnded;  // there once the archiver has ended
     size_t signalAtZips = 0; // SIGTERM once this many zips are there (0: never)
 };
 
@@ -186,6 +188,8 @@ void sample(pid_t pid, const Watch& watch, const std::atomic<bool>& done, double
         if (!watch.zips.empty() && tick % 5 == 0) {
             const auto [unfinished, zips] = zipFolderState(watch.zips);
             e.peakUnfinished = std::max(e.peakUnfinished, unfinished);
+            if (fs::exists(watch.archiverEnded))
+                e.peakWaiting = std::max(e.peakWaiting, unfinished);
             if (watch.signalAtZips != 0 && zips >= watch.signalAtZips && !e.signalled) {
                 ::kill(pid, SIGTERM);
                 e.signalled = true;
@@ -481,13 +485,13 @@ struct Bench {
     }
 
     // The program with a slow disk preloaded, watched; any status.
-    Ended runSlowDisk(const fs::path& job, const fs::path& lib, size_t signalAtZips) const
+    Ended runSlowDisk(const fs::path& job, const fs::path& lib, size_t signalAtZips, bool older) const
     {
         clearAll();
-        return spawnAndWait({(program / "zarvo32").string(), "!" + job.string()},
+        return spawnAndWait({((older ? before : program) / "zarvo32").string(), "!" + job.string()},
                             {"HOME=" + home.string(), "QT_QPA_PLATFORM=offscreen", "LD_PRELOAD=" + lib.string(),
                              "SLOW_FSYNC_MS=30"},
-                            {programZips, signalAtZips});
+                            {programZips, rarEnd, signalAtZips});
     }
 
     Run runPipeline(const fs::path& script) const
@@ -683,15 +687,22 @@ void benchSlowDisk(const Bench& bench, const fs::path& lib)
     std::fflush(stdout);
     bench.makeSource(shape);
     const fs::path job = bench.job(shape, false);
-    const Ended whole = bench.runSlowDisk(job, lib, 0);
-    std::printf("  whole: status %d in %.2f s, %zu zips; peak descriptors %ld, peak unfinished zips %.1f MB\n",
-                whole.status, whole.seconds, zipsIn(bench.programZips).names.size(), whole.peakFds,
-                static_cast<double>(whole.peakUnfinished) / 1e6);
-    const Ended stopped = bench.runSlowDisk(job, lib, 300);
-    std::printf("  SIGTERM at zip 300: status %d, %.2f s from the signal to the end, %zu zips; peak descriptors "
-                "%ld, peak unfinished zips %.1f MB\n",
-                stopped.status, stopped.seconds - stopped.signalledAt, zipsIn(bench.programZips).names.size(),
-                stopped.peakFds, static_cast<double>(stopped.peakUnfinished) / 1e6);
+    for (const bool older : {false, true}) {
+        if (older && bench.before.empty())
+            break;
+        const char* side = older ? "older program" : "program";
+        const Ended whole = bench.runSlowDisk(job, lib, 0, older);
+        std::printf("  %s, whole: status %d in %.2f s, %zu zips; peak descriptors %ld, peak unfinished zips %.1f MB, "
+                    "%.1f MB after the archiver\n",
+                    side, whole.status, whole.seconds, zipsIn(bench.programZips).names.size(), whole.peakFds,
+                    static_cast<double>(whole.peakUnfinished) / 1e6, static_cast<double>(whole.peakWaiting) / 1e6);
+        const Ended stopped = bench.runSlowDisk(job, lib, 300, older);
+        std::printf("  %s, SIGTERM at zip 300: status %d, %.2f s from the signal to the end, %zu zips; peak "
+                    "descriptors %ld, %.1f MB of unfinished zips after the archiver\n",
+                    side, stopped.status, stopped.seconds - stopped.signalledAt, zipsIn(bench.programZips).names.size(),
+                    stopped.peakFds, static_cast<double>(stopped.peakWaiting) / 1e6);
+        std::fflush(stdout);
+    }
     std::printf("  load average at the end %s\n\n", loadAverage().c_str());
     std::fflush(stdout);
     bench.clear(bench.programZips);
