@@ -154,8 +154,7 @@ long openDescriptors(pid_t pid)
 {
     std::error_code ec;
     long n = 0;
-    for (fs::directory_iterator it("/proc/" + std::to_string(pid) + "/fd", ec), end; !ec && it != end;
-         it.increment(ec))
+    for (fs::directory_iterator it("/proc/" + std::to_string(pid) + "/fd", ec), end; !ec && it != end; it.increment(ec))
         ++n;
     return n;
 }
@@ -473,8 +472,8 @@ struct Bench {
         if (e.status != 0)
             die(std::string("the ") + side + "'s run failed with status " + std::to_string(e.status));
         const double end = start + e.seconds;
-        return {e.seconds,    end - stamp(rarEnd), stamp(rarEnd) - stamp(rarStart), e.cpuSeconds, e.peakKb,
-                zipsIn(zips), e.peakFds};
+        return {e.seconds, end - stamp(rarEnd), stamp(rarEnd) - stamp(rarStart), e.cpuSeconds, e.peakKb, zipsIn(zips),
+                e.peakFds};
     }
 
     Run runProgram(const fs::path& job, bool older = false) const
@@ -488,10 +487,10 @@ struct Bench {
     Ended runSlowDisk(const fs::path& job, const fs::path& lib, size_t signalAtZips, bool older) const
     {
         clearAll();
-        return spawnAndWait({((older ? before : program) / "zarvo32").string(), "!" + job.string()},
-                            {"HOME=" + home.string(), "QT_QPA_PLATFORM=offscreen", "LD_PRELOAD=" + lib.string(),
-                             "SLOW_FSYNC_MS=30"},
-                            {programZips, rarEnd, signalAtZips});
+        return spawnAndWait(
+            {((older ? before : program) / "zarvo32").string(), "!" + job.string()},
+            {"HOME=" + home.string(), "QT_QPA_PLATFORM=offscreen", "LD_PRELOAD=" + lib.string(), "SLOW_FSYNC_MS=30"},
+            {programZips, rarEnd, signalAtZips});
     }
 
     Run runPipeline(const fs::path& script) const
@@ -682,8 +681,7 @@ void benchShape(const Bench& bench, const Shape& shape, const Options& options)
 void benchSlowDisk(const Bench& bench, const fs::path& lib)
 {
     const Shape& shape = kShapes[3];
-    std::printf("slow disk: %s, fsync and fdatasync 30 ms each; load average %s\n", shape.what,
-                loadAverage().c_str());
+    std::printf("slow disk: %s, fsync and fdatasync 30 ms each; load average %s\n", shape.what, loadAverage().c_str());
     std::fflush(stdout);
     bench.makeSource(shape);
     const fs::path job = bench.job(shape, false);

@@ -30,8 +30,7 @@ std::optional<std::string> ZipFolderLook::whyVolumeStays(const fs::path& zipPath
 {
     const std::string kept = "the volume " + volume.string() + " was kept: ";
     if (fd_ < 0)
-        return kept + "cannot open the zip folder " + folder_.string() + ": " +
-               std::generic_category().message(error_);
+        return kept + "cannot open the zip folder " + folder_.string() + ": " + std::generic_category().message(error_);
     struct stat named {};
     if (::fstatat(fd_, zipPath.filename().c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode) ||
         !StampOf(named).sameFile(zip))

@@ -1212,7 +1212,8 @@ TEST_F(CommandLineRun, AReleaseOfMoreVolumesThanOpenFilesCompletesOnASlowDisk)
     useFakeArchiver();
     fs::remove_all(dir.path() / "src");
     dir.file("src/data.bin", pseudoRandom(49900000));
-    extraEnvironment["LD_PRELOAD"] = QString::fromStdString((fs::path(ZARVO_TEST_DOUBLES_DIR) / "libslow_fsync.so").string());
+    extraEnvironment["LD_PRELOAD"] =
+        QString::fromStdString((fs::path(ZARVO_TEST_DOUBLES_DIR) / "libslow_fsync.so").string());
     extraEnvironment["SLOW_FSYNC_MS"] = "30";
     QProcess process;
     process.setChildProcessModifier([] {

@@ -439,8 +439,8 @@ TEST_F(ZipStageTest, AVolumeOrZipChangedBeforeTheDeleteKeepsTheVolumeAndFailsThe
              fs::rename(unfinished, zips / "aside");
              ASSERT_TRUE(writeBytes(unfinished, "not the zip"));
          },
-         ZipStageEnd::ZipFailure, "cannot name the finished zip demo01.zip: it is not the file that was written and checked",
-         2},
+         ZipStageEnd::ZipFailure,
+         "cannot name the finished zip demo01.zip: it is not the file that was written and checked", 2},
         {"another file renamed over the zip after its name", true,
          [&] {
              ASSERT_TRUE(writeBytes(zips / "other", "not the zip"));
