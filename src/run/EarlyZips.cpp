@@ -56,6 +56,17 @@ void EarlyZips::poll(const std::function<void()>& pumpEvents)
 {
     if (!on_ || ended_ || run_.state.run.abortRequested)
         return;
+    // What cannot be had here (memory) ends the overlap: the zip stage
+    // writes the rest as it always does.
+    try {
+        look(pumpEvents);
+    } catch (...) {
+        ended_ = true;
+    }
+}
+
+void EarlyZips::look(const std::function<void()>& pumpEvents)
+{
     // While volumes come, each look follows the zips it began at once.
     const auto now = std::chrono::steady_clock::now();
     if (!begunInLastLook_ && lastLook_ != std::chrono::steady_clock::time_point{} && now - lastLook_ < kInterval)

@@ -64,6 +64,8 @@ private:
         FileStamp stamp; // the volume as it was when its zip was begun
         std::optional<BegunZip> zip;
     };
+    // One look at the work folder: poll's work.
+    void look(const std::function<void()>& pumpEvents);
     // False when the zip could not be begun.
     bool beginOne(const std::string& volume, const std::vector<std::string>& next,
                   const std::function<void()>& pumpEvents);

@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -26,6 +25,7 @@
 #include "NamingHookWriter.h"
 #include "SourceTree.h"
 #include "TempDir.h"
+#include "TightAddressSpace.h"
 #include "ZipContents.h"
 #include "extras/Nfo.h"
 #include "platform/ParallelZipWriter.h"
@@ -522,16 +522,13 @@ TEST_F(ZipStageTest, AThreadThatCannotBeHadFailsTheRunWithItsReasonAndKeepsTheVo
     GTEST_SKIP() << "the sanitizer's own memory does not fit a tight address space";
 #else
     volumes(2);
-    const auto status = readBytes("/proc/self/status").value_or("");
-    std::smatch size;
-    ASSERT_TRUE(std::regex_search(status, size, std::regex(R"(VmSize:\s+(\d+) kB)")));
-    rlimit before{};
-    ASSERT_EQ(::getrlimit(RLIMIT_AS, &before), 0);
-    // Room for a little more memory, none for a thread's stack.
-    const rlimit tight{(std::stoull(size[1]) + 2048) * 1024, before.rlim_max};
-    ASSERT_EQ(::setrlimit(RLIMIT_AS, &tight), 0);
-    const ZipStageResult result = runStage();
-    ASSERT_EQ(::setrlimit(RLIMIT_AS, &before), 0);
+    ZipStageResult result;
+    {
+        // Room for a little more memory, none for a thread's stack.
+        const TightAddressSpace tight(2 * 1024 * 1024);
+        ASSERT_TRUE(tight.set());
+        result = runStage();
+    }
     EXPECT_EQ(result, (ZipStageResult{ZipStageEnd::ZipFailure,
                                       "cannot write demo01.zip: " + std::generic_category().message(EAGAIN)}));
     EXPECT_EQ(FileNamesIn(work), names);
