@@ -1215,6 +1215,9 @@ TEST_F(CommandLineRun, AReleaseOfMoreVolumesThanOpenFilesCompletesOnASlowDisk)
     extraEnvironment["LD_PRELOAD"] =
         QString::fromStdString((fs::path(ZARVO_TEST_DOUBLES_DIR) / "libslow_fsync.so").string());
     extraEnvironment["SLOW_FSYNC_MS"] = "30";
+    // A sanitized build takes a library loaded before its runtime.
+    const QString sanitizer = QString::fromLocal8Bit(qgetenv("ASAN_OPTIONS"));
+    extraEnvironment["ASAN_OPTIONS"] = (sanitizer.isEmpty() ? QString() : sanitizer + ":") + "verify_asan_link_order=0";
     QProcess process;
     process.setChildProcessModifier([] {
         const rlimit few{64, 64};
