@@ -212,7 +212,9 @@ public:
     // as that same file. A zip whose checks an abort cut short stays open.
     void park()
     {
-        if (out_.fd() < 0 || checked().status == ZipWriteResult::Status::Aborted)
+        // The checks read the file: they end first (their faults count
+        // when the zip is finished).
+        if (out_.fd() < 0 || copied(true).status == ZipWriteResult::Status::Aborted)
             return;
         static_cast<void>(out_.close());
     }

@@ -89,10 +89,15 @@ int UnfinishedZip::create()
         const std::string path = zipPath_ + "." + randomNamePart() + kUnfinishedZipSuffix;
         fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd_ >= 0) {
-            path_ = path;
             struct stat info {};
-            if (::fstat(fd_, &info) != 0)
-                return errno;
+            if (::fstat(fd_, &info) != 0) {
+                const int error = errno;
+                ::close(fd_);
+                fd_ = -1;
+                ::unlink(path.c_str());
+                return error;
+            }
+            path_ = path;
             identity_ = StampOf(info);
             return 0;
         }
@@ -156,6 +161,12 @@ int UnfinishedZip::reopen()
 {
     if (fd_ >= 0)
         return 0;
+    // Another user's file (a device, a pipe) put at its name is not opened.
+    struct stat named {};
+    if (::lstat(path_.c_str(), &named) != 0)
+        return errno;
+    if (!S_ISREG(named.st_mode) || !StampOf(named).sameFile(identity_))
+        return kReplaced;
     const int fd = ::open(path_.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return errno == ELOOP ? kReplaced : errno;
