@@ -10,11 +10,19 @@
 // (everything after rar) and of the CPU time of all processes (user+sys),
 // the peak memory, the zips' total size, and the program's ratio to the
 // pipeline; the 999 floppies also against rar alone, the mixed files also
-// the sizes of zip -6 and zip -9 on the same volumes.
+// the sizes of zip -6 and zip -9 on the same volumes; the peak number of
+// descriptors the program held open.
 //
 // Run by hand after a build:
-//   build/bench/bench_release [--rounds N] [--shape NAME]... [temp folder]
-// NAME is large, floppies, mixed or 999 (default: all of them).
+//   build/bench/bench_release [--rounds N] [--shape NAME]... [--before DIR]
+//       [--no-pipeline] [--slow-fsync LIB] [temp folder]
+// NAME is large, floppies, mixed or 999 (default: all of them). --before:
+// the program folder of another build, run in every round beside this one
+// (the order turning), with its figures and this one's ratio to them.
+// --no-pipeline leaves the pipeline out. --slow-fsync: the 999 floppies
+// once more with LIB preloaded (tests/doubles' slow_fsync: 30 ms a flush),
+// whole and stopped by SIGTERM at zip 300: status, time, peak descriptors,
+// peak bytes of unfinished zips and the time from the signal to the end.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -23,7 +31,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -126,12 +136,74 @@ struct Ended {
     double seconds = 0, cpuSeconds = 0;
     long peakKb = 0;
     int status = -1;
+    long peakFds = 0;            // of the process started
+    uint64_t peakUnfinished = 0; // bytes of .partial files in the watched folder
+    uint64_t peakWaiting = 0;    // the same once the archiver has ended: zips waiting for their names
+    bool signalled = false;
+    double signalledAt = 0; // seconds after the start
 };
+
+// What is looked at while a run goes on, every few milliseconds.
+struct Watch {
+    fs::path zips;           // its unfinished zips are summed when set
+    fs::path archiverEnded;  // there once the archiver has ended
+    size_t signalAtZips = 0; // SIGTERM once this many zips are there (0: never)
+};
+
+long openDescriptors(pid_t pid)
+{
+    std::error_code ec;
+    long n = 0;
+    for (fs::directory_iterator it("/proc/" + std::to_string(pid) + "/fd", ec), end; !ec && it != end; it.increment(ec))
+        ++n;
+    return n;
+}
+
+// The bytes of unfinished zips in the folder and the number of its zips.
+std::pair<uint64_t, size_t> zipFolderState(const fs::path& folder)
+{
+    uint64_t unfinished = 0;
+    size_t zips = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.ends_with(".partial")) {
+            std::error_code sizeError;
+            const auto size = it->file_size(sizeError);
+            unfinished += sizeError ? 0 : size;
+        } else if (name.ends_with(".zip")) {
+            ++zips;
+        }
+    }
+    return {unfinished, zips};
+}
+
+// Samples the process until `done`: its descriptors every 2 ms, the zip
+// folder every 10 ms when watched.
+void sample(pid_t pid, const Watch& watch, const std::atomic<bool>& done, double start, Ended& e)
+{
+    for (int tick = 0; !done; ++tick) {
+        e.peakFds = std::max(e.peakFds, openDescriptors(pid));
+        if (!watch.zips.empty() && tick % 5 == 0) {
+            const auto [unfinished, zips] = zipFolderState(watch.zips);
+            e.peakUnfinished = std::max(e.peakUnfinished, unfinished);
+            if (fs::exists(watch.archiverEnded))
+                e.peakWaiting = std::max(e.peakWaiting, unfinished);
+            if (watch.signalAtZips != 0 && zips >= watch.signalAtZips && !e.signalled) {
+                ::kill(pid, SIGTERM);
+                e.signalled = true;
+                e.signalledAt = now() - start;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
 
 // Runs a program with its arguments and extra environment, output thrown
 // away, and waits for it. The peak is the largest of it and the processes
 // it waited for; the CPU time is all of theirs.
-Ended spawnAndWait(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv)
+Ended spawnAndWait(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
+                   const Watch& watch = {})
 {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
@@ -164,8 +236,12 @@ Ended spawnAndWait(const std::vector<std::string>& argv, const std::vector<std::
         die("cannot start " + argv[0]);
     int status = 0;
     rusage usage{};
+    std::atomic<bool> done{false};
+    std::thread sampler([&] { sample(pid, watch, done, start, e); });
     wait4(pid, &status, 0, &usage);
     e.seconds = now() - start;
+    done = true;
+    sampler.join();
     e.cpuSeconds = cpuSecondsOfChildren() - cpuBefore;
     e.peakKb = usage.ru_maxrss;
     e.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -208,22 +284,32 @@ struct Run {
     double total = 0, zipStage = 0, archiver = 0, cpu = 0;
     long peakKb = 0;
     ZipSet zips;
+    long peakFds = 0;
 };
 
 struct Bench {
-    fs::path root, program, home, programZips, pipeZips, pipeWork, user, rarStart, rarEnd, emptyList;
+    fs::path root, program, before, home, programZips, pipeZips, pipeWork, user, rarStart, rarEnd, emptyList;
 
-    void setUp(const fs::path& programDir)
+    // The program's own files, not what a run of it left there (its
+    // one-copy socket, a work folder).
+    static void layProgram(const fs::path& from, const fs::path& to)
+    {
+        fs::create_directories(to);
+        for (const auto& e : fs::directory_iterator(from))
+            if (e.is_regular_file())
+                fs::copy_file(e.path(), to / e.path().filename());
+        for (const char* leftover : {"Zarvo32.ini", "skip.txt", "size.txt", "file_id.diz", "~zarvo.diz"})
+            fs::remove(to / leftover);
+    }
+
+    void setUp(const fs::path& programDir, const fs::path& beforeDir)
     {
         program = root / "program";
-        // The program's own files, not what a run of it left there (its
-        // one-copy socket, a work folder).
-        fs::create_directories(program);
-        for (const auto& e : fs::directory_iterator(programDir))
-            if (e.is_regular_file())
-                fs::copy_file(e.path(), program / e.path().filename());
-        for (const char* leftover : {"Zarvo32.ini", "skip.txt", "size.txt", "file_id.diz", "~zarvo.diz"})
-            fs::remove(program / leftover);
+        layProgram(programDir, program);
+        if (!beforeDir.empty()) {
+            before = root / "program-before";
+            layProgram(beforeDir, before);
+        }
         home = root / "home";
         programZips = root / "zips-program";
         pipeZips = root / "zips-pipeline";
@@ -240,16 +326,20 @@ struct Bench {
         writeFile(user / "readme.txt", "Read me first\r\n");
         writeFile(user / "comment.txt", kComment);
         // The comment is on, as a start finds it in the settings file.
-        writeFile(program / "Zarvo32.ini", scriptLines({"Vers=v3.15", "", "", (user / "comment.txt").string()}));
-
         // The program finds rar in its own folder first: this one notes when
         // the real rar began and ended, so the zip stage can be timed alone.
         const std::string rar = "/usr/bin/rar";
         if (!fs::exists(rar))
             die("rar is not installed");
-        writeFile(program / "rar", "#!/bin/bash\necho \"$EPOCHREALTIME\" > " + quoted(rarStart) + "\n" + rar +
-                                       " \"$@\"\nrc=$?\necho \"$EPOCHREALTIME\" > " + quoted(rarEnd) + "\nexit $rc\n");
-        fs::permissions(program / "rar", fs::perms::owner_all, fs::perm_options::add);
+        for (const fs::path& folder : {program, before}) {
+            if (folder.empty())
+                continue;
+            writeFile(folder / "Zarvo32.ini", scriptLines({"Vers=v3.15", "", "", (user / "comment.txt").string()}));
+            writeFile(folder / "rar", "#!/bin/bash\necho \"$EPOCHREALTIME\" > " + quoted(rarStart) + "\n" + rar +
+                                          " \"$@\"\nrc=$?\necho \"$EPOCHREALTIME\" > " + quoted(rarEnd) +
+                                          "\nexit $rc\n");
+            fs::permissions(folder / "rar", fs::perms::owner_all, fs::perm_options::add);
+        }
     }
 
     fs::path source(const Shape& s) const { return root / (std::string("src-") + s.name); }
@@ -359,8 +449,8 @@ struct Bench {
     }
 
     // Only one side's output is on the disk at a time.
-    Run timed(const std::vector<std::string>& argv, const std::vector<std::string>& env, const fs::path& zips,
-              const char* side) const
+    // What a run leaves is cleared before the next.
+    void clearAll() const
     {
         clear(programZips);
         clear(pipeZips);
@@ -371,18 +461,36 @@ struct Bench {
         // What the other side left unwritten (the pipeline does not sync
         // its zips) is written now, not during this side's run.
         ::sync();
+    }
+
+    Run timed(const std::vector<std::string>& argv, const std::vector<std::string>& env, const fs::path& zips,
+              const char* side) const
+    {
+        clearAll();
         const double start = now();
         const Ended e = spawnAndWait(argv, env);
         if (e.status != 0)
             die(std::string("the ") + side + "'s run failed with status " + std::to_string(e.status));
         const double end = start + e.seconds;
-        return {e.seconds, end - stamp(rarEnd), stamp(rarEnd) - stamp(rarStart), e.cpuSeconds, e.peakKb, zipsIn(zips)};
+        return {e.seconds, end - stamp(rarEnd), stamp(rarEnd) - stamp(rarStart), e.cpuSeconds, e.peakKb, zipsIn(zips),
+                e.peakFds};
     }
 
-    Run runProgram(const fs::path& job) const
+    Run runProgram(const fs::path& job, bool older = false) const
     {
-        return timed({(program / "zarvo32").string(), "!" + job.string()},
-                     {"HOME=" + home.string(), "QT_QPA_PLATFORM=offscreen"}, programZips, "program");
+        return timed({((older ? before : program) / "zarvo32").string(), "!" + job.string()},
+                     {"HOME=" + home.string(), "QT_QPA_PLATFORM=offscreen"}, programZips,
+                     older ? "older program" : "program");
+    }
+
+    // The program with a slow disk preloaded, watched; any status.
+    Ended runSlowDisk(const fs::path& job, const fs::path& lib, size_t signalAtZips, bool older) const
+    {
+        clearAll();
+        return spawnAndWait(
+            {((older ? before : program) / "zarvo32").string(), "!" + job.string()},
+            {"HOME=" + home.string(), "QT_QPA_PLATFORM=offscreen", "LD_PRELOAD=" + lib.string(), "SLOW_FSYNC_MS=30"},
+            {programZips, rarEnd, signalAtZips});
     }
 
     Run runPipeline(const fs::path& script) const
@@ -416,12 +524,13 @@ struct Samples {
 };
 
 struct Side {
-    Samples total, zipStage, archiver, cpu;
+    Samples total, zipStage, archiver, cpu, fds;
     long peakKb = 0;
     ZipSet zips;
 
     void add(const Run& r)
     {
+        fds.add(static_cast<double>(r.peakFds));
         total.add(r.total);
         zipStage.add(r.zipStage);
         archiver.add(r.archiver);
@@ -473,31 +582,25 @@ bool roomFor(const Shape& s, const fs::path& root)
     return false;
 }
 
-void benchShape(const Bench& bench, const Shape& shape, int rounds)
+struct Options {
+    int rounds = 3;
+    bool pipeline = true;
+    fs::path slowFsync; // the preloaded library, when set
+};
+
+void printAgainstOlder(const Side& program, const Side& older)
 {
-    std::printf("%s: %s, rar -m%d; load average %s\n", shape.name, shape.what, shape.compression,
-                loadAverage().c_str());
-    std::fflush(stdout);
-    bench.makeSource(shape);
-    const fs::path job = bench.job(shape, false);
-    const fs::path script = bench.pipeline(shape, "pigz", "pigz -6 -K -c \"$v\" > \"$z\"");
+    std::printf("  %-18s %-26s %-26s %6s\n", "", "program", "older program", "ratio");
+    printRow("whole release", program.total, older.total, "s");
+    printRow("zip stage", program.zipStage, older.zipStage, "s");
+    printRow("CPU user+sys", program.cpu, older.cpu, "s");
+    printRow("peak descriptors", program.fds, older.fds, "");
+}
 
-    Side program, pipeline;
-    for (int r = 0; r < rounds; ++r) {
-        const bool programFirst = r % 2 == 0;
-        for (int turn = 0; turn < 2; ++turn) {
-            if ((turn == 0) == programFirst) {
-                program.add(bench.runProgram(job));
-                if (r == 0)
-                    bench.testProgramZips(program.zips);
-            } else {
-                pipeline.add(bench.runPipeline(script));
-            }
-        }
-        if (program.zips.names != pipeline.zips.names || program.zips.names.empty())
-            die("the program and the pipeline made different zips");
-    }
-
+// The program against the careful user's pipeline, and for the mixed files
+// against zip -6 and zip -9 on the same volumes.
+void printAgainstPipeline(const Bench& bench, const Shape& shape, const Side& program, const Side& pipeline)
+{
     std::printf("  %-18s %-26s %-26s %6s\n", "", "program", "pipeline", "ratio");
     printRow("whole release", program.total, pipeline.total, "s");
     printRow("zip stage", program.zipStage, pipeline.zipStage, "s");
@@ -526,6 +629,46 @@ void benchShape(const Bench& bench, const Shape& shape, int rounds)
                     static_cast<unsigned long long>(zip9.zips.bytes), zip9.total,
                     percentOff(program9.zips.bytes, zip9.zips.bytes));
     }
+}
+
+void benchShape(const Bench& bench, const Shape& shape, const Options& options)
+{
+    std::printf("%s: %s, rar -m%d; load average %s\n", shape.name, shape.what, shape.compression,
+                loadAverage().c_str());
+    std::fflush(stdout);
+    bench.makeSource(shape);
+    const fs::path job = bench.job(shape, false);
+    const fs::path script = bench.pipeline(shape, "pigz", "pigz -6 -K -c \"$v\" > \"$z\"");
+
+    enum class Turn { Program, Older, Pipeline };
+    std::vector<Turn> turns{Turn::Program};
+    if (!bench.before.empty())
+        turns.push_back(Turn::Older);
+    if (options.pipeline)
+        turns.push_back(Turn::Pipeline);
+    Side program, older, pipeline;
+    for (int r = 0; r < options.rounds; ++r) {
+        for (const Turn turn : turns) {
+            if (turn == Turn::Program) {
+                program.add(bench.runProgram(job));
+                if (r == 0)
+                    bench.testProgramZips(program.zips);
+            } else if (turn == Turn::Older) {
+                older.add(bench.runProgram(job, true));
+            } else {
+                pipeline.add(bench.runPipeline(script));
+            }
+        }
+        std::rotate(turns.begin(), turns.begin() + 1, turns.end());
+        if (options.pipeline && (program.zips.names != pipeline.zips.names || program.zips.names.empty()))
+            die("the program and the pipeline made different zips");
+    }
+
+    std::printf("  %-18s %s\n", "peak descriptors", spread(program.fds, "").c_str());
+    if (!bench.before.empty())
+        printAgainstOlder(program, older);
+    if (options.pipeline)
+        printAgainstPipeline(bench, shape, program, pipeline);
     std::printf("  load average at the end %s\n\n", loadAverage().c_str());
     std::fflush(stdout);
     bench.clear(bench.programZips);
@@ -533,16 +676,54 @@ void benchShape(const Bench& bench, const Shape& shape, int rounds)
     fs::remove_all(bench.source(shape));
 }
 
+// The 999 floppies on a disk whose flushes take 30 ms: once whole, once
+// stopped by SIGTERM as zip 300 is there.
+void benchSlowDisk(const Bench& bench, const fs::path& lib)
+{
+    const Shape& shape = kShapes[3];
+    std::printf("slow disk: %s, fsync and fdatasync 30 ms each; load average %s\n", shape.what, loadAverage().c_str());
+    std::fflush(stdout);
+    bench.makeSource(shape);
+    const fs::path job = bench.job(shape, false);
+    for (const bool older : {false, true}) {
+        if (older && bench.before.empty())
+            break;
+        const char* side = older ? "older program" : "program";
+        const Ended whole = bench.runSlowDisk(job, lib, 0, older);
+        std::printf("  %s, whole: status %d in %.2f s, %zu zips; peak descriptors %ld, peak unfinished zips %.1f MB, "
+                    "%.1f MB after the archiver\n",
+                    side, whole.status, whole.seconds, zipsIn(bench.programZips).names.size(), whole.peakFds,
+                    static_cast<double>(whole.peakUnfinished) / 1e6, static_cast<double>(whole.peakWaiting) / 1e6);
+        const Ended stopped = bench.runSlowDisk(job, lib, 300, older);
+        std::printf("  %s, SIGTERM at zip 300: status %d, %.2f s from the signal to the end, %zu zips; peak "
+                    "descriptors %ld, %.1f MB of unfinished zips after the archiver\n",
+                    side, stopped.status, stopped.seconds - stopped.signalledAt, zipsIn(bench.programZips).names.size(),
+                    stopped.peakFds, static_cast<double>(stopped.peakWaiting) / 1e6);
+        std::fflush(stdout);
+    }
+    std::printf("  load average at the end %s\n\n", loadAverage().c_str());
+    std::fflush(stdout);
+    bench.clear(bench.programZips);
+    fs::remove_all(bench.source(shape));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    int rounds = 3;
+    Options options;
+    fs::path before;
     std::vector<const Shape*> chosen;
     fs::path base = fs::temp_directory_path();
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
-            rounds = std::max(1, std::atoi(argv[++i]));
+            options.rounds = std::max(1, std::atoi(argv[++i]));
+        } else if (std::strcmp(argv[i], "--before") == 0 && i + 1 < argc) {
+            before = argv[++i];
+        } else if (std::strcmp(argv[i], "--no-pipeline") == 0) {
+            options.pipeline = false;
+        } else if (std::strcmp(argv[i], "--slow-fsync") == 0 && i + 1 < argc) {
+            options.slowFsync = fs::absolute(argv[++i]);
         } else if (std::strcmp(argv[i], "--shape") == 0 && i + 1 < argc) {
             const std::string name = argv[++i];
             const auto it =
@@ -561,6 +742,8 @@ int main(int argc, char** argv)
     const fs::path programDir = ZARVO_PROGRAM_DIR;
     if (!fs::exists(programDir / "zarvo32"))
         die("the program is not built in " + programDir.string());
+    if (!before.empty() && !fs::exists(before / "zarvo32"))
+        die("no program in " + before.string());
     for (const char* tool : {"rar", "pigz", "zip", "unzip"})
         if (!onPath(tool))
             die(std::string(tool) + " is not installed (scripts/setup.sh installs it)");
@@ -571,15 +754,17 @@ int main(int argc, char** argv)
     benchRoot = tmpl;
     Bench bench;
     bench.root = benchRoot;
-    bench.setUp(programDir);
+    bench.setUp(programDir, before);
 
     std::printf("%u processors, %d rounds of the program and the pipeline (the order turns each round); "
                 "load average %s\n",
-                std::thread::hardware_concurrency(), rounds, loadAverage().c_str());
+                std::thread::hardware_concurrency(), options.rounds, loadAverage().c_str());
     std::printf("times: median (min-max); ratio: program / pipeline of the medians\n\n");
     for (const Shape* shape : chosen)
         if (roomFor(*shape, bench.root))
-            benchShape(bench, *shape, rounds);
+            benchShape(bench, *shape, options);
+    if (!options.slowFsync.empty() && roomFor(kShapes[3], bench.root))
+        benchSlowDisk(bench, options.slowFsync);
     std::printf("zip stage: from rar's end to the release's end. CPU: user+sys of all the side's processes.\n"
                 "peak memory: the largest single process (the program or its rar; bash, rar, pigz, zip...).\n"
                 "load average at the end %s\n",

@@ -4,8 +4,10 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -276,17 +278,24 @@ std::optional<TreeTotals> MeasureTree(const std::string& root)
     // The folders are read by a few workers; each keeps its own totals.
     const unsigned workers = anySubfolder ? std::clamp(std::thread::hardware_concurrency(), 1u, kMaxWorkers) : 0u;
     std::vector<FolderReader> readers(workers);
+    const auto walkSome = [&work](FolderReader& reader) {
+        std::vector<PendingFolder> subfolders;
+        bool finished = false;
+        while (auto pending = work.pop(finished)) {
+            walkFolder(std::move(*pending), work, reader, subfolders);
+            finished = true;
+        }
+    };
     std::vector<std::thread> threads;
     threads.reserve(workers);
-    for (unsigned i = 0; i < workers; ++i)
-        threads.emplace_back([&work, &reader = readers[i]] {
-            std::vector<PendingFolder> subfolders;
-            bool finished = false;
-            while (auto pending = work.pop(finished)) {
-                walkFolder(std::move(*pending), work, reader, subfolders);
-                finished = true;
-            }
-        });
+    // With no thread to be had the workers started (or this thread) walk it all.
+    try {
+        for (unsigned i = 0; i < workers; ++i)
+            threads.emplace_back(walkSome, std::ref(readers[i]));
+    } catch (const std::system_error&) {
+        if (threads.empty())
+            walkSome(readers[0]);
+    }
     for (auto& t : threads)
         t.join();
 

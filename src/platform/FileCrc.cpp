@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -59,9 +60,16 @@ FileCrc Crc32OfFile(const std::filesystem::path& path)
     }
     {
         std::vector<std::jthread> threads;
-        for (size_t i = 1; i < pieces.size(); ++i)
-            threads.emplace_back([&file, &piece = pieces[i]] { crcOfPiece(file, piece); });
+        size_t started = 1;
+        // Pieces no thread can be had for are read here.
+        try {
+            for (; started < pieces.size(); ++started)
+                threads.emplace_back([&file, &piece = pieces[started]] { crcOfPiece(file, piece); });
+        } catch (const std::system_error&) {
+        }
         crcOfPiece(file, pieces[0]);
+        for (size_t i = started; i < pieces.size(); ++i)
+            crcOfPiece(file, pieces[i]);
     }
     uLong crc = crc32(0L, Z_NULL, 0);
     for (const auto& piece : pieces) {

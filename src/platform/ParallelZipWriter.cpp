@@ -49,6 +49,14 @@ std::string readText(int error)
     return systemText(error);
 }
 
+// An errno, or the unfinished zip's own fault.
+std::string zipFileText(int error)
+{
+    if (error == UnfinishedZip::kReplaced)
+        return "it is not the file that was written and checked";
+    return systemText(error);
+}
+
 std::string bareName(const std::string& path)
 {
     return fs::path(path).filename().string();
@@ -170,6 +178,8 @@ public:
     // Waits for the copies and checks of everything written so far.
     ZipWriteResult checked()
     {
+        if (auto r = reopened(); !r.written())
+            return r;
         if (auto r = copied(true); !r.written())
             return r;
         if (const std::string fault = check_->finish(); !fault.empty())
@@ -197,11 +207,25 @@ public:
         return {};
     }
 
+    // A zip that waits (begun, or for its name) holds no descriptor: once
+    // its checks are done its file is closed, to be opened again by name
+    // as that same file. A zip whose checks an abort cut short stays open.
+    void park()
+    {
+        // The checks read the file: they end first (their faults count
+        // when the zip is finished).
+        if (out_.fd() < 0 || copied(true).status == ZipWriteResult::Status::Aborted)
+            return;
+        static_cast<void>(out_.close());
+    }
+
     // After start: the rest's items, the directory with its comment, the
     // checks of the whole zip and its name.
     ZipWriteResult complete(const ZipRequest& rest, const ZipEvents& events)
     {
         events_ = events;
+        if (auto r = reopened(); !r.written())
+            return r;
         request_.zipPath = rest.zipPath;
         request_.comment = rest.comment;
         request_.followedBy = rest.followedBy;
@@ -244,8 +268,9 @@ public:
     const std::string& zipPath() const { return request_.zipPath; }
     ZipWriteResult namingFailure(int error) const
     {
-        return failed("cannot name the finished zip " + zipName() + ": " + systemText(error));
+        return failed("cannot name the finished zip " + zipName() + ": " + zipFileText(error));
     }
+    const FileStamp& file() const { return out_.identity(); }
 
     const std::vector<ZipItem>& firstItems() const { return request_.items; }
     bool copyFailed() const { return check_ && check_->copyFault().second != 0; }
@@ -255,6 +280,16 @@ public:
     const std::string& unfinishedPath() const { return out_.path(); }
 
 private:
+    ZipWriteResult reopened()
+    {
+        if (out_.fd() >= 0)
+            return {};
+        if (const int e = out_.reopen())
+            return zipFailure(e);
+        check_->setZipFd(out_.fd());
+        return {};
+    }
+
     ZipWriteResult refuseComment(const std::string& comment) const
     {
         if (comment.size() > kMaxZipCommentLength)
@@ -553,7 +588,7 @@ private:
     }
     ZipWriteResult zipFailure(int error) const
     {
-        return failed("cannot write " + zipName() + ": " + systemText(error));
+        return failed("cannot write " + zipName() + ": " + zipFileText(error));
     }
     ZipWriteResult aborted() const
     {
@@ -627,8 +662,11 @@ std::unique_ptr<OneZipWrite> ParallelZipWriter::newWrite(const ZipRequest& reque
 
 ZipWriteResult ParallelZipWriter::write(const ZipRequest& request, const ZipEvents& events)
 {
-    auto zip = newWrite(request, events);
-    ZipWriteResult result = busy(request, [&] { return zip->run(); });
+    std::unique_ptr<OneZipWrite> zip;
+    ZipWriteResult result = busy(request, [&] {
+        zip = newWrite(request, events);
+        return zip->run();
+    });
     keepWhenWaiting(result, request, std::move(zip));
     return result;
 }
@@ -638,6 +676,7 @@ void ParallelZipWriter::keepWhenWaiting(const ZipWriteResult& result, const ZipR
 {
     if (result.written() && request.nameLater) {
         zip->setEvents({});
+        zip->park();
         waiting_.push_back(std::move(zip));
     }
 }
@@ -647,6 +686,7 @@ ZipBeginResult ParallelZipWriter::begin(const ZipRequest& request, const ZipEven
     std::unique_ptr<OneZipWrite> zip;
     ZipBeginResult begun;
     begun.result = busy(request, [&] {
+        parkBegun(lastBegun_ + 1 - kOpenBegun);
         zip = newWrite(request, events);
         // Its checks go on while the archiver writes the next volumes.
         ZipWriteResult started = zip->start();
@@ -686,6 +726,12 @@ ZipWriteResult ParallelZipWriter::finish(BegunZip zip, const ZipRequest& rest, c
     return result;
 }
 
+void ParallelZipWriter::parkBegun(BegunZip zip)
+{
+    if (const auto it = begun_.find(zip); it != begun_.end())
+        it->second->park();
+}
+
 void ParallelZipWriter::discard(BegunZip zip)
 {
     begun_.erase(zip);
@@ -718,6 +764,7 @@ public:
             naming.result = synced[naming.named].written() ? zip.takeName() : synced[naming.named];
             if (!naming.result.written())
                 break;
+            naming.files.push_back(zip.file());
             const fs::path folder = fs::path(zip.zipPath()).parent_path();
             if (std::find(folders.begin(), folders.end(), folder) == folders.end())
                 folders.push_back(folder);
@@ -727,7 +774,7 @@ public:
             if (const int e = SyncFolder(folder)) {
                 const ZipWriteResult failure = zips_.front()->namingFailure(e);
                 zips_.clear();
-                return {0, failure};
+                return {0, failure, {}};
             }
         zips_.clear(); // the zips not named are removed with their writes
         return naming;

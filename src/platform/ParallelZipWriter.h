@@ -52,6 +52,9 @@ public:
     // While zips are begun the archiver hands over one volume at a time:
     // a few ahead hide the wait for a volume's first block.
     static constexpr uint64_t kAheadOfBegunBytes = 8 * 1024 * 1024;
+    // Zips begun that keep their files open; those begun before them wait
+    // closed, so that a thousand floppies begun hold a few descriptors.
+    static constexpr BegunZip kOpenBegun = 4;
     struct StartedAhead {
         std::string path;
         int level = 0;
@@ -76,6 +79,8 @@ private:
     // A zip written with nameLater is kept until it is named; any other
     // goes with its write.
     void keepWhenWaiting(const ZipWriteResult& result, const ZipRequest& request, std::unique_ptr<OneZipWrite> zip);
+    // Closes the file of a zip begun (when there is one of that number).
+    void parkBegun(BegunZip zip);
 
     int level_ = 6;
     std::atomic<bool> writing_{false};

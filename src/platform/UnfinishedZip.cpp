@@ -76,7 +76,10 @@ UnfinishedZip::~UnfinishedZip()
 {
     if (fd_ >= 0)
         ::close(fd_);
-    if (!path_.empty() && !renamed_)
+    // Only the file created: in a folder others write to, another may be
+    // at its name now.
+    struct stat info {};
+    if (!path_.empty() && !renamed_ && ::lstat(path_.c_str(), &info) == 0 && StampOf(info).sameFile(identity_))
         ::unlink(path_.c_str());
 }
 
@@ -86,7 +89,16 @@ int UnfinishedZip::create()
         const std::string path = zipPath_ + "." + randomNamePart() + kUnfinishedZipSuffix;
         fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd_ >= 0) {
+            struct stat info {};
+            if (::fstat(fd_, &info) != 0) {
+                const int error = errno;
+                ::close(fd_);
+                fd_ = -1;
+                ::unlink(path.c_str());
+                return error;
+            }
             path_ = path;
+            identity_ = StampOf(info);
             return 0;
         }
         if (errno != EEXIST)
@@ -136,20 +148,55 @@ void UnfinishedZip::startWriteback()
     static_cast<void>(::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE));
 }
 
-int UnfinishedZip::syncToDisk()
+int UnfinishedZip::close()
 {
-    if (::fchmod(fd_, NewFileMode()) != 0 || ::fsync(fd_) != 0)
-        return errno;
+    if (fd_ < 0)
+        return 0;
     const int closed = ::close(fd_);
     fd_ = -1;
     return closed != 0 ? errno : 0;
+}
+
+int UnfinishedZip::reopen()
+{
+    if (fd_ >= 0)
+        return 0;
+    // Another user's file (a device, a pipe) put at its name is not opened.
+    struct stat named {};
+    if (::lstat(path_.c_str(), &named) != 0)
+        return errno;
+    if (!S_ISREG(named.st_mode) || !StampOf(named).sameFile(identity_))
+        return kReplaced;
+    const int fd = ::open(path_.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ELOOP ? kReplaced : errno;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !StampOf(info).sameFile(identity_)) {
+        ::close(fd);
+        return kReplaced;
+    }
+    fd_ = fd;
+    return 0;
+}
+
+int UnfinishedZip::syncToDisk()
+{
+    if (const int e = reopen())
+        return e;
+    if (::fchmod(fd_, NewFileMode()) != 0 || ::fsync(fd_) != 0)
+        return errno;
+    return close();
 }
 
 int UnfinishedZip::takeName(const std::string& zipPath)
 {
     if (::rename(path_.c_str(), zipPath.c_str()) != 0)
         return errno;
+    // The temporary name is gone either way: nothing of it to remove.
     renamed_ = true;
+    struct stat named {};
+    if (::lstat(zipPath.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || !StampOf(named).sameFile(identity_))
+        return kReplaced;
     return 0;
 }
 

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/FileStamp.h"
+
 namespace zarvo {
 
 // How the name of a zip being written ends: NAME.zip.RANDOM.partial.
@@ -30,7 +32,10 @@ public:
     // 0 or the errno. A name that is taken is tried again with another part.
     int create();
 
+    // -1 while it is closed.
     int fd() const { return fd_; }
+    // The file created: its device and inode tell it from any other.
+    const FileStamp& identity() const { return identity_; }
     const std::string& path() const { return path_; }
     uint64_t size() const { return size_; }
 
@@ -48,11 +53,21 @@ public:
     // a few small items it is not worth the call (the workers' copies
     // start their own).
     void startWriteback();
+    // Closes the file while it waits, so that the zips waiting hold no
+    // descriptor; 0 or the errno.
+    int close();
+    // Opens it again (when closed) by its name, and only when that is the
+    // file created: kReplaced when another file took its place.
+    int reopen();
     // Gives the file the release's mode and brings it to the disk.
     int syncToDisk();
     // The zip's name (which may not be the one it was made for), replacing
-    // any file of that name; after syncToDisk.
+    // any file of that name; after syncToDisk. kReplaced when the file that
+    // took the name is not the one created.
     int takeName(const std::string& zipPath);
+
+    // Not an errno: the name no longer leads to the file created.
+    static constexpr int kReplaced = -1;
     // The zip and then its folder entry are on the disk before this
     // returns, so the volume may go.
     int finishAs(const std::string& zipPath);
@@ -62,6 +77,7 @@ private:
     std::string path_;
     const std::function<void(uint64_t)>& observer_;
     int fd_ = -1;
+    FileStamp identity_;
     uint64_t size_ = 0;
     uint64_t appendedSinceWriteback_ = 0;
     bool renamed_ = false;

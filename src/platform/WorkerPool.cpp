@@ -7,11 +7,24 @@ namespace zarvo {
 WorkerPool::WorkerPool(unsigned threads)
 {
     const unsigned n = threads ? threads : std::max(1u, std::thread::hardware_concurrency());
-    for (unsigned i = 0; i < n; ++i)
-        threads_.emplace_back([this] { work(); });
+    threads_.reserve(n);
+    // A thread the system cannot give ends the pool as a failure for its
+    // caller, never the program through those already running.
+    try {
+        for (unsigned i = 0; i < n; ++i)
+            threads_.emplace_back([this] { work(); });
+    } catch (...) {
+        stop();
+        throw;
+    }
 }
 
 WorkerPool::~WorkerPool()
+{
+    stop();
+}
+
+void WorkerPool::stop()
 {
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -20,6 +33,7 @@ WorkerPool::~WorkerPool()
     ready_.notify_all();
     for (auto& t : threads_)
         t.join();
+    threads_.clear();
 }
 
 void WorkerPool::post(std::function<void()> task)

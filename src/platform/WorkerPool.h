@@ -16,7 +16,8 @@ namespace zarvo {
 
 class WorkerPool {
 public:
-    // 0: one thread per processor.
+    // 0: one thread per processor. Throws std::system_error when a thread
+    // cannot be had.
     explicit WorkerPool(unsigned threads = 0);
     ~WorkerPool();
     WorkerPool(const WorkerPool&) = delete;
@@ -27,6 +28,7 @@ public:
 
 private:
     void work();
+    void stop();
 
     std::mutex mutex_;
     std::condition_variable ready_;

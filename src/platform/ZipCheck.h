@@ -29,6 +29,8 @@ class ZipCheck {
 public:
     // zipFd: the zip being written, open for reading.
     ZipCheck(WorkerPool& pool, int zipFd);
+    // The zip opened again after it was closed; with no check running.
+    void setZipFd(int zipFd) { zipFd_ = zipFd; }
     ~ZipCheck();
     ZipCheck(const ZipCheck&) = delete;
     ZipCheck& operator=(const ZipCheck&) = delete;

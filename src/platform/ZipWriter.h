@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/FileStamp.h"
+
 namespace zarvo {
 
 struct ZipEvents {
@@ -64,6 +66,9 @@ using BegunZip = int;
 struct ZipNamingResult {
     size_t named = 0;
     ZipWriteResult result;
+    // The files that took their names, in the same order: what the last
+    // look before a volume's delete compares the zip's name with.
+    std::vector<FileStamp> files;
 };
 
 // Zips written with nameLater, taken from the writer together: named on

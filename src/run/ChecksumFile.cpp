@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <system_error>
 
@@ -56,13 +57,21 @@ ZipChecksums::~ZipChecksums()
 {
     // A run that stopped early waits for the zips still being read.
     for (auto& [path, crc] : pending_)
-        if (crc.valid())
+        if (crc.valid() && crc.wait_for(std::chrono::seconds(0)) != std::future_status::deferred)
             crc.wait();
 }
 
 void ZipChecksums::add(const std::string& zipPath)
 {
-    pending_.emplace_back(zipPath, std::async(std::launch::async, [zipPath] { return Crc32OfFile(zipPath); }));
+    const auto read = [zipPath] { return Crc32OfFile(zipPath); };
+    std::future<FileCrc> crc;
+    // With no thread to be had, the zip is read when the lines are collected.
+    try {
+        crc = std::async(std::launch::async, read);
+    } catch (const std::system_error&) {
+        crc = std::async(std::launch::deferred, read);
+    }
+    pending_.emplace_back(zipPath, std::move(crc));
 }
 
 std::optional<std::string> ZipChecksums::collect(std::vector<ZipChecksum>& zips)

@@ -56,6 +56,17 @@ void EarlyZips::poll(const std::function<void()>& pumpEvents)
 {
     if (!on_ || ended_ || run_.state.run.abortRequested)
         return;
+    // What cannot be had here (memory) ends the overlap: the zip stage
+    // writes the rest as it always does.
+    try {
+        look(pumpEvents);
+    } catch (...) {
+        ended_ = true;
+    }
+}
+
+void EarlyZips::look(const std::function<void()>& pumpEvents)
+{
     // While volumes come, each look follows the zips it began at once.
     const auto now = std::chrono::steady_clock::now();
     if (!begunInLastLook_ && lastLook_ != std::chrono::steady_clock::time_point{} && now - lastLook_ < kInterval)
@@ -89,7 +100,7 @@ bool EarlyZips::beginOne(const std::string& volume, const std::vector<std::strin
                          const std::function<void()>& pumpEvents)
 {
     const fs::path file = workFolder_ / volume;
-    const auto stamp = stampOf(file);
+    const auto stamp = StampOf(file);
     if (!stamp)
         return false;
     const PackagingJob& job = run_.job;
@@ -113,29 +124,19 @@ bool EarlyZips::beginOne(const std::string& volume, const std::vector<std::strin
     return true;
 }
 
-std::optional<EarlyZips::Stamp> EarlyZips::stampOf(const fs::path& file)
-{
-    struct stat info {};
-    if (::lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-        return std::nullopt;
-    return Stamp{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
-                 static_cast<uint64_t>(info.st_size),
-                 static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
-}
-
 bool EarlyZips::begunWith(size_t k) const
 {
     return k < begun_.size() && begun_[k].zip.has_value();
 }
 
-std::optional<BegunZip> EarlyZips::take(size_t k, const std::string& volumeName)
+std::optional<BegunZip> EarlyZips::take(size_t k, const std::string& volumeName, const FileStamp& now)
 {
     if (!begunWith(k))
         return std::nullopt;
     Begun& begun = begun_[k];
     const BegunZip zip = *begun.zip;
     begun.zip.reset();
-    if (begun.volume == volumeName && stampOf(workFolder_ / volumeName) == begun.stamp)
+    if (begun.volume == volumeName && now == begun.stamp)
         return zip;
     writer_.discard(zip);
     return std::nullopt;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/FileStamp.h"
 #include "platform/ZipWriter.h"
 #include "run/RunEndings.h"
 
@@ -51,26 +52,20 @@ public:
     // Whether zip k (0 first) was begun with the volume of that index.
     bool begunWith(size_t k) const;
     // The zip begun with volume k, for the caller to finish, when it holds
-    // the volume named volumeName as the archiver left it; otherwise the
-    // zip is discarded.
-    std::optional<BegunZip> take(size_t k, const std::string& volumeName);
+    // the volume named volumeName as the archiver left it, stamped `now`
+    // as it was when the zip was begun; otherwise the zip is discarded.
+    std::optional<BegunZip> take(size_t k, const std::string& volumeName, const FileStamp& now);
     // Removes every zip begun and not taken.
     void discardAll();
 
 private:
-    // A volume as it was when its zip was begun.
-    struct Stamp {
-        uint64_t device = 0, inode = 0, size = 0;
-        int64_t modifiedNs = 0;
-        bool operator==(const Stamp&) const = default;
-    };
     struct Begun {
         std::string volume;
-        Stamp stamp;
+        FileStamp stamp; // the volume as it was when its zip was begun
         std::optional<BegunZip> zip;
     };
-
-    static std::optional<Stamp> stampOf(const std::filesystem::path& file);
+    // One look at the work folder: poll's work.
+    void look(const std::function<void()>& pumpEvents);
     // False when the zip could not be begun.
     bool beginOne(const std::string& volume, const std::vector<std::string>& next,
                   const std::function<void()>& pumpEvents);

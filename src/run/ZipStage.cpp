@@ -14,6 +14,9 @@
 #include "extras/Nfo.h"
 #include "extras/SettingsFile.h"
 #include "extras/ZipCommentFile.h"
+#include "platform/ExceptionText.h"
+#include "platform/FileStamp.h"
+#include "platform/LastLook.h"
 #include "platform/RemoveFiles.h"
 #include "platform/TextFile.h"
 #include "platform/ZipEntryNames.h"
@@ -171,23 +174,24 @@ std::optional<ZipStageResult> readComment(const JobState& state, std::string& co
 }
 
 // Zips written and checked, waiting for their names; a zip's volumes go
-// once it is named. Small volumes' zips are named several at a time, so
-// that the disk takes their syncs together, and on threads of their own
-// while the next zips are written, one batch after another in the order
-// written; the volumes kept meanwhile hold at most kNamedTogetherBytes
-// a batch. After a batch that fails nothing more is named, and what is
-// still waiting when the stage ends is removed.
+// once it is named and the last look finds both as they were. Small
+// volumes' zips are named several at a time, so that the disk takes their
+// syncs together, on a thread of its own while the next zips are written:
+// the batch being named and the next, and no more; a full batch waits,
+// the window's events going on, for the one before. After a batch that
+// fails nothing more is named, and what is still waiting when the stage
+// ends is removed.
 class WaitingZips {
 public:
-    static constexpr uint64_t kNamedTogetherBytes = 64 * 1024 * 1024;
-
     WaitingZips(ZipWriter& writer, const fs::path& workFolder, const std::vector<std::string>& volumes,
-                const fs::path& sfvPath, ZipChecksums* checksums)
+                const fs::path& zipFolder, const fs::path& sfvPath, ZipChecksums* checksums, const ZipEvents& events)
         : writer_(writer)
         , workFolder_(workFolder)
         , volumes_(volumes)
         , sfvPath_(sfvPath)
         , checksums_(checksums)
+        , events_(events)
+        , look_(zipFolder)
     {
     }
     ~WaitingZips()
@@ -202,25 +206,22 @@ public:
     WaitingZips(const WaitingZips&) = delete;
     WaitingZips& operator=(const WaitingZips&) = delete;
 
-    // The zip of volumes[first, end), written with nameLater.
-    void add(size_t first, size_t end, const std::string& zipPath, bool replacing)
+    // The zip of volumes[first, end), written with nameLater from the
+    // volumes as `stamps` says they were before it.
+    void add(size_t first, const std::string& zipPath, bool replacing, std::vector<FileStamp> stamps)
     {
-        zips_.push_back({first, end, zipPath, replacing});
-        for (size_t j = first; j < end; ++j) {
-            std::error_code ec;
-            const uintmax_t size = fs::file_size(workFolder_ / volumes_[j], ec);
-            bytes_ += ec ? kNamedTogetherBytes : size;
-        }
+        for (const FileStamp& stamp : stamps)
+            bytes_ += stamp.size;
+        zips_.push_back({first, zipPath, replacing, std::move(stamps)});
     }
-    bool full() const { return bytes_ >= kNamedTogetherBytes; }
+    bool full() const { return bytes_ >= kBytesNamedTogether || zips_.size() >= kZipsNamedTogether; }
 
-    // Hands the waiting zips over to be named while the next are written;
-    // the failure of a batch handed over before, once it is known.
+    // Hands the waiting zips over to be named while the next are written,
+    // once the batch handed over before is named; its failure, if it failed.
     std::optional<ZipStageResult> nameMeanwhile()
     {
-        if (named_.valid() && named_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
-            if (auto failed = named_.get())
-                return failed;
+        if (auto failed = namedWithEvents())
+            return failed;
         handOver(false);
         return std::nullopt;
     }
@@ -230,15 +231,18 @@ public:
     // written as an abort came).
     std::optional<ZipStageResult> name(bool keepLastVolumes = false)
     {
+        if (auto failed = namedWithEvents())
+            return failed;
         handOver(keepLastVolumes);
         return namedSoFar();
     }
 
 private:
     struct Waiting {
-        size_t first = 0, end = 0;
+        size_t first = 0;
         std::string zipPath;
         bool replacing = false;
+        std::vector<FileStamp> stamps; // of volumes[first, first + stamps.size())
     };
     using Naming = std::optional<ZipStageResult>;
 
@@ -252,27 +256,33 @@ private:
         // The batch is named, or removed, within the task: nothing of it
         // outlives the answer.
         auto task = std::make_shared<std::packaged_task<Naming()>>(
-            [this, before = std::move(named_), batch = writer_.takeWaiting(), zips = std::move(zips),
-             keepLastVolumes]() mutable -> Naming {
+            [this, batch = writer_.takeWaiting(), zips = std::move(zips), keepLastVolumes]() mutable -> Naming {
                 const std::unique_ptr<WaitingZipBatch> mine = std::move(batch);
-                if (before.valid())
-                    if (auto failed = before.get())
-                        return failed;
                 return nameAndDelete(*mine, zips, keepLastVolumes);
             });
         named_ = task->get_future();
         try {
-            namers_.emplace_back([task] { (*task)(); });
+            namer_ = std::thread([task] { (*task)(); });
         } catch (...) {
             (*task)(); // no thread to be had: named here
         }
     }
 
+    // The batch handed over, once named; the window's events are handled
+    // while it is, so that Abort is heard.
+    Naming namedWithEvents()
+    {
+        if (named_.valid())
+            while (named_.wait_for(kEventsWhileNamed) != std::future_status::ready)
+                if (events_.pumpEvents)
+                    events_.pumpEvents();
+        return namedSoFar();
+    }
+
     Naming namedSoFar()
     {
-        for (auto& namer : namers_)
-            namer.join();
-        namers_.clear();
+        if (namer_.joinable())
+            namer_.join();
         if (!named_.valid())
             return std::nullopt;
         return named_.get();
@@ -283,6 +293,7 @@ private:
         const ZipNamingResult naming = batch.name();
         const size_t named = naming.result.written() ? zips.size() : std::min(naming.named, zips.size());
         std::vector<fs::path> done;
+        std::optional<std::string> kept;
         for (size_t i = 0; i < named; ++i) {
             const Waiting& zip = zips[i];
             if (zip.replacing)
@@ -291,25 +302,37 @@ private:
                 checksums_->add(zip.zipPath);
             if (keepLastVolumes && i + 1 == zips.size())
                 break;
-            for (size_t j = zip.first; j < zip.end; ++j)
-                done.push_back(workFolder_ / volumes_[j]);
+            for (size_t j = 0; j < zip.stamps.size(); ++j) {
+                const fs::path volume = workFolder_ / volumes_[zip.first + j];
+                const FileStamp written = i < naming.files.size() ? naming.files[i] : FileStamp{};
+                if (auto why = look_.whyVolumeStays(zip.zipPath, written, volume, zip.stamps[j]))
+                    kept = kept.value_or(*why);
+                else
+                    done.push_back(volume);
+            }
         }
         if (const auto left = RemoveFiles(done); !left.empty())
             return runFailure("cannot delete the volume " + left.front().string());
+        if (kept)
+            return runFailure(*kept);
         if (!naming.result.written())
             return zipFailure(naming.result.reason);
         return std::nullopt;
     }
+
+    static constexpr std::chrono::milliseconds kEventsWhileNamed{25};
 
     ZipWriter& writer_;
     const fs::path& workFolder_;
     const std::vector<std::string>& volumes_;
     const fs::path& sfvPath_;
     ZipChecksums* checksums_; // added to by one batch after another
+    const ZipEvents& events_;
+    ZipFolderLook look_;
     std::vector<Waiting> zips_;
     uint64_t bytes_ = 0;
-    std::future<Naming> named_; // the last batch handed over, after those before it
-    std::vector<std::thread> namers_;
+    std::future<Naming> named_; // the batch handed over
+    std::thread namer_;
 };
 
 std::optional<ZipStageResult> writeChecksumFile(const fs::path& sfvPath, const std::tm& today, ZipChecksums& checksums)
@@ -334,13 +357,27 @@ std::vector<std::string> volumesAhead(const fs::path& workFolder, const std::vec
     return next;
 }
 
+// The volumes as they are before their zip is made of them: what the last
+// look before their delete compares them with. One that is not there keeps
+// no stamp of a file, and stays.
+std::vector<FileStamp> stampsOf(const fs::path& workFolder, const std::vector<std::string>& volumes, size_t k,
+                                size_t end)
+{
+    std::vector<FileStamp> stamps;
+    for (size_t j = k; j < end; ++j)
+        stamps.push_back(StampOf(workFolder / volumes[j]).value_or(FileStamp{}));
+    return stamps;
+}
+
 // The zip of volumes[k, end): finished when it was begun with its volume
-// while the archiver wrote, else written whole; the same zip either way.
+// while the archiver wrote (and the volume is as it was then), else
+// written whole; the same zip either way.
 ZipWriteResult writeZip(ZipWriter& writer, EarlyZips* early, const std::vector<std::string>& volumes, size_t k,
-                        size_t end, const ZipRequest& request, const ZipEvents& events)
+                        size_t end, const std::vector<FileStamp>& stamps, const ZipRequest& request,
+                        const ZipEvents& events)
 {
     const std::optional<BegunZip> begun =
-        early && end == k + 1 ? early->take(k, volumes[k]) : std::optional<BegunZip>();
+        early && end == k + 1 ? early->take(k, volumes[k], stamps.front()) : std::optional<BegunZip>();
     if (!begun)
         return writer.write(request, events);
     ZipRequest rest = request;
@@ -348,10 +385,8 @@ ZipWriteResult writeZip(ZipWriter& writer, EarlyZips* early, const std::vector<s
     return writer.finish(*begun, rest, events);
 }
 
-} // namespace
-
-ZipStageResult RunZipStage(RunContext& run, const fs::path& workFolder, const std::vector<std::string>& volumes,
-                           ZipWriter& writer, Clock& clock, EarlyZips* early)
+ZipStageResult zipStage(RunContext& run, const fs::path& workFolder, const std::vector<std::string>& volumes,
+                        ZipWriter& writer, Clock& clock, EarlyZips* early)
 {
     run.view.setBusyPointer(true);
     run.view.processEvents();
@@ -375,7 +410,8 @@ ZipStageResult RunZipStage(RunContext& run, const fs::path& workFolder, const st
     if (checksums)
         if (auto refused = ChecksumFileOfAnotherUser(sfvPath))
             return zipFailure(*refused);
-    writer.removeUnfinished(zipFolder.empty() ? "/" : zipFolder,
+    const std::string zipFolderOnDisk = zipFolder.empty() ? "/" : zipFolder;
+    writer.removeUnfinished(zipFolderOnDisk,
                             [&](const std::string& zipName) { return IsZipOfArchive(zipName, archiveName); });
 
     const ZipEvents events = ProgressEvents(run.view);
@@ -386,7 +422,8 @@ ZipStageResult RunZipStage(RunContext& run, const fs::path& workFolder, const st
                            ZipNumberText(zipIndex, zipCount, run.job.volumeSize(), run.state.run.threeDigitNumbers));
     };
     ZipChecksums zipChecksums;
-    WaitingZips waiting(writer, workFolder, volumes, sfvPath, checksums ? &zipChecksums : nullptr);
+    WaitingZips waiting(writer, workFolder, volumes, zipFolderOnDisk, sfvPath, checksums ? &zipChecksums : nullptr,
+                        events);
     ReleaseFiles releaseFiles(run);
     if (!volumes.empty())
         if (auto failed = releaseFiles.prepare())
@@ -422,9 +459,10 @@ ZipStageResult RunZipStage(RunContext& run, const fs::path& workFolder, const st
                                  volumesAhead(workFolder, volumes, end, early), true};
         std::error_code ec;
         const bool replacing = fs::exists(fs::symlink_status(request.zipPath, ec));
-        const ZipWriteResult written = writeZip(writer, early, volumes, k, end, request, events);
+        std::vector<FileStamp> stamps = stampsOf(workFolder, volumes, k, end);
+        const ZipWriteResult written = writeZip(writer, early, volumes, k, end, stamps, request, events);
         if (written.written())
-            waiting.add(k, end, request.zipPath, replacing);
+            waiting.add(k, request.zipPath, replacing, std::move(stamps));
         // An abort during the write, or after its last step: a zip written
         // whole stays, and so do its volumes.
         if (auto aborted = stopIfAborted(run.state)) {
@@ -447,10 +485,28 @@ ZipStageResult RunZipStage(RunContext& run, const fs::path& workFolder, const st
         run.view.setProgressValue(0);
         k = end;
     }
+    // An abort heard while the last zips were named: the run does not
+    // count as complete.
+    if (auto aborted = stopIfAborted(run.state))
+        return *aborted;
     if (checksums)
         if (auto failed = writeChecksumFile(sfvPath, today, zipChecksums))
             return *failed;
     return {ZipStageEnd::Complete, {}, dateStamp};
+}
+
+} // namespace
+
+ZipStageResult RunZipStage(RunContext& run, const fs::path& workFolder, const std::vector<std::string>& volumes,
+                           ZipWriter& writer, Clock& clock, EarlyZips* early)
+{
+    // What the stage cannot have (memory, a thread) ends the run with its
+    // reason; the volumes not zipped stay.
+    try {
+        return zipStage(run, workFolder, volumes, writer, clock, early);
+    } catch (...) {
+        return runFailure("the zips cannot be made: " + CurrentExceptionText());
+    }
 }
 
 } // namespace zarvo

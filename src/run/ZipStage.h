@@ -5,6 +5,8 @@
 // zip has been checked against it. With the checksum file on, the set's
 // NAME.sfv follows the last zip.
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -29,6 +31,11 @@ struct ZipStageResult {
 
     bool operator==(const ZipStageResult&) const = default;
 };
+
+// Small volumes' zips wait for their names in batches of at most this many
+// bytes of volumes and this many zips: the batch being named and the next.
+inline constexpr uint64_t kBytesNamedTogether = 64 * 1024 * 1024;
+inline constexpr size_t kZipsNamedTogether = 256;
 
 // Zip k holds volumes[k-1] (bare names in workFolder). Reads state.run.zipCount
 // and state.run.threeDigitNumbers; sets state.run.zipIndex. The writer's

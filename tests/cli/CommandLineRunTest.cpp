@@ -18,6 +18,7 @@
 #include <sstream>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -1217,6 +1218,36 @@ TEST_F(CommandLineRun, EachVolumeIsDeletedOnlyAfterItsZipAndItsNameReachedTheDis
         EXPECT_LT(folderSync, unlink);
         EXPECT_LT(unlink, calls.size());
     }
+}
+
+// A disk whose flushes take 30 ms and a limit of 64 open files, below the
+// 100 volumes of the release: the zips begun and those waiting for their
+// names hold no descriptor each, so the release completes.
+TEST_F(CommandLineRun, AReleaseOfMoreVolumesThanOpenFilesCompletesOnASlowDisk)
+{
+    useFakeArchiver();
+    fs::remove_all(dir.path() / "src");
+    dir.file("src/data.bin", pseudoRandom(49900000));
+    extraEnvironment["LD_PRELOAD"] =
+        QString::fromStdString((fs::path(ZARVO_TEST_DOUBLES_DIR) / "libslow_fsync.so").string());
+    extraEnvironment["SLOW_FSYNC_MS"] = "30";
+    // A sanitized build takes a library loaded before its runtime.
+    const QString sanitizer = QString::fromLocal8Bit(qgetenv("ASAN_OPTIONS"));
+    extraEnvironment["ASAN_OPTIONS"] = (sanitizer.isEmpty() ? QString() : sanitizer + ":") + "verify_asan_link_order=0";
+    QProcess process;
+    process.setChildProcessModifier([] {
+        const rlimit few{64, 64};
+        ::setrlimit(RLIMIT_NOFILE, &few);
+    });
+    start(process, "!" + script());
+    const Ended e = finish(process, 300000);
+    ASSERT_TRUE(e.finished);
+    EXPECT_EQ(e.status, 0) << e.errors;
+    const auto names = zips();
+    EXPECT_EQ(names.size(), 100u);
+    EXPECT_EQ(names.front(), "demo001.zip");
+    EXPECT_EQ(names.back(), "demo100.zip");
+    EXPECT_TRUE(workFolders().empty());
 }
 
 // Found by the run's checks: status 1 and the reason, before the archiver

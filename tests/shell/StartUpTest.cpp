@@ -17,6 +17,7 @@
 #include "WindowParts.h"
 #include "extras/SettingsFile.h"
 #include "job/ScriptFile.h"
+#include "platform/FileStamp.h"
 #include "platform/SingleInstance.h"
 #include "platform/TextFile.h"
 #include "platform/ZipWriter.h"
@@ -31,18 +32,37 @@ namespace {
 
 class NamedBatch : public WaitingZipBatch {
 public:
-    ZipNamingResult name() override { return {}; }
+    explicit NamedBatch(std::vector<FileStamp> files)
+        : files_(std::move(files))
+    {
+    }
+    ZipNamingResult name() override { return {files_.size(), {}, files_}; }
+
+private:
+    std::vector<FileStamp> files_;
 };
 
 class AbortRecordingZipWriter : public ZipWriter {
 public:
     void setCompressionLevel(int) override {}
-    // Every zip is taken as written, so that a run can complete.
-    ZipWriteResult write(const ZipRequest&, const ZipEvents&) override { return {}; }
+    // Every zip is taken as written (an empty file of its name), so that a
+    // run can complete.
+    ZipWriteResult write(const ZipRequest& request, const ZipEvents&) override
+    {
+        writeBytes(request.zipPath, "");
+        written_.push_back(StampOf(request.zipPath).value_or(FileStamp{}));
+        return {};
+    }
     ZipBeginResult begin(const ZipRequest&, const ZipEvents&) override { return {{}, 1}; }
-    ZipWriteResult finish(BegunZip, const ZipRequest&, const ZipEvents&) override { return {}; }
+    ZipWriteResult finish(BegunZip, const ZipRequest& rest, const ZipEvents& events) override
+    {
+        return write(rest, events);
+    }
     void discard(BegunZip) override {}
-    std::unique_ptr<WaitingZipBatch> takeWaiting() override { return std::make_unique<NamedBatch>(); }
+    std::unique_ptr<WaitingZipBatch> takeWaiting() override
+    {
+        return std::make_unique<NamedBatch>(std::move(written_));
+    }
     void discardWaiting() override {}
     void removeUnfinished(const std::string&, const std::function<bool(const std::string&)>&) override {}
     void requestAbort() override
@@ -54,6 +74,9 @@ public:
     int aborts = 0;
     std::function<bool()> windowEnded; // asked when an abort comes
     std::optional<bool> endedAtAbort;
+
+private:
+    std::vector<FileStamp> written_;
 };
 
 // A main window made the way the program makes it: through the splash

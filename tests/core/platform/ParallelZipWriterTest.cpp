@@ -596,6 +596,43 @@ TEST_F(ParallelZipWriterTest, ABegunItemThatFailsItsCheckIsWrittenAgainWhole)
     EXPECT_EQ(z.comment, "comment");
 }
 
+// Zips begun early wait with their files closed, but for the last few: one
+// whose unfinished file another user put aside, with a file of his at its
+// name, is written again whole and never takes his file to its name.
+TEST_F(ParallelZipWriterTest, ABegunZipWhoseFileWasReplacedWhileItWaitedIsWrittenAgainWhole)
+{
+    const int count = ParallelZipWriter::kOpenBegun + 3;
+    std::vector<fs::path> volumes;
+    std::vector<BegunZip> begun;
+    for (int k = 1; k <= count; ++k) {
+        volumes.push_back(
+            tmp.file("work/demo.part" + std::to_string(k) + ".rar", noiseBytes(30000, static_cast<uint32_t>(k))));
+        const ZipBeginResult b =
+            writer.begin({zipPath("demo0" + std::to_string(k) + ".zip"), {item(volumes.back())}, {}}, quiet);
+        ASSERT_TRUE(b.result.written()) << b.result.reason;
+        begun.push_back(b.zip);
+    }
+    fs::path unfinished;
+    for (const auto& name : FileNamesIn(zips))
+        if (name.starts_with("demo01.zip."))
+            unfinished = zips / name;
+    ASSERT_FALSE(unfinished.empty());
+    fs::rename(unfinished, tmp.path() / "aside");
+    ASSERT_TRUE(writeBytes(unfinished, "his file"));
+
+    const auto diz = tmp.file("work/file_id.diz", "DEMO\r\n");
+    for (int k = 1; k <= count; ++k) {
+        SCOPED_TRACE(k);
+        const std::string name = "demo0" + std::to_string(k) + ".zip";
+        const auto r = writer.finish(begun[static_cast<size_t>(k - 1)], {zipPath(name), {item(diz)}, {}}, quiet);
+        ASSERT_TRUE(r.written()) << r.reason;
+        const auto z = read(name);
+        ASSERT_EQ(z.entries.size(), 2u);
+        EXPECT_EQ(z.entries[0].bytes, noiseBytes(30000, static_cast<uint32_t>(k)));
+    }
+    EXPECT_EQ(readBytes(unfinished), "his file");
+}
+
 // A file that goes into every zip is read for the first zip alone while
 // it stays the file it was: the next zips get its entry byte for byte. Once
 // rewritten (same size, a new time), replaced by another file, or in a new

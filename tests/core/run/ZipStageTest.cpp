@@ -11,15 +11,21 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <mutex>
 #include <regex>
+#include <system_error>
 
 #include "Fakes.h"
 #include "GapWriter.h"
+#include "NamingHookWriter.h"
 #include "SourceTree.h"
 #include "TempDir.h"
+#include "TightAddressSpace.h"
 #include "ZipContents.h"
 #include "extras/Nfo.h"
 #include "platform/ParallelZipWriter.h"
@@ -390,6 +396,144 @@ TEST_F(ZipStageTest, AbortDuringZipTwoOfFiveKeepsZipOneAndTheRemainingVolumes)
     state.run.zipCount = 5;
     names.erase(names.begin());
     ASSERT_EQ(runStage(), ZipStageResult{});
+}
+
+// The last look before a volume is deleted: a volume changed after its
+// zip was checked, or a zip that is no longer the file written at its
+// name, keeps the volume and fails the run with the file named.
+TEST_F(ZipStageTest, AVolumeOrZipChangedBeforeTheDeleteKeepsTheVolumeAndFailsTheRun)
+{
+    const auto unfinishedZip = [this] {
+        for (const auto& name : FileNamesIn(zips))
+            if (name.starts_with("demo01.zip.") && name.ends_with(".partial"))
+                return zips / name;
+        return fs::path();
+    };
+    const fs::path volume = work / "demo.part1.rar";
+    const struct {
+        const char* what;
+        bool afterNaming;
+        std::function<void()> change;
+        ZipStageEnd end;
+        std::string reason;
+        size_t volumesLeft;
+    } cases[] = {
+        {"a volume appended to", false,
+         [&] { ASSERT_TRUE(writeBytes(volume, readBytes(volume).value_or("") + "more")); }, ZipStageEnd::RunFailure,
+         "the volume " + volume.string() + " was kept: it changed after its zip was checked", 1},
+        {"a volume truncated", false, [&] { fs::resize_file(volume, 100); }, ZipStageEnd::RunFailure,
+         "the volume " + volume.string() + " was kept: it changed after its zip was checked", 1},
+        {"a volume written over in place", false,
+         [&] {
+             const int fd = ::open(volume.c_str(), O_WRONLY);
+             ASSERT_GE(fd, 0);
+             ASSERT_EQ(::pwrite(fd, "changed", 7, 10), 7);
+             ::close(fd);
+         },
+         ZipStageEnd::RunFailure, "the volume " + volume.string() + " was kept: it changed after its zip was checked",
+         1},
+        {"the unfinished zip put aside and another file at its name", false,
+         [&] {
+             const fs::path unfinished = unfinishedZip();
+             ASSERT_FALSE(unfinished.empty());
+             fs::rename(unfinished, zips / "aside");
+             ASSERT_TRUE(writeBytes(unfinished, "not the zip"));
+         },
+         ZipStageEnd::ZipFailure,
+         "cannot name the finished zip demo01.zip: it is not the file that was written and checked", 2},
+        {"another file renamed over the zip after its name", true,
+         [&] {
+             ASSERT_TRUE(writeBytes(zips / "other", "not the zip"));
+             fs::rename(zips / "other", zips / "demo01.zip");
+         },
+         ZipStageEnd::RunFailure,
+         "the volume " + volume.string() + " was kept: " + (zips / "demo01.zip").string() +
+             " is not the zip that was written and checked",
+         1},
+    };
+    NamingHookWriter hooks(writer);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(zips);
+        fs::create_directories(zips);
+        volumes(2);
+        const std::vector<std::string> all = names;
+        hooks.beforeNaming = c.afterNaming ? std::function<void()>() : c.change;
+        hooks.afterNaming = c.afterNaming ? c.change : std::function<void()>();
+        const ZipStageResult result = RunZipStage(run, work, names, hooks, clock);
+        EXPECT_EQ(result.end, c.end);
+        EXPECT_EQ(result.reason, c.reason);
+        EXPECT_EQ(FileNamesIn(work), std::vector<std::string>(all.begin(), all.begin() + c.volumesLeft));
+    }
+}
+
+// A batch whose names are slow to come (a slow disk) holds the stage up:
+// the zips waiting are never more than the batch being named and the next.
+TEST_F(ZipStageTest, AtMostTwoBatchesOfZipsWaitForTheirNames)
+{
+    const size_t zipCount = 2 * kZipsNamedTogether + 8;
+    volumes(static_cast<int>(zipCount), 100);
+    NamingHookWriter hooks(writer);
+    std::mutex mutex;
+    std::condition_variable opened;
+    size_t batchesHeld = 0, batchesLetGo = 0, written = 0, mostUnfinished = 0;
+    const auto letGo = [&](size_t upTo) {
+        const std::lock_guard lock(mutex);
+        batchesLetGo = std::max(batchesLetGo, upTo);
+        opened.notify_all();
+    };
+    // Each batch waits until the stage waits for it (it handles the window's
+    // events outside a write), or until the last zip is written.
+    hooks.beforeNaming = [&] {
+        std::unique_lock lock(mutex);
+        const size_t mine = batchesHeld++;
+        opened.wait(lock, [&] { return batchesLetGo > mine || written == zipCount; });
+    };
+    view.onProcessEvents = [&] {
+        if (!hooks.writing)
+            letGo(batchesHeld);
+    };
+    hooks.afterWrite = [&] {
+        size_t unfinished = 0;
+        for (const auto& name : FileNamesIn(zips))
+            unfinished += name.ends_with(".partial") ? 1 : 0;
+        {
+            const std::lock_guard lock(mutex);
+            ++written;
+            mostUnfinished = std::max(mostUnfinished, unfinished);
+        }
+        // Beyond the bound: every batch may go, so that the stage ends.
+        if (unfinished > 2 * kZipsNamedTogether)
+            letGo(zipCount);
+        opened.notify_all();
+    };
+    ASSERT_EQ(RunZipStage(run, work, names, hooks, clock).end, ZipStageEnd::Complete);
+    EXPECT_LE(mostUnfinished, 2 * kZipsNamedTogether);
+    EXPECT_GT(mostUnfinished, kZipsNamedTogether) << "the batch being named and the next";
+    EXPECT_EQ(FileNamesIn(zips).size(), zipCount);
+    EXPECT_TRUE(FileNamesIn(work).empty());
+}
+
+// No thread to be had for the writer's workers (a tight limit on the
+// address space): the run fails with the reason, the volumes stay.
+TEST_F(ZipStageTest, AThreadThatCannotBeHadFailsTheRunWithItsReasonAndKeepsTheVolumes)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's own memory does not fit a tight address space";
+#else
+    volumes(2);
+    ZipStageResult result;
+    {
+        // Room for a little more memory, none for a thread's stack.
+        const TightAddressSpace tight(2 * 1024 * 1024);
+        ASSERT_TRUE(tight.set());
+        result = runStage();
+    }
+    EXPECT_EQ(result, (ZipStageResult{ZipStageEnd::ZipFailure,
+                                      "cannot write demo01.zip: " + std::generic_category().message(EAGAIN)}));
+    EXPECT_EQ(FileNamesIn(work), names);
+    EXPECT_TRUE(FileNamesIn(zips).empty());
+#endif
 }
 
 TEST_F(ZipStageTest, UnwritableZipFolderKeepsTheVolumeAndLeavesNoTemporaryFile)
