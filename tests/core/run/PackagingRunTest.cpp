@@ -376,7 +376,9 @@ TEST_F(PackagingRunTest, AnArchiverThatEndsWithAFailureStatusEndsTheRunBeforeAny
                 EXPECT_EQ(view.fileLabel, "Failed");
                 EXPECT_EQ(view.hintLine, std::string(c.reason) + "\n2 volumes remain in " + workFolder.string());
             } else {
-                EXPECT_EQ(r.end, (EndDecision{EndDecision::Kind::EndNow, kExitRunFailed, c.reason}));
+                EXPECT_EQ(r.end, (EndDecision{EndDecision::Kind::EndNow, kExitRunFailed,
+                                              std::string(c.reason) + "; 2 volumes remain in " +
+                                                  workFolder.string()}));
                 EXPECT_EQ(view.hintLine, "");
             }
         }
@@ -433,8 +435,9 @@ TEST_F(PackagingRunTest, AbortWhileTheArchiverRunsStopsItAndKeepsTheFinishedVolu
         EXPECT_TRUE(view.listBarEnabled);
         EXPECT_FALSE(view.minimized);
         if (isUnattended(mode))
-            EXPECT_EQ(r.end,
-                      (EndDecision{EndDecision::Kind::CloseWindow, kExitRunFailed, "the run was aborted by SIGTERM"}));
+            EXPECT_EQ(r.end, (EndDecision{EndDecision::Kind::CloseWindow, kExitRunFailed,
+                                          "the run was aborted by SIGTERM; 2 volumes remain in " +
+                                              workFolder.string()}));
         else
             EXPECT_EQ(r.end, EndDecision{});
         fs::remove_all(workFolder);
