@@ -252,6 +252,7 @@ private:
     void takeDroppedSource(const std::string& folder);
 
     // Start-up steps (StartUp.cpp).
+    void startUpSteps(const std::string& commandLine, std::optional<Archiver> archiver);
     bool refuseRootFolder(const std::string& commandLine);
     bool handOverToRunningCopy(const std::string& commandLine);
     void bringToFront();
@@ -272,6 +273,7 @@ private:
     std::function<void()> stopSignalCheck_;
     bool anotherInstance_ = false;
     bool programInRoot_ = false;
+    bool startingUp_ = false;
     bool startedUp_ = false;
     bool ended_ = false;
     std::string stopSignal_; // the signal that asked the program to end

@@ -56,7 +56,7 @@ void MainWindow::stopBySignal(const std::string& signalName)
         AbortRun(*this, state_, *ports_.zipWriter, signalName);
         return; // the run ends as after Abort; startRun then ends the program
     }
-    if (startedUp_)
+    if (!startingUp_)
         endAfterSignal();
 }
 

@@ -37,6 +37,13 @@ constexpr int kNormalCompression = 3;
 
 void MainWindow::startUp(const std::string& commandLine, std::optional<Archiver> archiver)
 {
+    startingUp_ = true;
+    startUpSteps(commandLine, archiver);
+    startingUp_ = false;
+}
+
+void MainWindow::startUpSteps(const std::string& commandLine, std::optional<Archiver> archiver)
+{
     HideAllPages();
     showPage(Page::Source);
     if (refuseRootFolder(commandLine) || handOverToRunningCopy(commandLine))

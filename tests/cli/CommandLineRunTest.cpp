@@ -942,10 +942,10 @@ TEST_F(CommandLineRun, ASignalAtAnyStepEndsInOrderAndNeverCostsTheRelease)
         Stage stage;
         bool attended;
     } cases[] = {
-        {SIGTERM, "SIGTERM", Stage::Start, false},       {SIGHUP, "SIGHUP", Stage::Start, false},
-        {SIGINT, "SIGINT", Stage::Start, true},          {SIGTERM, "SIGTERM", Stage::Archiver, false},
-        {SIGINT, "SIGINT", Stage::Archiver, false},      {SIGHUP, "SIGHUP", Stage::Archiver, false},
-        {SIGTERM, "SIGTERM", Stage::Zips, false},        {SIGHUP, "SIGHUP", Stage::Zips, false},
+        {SIGTERM, "SIGTERM", Stage::Start, false},        {SIGHUP, "SIGHUP", Stage::Start, false},
+        {SIGINT, "SIGINT", Stage::Start, true},           {SIGTERM, "SIGTERM", Stage::Archiver, false},
+        {SIGINT, "SIGINT", Stage::Archiver, false},       {SIGHUP, "SIGHUP", Stage::Archiver, false},
+        {SIGTERM, "SIGTERM", Stage::Zips, false},         {SIGHUP, "SIGHUP", Stage::Zips, false},
         {SIGTERM, "SIGTERM", Stage::LastZipNamed, false}, {SIGHUP, "SIGHUP", Stage::LastZipNamed, false},
         {SIGTERM, "SIGTERM", Stage::CleanUp, false},
     };
@@ -992,7 +992,9 @@ TEST_F(CommandLineRun, ASignalAtAnyStepEndsInOrderAndNeverCostsTheRelease)
             ASSERT_TRUE(archiver) << "the archiver did not get going";
             break;
         case Stage::Zips:
-            ASSERT_TRUE(waitWhileRunning(process, [&] { return unfinishedZipIn(zipFolder); }, 1)) << "no zip was begun";
+            ASSERT_TRUE(waitWhileRunning(
+                process, [&] { return unfinishedZipIn(zipFolder); }, 1))
+                << "no zip was begun";
             break;
         case Stage::LastZipNamed:
         case Stage::CleanUp:
@@ -1029,8 +1031,8 @@ TEST_F(CommandLineRun, ASignalAtAnyStepEndsInOrderAndNeverCostsTheRelease)
             const auto left = FileNamesIn(work);
             ASSERT_FALSE(left.empty()) << "the volumes not zipped stay";
             EXPECT_EQ(e.errors, std::string("the run was aborted by ") + c.name + "; " + std::to_string(left.size()) +
-                                    (left.size() == 1 ? " volume remains in " : " volumes remain in ") +
-                                    work.string() + "\n");
+                                    (left.size() == 1 ? " volume remains in " : " volumes remain in ") + work.string() +
+                                    "\n");
             if (c.stage == Stage::Archiver) {
                 EXPECT_TRUE(hasEnded(*archiver));
                 EXPECT_TRUE(made.empty());

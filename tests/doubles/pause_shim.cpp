@@ -31,7 +31,8 @@ void pauseAfter(const char* call, const char* path, int result)
     const char* suffix = std::getenv("PAUSE_SHIM_SUFFIX");
     const char* mark = std::getenv("PAUSE_SHIM_MARK");
     const char* hold = std::getenv("PAUSE_SHIM_HOLD");
-    if (result != 0 || !path || !suffix || !*suffix || !mark || !hold || !endsWith(path, suffix) || paused.exchange(true))
+    if (result != 0 || !path || !suffix || !*suffix || !mark || !hold || !endsWith(path, suffix) ||
+        paused.exchange(true))
         return;
     const int saved = errno;
     const int fd = ::open(mark, O_WRONLY | O_CREAT | O_CLOEXEC, 0600);

@@ -377,8 +377,7 @@ TEST_F(PackagingRunTest, AnArchiverThatEndsWithAFailureStatusEndsTheRunBeforeAny
                 EXPECT_EQ(view.hintLine, std::string(c.reason) + "\n2 volumes remain in " + workFolder.string());
             } else {
                 EXPECT_EQ(r.end, (EndDecision{EndDecision::Kind::EndNow, kExitRunFailed,
-                                              std::string(c.reason) + "; 2 volumes remain in " +
-                                                  workFolder.string()}));
+                                              std::string(c.reason) + "; 2 volumes remain in " + workFolder.string()}));
                 EXPECT_EQ(view.hintLine, "");
             }
         }
@@ -435,9 +434,9 @@ TEST_F(PackagingRunTest, AbortWhileTheArchiverRunsStopsItAndKeepsTheFinishedVolu
         EXPECT_TRUE(view.listBarEnabled);
         EXPECT_FALSE(view.minimized);
         if (isUnattended(mode))
-            EXPECT_EQ(r.end, (EndDecision{EndDecision::Kind::CloseWindow, kExitRunFailed,
-                                          "the run was aborted by SIGTERM; 2 volumes remain in " +
-                                              workFolder.string()}));
+            EXPECT_EQ(r.end,
+                      (EndDecision{EndDecision::Kind::CloseWindow, kExitRunFailed,
+                                   "the run was aborted by SIGTERM; 2 volumes remain in " + workFolder.string()}));
         else
             EXPECT_EQ(r.end, EndDecision{});
         fs::remove_all(workFolder);
