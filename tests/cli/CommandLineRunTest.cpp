@@ -175,6 +175,12 @@ protected:
         if (!argument.empty())
             arguments << QString::fromStdString(argument);
         process.setProcessEnvironment(environment(today));
+        // As a shell starts a command: the signals at their default actions,
+        // whatever the test runner was started with, unless a test asks.
+        process.setChildProcessModifier([ignored = ignoredSignals] {
+            for (const int sig : {SIGTERM, SIGINT, SIGHUP})
+                ::signal(sig, std::find(ignored.begin(), ignored.end(), sig) == ignored.end() ? SIG_DFL : SIG_IGN);
+        });
         process.setWorkingDirectory(QString::fromStdString((startIn.empty() ? dir.path() : startIn).string()));
         process.start(QString::fromStdString(((folder.empty() ? program : folder) / "zarvo32").string()), arguments);
         EXPECT_TRUE(process.waitForStarted());
@@ -351,7 +357,8 @@ protected:
     fs::path program;
     std::map<QString, QString> extraEnvironment;
     QStringList unsetEnvironment;
-    QStringList options; // arguments before the one a test gives
+    QStringList options;             // arguments before the one a test gives
+    std::vector<int> ignoredSignals; // the program starts with these ignored
 };
 
 // Block art in code page 437 and colour escapes, as comment files hold.
@@ -1055,6 +1062,26 @@ TEST_F(CommandLineRun, ASignalAtAnyStepEndsInOrderAndNeverCostsTheRelease)
         for (const auto& name : zips())
             fs::remove(zipFolder / name);
     }
+}
+
+// Started with SIGHUP ignored (nohup), the program leaves it so: a closed
+// terminal does not stop the run.
+TEST_F(CommandLineRun, ASignalIgnoredAtTheStartStaysIgnored)
+{
+    useFakeArchiver();
+    const std::string job = script();
+    const fs::path hold = dir.file("tmp/hold", "");
+    extraEnvironment["FAKE_ARCHIVER_HOLD_FILE"] = QString::fromStdString(hold.string());
+    ignoredSignals = {SIGHUP};
+    QProcess process;
+    start(process, "!" + job);
+    ASSERT_TRUE(archiverWriting(process, 1)) << "the archiver did not get going";
+    ::kill(static_cast<pid_t>(process.processId()), SIGHUP);
+    fs::remove(hold);
+    const Ended e = finish(process, 30000);
+    ASSERT_TRUE(e.finished);
+    EXPECT_EQ(e.status, 0) << e.errors;
+    EXPECT_EQ(zips(), (std::vector<std::string>{"demo01.zip", "demo02.zip", "demo03.zip"}));
 }
 
 // Killed outright while zips are begun and the archiver still writes: no
