@@ -175,12 +175,6 @@ protected:
         if (!argument.empty())
             arguments << QString::fromStdString(argument);
         process.setProcessEnvironment(environment(today));
-        // As a shell starts a command: the signals at their default actions,
-        // whatever the test runner was started with, unless a test asks.
-        process.setChildProcessModifier([ignored = ignoredSignals] {
-            for (const int sig : {SIGTERM, SIGINT, SIGHUP})
-                ::signal(sig, std::find(ignored.begin(), ignored.end(), sig) == ignored.end() ? SIG_DFL : SIG_IGN);
-        });
         process.setWorkingDirectory(QString::fromStdString((startIn.empty() ? dir.path() : startIn).string()));
         process.start(QString::fromStdString(((folder.empty() ? program : folder) / "zarvo32").string()), arguments);
         EXPECT_TRUE(process.waitForStarted());
@@ -357,8 +351,7 @@ protected:
     fs::path program;
     std::map<QString, QString> extraEnvironment;
     QStringList unsetEnvironment;
-    QStringList options;             // arguments before the one a test gives
-    std::vector<int> ignoredSignals; // the program starts with these ignored
+    QStringList options; // arguments before the one a test gives
 };
 
 // Block art in code page 437 and colour escapes, as comment files hold.
@@ -1072,9 +1065,11 @@ TEST_F(CommandLineRun, ASignalIgnoredAtTheStartStaysIgnored)
     const std::string job = script();
     const fs::path hold = dir.file("tmp/hold", "");
     extraEnvironment["FAKE_ARCHIVER_HOLD_FILE"] = QString::fromStdString(hold.string());
-    ignoredSignals = {SIGHUP};
     QProcess process;
+    // The child takes the disposition over, as from nohup.
+    const auto before = ::signal(SIGHUP, SIG_IGN);
     start(process, "!" + job);
+    ::signal(SIGHUP, before);
     ASSERT_TRUE(archiverWriting(process, 1)) << "the archiver did not get going";
     ::kill(static_cast<pid_t>(process.processId()), SIGHUP);
     fs::remove(hold);
