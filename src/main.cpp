@@ -95,14 +95,19 @@ void keepOnlyCriticalMessages(QtMsgType type, const QMessageLogContext&, const Q
 
 int main(int argc, char** argv)
 {
+    // Before anything that takes time: from here to the end a signal is an
+    // event of the window, never the end of the process.
+    zarvo::CatchStopSignals();
     const zarvo::ArchiverChoice archiver = zarvo::TakeArchiverOption(argumentsOf(argc, argv));
     if (!archiver.error.empty()) {
         std::fprintf(stderr, "%s\n", archiver.error.c_str());
         return zarvo::kExitJobIncomplete;
     }
     const std::filesystem::path executable = zarvo::RunningExecutable(argc > 0 ? argv[0] : nullptr);
-    if (zarvo::IsCheckRequest(archiver.rest))
+    if (zarvo::IsCheckRequest(archiver.rest)) {
+        zarvo::LeaveStopSignalsToDefault();
         return answerCheck(archiver.rest, archiver.archiver, zarvo::ProgramPlaces::lookUp(executable));
+    }
     if (const auto answered = answerInfoRequest(archiver.rest, zarvo::ProgramPlaces::lookUp(executable)))
         return *answered;
     const std::string commandLine = zarvo::CommandLineText(archiver.rest);
@@ -127,14 +132,16 @@ int main(int argc, char** argv)
     zarvo::ShellPorts ports{&dialogs, &sound, &launcher, &drives, &processes, nullptr, &clock};
 
     zarvo::SplashWindow splash(places, &sound);
-    std::unique_ptr<zarvo::MainWindow> window;
     std::unique_ptr<zarvo::StopSignals> stopSignals;
+    std::unique_ptr<zarvo::MainWindow> window;
     splash.start([&](const zarvo::JobState& settings) -> QWidget* {
         window = std::make_unique<zarvo::MainWindow>(places, ports);
-        // From here on SIGTERM, SIGINT and SIGHUP act as Exit, also in an unattended run.
+        // SIGTERM, SIGINT and SIGHUP act as Exit, also in an unattended run;
+        // those caught while the program started waited for the window.
         stopSignals = std::make_unique<zarvo::StopSignals>();
         QObject::connect(stopSignals.get(), &zarvo::StopSignals::stopRequested, window.get(),
                          [&window](const QString& name) { window->stopBySignal(name.toStdString()); });
+        window->setStopSignalCheck([&stopSignals] { stopSignals->deliverPending(); });
         dialogs.setOwner(window.get());
         zarvo::HandOverSettings(settings, window->state());
         window->setSingleInstance(&instance);

@@ -83,7 +83,7 @@ EndDecision ZipFailureExit(RunContext& run, const std::string& reason, const std
         run.view.setBusyPointer(false);
         return {};
     }
-    return EndDecision{EndDecision::Kind::EndNow, kExitRunFailed, reason};
+    return EndDecision{EndDecision::Kind::EndNow, kExitRunFailed, ReasonWithVolumesLeft(reason, workFolder)};
 }
 
 } // namespace zarvo

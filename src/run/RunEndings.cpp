@@ -48,11 +48,12 @@ void removeEmptyWorkFolder(const std::filesystem::path& workFolder, const Progra
     fs::remove(workFolder, ec);
 }
 
-EndDecision endOfRun(const JobState& state, EndDecision::Kind unattendedKind, const std::string& reason)
+EndDecision endOfRun(const JobState& state, EndDecision::Kind unattendedKind, const std::string& reason,
+                     const std::filesystem::path& workFolder)
 {
     if (!isUnattended(state.session.launchMode))
         return {};
-    return EndDecision{unattendedKind, kExitRunFailed, reason};
+    return EndDecision{unattendedKind, kExitRunFailed, ReasonWithVolumesLeft(reason, workFolder)};
 }
 
 } // namespace
@@ -66,6 +67,14 @@ std::string VolumesRemainText(const std::filesystem::path& workFolder)
         return {};
     const size_t n = files->size();
     return std::to_string(n) + (n == 1 ? " volume remains in " : " volumes remain in ") + workFolder.string();
+}
+
+std::string ReasonWithVolumesLeft(const std::string& reason, const std::filesystem::path& workFolder)
+{
+    const std::string volumes = VolumesRemainText(workFolder);
+    if (reason.empty() || volumes.empty())
+        return reason + volumes;
+    return reason + "; " + volumes;
 }
 
 std::string HintLines(const std::string& first, const std::string& second)
@@ -104,7 +113,7 @@ EndDecision EndAborted(RunContext& run, const std::filesystem::path& workFolder,
     run.view.setFileLabel(kAbortedHeadline);
     run.view.setZipCountLabel({});
     RunEndingSteps(run, workFolder);
-    return endOfRun(run.state, EndDecision::Kind::CloseWindow, reason);
+    return endOfRun(run.state, EndDecision::Kind::CloseWindow, reason, workFolder);
 }
 
 EndDecision RunFailureExit(RunContext& run, const std::string& reason, const std::filesystem::path& workFolder)
@@ -116,7 +125,7 @@ EndDecision RunFailureExit(RunContext& run, const std::string& reason, const std
     run.view.setBusyPointer(false);
     run.view.setSourcePanelText(run.state.session.savedSourcePath);
     clearRunCounters(run.state);
-    return endOfRun(run.state, EndDecision::Kind::EndNow, reason);
+    return endOfRun(run.state, EndDecision::Kind::EndNow, reason, workFolder);
 }
 
 EndDecision ArchiverFailureExit(RunContext& run, const std::filesystem::path& workFolder, const std::string& reason)

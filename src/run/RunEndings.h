@@ -53,6 +53,11 @@ inline const char* const kAbortedHeadline = "Aborted";
 // holds no file or is gone.
 std::string VolumesRemainText(const std::filesystem::path& workFolder);
 
+// The one line of an unattended run that ends without the release: the
+// reason, then where the volumes left are, in the window's words:
+// "...: No space left on device; 159 volumes remain in /home/me/Zarvo001".
+std::string ReasonWithVolumesLeft(const std::string& reason, const std::filesystem::path& workFolder);
+
 // Lines for the hint line, empty ones left out.
 std::string HintLines(const std::string& first, const std::string& second);
 

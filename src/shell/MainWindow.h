@@ -76,8 +76,13 @@ public:
     void startRun();
     // SIGTERM, SIGINT or SIGHUP arrived: acts as Exit. A run going on stops as
     // after Abort; then the window closes (unattended: the program ends
-    // with the failure status).
+    // with the failure status). While the window starts up, it ends at the
+    // start-up's next step, before any run; once it has closed, the end
+    // under way stands.
     void stopBySignal(const std::string& signalName);
+    // Hands over the signals caught so far (start-up asks before each step
+    // that could begin a run).
+    void setStopSignalCheck(std::function<void()> check) { stopSignalCheck_ = std::move(check); }
 
     // Start-up of the window, with the command line (StartUp.cpp). The copy
     // that found another one running (instance) hands over to it; the copy
@@ -235,6 +240,8 @@ private:
     void abortAndExit();
     // Ends the program as a signal asked, once no run is going on.
     void endAfterSignal();
+    // A signal caught so far ends the start-up here.
+    bool endIfStopped();
     // However the window closes, nothing of a run goes on after it.
     void abortRunGoingOn();
     // The work files in fixed places (ShutDown.cpp).
@@ -245,6 +252,7 @@ private:
     void takeDroppedSource(const std::string& folder);
 
     // Start-up steps (StartUp.cpp).
+    void startUpSteps(const std::string& commandLine, std::optional<Archiver> archiver);
     bool refuseRootFolder(const std::string& commandLine);
     bool handOverToRunningCopy(const std::string& commandLine);
     void bringToFront();
@@ -262,8 +270,10 @@ private:
 
     SingleInstance* instance_ = nullptr;
     std::function<void()> closeSplash_;
+    std::function<void()> stopSignalCheck_;
     bool anotherInstance_ = false;
     bool programInRoot_ = false;
+    bool startingUp_ = false;
     bool startedUp_ = false;
     bool ended_ = false;
     std::string stopSignal_; // the signal that asked the program to end

@@ -48,12 +48,26 @@ void MainWindow::abortAndExit()
 
 void MainWindow::stopBySignal(const std::string& signalName)
 {
-    stopSignal_ = signalName;
+    if (ended_)
+        return;
+    if (stopSignal_.empty())
+        stopSignal_ = signalName;
     if (runGoingOn()) {
         AbortRun(*this, state_, *ports_.zipWriter, signalName);
         return; // the run ends as after Abort; startRun then ends the program
     }
+    if (!startingUp_)
+        endAfterSignal();
+}
+
+bool MainWindow::endIfStopped()
+{
+    if (stopSignalCheck_)
+        stopSignalCheck_();
+    if (stopSignal_.empty())
+        return false;
     endAfterSignal();
+    return true;
 }
 
 void MainWindow::abortRunGoingOn()
@@ -65,7 +79,7 @@ void MainWindow::abortRunGoingOn()
 void MainWindow::endAfterSignal()
 {
     if (isUnattended(state_.session.launchMode)) {
-        endProgramNow(kExitRunFailed, "the run was aborted by " + stopSignal_);
+        endProgramNow(kExitRunFailed, "the run was aborted by " + stopSignal_ + " before it began");
         return;
     }
     if (!ended_)

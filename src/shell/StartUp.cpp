@@ -37,9 +37,20 @@ constexpr int kNormalCompression = 3;
 
 void MainWindow::startUp(const std::string& commandLine, std::optional<Archiver> archiver)
 {
+    startingUp_ = true;
+    startUpSteps(commandLine, archiver);
+    startingUp_ = false;
+}
+
+void MainWindow::startUpSteps(const std::string& commandLine, std::optional<Archiver> archiver)
+{
     HideAllPages();
     showPage(Page::Source);
     if (refuseRootFolder(commandLine) || handOverToRunningCopy(commandLine))
+        return;
+    // A signal of the start ends it as the command line would have been run.
+    state_.session.launchMode = ParseCommandLine(commandLine).mode;
+    if (endIfStopped())
         return;
     placeWindow();
     aboutPage->setBannerText(QString::fromStdString("Zarvo32 " + ProgramVersion() + "   <IMG 1>"));
@@ -52,7 +63,7 @@ void MainWindow::startUp(const std::string& commandLine, std::optional<Archiver>
     zipCommentAction->setChecked(state_.settings.zipCommentOn);
     checksumFileAction->setChecked(state_.settings.checksumFileOn);
     startWithCommandLine(commandLine);
-    if (ended_)
+    if (ended_ || endIfStopped())
         return;
     show();
     repaint();
@@ -180,7 +191,7 @@ void MainWindow::startWithCommandLine(const std::string& commandLine)
     }
     zipPage->showZipFolderSpace();
     sourcePage->remeasureSource();
-    if (unattended)
+    if (unattended && !endIfStopped())
         startRun();
 }
 

@@ -13,6 +13,8 @@ namespace {
 
 constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
+// Never closed: a handler that runs during the process's last steps must
+// not write into a descriptor that was reused.
 int pipeEnds[2] = {-1, -1};
 
 void onSignal(int sig)
@@ -32,6 +34,12 @@ void setAction(int sig, void (*handler)(int))
     ::sigaction(sig, &action, nullptr);
 }
 
+bool ignored(int sig)
+{
+    struct sigaction current {};
+    return ::sigaction(sig, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
+
 QString nameOf(int sig)
 {
     switch (sig) {
@@ -46,30 +54,46 @@ QString nameOf(int sig)
 
 } // namespace
 
-StopSignals::StopSignals(QObject* parent)
-    : QObject(parent)
+void CatchStopSignals()
 {
     if (pipeEnds[0] >= 0 || ::pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
-    notifier_ = new QSocketNotifier(pipeEnds[0], QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, &StopSignals::readSignal);
-    for (const int sig : kStopSignals)
-        setAction(sig, &onSignal);
+    sigset_t stops;
+    sigemptyset(&stops);
+    for (const int sig : kStopSignals) {
+        sigaddset(&stops, sig);
+        if (!ignored(sig))
+            setAction(sig, &onSignal);
+    }
+    // A mask inherited from the parent would hold them back.
+    ::pthread_sigmask(SIG_UNBLOCK, &stops, nullptr);
 }
 
-StopSignals::~StopSignals()
+void LeaveStopSignalsToDefault()
 {
-    if (!notifier_)
+    if (pipeEnds[0] < 0)
         return;
     for (const int sig : kStopSignals)
-        setAction(sig, SIG_DFL);
-    ::close(pipeEnds[0]);
-    ::close(pipeEnds[1]);
-    pipeEnds[0] = pipeEnds[1] = -1;
+        if (!ignored(sig))
+            setAction(sig, SIG_DFL);
+    unsigned char number = 0;
+    while (::read(pipeEnds[0], &number, 1) == 1)
+        ::raise(number);
 }
 
-void StopSignals::readSignal()
+StopSignals::StopSignals(QObject* parent)
+    : QObject(parent)
 {
+    if (pipeEnds[0] < 0)
+        return;
+    notifier_ = new QSocketNotifier(pipeEnds[0], QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &StopSignals::deliverPending);
+}
+
+void StopSignals::deliverPending()
+{
+    if (pipeEnds[0] < 0)
+        return;
     unsigned char number = 0;
     while (::read(pipeEnds[0], &number, 1) == 1)
         emit stopRequested(nameOf(number));

@@ -11,22 +11,33 @@ class QSocketNotifier;
 
 namespace zarvo {
 
+// The handler, from main's first line to the process's end: a signal that
+// comes while the program starts or after its window has closed waits in
+// the pipe and kills nothing. A signal the program was started with
+// ignored (nohup) stays ignored.
+void CatchStopSignals();
+
+// For what answers on the terminal without an event loop (--check): the
+// default actions again, and a signal caught meanwhile acts now.
+void LeaveStopSignalsToDefault();
+
 class StopSignals : public QObject {
     Q_OBJECT
 public:
+    // Watches the pipe of CatchStopSignals (nothing without it).
     explicit StopSignals(QObject* parent = nullptr);
-    // The signals get their default action back.
-    ~StopSignals() override;
 
     bool installed() const { return notifier_ != nullptr; }
+
+    // Emits the signals caught so far, also those that came before the
+    // event loop could see them.
+    void deliverPending();
 
 signals:
     // "SIGTERM", "SIGINT" or "SIGHUP".
     void stopRequested(const QString& signalName);
 
 private:
-    void readSignal();
-
     QSocketNotifier* notifier_ = nullptr;
 };
 

@@ -305,6 +305,18 @@ protected:
     static size_t lineCount(const std::string& text) { return std::count(text.begin(), text.end(), '\n'); }
 
     // Work folders the runs left on the work drive (the home folder).
+    // The names in the program folder. The one-copy socket is not a work
+    // file: its ending is its own.
+    std::vector<std::string> programFiles() const
+    {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(program))
+            if (!e.is_socket())
+                names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
     std::vector<std::string> workFolders() const
     {
         std::vector<std::string> names;
@@ -828,7 +840,8 @@ TEST_F(CommandLineRun, AnArchiverThatStopsPartWayEndsWithStatusTwoAndItsReason)
     } cases[] = {
         {"5:2",
          {"demo.part1.rar", "demo.part2.rar"},
-         "rar ended with status 5: Write error in the file " + (work / "demo.part3.rar").string() + "\n"},
+         "rar ended with status 5: Write error in the file " + (work / "demo.part3.rar").string() +
+             "; 2 volumes remain in " + work.string() + "\n"},
         {"6:0", {}, "rar ended with status 6: Write error in the file " + (work / "demo.part1.rar").string() + "\n"},
     };
     for (const auto& c : cases) {
@@ -863,15 +876,6 @@ TEST_F(CommandLineRun, WorkFilesArePrivateAndAFailedRunLeavesOnlyItsVolumes)
     auto lines = jobLines();
     lines.insert(lines.begin() + 3, p("src/docs/readme.txt"));
     ASSERT_TRUE(writeLines(p("skip.rip"), lines));
-    // The one-copy socket is not a work file: its ending is its own.
-    const auto programFiles = [this] {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(program))
-            if (!e.is_socket())
-                names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    };
     const auto before = programFiles();
 
     QProcess process;
@@ -906,8 +910,8 @@ TEST_F(CommandLineRun, RarOnAWorkDriveThatFillsUpEndsWithItsWriteError)
     EXPECT_EQ(e.status, 2);
     EXPECT_EQ(lineCount(e.errors), 1u) << e.errors;
     const fs::path work = dir.path() / "home/Zarvo001";
-    EXPECT_EQ(e.errors,
-              "rar ended with status 5: Write error in the file " + (work / "demo.part3.rar").string() + "\n");
+    EXPECT_EQ(e.errors, "rar ended with status 5: Write error in the file " + (work / "demo.part3.rar").string() +
+                            "; 2 volumes remain in " + work.string() + "\n");
     EXPECT_EQ(e.output, "");
     EXPECT_TRUE(zips().empty());
     EXPECT_EQ(FileNamesIn(work), (std::vector<std::string>{"demo.part1.rar", "demo.part2.rar"}));
@@ -915,12 +919,16 @@ TEST_F(CommandLineRun, RarOnAWorkDriveThatFillsUpEndsWithItsWriteError)
         EXPECT_EQ(fs::file_size(work / volume), 500000u) << volume;
 }
 
-// SIGTERM (a cron timeout), SIGINT (Ctrl-C) and SIGHUP (a closed terminal),
-// while the archiver writes or while the zips are written: the archiver is
-// stopped, what was finished stays (volumes in the work folder, whole zips
-// in the zip folder), nothing half-written is left, the one-copy socket is
-// gone, and the run ends with status 2 and one line.
-TEST_F(CommandLineRun, ASignalEndsTheRunWithStatusTwoAndNoPartialFile)
+// SIGTERM (a cron timeout), SIGINT (Ctrl-C) and SIGHUP (a closed terminal)
+// at any step, from the program's start to its end. While the archiver
+// writes or while the zips are written: the archiver is stopped, what was
+// finished stays (volumes in the work folder, whole zips in the zip folder),
+// nothing half-written is left, and the run ends with status 2 and one line
+// that says where the volumes are. While the program starts: nothing is
+// made; unattended it ends with status 2, a window closes as with Exit.
+// Once the last zip is named the release stands: status 0. Whichever way
+// it ends, the one-copy socket and the work files are gone.
+TEST_F(CommandLineRun, ASignalAtAnyStepEndsInOrderAndNeverCostsTheRelease)
 {
     useFakeArchiver();
     // Twenty volumes, each zip with an extra of 6 MB of text to deflate:
@@ -934,55 +942,158 @@ TEST_F(CommandLineRun, ASignalEndsTheRunWithStatusTwoAndNoPartialFile)
     const std::string job = p("job.rip");
     ASSERT_TRUE(writeLines(job, extraJob("True", p("extra.txt"))));
     const fs::path work = dir.path() / "home/Zarvo001";
-    enum class Stage { Archiver, Zips };
+    const fs::path zipFolder = dir.path() / "zips";
+    // Qt reads its logging rules while the application object is made: from
+    // a fifo, that holds the program in its start for as long as the test
+    // keeps the fifo's other end.
+    const fs::path startFifo = dir.path() / "tmp/logging-rules";
+    ASSERT_EQ(::mkfifo(startFifo.c_str(), 0600), 0);
+    const fs::path mark = dir.path() / "tmp/paused";
+    const fs::path hold = dir.path() / "tmp/hold";
+    const auto programBefore = programFiles();
+
+    enum class Stage { Start, Archiver, Zips, LastZipNamed, CleanUp };
     const struct {
         int sig;
         const char* name;
         Stage stage;
+        bool attended;
     } cases[] = {
-        {SIGTERM, "SIGTERM", Stage::Archiver}, {SIGINT, "SIGINT", Stage::Archiver}, {SIGHUP, "SIGHUP", Stage::Archiver},
-        {SIGTERM, "SIGTERM", Stage::Zips},     {SIGHUP, "SIGHUP", Stage::Zips},
+        {SIGTERM, "SIGTERM", Stage::Start, false},        {SIGHUP, "SIGHUP", Stage::Start, false},
+        {SIGINT, "SIGINT", Stage::Start, true},           {SIGTERM, "SIGTERM", Stage::Archiver, false},
+        {SIGINT, "SIGINT", Stage::Archiver, false},       {SIGHUP, "SIGHUP", Stage::Archiver, false},
+        {SIGTERM, "SIGTERM", Stage::Zips, false},         {SIGHUP, "SIGHUP", Stage::Zips, false},
+        {SIGTERM, "SIGTERM", Stage::LastZipNamed, false}, {SIGHUP, "SIGHUP", Stage::LastZipNamed, false},
+        {SIGTERM, "SIGTERM", Stage::CleanUp, false},
     };
+    const auto pausedAt = [&](const char* call, const char* suffix) {
+        // A step of the program's own, held by the preloaded shim.
+        extraEnvironment["LD_PRELOAD"] = QString::fromStdString(ZARVO_TEST_DOUBLES_DIR "/pause_shim.so");
+        extraEnvironment["ASAN_OPTIONS"] = qEnvironmentVariable("ASAN_OPTIONS") + ":verify_asan_link_order=0";
+        extraEnvironment["PAUSE_SHIM_CALL"] = call;
+        extraEnvironment["PAUSE_SHIM_SUFFIX"] = suffix;
+        extraEnvironment["PAUSE_SHIM_MARK"] = QString::fromStdString(mark.string());
+        extraEnvironment["PAUSE_SHIM_HOLD"] = QString::fromStdString(hold.string());
+        dir.file("tmp/hold", "");
+    };
+    const char* const stageNames[] = {"the start", "the archiver", "the zips", "the last zip's name", "the clean-up"};
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + (c.stage == Stage::Archiver ? " in the archiver" : " in the zips"));
+        SCOPED_TRACE(std::string(c.name) + " in " + stageNames[static_cast<int>(c.stage)] +
+                     (c.attended ? ", attended" : ""));
         fs::remove(p("archiver.pid"));
+        fs::remove(mark);
+        for (const char* name : {"LD_PRELOAD", "ASAN_OPTIONS", "PAUSE_SHIM_SUFFIX", "QT_LOGGING_CONF"})
+            extraEnvironment.erase(name);
         extraEnvironment["FAKE_ARCHIVER_PAUSE_MS"] = c.stage == Stage::Archiver ? "1000" : "0";
+        if (c.stage == Stage::Start)
+            extraEnvironment["QT_LOGGING_CONF"] = QString::fromStdString(startFifo.string());
+        if (c.stage == Stage::LastZipNamed)
+            pausedAt("rename", "demo20.zip");
+        if (c.stage == Stage::CleanUp)
+            pausedAt("unlink", ".socket");
+
         QProcess process;
-        start(process, "!" + job);
+        start(process, (c.attended ? "" : "!") + job);
         std::optional<pid_t> archiver;
-        if (c.stage == Stage::Archiver) {
+        int startFifoEnd = -1;
+        switch (c.stage) {
+        case Stage::Start:
+            ASSERT_TRUE(waitWhileRunning(process, [&] {
+                if (startFifoEnd < 0)
+                    startFifoEnd = ::open(startFifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                return startFifoEnd >= 0;
+            })) << "the program did not read its logging rules";
+            break;
+        case Stage::Archiver:
             archiver = archiverWriting(process, 2);
             ASSERT_TRUE(archiver) << "the archiver did not get going";
-        } else {
+            break;
+        case Stage::Zips:
             ASSERT_TRUE(waitWhileRunning(
-                process, [&] { return unfinishedZipIn(dir.path() / "zips"); }, 1))
+                process, [&] { return unfinishedZipIn(zipFolder); }, 1))
                 << "no zip was begun";
+            break;
+        case Stage::LastZipNamed:
+        case Stage::CleanUp:
+            ASSERT_TRUE(waitWhileRunning(process, [&] { return fs::exists(mark); })) << "the step was not reached";
+            break;
         }
         ::kill(static_cast<pid_t>(process.processId()), c.sig);
+        if (startFifoEnd >= 0)
+            ::close(startFifoEnd); // the rules read are empty; the start goes on
+        fs::remove(hold);
         const Ended e = finish(process, 30000);
         ASSERT_TRUE(e.finished);
-        EXPECT_EQ(e.status, 2);
-        EXPECT_EQ(e.errors, std::string("the run was aborted by ") + c.name + "\n");
         EXPECT_EQ(e.output, "");
-        EXPECT_FALSE(unfinishedZipIn(dir.path() / "zips"));
+        EXPECT_FALSE(unfinishedZipIn(zipFolder));
         EXPECT_TRUE(socketsIn(program).empty()) << "the one-copy socket is left";
-        const auto left = FileNamesIn(work);
-        ASSERT_FALSE(left.empty()) << "the volumes not zipped stay";
-        if (c.stage == Stage::Archiver) {
-            EXPECT_TRUE(hasEnded(*archiver));
-            EXPECT_TRUE(zips().empty());
-            for (const auto& volume : left)
-                EXPECT_EQ(fs::file_size(work / volume), 500000u) << volume << " is half-written";
-        } else {
-            const auto made = zips();
-            for (const auto& name : made)
-                EXPECT_TRUE(ReadZip(dir.path() / "zips" / name)) << name;
-            EXPECT_EQ(made.size() + left.size(), setVolumes) << "each volume is in its zip or in the work folder";
+        EXPECT_EQ(programFiles(), programBefore) << "a work file is left";
+        const auto made = zips();
+        for (const auto& name : made)
+            EXPECT_TRUE(ReadZip(zipFolder / name)) << name;
+        switch (c.stage) {
+        case Stage::Start:
+            if (c.attended) {
+                EXPECT_EQ(e.status, 0) << "the window closed as with Exit";
+            } else {
+                EXPECT_EQ(e.status, 2);
+                EXPECT_EQ(e.errors, std::string("the run was aborted by ") + c.name + " before it began\n");
+            }
+            EXPECT_FALSE(fs::exists(work)) << "no run began";
+            EXPECT_TRUE(made.empty());
+            break;
+        case Stage::Archiver:
+        case Stage::Zips: {
+            EXPECT_EQ(e.status, 2);
+            const auto left = FileNamesIn(work);
+            ASSERT_FALSE(left.empty()) << "the volumes not zipped stay";
+            EXPECT_EQ(e.errors, std::string("the run was aborted by ") + c.name + "; " + std::to_string(left.size()) +
+                                    (left.size() == 1 ? " volume remains in " : " volumes remain in ") + work.string() +
+                                    "\n");
+            if (c.stage == Stage::Archiver) {
+                EXPECT_TRUE(hasEnded(*archiver));
+                EXPECT_TRUE(made.empty());
+                for (const auto& volume : left)
+                    EXPECT_EQ(fs::file_size(work / volume), 500000u) << volume << " is half-written";
+            } else {
+                EXPECT_EQ(made.size() + left.size(), setVolumes) << "each volume is in its zip or in the work folder";
+            }
+            break;
+        }
+        case Stage::LastZipNamed:
+        case Stage::CleanUp:
+            EXPECT_EQ(e.status, 0) << e.errors;
+            EXPECT_EQ(e.errors, "");
+            EXPECT_EQ(made.size(), setVolumes);
+            EXPECT_FALSE(fs::exists(work)) << "every volume went with its zip";
+            break;
         }
         fs::remove_all(work);
         for (const auto& name : zips())
-            fs::remove(dir.path() / "zips" / name);
+            fs::remove(zipFolder / name);
     }
+}
+
+// Started with SIGHUP ignored (nohup), the program leaves it so: a closed
+// terminal does not stop the run.
+TEST_F(CommandLineRun, ASignalIgnoredAtTheStartStaysIgnored)
+{
+    useFakeArchiver();
+    const std::string job = script();
+    const fs::path hold = dir.file("tmp/hold", "");
+    extraEnvironment["FAKE_ARCHIVER_HOLD_FILE"] = QString::fromStdString(hold.string());
+    QProcess process;
+    // The child takes the disposition over, as from nohup.
+    const auto before = ::signal(SIGHUP, SIG_IGN);
+    start(process, "!" + job);
+    ::signal(SIGHUP, before);
+    ASSERT_TRUE(archiverWriting(process, 1)) << "the archiver did not get going";
+    ::kill(static_cast<pid_t>(process.processId()), SIGHUP);
+    fs::remove(hold);
+    const Ended e = finish(process, 30000);
+    ASSERT_TRUE(e.finished);
+    EXPECT_EQ(e.status, 0) << e.errors;
+    EXPECT_EQ(zips(), (std::vector<std::string>{"demo01.zip", "demo02.zip", "demo03.zip"}));
 }
 
 // Killed outright while zips are begun and the archiver still writes: no
@@ -1094,6 +1205,7 @@ TEST_F(CommandLineRun, AZipFolderWithRoomForOneZipKeepsZipOneWholeAndTheOtherVol
     EXPECT_EQ(lineCount(e.errors), 1u) << e.errors;
     EXPECT_NE(e.errors.find("cannot add demo.part2.rar to demo02.zip: No space left on device"), std::string::npos)
         << e.errors;
+    EXPECT_TRUE(e.errors.ends_with("; 2 volumes remain in " + p("home/Zarvo001") + "\n")) << e.errors;
 
     ASSERT_EQ(zips(), std::vector<std::string>{"demo01.zip"}) << "nothing else in the zip folder";
     const auto z = zip("demo01.zip");

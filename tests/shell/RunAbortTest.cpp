@@ -270,7 +270,9 @@ TEST_F(RunAbort, AStopSignalActsAsExit)
         }
         if (isUnattended(c.mode)) {
             EXPECT_EQ(endStatus, 2);
-            EXPECT_EQ(endReason, c.duringRun ? "the run was aborted by SIGTERM" : "the run was aborted by SIGINT");
+            EXPECT_EQ(endReason, c.duringRun
+                                     ? "the run was aborted by SIGTERM; 1 volume remains in " + workFolder.string()
+                                     : "the run was aborted by SIGINT before it began");
         } else {
             EXPECT_TRUE(window->hasEnded());
             EXPECT_EQ(endStatus, -1);

@@ -295,6 +295,42 @@ TEST_F(StartUp, UnattendedStartsThatCannotRunEndAtOnceAndSilently)
     }
 }
 
+// A signal caught while the program starts (it waits until the window can
+// act on it) ends the start before any run: unattended with status 2 and
+// its line, attended the window closes as with Exit; the work files go.
+TEST_F(StartUp, ASignalOfTheStartEndsItBeforeAnyRun)
+{
+    const std::string complete = completeScript();
+    beforeStartUp = [this](MainWindow& w) {
+        makeWorkFiles();
+        w.setStopSignalCheck([&w] { w.stopBySignal("SIGHUP"); });
+    };
+    const struct {
+        std::string line;
+        int status;
+        std::string reason;
+    } cases[] = {
+        {"!" + complete, kExitRunFailed, "the run was aborted by SIGHUP before it began"},
+        {"$" + complete, kExitRunFailed, "the run was aborted by SIGHUP before it began"},
+        {complete, -1, ""},
+        {"", -1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        endStatus = -1;
+        endReason.clear();
+        start(c.line);
+        EXPECT_EQ(endStatus, c.status);
+        EXPECT_EQ(endReason, c.reason);
+        EXPECT_TRUE(archiver.lines.empty()) << "no run began";
+        if (c.status == -1) {
+            EXPECT_TRUE(window->hasEnded()) << "the window closed";
+        }
+        for (const char* name : {"skip.txt", "size.txt", "archiver.txt", "archiver-errors.txt"})
+            EXPECT_FALSE(inProgram(name)) << name;
+    }
+}
+
 // The command line's archiver is chosen before the script loads, and the
 // script, which holds no such choice, leaves it: the window shows it, an
 // unattended run uses it.

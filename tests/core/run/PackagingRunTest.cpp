@@ -376,7 +376,8 @@ TEST_F(PackagingRunTest, AnArchiverThatEndsWithAFailureStatusEndsTheRunBeforeAny
                 EXPECT_EQ(view.fileLabel, "Failed");
                 EXPECT_EQ(view.hintLine, std::string(c.reason) + "\n2 volumes remain in " + workFolder.string());
             } else {
-                EXPECT_EQ(r.end, (EndDecision{EndDecision::Kind::EndNow, kExitRunFailed, c.reason}));
+                EXPECT_EQ(r.end, (EndDecision{EndDecision::Kind::EndNow, kExitRunFailed,
+                                              std::string(c.reason) + "; 2 volumes remain in " + workFolder.string()}));
                 EXPECT_EQ(view.hintLine, "");
             }
         }
@@ -434,7 +435,8 @@ TEST_F(PackagingRunTest, AbortWhileTheArchiverRunsStopsItAndKeepsTheFinishedVolu
         EXPECT_FALSE(view.minimized);
         if (isUnattended(mode))
             EXPECT_EQ(r.end,
-                      (EndDecision{EndDecision::Kind::CloseWindow, kExitRunFailed, "the run was aborted by SIGTERM"}));
+                      (EndDecision{EndDecision::Kind::CloseWindow, kExitRunFailed,
+                                   "the run was aborted by SIGTERM; 2 volumes remain in " + workFolder.string()}));
         else
             EXPECT_EQ(r.end, EndDecision{});
         fs::remove_all(workFolder);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Fakes.h"
 #include "TempDir.h"
 #include "run/RunEndings.h"
@@ -130,6 +132,42 @@ TEST_F(RunEndingsTest, TheFailurePageSaysWhereTheVolumesLeftAre)
     dir.file("drive/Zarvo001/demo.part3.rar", "v");
     RunFailureExit(run, "cannot write demo03.zip", work);
     EXPECT_EQ(view.hintLine, "cannot write demo03.zip\n2 volumes remain in " + work.string());
+}
+
+// Unattended, every ending that leaves volumes says on its one line where
+// they are, in the words of the window's hint line.
+TEST_F(RunEndingsTest, AnUnattendedEndingThatLeavesVolumesSaysWhereTheyAre)
+{
+    state.session.launchMode = LaunchMode::Unattended;
+    const std::string reason = "cannot add demo.part2.rar to demo02.zip: No space left on device";
+    using Ending = std::function<EndDecision()>;
+    const struct {
+        const char* name;
+        Ending end;
+    } endings[] = {
+        {"run failure", [&] { return RunFailureExit(run, reason, work); }},
+        {"archiver failure", [&] { return ArchiverFailureExit(run, work, reason); }},
+        {"zip failure", [&] { return ZipFailureExit(run, reason, work); }},
+        {"aborted", [&] { return EndAborted(run, work, reason); }},
+    };
+    const struct {
+        std::vector<std::string> volumes;
+        std::string line;
+    } rows[] = {
+        {{}, reason},
+        {{"demo.part2.rar"}, reason + "; 1 volume remains in " + work.string()},
+        {{"demo.part2.rar", "demo.part3.rar"}, reason + "; 2 volumes remain in " + work.string()},
+    };
+    for (const auto& ending : endings) {
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(ending.name) + ", " + std::to_string(row.volumes.size()) + " volumes");
+            dir.folder("drive/Zarvo001");
+            for (const auto& volume : row.volumes)
+                dir.file("drive/Zarvo001/" + volume, "v");
+            EXPECT_EQ(ending.end().reason, row.line);
+            fs::remove_all(work);
+        }
+    }
 }
 
 TEST_F(RunEndingsTest, FailureExitUnattendedEndsAtOnce)
