@@ -148,7 +148,7 @@ namespace {
 // The bytes under a temporary name beside the target, then renamed over
 // it; `old` is the regular file replaced, whose owner and mode the new one
 // keeps, or null.
-int replaceWith(const fs::path& target, const std::string& bytes, const struct stat* old)
+int replaceWith(const fs::path& target, const std::string& bytes, const struct stat* old, mode_t newMode)
 {
     TemporaryBeside temporary(target);
     if (temporary.error() != 0)
@@ -159,7 +159,7 @@ int replaceWith(const fs::path& target, const std::string& bytes, const struct s
     // not, the new file is this user's.
     if (old && ::fchown(temporary.fd(), old->st_uid, old->st_gid) != 0) {
     }
-    if (::fchmod(temporary.fd(), old ? (old->st_mode & 07777) : NewFileMode()) != 0)
+    if (::fchmod(temporary.fd(), old ? (old->st_mode & 07777) : newMode) != 0)
         return errno;
     if (::fsync(temporary.fd()) != 0)
         return errno;
@@ -179,6 +179,18 @@ int whyNotReplaceable(int result, const struct stat& info)
     return S_ISREG(info.st_mode) ? 0 : EINVAL;
 }
 
+// The entry at the path, a symbolic link itself rather than its target,
+// replaced by a new file of this user's with the mode.
+int replaceEntry(const fs::path& path, const std::string& bytes, mode_t mode)
+{
+    struct stat old {};
+    const int found = ::lstat(path.c_str(), &old);
+    if (found != 0 || !S_ISLNK(old.st_mode))
+        if (const int e = whyNotReplaceable(found, old))
+            return e;
+    return replaceWith(path, bytes, nullptr, mode);
+}
+
 } // namespace
 
 int ReplaceFileSafely(const fs::path& path, const std::string& bytes)
@@ -190,17 +202,17 @@ int ReplaceFileSafely(const fs::path& path, const std::string& bytes)
     const int found = ::stat(target.c_str(), &old);
     if (const int e = whyNotReplaceable(found, old))
         return e;
-    return replaceWith(target, bytes, found == 0 ? &old : nullptr);
+    return replaceWith(target, bytes, found == 0 ? &old : nullptr, NewFileMode());
 }
 
 int ReplaceFolderEntrySafely(const fs::path& path, const std::string& bytes)
 {
-    struct stat old {};
-    const int found = ::lstat(path.c_str(), &old);
-    if (found != 0 || !S_ISLNK(old.st_mode))
-        if (const int e = whyNotReplaceable(found, old))
-            return e;
-    return replaceWith(path, bytes, nullptr);
+    return replaceEntry(path, bytes, NewFileMode());
+}
+
+int ReplacePrivateFileSafely(const fs::path& path, const std::string& bytes)
+{
+    return replaceEntry(path, bytes, S_IRUSR | S_IWUSR);
 }
 
 } // namespace zarvo

@@ -41,4 +41,7 @@ int ReplaceFileSafely(const std::filesystem::path& path, const std::string& byte
 // new file is this user's, with NewFileMode.
 int ReplaceFolderEntrySafely(const std::filesystem::path& path, const std::string& bytes);
 
+// The same for one of the program's work files: the new file is 0600.
+int ReplacePrivateFileSafely(const std::filesystem::path& path, const std::string& bytes);
+
 } // namespace zarvo

@@ -9,7 +9,8 @@
 // diz, nfo and extra in place, and an nfo and extra files whose names no
 // other file of a zip has (a volume's, the diz's); every run needs an
 // archiver that can be started, and every link that the measurement
-// leaves out a name the archiver's list can hold.
+// leaves out a name the archiver's list can hold, and a work drive that
+// no other user may replace names in.
 
 #include <functional>
 #include <optional>
@@ -41,6 +42,8 @@ inline const char* const kDizMissing = "Diz file is missing";
 inline const char* const kNfoMissing = "Nfo file is missing";
 inline const char* const kExtraFileMissing = "Extra file is missing";
 inline const char* const kExtraFolderMissing = "Extra directory is missing";
+// Followed by a line break and the work drive.
+inline const char* const kWorkDriveShared = "Work drive can be written by other users without the sticky bit";
 // Followed by a line break and the link's path.
 inline const char* const kLinkNameUnlistable =
     "A link that points nowhere cannot be left out: its name holds a wildcard (* or ?) or a line break";

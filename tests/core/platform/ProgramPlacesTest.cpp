@@ -13,6 +13,7 @@
 
 #include "ScopedEnvironment.h"
 #include "TempDir.h"
+#include "platform/FolderAccess.h"
 #include "platform/ProgramPlaces.h"
 
 using namespace zarvo;
@@ -138,6 +139,58 @@ TEST_F(ProgramPlacesTest, AProgramFolderTheUserCannotWriteSendsTheWritesToTheDat
     EXPECT_EQ(seen, (dataHome / "zarvo32").string() + " made");
     EXPECT_TRUE(fs::is_empty(program));
 }
+
+// A group database of the test's: whether the program folder's group has
+// another member, and which group was asked about.
+class DecidedGroups final : public GroupMembers {
+public:
+    explicit DecidedGroups(bool othersInGroup)
+        : othersInGroup_(othersInGroup)
+    {
+    }
+    bool hasMemberBesides(gid_t group, uid_t) const override
+    {
+        asked.push_back(group);
+        return othersInGroup_;
+    }
+    mutable std::vector<gid_t> asked;
+
+private:
+    bool othersInGroup_;
+};
+
+struct SharedFolderCase {
+    const char* name;
+    fs::perms added;    // to the program folder's rwx------
+    bool othersInGroup; // what the group database answers
+    bool inDataFolder;
+};
+
+class SharedProgramFolderTest : public ProgramPlacesTest, public ::testing::WithParamInterface<SharedFolderCase> {};
+
+TEST_P(SharedProgramFolderTest, IsTheUsersOwnOnlyWhenNoOneElseCanWriteIntoIt)
+{
+    const SharedFolderCase& c = GetParam();
+    fs::permissions(program, fs::perms::owner_all | c.added);
+    const DecidedGroups groups(c.othersInGroup);
+    const ProgramPlaces p = ProgramPlaces::lookUp(program / "zarvo32", groups);
+    EXPECT_EQ(p.writableDir(), c.inDataFolder ? dir.path() / "data" / "zarvo32" : p.programDir);
+    struct stat folder {};
+    ASSERT_EQ(::stat(program.c_str(), &folder), 0);
+    const bool groupAsked = (c.added & fs::perms::group_write) != fs::perms::none;
+    EXPECT_EQ(groups.asked, groupAsked ? std::vector<gid_t>{folder.st_gid} : std::vector<gid_t>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SharedProgramFolderTest,
+    testing::Values(SharedFolderCase{"private", fs::perms::none, true, false},
+                    SharedFolderCase{"groupOfTheUserAlone", fs::perms::group_all, false, false},
+                    SharedFolderCase{"groupWithAnotherMember", fs::perms::group_all, true, true},
+                    SharedFolderCase{"others", fs::perms::others_all, false, true},
+                    SharedFolderCase{"othersWithTheStickyBit", fs::perms::others_all | fs::perms::sticky_bit, false,
+                                     true},
+                    SharedFolderCase{"groupReadOnly", fs::perms::group_read | fs::perms::group_exec, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct DataHomeCase {
     const char* name;
