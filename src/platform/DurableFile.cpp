@@ -179,18 +179,6 @@ int whyNotReplaceable(int result, const struct stat& info)
     return S_ISREG(info.st_mode) ? 0 : EINVAL;
 }
 
-// The entry at the path, a symbolic link itself rather than its target,
-// replaced by a new file of this user's with the mode.
-int replaceEntry(const fs::path& path, const std::string& bytes, mode_t mode)
-{
-    struct stat old {};
-    const int found = ::lstat(path.c_str(), &old);
-    if (found != 0 || !S_ISLNK(old.st_mode))
-        if (const int e = whyNotReplaceable(found, old))
-            return e;
-    return replaceWith(path, bytes, nullptr, mode);
-}
-
 } // namespace
 
 int ReplaceFileSafely(const fs::path& path, const std::string& bytes)
@@ -207,12 +195,21 @@ int ReplaceFileSafely(const fs::path& path, const std::string& bytes)
 
 int ReplaceFolderEntrySafely(const fs::path& path, const std::string& bytes)
 {
-    return replaceEntry(path, bytes, NewFileMode());
+    struct stat old {};
+    const int found = ::lstat(path.c_str(), &old);
+    if (found != 0 || !S_ISLNK(old.st_mode))
+        if (const int e = whyNotReplaceable(found, old))
+            return e;
+    return replaceWith(path, bytes, nullptr, NewFileMode());
 }
 
 int ReplacePrivateFileSafely(const fs::path& path, const std::string& bytes)
 {
-    return replaceEntry(path, bytes, S_IRUSR | S_IWUSR);
+    // Whatever stands at a work file's name but a folder gives way.
+    struct stat old {};
+    if (::lstat(path.c_str(), &old) == 0 && S_ISDIR(old.st_mode))
+        return EISDIR;
+    return replaceWith(path, bytes, nullptr, S_IRUSR | S_IWUSR);
 }
 
 } // namespace zarvo

@@ -13,7 +13,11 @@
 
 #include "ScopedEnvironment.h"
 #include "TempDir.h"
+#include "analysis/SizeReport.h"
+#include "extras/SettingsFile.h"
+#include "job/JobState.h"
 #include "platform/FolderAccess.h"
+#include "platform/TextFile.h"
 #include "platform/ProgramPlaces.h"
 
 using namespace zarvo;
@@ -191,6 +195,29 @@ INSTANTIATE_TEST_SUITE_P(
                                      true},
                     SharedFolderCase{"groupReadOnly", fs::perms::group_read | fs::perms::group_exec, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Another user of the program folder's group plants links at the work
+// files' names, to the files of the user's he wants written over.
+TEST_F(ProgramPlacesTest, LinksPlantedInASharedProgramFolderAreLeftAlone)
+{
+    fs::permissions(program, fs::perms::owner_all | fs::perms::group_all);
+    const fs::path victim = dir.file("victim/notes.txt", "the user's notes\n");
+    const std::vector<std::string> names{"Zarvo32.ini", "size.txt", "archiver.txt", "archiver-errors.txt"};
+    for (const auto& name : names)
+        fs::create_symlink(victim, program / name);
+
+    const ProgramPlaces p = ProgramPlaces::forExecutable(program / "zarvo32", DecidedGroups(true));
+    JobState state;
+    ReadSettingsFileAtStart(p, state);
+    ASSERT_TRUE(WriteSizeReport(p.sizeReport(), "/src", TreeTotals{}));
+    ASSERT_TRUE(writeBytes(p.archiverOutput(), "rar's output", FileReaders::OwnerOnly));
+
+    EXPECT_EQ(readBytes(victim), "the user's notes\n");
+    EXPECT_NE(fs::status(victim).permissions() & fs::perms::mask, fs::perms::owner_read | fs::perms::owner_write);
+    for (const auto& name : names)
+        EXPECT_TRUE(fs::is_symlink(program / name)) << name;
+    EXPECT_TRUE(fs::is_regular_file(dir.path() / "data" / "zarvo32" / "Zarvo32.ini"));
+}
 
 struct DataHomeCase {
     const char* name;
