@@ -1266,7 +1266,8 @@ TEST_F(RefusedByTheChecks, AWorkDriveOthersCanWriteToWithoutTheStickyBit)
     const Ended checked = run(script(), {}, 30000);
     ASSERT_TRUE(checked.finished);
     EXPECT_EQ(checked.status, 1);
-    EXPECT_EQ(checked.errors, "the work drive can be written by other users and has no sticky bit: " + p("home") + "\n");
+    EXPECT_EQ(checked.errors,
+              "the work drive can be written by other users and has no sticky bit: " + p("home") + "\n");
 }
 
 // Each zip is looked at once more at its final name before its volume

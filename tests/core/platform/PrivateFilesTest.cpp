@@ -38,8 +38,8 @@ bool closed(int fd)
 const Writer kWriters[] = {
     {"lineWriter", [](const fs::path& to, const fs::path&) { return writeLines(to, {"a"}, FileReaders::OwnerOnly); },
      "a\r\n"},
-    {"truncatingOpen", [](const fs::path& to, const fs::path&) { return closed(openPrivateFile(to, O_WRONLY | O_TRUNC)); },
-     ""},
+    {"truncatingOpen",
+     [](const fs::path& to, const fs::path&) { return closed(openPrivateFile(to, O_WRONLY | O_TRUNC)); }, ""},
     {"appendingStream",
      [](const fs::path& to, const fs::path&) {
          std::FILE* f = openPrivateStream(to, true);
@@ -95,8 +95,8 @@ protected:
 TEST_P(PlantedWorkFileTest, IsReplacedByTheUsersOwnFileAndWhatItPointedToStaysAsItWas)
 {
     const auto& [writer, plantCase] = GetParam();
-    fs::permissions(victim, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                                fs::perms::others_read);
+    fs::permissions(victim,
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
     plant(plantCase.planted);
 
     ASSERT_TRUE(writer.write(work, source));
@@ -114,7 +114,8 @@ TEST_P(PlantedWorkFileTest, IsReplacedByTheUsersOwnFileAndWhatItPointedToStaysAs
     EXPECT_EQ(readBytes(work), writer.written);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PlantedWorkFileTest, testing::Combine(testing::ValuesIn(kWriters), testing::ValuesIn(kPlants)),
+INSTANTIATE_TEST_SUITE_P(Cases, PlantedWorkFileTest,
+                         testing::Combine(testing::ValuesIn(kWriters), testing::ValuesIn(kPlants)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
                          });

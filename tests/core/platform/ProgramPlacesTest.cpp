@@ -17,8 +17,8 @@
 #include "extras/SettingsFile.h"
 #include "job/JobState.h"
 #include "platform/FolderAccess.h"
-#include "platform/TextFile.h"
 #include "platform/ProgramPlaces.h"
+#include "platform/TextFile.h"
 
 using namespace zarvo;
 namespace fs = std::filesystem;
@@ -185,16 +185,16 @@ TEST_P(SharedProgramFolderTest, IsTheUsersOwnOnlyWhenNoOneElseCanWriteIntoIt)
     EXPECT_EQ(groups.asked, groupAsked ? std::vector<gid_t>{folder.st_gid} : std::vector<gid_t>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SharedProgramFolderTest,
-    testing::Values(SharedFolderCase{"private", fs::perms::none, true, false},
-                    SharedFolderCase{"groupOfTheUserAlone", fs::perms::group_all, false, false},
-                    SharedFolderCase{"groupWithAnotherMember", fs::perms::group_all, true, true},
-                    SharedFolderCase{"others", fs::perms::others_all, false, true},
-                    SharedFolderCase{"othersWithTheStickyBit", fs::perms::others_all | fs::perms::sticky_bit, false,
-                                     true},
-                    SharedFolderCase{"groupReadOnly", fs::perms::group_read | fs::perms::group_exec, true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SharedProgramFolderTest,
+                         testing::Values(SharedFolderCase{"private", fs::perms::none, true, false},
+                                         SharedFolderCase{"groupOfTheUserAlone", fs::perms::group_all, false, false},
+                                         SharedFolderCase{"groupWithAnotherMember", fs::perms::group_all, true, true},
+                                         SharedFolderCase{"others", fs::perms::others_all, false, true},
+                                         SharedFolderCase{"othersWithTheStickyBit",
+                                                          fs::perms::others_all | fs::perms::sticky_bit, false, true},
+                                         SharedFolderCase{"groupReadOnly",
+                                                          fs::perms::group_read | fs::perms::group_exec, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Another user of the program folder's group plants links at the work
 // files' names, to the files of the user's he wants written over.

@@ -187,7 +187,8 @@ const Row kRows[] = {
          j.setWrapInZips(false);
          j.setWorkDrive(workDrive(d, fs::perms::all));
      },
-     R::Stopped, Page::Source, Focus::None, "Work drive can be written by other users without the sticky bit\n{dir}/drive"},
+     R::Stopped, Page::Source, Focus::None,
+     "Work drive can be written by other users without the sticky bit\n{dir}/drive"},
     {"the name before the work drive",
      [](PackagingJob& j, JobState&, const TempDir& d) {
          j.setArchiveName("");
@@ -199,7 +200,8 @@ const Row kRows[] = {
          j.setWorkDrive(workDrive(d, fs::perms::all));
          j.setZipFolder((d.path() / "gone").string());
      },
-     R::Stopped, Page::Source, Focus::None, "Work drive can be written by other users without the sticky bit\n{dir}/drive"},
+     R::Stopped, Page::Source, Focus::None,
+     "Work drive can be written by other users without the sticky bit\n{dir}/drive"},
     {"the name before the zip folder",
      [](PackagingJob& j, JobState&, const TempDir& d) {
          j.setArchiveName("");
@@ -311,7 +313,8 @@ TEST_F(RunValidationTest, AnUnattendedRunNamesTheWorkDriveOthersCanWriteTo)
     state.session.launchMode = LaunchMode::Unattended;
     const std::string drive = workDrive(dir, fs::perms::all);
     job.setWorkDrive(drive);
-    EXPECT_EQ(validate().outcome.reason, "the work drive can be written by other users and has no sticky bit: " + drive);
+    EXPECT_EQ(validate().outcome.reason,
+              "the work drive can be written by other users and has no sticky bit: " + drive);
 }
 
 // A rule that the load check and the run's checks both ask gives an
