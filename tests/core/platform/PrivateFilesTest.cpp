@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -65,6 +66,16 @@ const PlantCase kPlants[] = {
     {"hardLink", Planted::HardLink},
     {"pipe", Planted::Pipe},
 };
+
+void PrintTo(const Writer& writer, std::ostream* out)
+{
+    *out << writer.name;
+}
+
+void PrintTo(const PlantCase& plantCase, std::ostream* out)
+{
+    *out << plantCase.name;
+}
 
 class PlantedWorkFileTest : public testing::TestWithParam<std::tuple<Writer, PlantCase>> {
 protected:
