@@ -36,6 +36,7 @@ public:
     void setBusyPointer(bool) override {}
     void setFileLabel(const std::string&) override {}
     void setHintLine(const std::string&) override {}
+    void showWarning(const std::string&) override {}
     void setZipNameLabel(const std::string&) override {}
     void setZipCountLabel(const std::string&) override {}
     int progressValue() const override { return progress_; }

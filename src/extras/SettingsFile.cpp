@@ -42,7 +42,7 @@ void writeSettings(const ProgramPlaces& places, const std::string& version, cons
     std::vector<std::string> lines{kVersionKey + version, atStart.reserved2, atStart.reserved3, commentLine};
     if (state.settings.checksumFileOn)
         lines.push_back(kChecksumFileLine);
-    replaceLines(places.settingsFile(), lines);
+    replaceLines(places.settingsFile(), lines, FileReaders::OwnerOnly);
 }
 
 // The comment line as the file holds it; empty when it cannot be read.
@@ -108,7 +108,8 @@ void ReadSettingsFileAtStart(const ProgramPlaces& places, JobState& state)
 {
     std::error_code ec;
     if (!fs::exists(places.settingsFile(), ec) && !ec) {
-        replaceLines(places.settingsFile(), {std::string(kVersionKey) + kProgramVersion, "", ""});
+        replaceLines(places.settingsFile(), {std::string(kVersionKey) + kProgramVersion, "", ""},
+                     FileReaders::OwnerOnly);
         return;
     }
     const auto lines = readUsedLines(places.settingsFile());

@@ -3,7 +3,8 @@
 // reserved lines, the zip comment file and, while it is on, the checksum
 // file line. Nothing about this file ever
 // stops the program: its read and write errors are ignored. It is rewritten
-// safely (ReplaceFileSafely): a failed write leaves the old file whole.
+// safely (ReplacePrivateFileSafely): a failed write leaves the old file
+// whole, and a link at its name is replaced, never followed.
 
 #include <cstdint>
 #include <string>

@@ -77,8 +77,11 @@ std::string UsageText(const std::filesystem::path& writableDir)
            "  " +
            writableDir.string() +
            "\n"
-           "  The work files are deleted when the window closes. Each run writes its\n"
-           "  volumes to a new folder Zarvo001, Zarvo002... on the chosen work drive.\n";
+           "  (the program folder while it is not packaged and only you can write to\n"
+           "  it, else your data folder). The work files are deleted when the window\n"
+           "  closes. Each run writes its volumes to a new folder Zarvo001,\n"
+           "  Zarvo002... on the chosen work drive, which no other user may write to\n"
+           "  unless it has the sticky bit.\n";
 }
 
 } // namespace zarvo

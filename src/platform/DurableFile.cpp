@@ -148,7 +148,7 @@ namespace {
 // The bytes under a temporary name beside the target, then renamed over
 // it; `old` is the regular file replaced, whose owner and mode the new one
 // keeps, or null.
-int replaceWith(const fs::path& target, const std::string& bytes, const struct stat* old)
+int replaceWith(const fs::path& target, const std::string& bytes, const struct stat* old, mode_t newMode)
 {
     TemporaryBeside temporary(target);
     if (temporary.error() != 0)
@@ -159,7 +159,7 @@ int replaceWith(const fs::path& target, const std::string& bytes, const struct s
     // not, the new file is this user's.
     if (old && ::fchown(temporary.fd(), old->st_uid, old->st_gid) != 0) {
     }
-    if (::fchmod(temporary.fd(), old ? (old->st_mode & 07777) : NewFileMode()) != 0)
+    if (::fchmod(temporary.fd(), old ? (old->st_mode & 07777) : newMode) != 0)
         return errno;
     if (::fsync(temporary.fd()) != 0)
         return errno;
@@ -190,7 +190,7 @@ int ReplaceFileSafely(const fs::path& path, const std::string& bytes)
     const int found = ::stat(target.c_str(), &old);
     if (const int e = whyNotReplaceable(found, old))
         return e;
-    return replaceWith(target, bytes, found == 0 ? &old : nullptr);
+    return replaceWith(target, bytes, found == 0 ? &old : nullptr, NewFileMode());
 }
 
 int ReplaceFolderEntrySafely(const fs::path& path, const std::string& bytes)
@@ -200,7 +200,16 @@ int ReplaceFolderEntrySafely(const fs::path& path, const std::string& bytes)
     if (found != 0 || !S_ISLNK(old.st_mode))
         if (const int e = whyNotReplaceable(found, old))
             return e;
-    return replaceWith(path, bytes, nullptr);
+    return replaceWith(path, bytes, nullptr, NewFileMode());
+}
+
+int ReplacePrivateFileSafely(const fs::path& path, const std::string& bytes)
+{
+    // Whatever stands at a work file's name but a folder gives way.
+    struct stat old {};
+    if (::lstat(path.c_str(), &old) == 0 && S_ISDIR(old.st_mode))
+        return EISDIR;
+    return replaceWith(path, bytes, nullptr, S_IRUSR | S_IWUSR);
 }
 
 } // namespace zarvo

@@ -41,4 +41,8 @@ int ReplaceFileSafely(const std::filesystem::path& path, const std::string& byte
 // new file is this user's, with NewFileMode.
 int ReplaceFolderEntrySafely(const std::filesystem::path& path, const std::string& bytes);
 
+// The same for one of the program's work files: anything at the name but
+// a folder (a link, a pipe) is replaced, and the new file is 0600.
+int ReplacePrivateFileSafely(const std::filesystem::path& path, const std::string& bytes);
+
 } // namespace zarvo

@@ -32,15 +32,61 @@ std::optional<mode_t> umaskOfProcess()
     return std::nullopt;
 }
 
+// The name itself, never what a link there points to; a pipe at it does
+// not hold the program.
+int openAtName(const fs::path& path, int flags)
+{
+    return ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, kPrivateFile);
+}
+
+// What may be written as a work file: a regular file of this user with no
+// second name, through which another's file would be written.
+bool isOwnPlainFile(int fd)
+{
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1;
+}
+
+// The user's own file at the name; something else there (a link, a pipe,
+// another's file) is taken away by name, never followed, and a new file
+// made in its place; one planted again meanwhile makes it fail.
+int openExisting(const fs::path& path, int flags)
+{
+    const int fd = openAtName(path, flags);
+    if (fd >= 0 && isOwnPlainFile(fd))
+        return fd;
+    if (fd >= 0)
+        ::close(fd);
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+        return -1;
+    return openAtName(path, flags | O_CREAT | O_EXCL);
+}
+
+// Blocking again, emptied when asked, and 0600.
+bool makeReady(int fd, bool empties)
+{
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0)
+        return false;
+    if (empties && ::ftruncate(fd, 0) != 0)
+        return false;
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && ((st.st_mode & 07777) == kPrivateFile || ::fchmod(fd, kPrivateFile) == 0);
+}
+
 } // namespace
 
 int openPrivateFile(const fs::path& path, int flags)
 {
-    const int fd = ::open(path.c_str(), flags | O_CREAT | O_CLOEXEC, kPrivateFile);
+    // Emptied only once it is known to be the user's own file.
+    const bool empties = (flags & O_TRUNC) != 0;
+    flags &= ~O_TRUNC;
+    int fd = openAtName(path, flags | O_CREAT | O_EXCL);
+    if (fd < 0 && errno == EEXIST)
+        fd = openExisting(path, flags);
     if (fd < 0)
         return -1;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && (st.st_mode & 07777) != kPrivateFile && ::fchmod(fd, kPrivateFile) != 0) {
+    if (!makeReady(fd, empties)) {
         const int error = errno;
         ::close(fd);
         errno = error;

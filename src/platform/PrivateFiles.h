@@ -19,7 +19,11 @@ enum class FileReaders {
 
 // Opens the file for writing with the open flags given (O_CREAT and
 // O_CLOEXEC are added): a new file is made 0600, an existing one of wider
-// mode is narrowed to 0600. -1 when it cannot be opened (errno says why).
+// mode is narrowed to 0600. A link at the name is never followed: it, or
+// anything else that is not a plain file of this user's (a pipe, a second
+// name of another's file), is removed by name and a new file made with
+// O_EXCL; what it pointed to stays as it was. O_TRUNC empties only the
+// user's own file. -1 when it cannot be opened (errno says why).
 int openPrivateFile(const std::filesystem::path& path, int flags);
 
 // The same as a stream: emptied, or kept as it is with append. Null when

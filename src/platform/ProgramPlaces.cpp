@@ -11,10 +11,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool takesWrites(const fs::path& programDir)
+// The program folder is the user's own when he alone may write into it.
+bool takesWrites(const fs::path& programDir, const GroupMembers& groups)
 {
     std::error_code ec;
-    return !fs::exists(programDir / ProgramPlaces::kPackagedMarker, ec) && !FolderWriteProblem(programDir);
+    return !fs::exists(programDir / ProgramPlaces::kPackagedMarker, ec) && !FolderWriteProblem(programDir) &&
+           OtherWritersOfFolder(programDir, groups) == OtherWriters::None;
 }
 
 // $XDG_DATA_HOME when it is an absolute path, else ~/.local/share.
@@ -35,7 +37,12 @@ std::string ProgramPlaces::writableDirNote() const
 
 ProgramPlaces ProgramPlaces::forExecutable(const fs::path& executable)
 {
-    ProgramPlaces p = lookUp(executable);
+    return forExecutable(executable, SystemGroupMembers());
+}
+
+ProgramPlaces ProgramPlaces::forExecutable(const fs::path& executable, const GroupMembers& groups)
+{
+    ProgramPlaces p = lookUp(executable, groups);
     // Private to the user, as the base directory rules ask.
     if (!p.dataDir.empty())
         createPrivateFolders(p.dataDir);
@@ -43,6 +50,11 @@ ProgramPlaces ProgramPlaces::forExecutable(const fs::path& executable)
 }
 
 ProgramPlaces ProgramPlaces::lookUp(const fs::path& executable)
+{
+    return lookUp(executable, SystemGroupMembers());
+}
+
+ProgramPlaces ProgramPlaces::lookUp(const fs::path& executable, const GroupMembers& groups)
 {
     ProgramPlaces p;
     std::error_code ec;
@@ -53,7 +65,7 @@ ProgramPlaces ProgramPlaces::lookUp(const fs::path& executable)
     const auto current = fs::current_path(ec);
     if (!ec)
         p.startFolder = current;
-    if (!takesWrites(p.programDir))
+    if (!takesWrites(p.programDir, groups))
         p.dataDir = userDataHome(p.homeDir) / "zarvo32";
     return p;
 }

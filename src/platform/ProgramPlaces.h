@@ -7,6 +7,8 @@
 
 namespace zarvo {
 
+class GroupMembers;
+
 struct ProgramPlaces {
     std::filesystem::path programDir; // folder of the executable
     std::filesystem::path homeDir;    // the default work drive
@@ -51,13 +53,17 @@ struct ProgramPlaces {
 
     // The places of the running executable, home from $HOME, the start
     // folder from the current folder (call it at start). When the program
-    // folder is packaged or not writable for this user, the work files go
-    // to $XDG_DATA_HOME/zarvo32 (by default ~/.local/share/zarvo32), which
-    // is created here with the user's own rights.
+    // folder is packaged, not writable for this user, or writable for
+    // another user too (who could put links at the work files' names), the
+    // work files go to $XDG_DATA_HOME/zarvo32 (by default
+    // ~/.local/share/zarvo32), which is created here with the user's own
+    // rights. groups tells who else is in the program folder's group.
     static ProgramPlaces forExecutable(const std::filesystem::path& executable);
+    static ProgramPlaces forExecutable(const std::filesystem::path& executable, const GroupMembers& groups);
     // The same places without creating the data folder: for an answer that
     // must write nothing (--help).
     static ProgramPlaces lookUp(const std::filesystem::path& executable);
+    static ProgramPlaces lookUp(const std::filesystem::path& executable, const GroupMembers& groups);
 };
 
 } // namespace zarvo

@@ -51,20 +51,46 @@ bool isPrivateFolder(const char* folder)
            ::access(folder, W_OK | X_OK) == 0;
 }
 
-bool isSocketFile(const fs::path& path)
+// Other addresses tried, in the same order by every copy, when another
+// user holds the first: copies of one user still meet at one of them.
+constexpr int kAddressesTried = 8;
+
+// A socket of this user's at the path: the only thing ever removed there.
+bool isOwnSocketFile(const fs::path& path)
 {
     struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+    return ::lstat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == ::getuid();
 }
 
-long long peerPid(qintptr descriptor)
+bool isTaken(const fs::path& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// Who is at the other end of a connected socket; nothing when unknown.
+std::optional<struct ucred> peerOf(qintptr descriptor)
 {
     struct ucred credentials {};
     socklen_t length = sizeof credentials;
     if (descriptor < 0 ||
         ::getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
-        return 0;
-    return credentials.pid;
+        return std::nullopt;
+    return credentials;
+}
+
+// Only a copy of this user is told anything or asked anything.
+bool peerIsThisUser(const QLocalSocket& socket)
+{
+    const auto peer = peerOf(socket.socketDescriptor());
+    return peer && peer->uid == ::getuid();
+}
+
+fs::path addressAt(const fs::path& first, int index)
+{
+    if (index == 0)
+        return first;
+    return first.parent_path() / (first.filename().string() + "." + std::to_string(index));
 }
 
 QString socketName(const fs::path& path)
@@ -144,20 +170,39 @@ void readAnswer(const QByteArray& line, OpenCopyAnswer& answer)
 SingleInstance::SingleInstance(const fs::path& writableFolder, QObject* parent)
     : QObject(parent)
     , folder_(canonicalFolder(writableFolder).string())
-    , socketPath_(socketPathFor(writableFolder))
 {
     // Two copies starting at the same moment must not both find nobody and
     // both listen.
-    QLockFile lock(socketName(socketPath_) + ".lock");
+    const fs::path first = socketPathFor(writableFolder);
+    QLockFile lock(socketName(first) + ".lock");
     const bool locked = lock.tryLock(kConnectWaitMs);
-    QLocalSocket probe;
-    probe.connectToServer(socketName(socketPath_));
-    anotherWasRunning_ = probe.waitForConnected(kConnectWaitMs);
-    probe.abort();
-    if (!anotherWasRunning_)
-        listen();
+    for (int index = 0; index < kAddressesTried; ++index) {
+        socketPath_ = addressAt(first, index);
+        const Holder holder = holderOf(socketPath_);
+        if (holder == Holder::AnotherUser)
+            continue;
+        anotherWasRunning_ = holder == Holder::ThisUser;
+        if (!anotherWasRunning_)
+            listen();
+        break;
+    }
     if (locked)
         lock.unlock();
+}
+
+// A socket file of another user's, or anything else of his at the name,
+// is neither trusted nor removed.
+SingleInstance::Holder SingleInstance::holderOf(const fs::path& address)
+{
+    if (isTaken(address) && !isOwnSocketFile(address))
+        return Holder::AnotherUser;
+    QLocalSocket probe;
+    probe.connectToServer(socketName(address));
+    if (!probe.waitForConnected(kConnectWaitMs))
+        return Holder::Nobody;
+    const bool own = peerIsThisUser(probe);
+    probe.abort();
+    return own ? Holder::ThisUser : Holder::AnotherUser;
 }
 
 SingleInstance::~SingleInstance() = default;
@@ -192,7 +237,7 @@ void SingleInstance::listen()
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     // Nobody answered, so a socket left by a copy that was killed is stale.
-    if (!server_->listen(socketName(socketPath_)) && isSocketFile(socketPath_)) {
+    if (!server_->listen(socketName(socketPath_)) && isOwnSocketFile(socketPath_)) {
         QLocalServer::removeServer(socketName(socketPath_));
         server_->listen(socketName(socketPath_));
     }
@@ -214,6 +259,10 @@ void SingleInstance::answer(QLocalSocket* socket)
 {
     if (!socket->canReadLine())
         return;
+    if (!peerIsThisUser(*socket)) {
+        socket->abort();
+        return;
+    }
     const std::optional<HandOver> request = requestOf(socket->readLine());
     const CopyActivity now = activity_ ? activity_() : CopyActivity::Busy;
     std::function<void()> carryOut;
@@ -238,7 +287,12 @@ OpenCopyAnswer SingleInstance::ask(const HandOver& handOver) const
     socket.connectToServer(socketName(socketPath_));
     if (!socket.waitForConnected(kConnectWaitMs))
         return answer;
-    answer.pid = peerPid(socket.socketDescriptor());
+    const auto peer = peerOf(socket.socketDescriptor());
+    if (!peer || peer->uid != ::getuid()) {
+        socket.abort();
+        return answer;
+    }
+    answer.pid = peer->pid;
     socket.write(requestLine(handOver));
     socket.waitForBytesWritten(kConnectWaitMs);
     const QDeadlineTimer deadline(kAnswerWaitMs);

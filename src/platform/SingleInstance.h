@@ -4,7 +4,9 @@
 // and sends it one request line ("query", "raise" or "open PATH FOLDER",
 // FOLDER being where that copy was started), which it answers with one
 // line: its pid, what it is doing, and whether it did it.
-// Copies of other folders use other sockets and run side by side.
+// Copies of other folders use other sockets and run side by side. Only a
+// peer of the same user id (SO_PEERCRED) is asked or answered; an address
+// another user holds is left to him and the next one taken.
 
 #include <QObject>
 #include <filesystem>
@@ -51,6 +53,12 @@ public:
     static std::filesystem::path socketPathFor(const std::filesystem::path& writableFolder);
 
 private:
+    enum class Holder {
+        Nobody,
+        ThisUser,
+        AnotherUser,
+    };
+    static Holder holderOf(const std::filesystem::path& address);
     void listen();
     void onNewConnection();
     void answer(QLocalSocket* socket);

@@ -189,12 +189,14 @@ bool writeLines(const std::filesystem::path& path, const std::vector<std::string
     return writer.close();
 }
 
-bool replaceLines(const std::filesystem::path& path, const std::vector<std::string>& lines)
+bool replaceLines(const std::filesystem::path& path, const std::vector<std::string>& lines, FileReaders readers)
 {
     std::string bytes;
     for (const auto& l : lines)
         bytes += l + kCrLf;
-    return ReplaceFileSafely(path, bytes) == 0;
+    const int error =
+        readers == FileReaders::OwnerOnly ? ReplacePrivateFileSafely(path, bytes) : ReplaceFileSafely(path, bytes);
+    return error == 0;
 }
 
 std::optional<std::string> readBytes(const std::filesystem::path& path)

@@ -88,8 +88,10 @@ bool writeLines(const std::filesystem::path& path, const std::vector<std::string
                 FileReaders readers = FileReaders::ByUmask);
 
 // The same lines replacing the file safely (ReplaceFileSafely): on a
-// failure the old file is left whole.
-bool replaceLines(const std::filesystem::path& path, const std::vector<std::string>& lines);
+// failure the old file is left whole. A work file is replaced as
+// ReplacePrivateFileSafely does: a link at its name is not followed.
+bool replaceLines(const std::filesystem::path& path, const std::vector<std::string>& lines,
+                  FileReaders readers = FileReaders::ByUmask);
 
 // The whole file as bytes; nothing when it cannot be read.
 std::optional<std::string> readBytes(const std::filesystem::path& path);

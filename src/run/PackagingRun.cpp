@@ -5,6 +5,7 @@
 #include "run/OlderZips.h"
 #include "run/RunAbort.h"
 #include "run/RunProgress.h"
+#include "run/SharedFolders.h"
 #include "run/ZipStage.h"
 
 namespace zarvo {
@@ -61,6 +62,9 @@ RunResult runPackaging(RunContext& run, RunPorts& ports)
         result.end = RunFailureExit(run, result.validation.reason);
         return result;
     }
+
+    if (const auto warning = ZipFolderSharedWarning(run.job, SystemGroupMembers()))
+        run.view.showWarning(*warning);
 
     // The level is set before any zip, also one begun while the archiver runs.
     ports.zipWriter.setCompressionLevel(run.job.zipExtra() ? 9 : 6);

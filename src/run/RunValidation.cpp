@@ -18,6 +18,7 @@
 #include "run/JobRules.h"
 #include "run/PathLimits.h"
 #include "run/ReleasePlan.h"
+#include "run/SharedFolders.h"
 #include "run/VolumeNames.h"
 #include "run/ZipNames.h"
 #include "run/ZipsOfOtherUsers.h"
@@ -75,6 +76,17 @@ std::optional<RunValidation> checkArchiveName(const PackagingJob& job, const Job
     if (const auto breach = ArchiveNameBroken(job))
         return missing(state, *breach);
     return std::nullopt;
+}
+
+// Another user who may rename names in the work drive could put his own
+// volumes in the work folder's place before they are checked.
+std::optional<RunValidation> checkWorkDriveOwn(const PackagingJob& job, const JobState& state)
+{
+    const auto why = WorkDriveShared(job, SystemGroupMembers());
+    if (!why)
+        return std::nullopt;
+    return missing(state, Page::Source, Focus::None, *why,
+                   errorMessage(std::string(kWorkDriveShared) + "\n" + job.resolved(job.workDrive()), Icon::Stop));
 }
 
 // The zips go into the zip folder: one that cannot take a file ends the
@@ -420,6 +432,8 @@ RunValidation CheckRun(const PackagingJob& job, JobState& state, const ProgramPl
         if (auto stop = checkZipInputs(job, state))
             return *stop;
     if (auto stop = checkArchiveName(job, state))
+        return *stop;
+    if (auto stop = checkWorkDriveOwn(job, state))
         return *stop;
     if (job.wrapInZips()) {
         if (auto stop = checkZipFolderWritable(job, state))

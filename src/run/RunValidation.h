@@ -8,10 +8,10 @@
 // user, with the zip comment on a comment file every zip can carry, its
 // diz, nfo and extra in place, and an nfo and extra files whose names no
 // other file of a zip has (a volume's, the diz's) and that hold no
-// backslash; every run needs an
-// archiver that can be started, every link that the measurement leaves
-// out a name the archiver's list can hold, and the source's, volumes' and
-// zips' paths no longer than the archiver and the system take.
+// backslash; every run needs an archiver that can be started, every link
+// that the measurement leaves out a name the archiver's list can hold, the
+// source's, volumes' and zips' paths no longer than the archiver and the
+// system take, and a work drive that no other user may replace names in.
 
 #include <functional>
 #include <optional>
@@ -44,6 +44,8 @@ inline const char* const kDizMissing = "Diz file is missing";
 inline const char* const kNfoMissing = "Nfo file is missing";
 inline const char* const kExtraFileMissing = "Extra file is missing";
 inline const char* const kExtraFolderMissing = "Extra directory is missing";
+// Followed by a line break and the work drive.
+inline const char* const kWorkDriveShared = "Work drive can be written by other users without the sticky bit";
 // Followed by a line break and the link's path.
 inline const char* const kLinkNameUnlistable =
     "A link that points nowhere cannot be left out: its name holds a wildcard (* or ?) or a line break";

@@ -37,6 +37,10 @@ public:
     // (the archiver that was not found); empty hides them. The window wraps
     // them between words and keeps a path whole.
     virtual void setHintLine(const std::string& text) = 0;
+    // A line that does not stop the run (a zip folder others can write
+    // to): on standard error at once for an unattended run, among the hint
+    // lines in the window.
+    virtual void showWarning(const std::string& line) = 0;
     virtual void setZipNameLabel(const std::string& text) = 0;  // the zip being made
     virtual void setZipCountLabel(const std::string& text) = 0; // " 2 of 5"
     virtual int progressValue() const = 0;                      // the progress bar

@@ -352,6 +352,16 @@ void MainWindow::setHintLine(const std::string& text)
     progressPage->showHint(QString::fromStdString(text));
 }
 
+void MainWindow::showWarning(const std::string& line)
+{
+    if (!isUnattended(state_.session.launchMode)) {
+        setHintLine(line);
+        return;
+    }
+    std::fprintf(stderr, "%s\n", OneLine(line).c_str());
+    std::fflush(stderr);
+}
+
 void MainWindow::setZipNameLabel(const std::string& text)
 {
     progressPage->showZipName(QString::fromStdString(text));

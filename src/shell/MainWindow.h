@@ -112,6 +112,7 @@ public:
     void setBusyPointer(bool busy) override;
     void setFileLabel(const std::string& text) override;
     void setHintLine(const std::string& text) override;
+    void showWarning(const std::string& line) override;
     void setZipNameLabel(const std::string& text) override;
     void setZipCountLabel(const std::string& text) override;
     int progressValue() const override;

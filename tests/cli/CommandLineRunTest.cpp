@@ -1456,6 +1456,33 @@ TEST_F(RefusedByTheChecks, AZipFolderThatCannotBeWritten)
         fs::permissions(folder, fs::perms::owner_all);
 }
 
+// Another user could put his own volumes in the work folder's place.
+TEST_F(RefusedByTheChecks, AWorkDriveOthersCanWriteToWithoutTheStickyBit)
+{
+    fs::permissions(dir.path() / "home", fs::perms::all);
+    expectRefused(("the work drive can be written by other users and has no sticky bit: " + p("home")).c_str());
+
+    options = {"--check"};
+    const Ended checked = run(script(), {}, 30000);
+    ASSERT_TRUE(checked.finished);
+    EXPECT_EQ(checked.status, 1);
+    EXPECT_EQ(checked.errors,
+              "the work drive can be written by other users and has no sticky bit: " + p("home") + "\n");
+}
+
+// Each zip is looked at once more at its final name before its volume
+// goes, so the run goes on; the user is told once.
+TEST_F(CommandLineRun, AZipFolderOthersCanWriteToWithoutTheStickyBitGivesOneWarningLine)
+{
+    fs::permissions(dir.path() / "zips", fs::perms::all);
+    const Ended e = run("!" + script());
+    ASSERT_TRUE(e.finished);
+    EXPECT_EQ(e.status, 0) << e.errors;
+    EXPECT_EQ(e.errors,
+              "warning: the zip folder can be written by other users and has no sticky bit: " + p("zips") + "\n");
+    EXPECT_EQ(zips(), (std::vector<std::string>{"demo01.zip", "demo02.zip", "demo03.zip"}));
+}
+
 namespace {
 
 // Every file and folder below a folder, with its size: what a start wrote.
@@ -1568,6 +1595,17 @@ TEST_F(CommandLineRun, HelpNamesTheUsersDataFolderForAPackagedProgramWithoutMaki
     EXPECT_EQ(e.status, 0);
     EXPECT_NE(e.output.find("\n  " + p("tmp/zarvo32") + "\n"), std::string::npos) << e.output;
     EXPECT_FALSE(fs::exists(p("tmp/zarvo32")));
+}
+
+// A folder another user may write into could hold his links at the work
+// files' names.
+TEST_F(CommandLineRun, HelpNamesTheDataFolderForAProgramFolderOthersCanWriteTo)
+{
+    fs::permissions(program, fs::perms::all);
+    const Ended e = run("--help", {}, 30000);
+    ASSERT_TRUE(e.finished);
+    EXPECT_EQ(e.status, 0);
+    EXPECT_NE(e.output.find("\n  " + p("tmp/zarvo32") + "\n"), std::string::npos) << e.output;
 }
 
 // Only the option alone is the question: a script of that name is still a

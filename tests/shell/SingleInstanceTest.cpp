@@ -7,8 +7,13 @@
 #include <cstring>
 #include <filesystem>
 
+#include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "OtherStart.h"
@@ -211,6 +216,118 @@ TEST_F(SingleInstanceTest, AnOpenCopyInAnotherThreadIsAskedFromThisOne)
     const OpenCopyAnswer answer = later.ask({HandOver::Request::Open, "/jobs/job.rip"});
     EXPECT_EQ(answer.activity, CopyActivity::Idle);
     EXPECT_TRUE(answer.done);
+}
+
+constexpr uid_t kNobody = 65534;
+
+sockaddr_un addressOf(const fs::path& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
+    return address;
+}
+
+// Another user's program listening at an address: a child that has given
+// up root for nobody's ids. It answers like an open copy, and passes on
+// whatever reaches it.
+class ListenerOfAnotherUser {
+public:
+    explicit ListenerOfAnotherUser(const fs::path& address)
+    {
+        int ready[2];
+        if (::pipe(ready) != 0 || ::pipe(heard_) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            listenAs(address, ready[1], heard_[1]);
+        }
+        ::close(ready[1]);
+        ::close(heard_[1]);
+        ::fcntl(heard_[0], F_SETFL, O_NONBLOCK);
+        char c = 0;
+        ready_ = ::read(ready[0], &c, 1) == 1;
+        ::close(ready[0]);
+    }
+    ~ListenerOfAnotherUser()
+    {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        ::close(heard_[0]);
+    }
+    ListenerOfAnotherUser(const ListenerOfAnotherUser&) = delete;
+    ListenerOfAnotherUser& operator=(const ListenerOfAnotherUser&) = delete;
+
+    bool ready() const { return ready_; }
+    std::string heard() const
+    {
+        std::string bytes;
+        char buffer[256];
+        for (ssize_t n; (n = ::read(heard_[0], buffer, sizeof buffer)) > 0;)
+            bytes.append(buffer, static_cast<size_t>(n));
+        return bytes;
+    }
+
+private:
+    [[noreturn]] static void listenAs(const fs::path& address, int ready, int heard)
+    {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+            ::_exit(2);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const sockaddr_un where = addressOf(address);
+        if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&where), sizeof where) != 0 || ::listen(fd, 8) != 0)
+            ::_exit(3);
+        if (::write(ready, "r", 1) != 1)
+            ::_exit(4);
+        for (;;) {
+            const int connection = ::accept(fd, nullptr, nullptr);
+            if (connection < 0)
+                continue;
+            char buffer[256];
+            const ssize_t n = ::read(connection, buffer, sizeof buffer);
+            if (n > 0 && ::write(heard, buffer, static_cast<size_t>(n)) != n)
+                ::_exit(5);
+            static const char kAnswer[] = "1 idle done\n";
+            if (::write(connection, kAnswer, sizeof kAnswer - 1) < 0) {
+            }
+            ::close(connection);
+        }
+    }
+
+    pid_t pid_ = -1;
+    int heard_[2] = {-1, -1};
+    bool ready_ = false;
+};
+
+// A program folder others may write to: another user holds the address
+// first. His socket is not asked, not told "busy" and not removed; the
+// user's copies meet at an address of their own.
+TEST_F(SingleInstanceTest, ASocketOfAnotherUserIsNeitherTrustedNorRemoved)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "listening as another user needs root";
+    fs::permissions(dir.path(), fs::perms::others_exec, fs::perm_options::add);
+    fs::permissions(program, fs::perms::all);
+    const fs::path address = SingleInstance::socketPathFor(program);
+    ListenerOfAnotherUser theirs(address);
+    ASSERT_TRUE(theirs.ready());
+
+    SingleInstance first(program);
+    EXPECT_FALSE(first.anotherWasRunning());
+    EXPECT_TRUE(first.listening());
+    SingleInstance later(program);
+    EXPECT_TRUE(later.anotherWasRunning());
+    const OpenCopyAnswer answer = later.ask({HandOver::Request::Query, {}});
+    EXPECT_EQ(answer.pid, QCoreApplication::applicationPid()) << "the user's own copy, not theirs";
+
+    struct stat st {};
+    ASSERT_EQ(::lstat(address.c_str(), &st), 0) << "their socket is still there";
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
+    EXPECT_EQ(st.st_uid, kNobody);
+    EXPECT_EQ(theirs.heard(), "") << "no request reached them";
 }
 
 } // namespace

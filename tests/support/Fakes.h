@@ -133,6 +133,7 @@ public:
     void setBusyPointer(bool b) override { busy = b; }
     void setFileLabel(const std::string& t) override { fileLabel = t; }
     void setHintLine(const std::string& t) override { hintLine = t; }
+    void showWarning(const std::string& line) override { warnings.push_back(line); }
     void setZipNameLabel(const std::string& t) override { zipNameLabel = t; }
     void setZipCountLabel(const std::string& t) override { zipCountLabel = t; }
     int progressValue() const override { return progress; }
@@ -155,6 +156,7 @@ public:
     bool listBarEnabled = true;
     bool busy = false;
     std::string fileLabel, hintLine, zipNameLabel, zipCountLabel, titleCount;
+    std::vector<std::string> warnings; // showWarning, in order
     std::vector<std::string> titleCounts;
     int progress = 0;
     int progressSets = 0;

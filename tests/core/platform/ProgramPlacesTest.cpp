@@ -13,7 +13,12 @@
 
 #include "ScopedEnvironment.h"
 #include "TempDir.h"
+#include "analysis/SizeReport.h"
+#include "extras/SettingsFile.h"
+#include "job/JobState.h"
+#include "platform/FolderAccess.h"
 #include "platform/ProgramPlaces.h"
+#include "platform/TextFile.h"
 
 using namespace zarvo;
 namespace fs = std::filesystem;
@@ -137,6 +142,81 @@ TEST_F(ProgramPlacesTest, AProgramFolderTheUserCannotWriteSendsTheWritesToTheDat
     });
     EXPECT_EQ(seen, (dataHome / "zarvo32").string() + " made");
     EXPECT_TRUE(fs::is_empty(program));
+}
+
+// A group database of the test's: whether the program folder's group has
+// another member, and which group was asked about.
+class DecidedGroups final : public GroupMembers {
+public:
+    explicit DecidedGroups(bool othersInGroup)
+        : othersInGroup_(othersInGroup)
+    {
+    }
+    bool hasMemberBesides(gid_t group, uid_t) const override
+    {
+        asked.push_back(group);
+        return othersInGroup_;
+    }
+    mutable std::vector<gid_t> asked;
+
+private:
+    bool othersInGroup_;
+};
+
+struct SharedFolderCase {
+    const char* name;
+    fs::perms added;    // to the program folder's rwx------
+    bool othersInGroup; // what the group database answers
+    bool inDataFolder;
+};
+
+class SharedProgramFolderTest : public ProgramPlacesTest, public ::testing::WithParamInterface<SharedFolderCase> {};
+
+TEST_P(SharedProgramFolderTest, IsTheUsersOwnOnlyWhenNoOneElseCanWriteIntoIt)
+{
+    const SharedFolderCase& c = GetParam();
+    fs::permissions(program, fs::perms::owner_all | c.added);
+    const DecidedGroups groups(c.othersInGroup);
+    const ProgramPlaces p = ProgramPlaces::lookUp(program / "zarvo32", groups);
+    EXPECT_EQ(p.writableDir(), c.inDataFolder ? dir.path() / "data" / "zarvo32" : p.programDir);
+    struct stat folder {};
+    ASSERT_EQ(::stat(program.c_str(), &folder), 0);
+    const bool groupAsked = (c.added & fs::perms::group_write) != fs::perms::none;
+    EXPECT_EQ(groups.asked, groupAsked ? std::vector<gid_t>{folder.st_gid} : std::vector<gid_t>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SharedProgramFolderTest,
+                         testing::Values(SharedFolderCase{"private", fs::perms::none, true, false},
+                                         SharedFolderCase{"groupOfTheUserAlone", fs::perms::group_all, false, false},
+                                         SharedFolderCase{"groupWithAnotherMember", fs::perms::group_all, true, true},
+                                         SharedFolderCase{"others", fs::perms::others_all, false, true},
+                                         SharedFolderCase{"othersWithTheStickyBit",
+                                                          fs::perms::others_all | fs::perms::sticky_bit, false, true},
+                                         SharedFolderCase{"groupReadOnly",
+                                                          fs::perms::group_read | fs::perms::group_exec, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Another user of the program folder's group plants links at the work
+// files' names, to the files of the user's he wants written over.
+TEST_F(ProgramPlacesTest, LinksPlantedInASharedProgramFolderAreLeftAlone)
+{
+    fs::permissions(program, fs::perms::owner_all | fs::perms::group_all);
+    const fs::path victim = dir.file("victim/notes.txt", "the user's notes\n");
+    const std::vector<std::string> names{"Zarvo32.ini", "size.txt", "archiver.txt", "archiver-errors.txt"};
+    for (const auto& name : names)
+        fs::create_symlink(victim, program / name);
+
+    const ProgramPlaces p = ProgramPlaces::forExecutable(program / "zarvo32", DecidedGroups(true));
+    JobState state;
+    ReadSettingsFileAtStart(p, state);
+    ASSERT_TRUE(WriteSizeReport(p.sizeReport(), "/src", TreeTotals{}));
+    ASSERT_TRUE(writeBytes(p.archiverOutput(), "rar's output", FileReaders::OwnerOnly));
+
+    EXPECT_EQ(readBytes(victim), "the user's notes\n");
+    EXPECT_NE(fs::status(victim).permissions() & fs::perms::mask, fs::perms::owner_read | fs::perms::owner_write);
+    for (const auto& name : names)
+        EXPECT_TRUE(fs::is_symlink(program / name)) << name;
+    EXPECT_TRUE(fs::is_regular_file(dir.path() / "data" / "zarvo32" / "Zarvo32.ini"));
 }
 
 struct DataHomeCase {

@@ -65,8 +65,24 @@ struct Row {
     R attended;
     Page page;
     Focus focus;
-    const char* message; // attended; "" for none
+    const char* message; // attended; "" for none; {dir} stands for the test folder
 };
+
+std::string withTestFolder(std::string text, const TempDir& dir)
+{
+    const std::string mark = "{dir}";
+    if (const auto at = text.find(mark); at != std::string::npos)
+        text.replace(at, mark.size(), dir.path().string());
+    return text;
+}
+
+// A work drive of the test folder, with the mode given.
+std::string workDrive(const TempDir& d, fs::perms perms)
+{
+    const fs::path drive = d.folder("drive");
+    fs::permissions(drive, perms);
+    return drive.string();
+}
 
 const Row kRows[] = {
     {"a complete job", [](auto&, auto&, auto&) {}, R::Passed, Page::None, Focus::None, ""},
@@ -165,6 +181,39 @@ const Row kRows[] = {
          j.setZipFolder((d.file("plain", "x") / "zips").string());
      },
      R::Passed, Page::None, Focus::None, ""},
+    {"a work drive others can write to",
+     [](PackagingJob& j, JobState&, const TempDir& d) { j.setWorkDrive(workDrive(d, fs::perms::all)); }, R::Stopped,
+     Page::Source, Focus::None, "Work drive can be written by other users without the sticky bit\n{dir}/drive"},
+    {"a work drive others can write to with the sticky bit",
+     [](PackagingJob& j, JobState&, const TempDir& d) {
+         j.setWorkDrive(workDrive(d, fs::perms::all | fs::perms::sticky_bit));
+     },
+     R::Passed, Page::None, Focus::None, ""},
+    {"a work drive only the user can write to",
+     [](PackagingJob& j, JobState&, const TempDir& d) {
+         j.setWorkDrive(workDrive(d, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_exec));
+     },
+     R::Passed, Page::None, Focus::None, ""},
+    {"volumes only on a work drive others can write to",
+     [](PackagingJob& j, JobState&, const TempDir& d) {
+         j.setWrapInZips(false);
+         j.setWorkDrive(workDrive(d, fs::perms::all));
+     },
+     R::Stopped, Page::Source, Focus::None,
+     "Work drive can be written by other users without the sticky bit\n{dir}/drive"},
+    {"the name before the work drive",
+     [](PackagingJob& j, JobState&, const TempDir& d) {
+         j.setArchiveName("");
+         j.setWorkDrive(workDrive(d, fs::perms::all));
+     },
+     R::Stopped, Page::Zip, Focus::ArchiveName, ""},
+    {"the work drive before the zip folder",
+     [](PackagingJob& j, JobState&, const TempDir& d) {
+         j.setWorkDrive(workDrive(d, fs::perms::all));
+         j.setZipFolder((d.path() / "gone").string());
+     },
+     R::Stopped, Page::Source, Focus::None,
+     "Work drive can be written by other users without the sticky bit\n{dir}/drive"},
     {"the name before the zip folder",
      [](PackagingJob& j, JobState&, const TempDir& d) {
          j.setArchiveName("");
@@ -258,7 +307,7 @@ TEST_F(RunValidationTest, ChecksInTheirOrderAttendedAndUnattended)
                 EXPECT_FALSE(v.outcome.endProgram);
                 EXPECT_EQ(v.outcome.page, row.page);
                 EXPECT_EQ(v.outcome.focus, row.focus);
-                EXPECT_EQ(v.outcome.message ? v.outcome.message->text : "", row.message);
+                EXPECT_EQ(v.outcome.message ? v.outcome.message->text : "", withTestFolder(row.message, fresh.dir));
             } else {
                 EXPECT_TRUE(v.outcome.endProgram);
                 EXPECT_FALSE(v.outcome.message.has_value());
@@ -269,6 +318,15 @@ TEST_F(RunValidationTest, ChecksInTheirOrderAttendedAndUnattended)
             EXPECT_TRUE(FileNamesIn(fresh.zips).empty());
         }
     }
+}
+
+TEST_F(RunValidationTest, AnUnattendedRunNamesTheWorkDriveOthersCanWriteTo)
+{
+    state.session.launchMode = LaunchMode::Unattended;
+    const std::string drive = workDrive(dir, fs::perms::all);
+    job.setWorkDrive(drive);
+    EXPECT_EQ(validate().outcome.reason,
+              "the work drive can be written by other users and has no sticky bit: " + drive);
 }
 
 // A rule that the load check and the run's checks both ask gives an
