@@ -107,6 +107,7 @@ public:
     bool fingerprint() const { return choices_.fingerprint; }
     const timespec& changedAfter() const { return choices_.changedAfter; }
     bool anyLeftOut() const { return !leftOut_.empty(); }
+    bool stopped() const { return choices_.stop && choices_.stop->load(std::memory_order_relaxed); }
 
     // pathHash is PathHash(path); the path is only built for a hash listed.
     bool isLeftOut(uint64_t pathHash, const OpenFolder& folder, const char* name) const
@@ -380,7 +381,8 @@ void work(WorkStack& stack, FolderReader& reader)
     std::vector<PendingFolder> subfolders;
     bool finished = false;
     while (auto pending = stack.pop(finished)) {
-        walkFolder(std::move(*pending), stack, reader, subfolders);
+        if (!reader.rules().stopped()) // once stopped, the rest is only emptied
+            walkFolder(std::move(*pending), stack, reader, subfolders);
         finished = true;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Walks a folder tree and counts the bytes and the number of its files.
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -50,6 +51,8 @@ struct WalkChoices {
     // folders not entered, by device and inode.
     std::vector<std::string> leftOut;
     std::vector<std::pair<dev_t, ino_t>> leftOutFolders;
+    // Set: the walk ends early (its totals are then of no use).
+    const std::atomic<bool>* stop = nullptr;
 };
 
 // Counts every regular file below root as the archiver packs the tree:

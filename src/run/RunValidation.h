@@ -8,8 +8,9 @@
 // user, with the zip comment on a comment file every zip can carry, its
 // diz, nfo and extra in place, and an nfo and extra files whose names no
 // other file of a zip has (a volume's, the diz's); every run needs an
-// archiver that can be started, and every link that the measurement
-// leaves out a name the archiver's list can hold.
+// archiver that can be started, a source on a file system that holds
+// files, every link that the measurement leaves out a name the archiver's
+// list can hold, and with ace no name holding a backslash.
 
 #include <functional>
 #include <optional>
@@ -44,6 +45,12 @@ inline const char* const kExtraFolderMissing = "Extra directory is missing";
 // Followed by a line break and the link's path.
 inline const char* const kLinkNameUnlistable =
     "A link that points nowhere cannot be left out: its name holds a wildcard (* or ?) or a line break";
+// Followed by a line break and the source.
+inline const char* const kSourceOnPseudoFileSystem =
+    "The source is on a file system of the system's own (such as /proc, /sys or /dev): it holds no files to release";
+// Followed by a line break and the path.
+inline const char* const kAceCannotStoreBackslash =
+    "The ACE format cannot store a name holding a backslash: ACE takes it for a folder separator";
 // Followed by the folder in brackets.
 inline const char* const kExtraIsZipFolder = "The extra directory is the zip directory";
 inline constexpr float kMaxVolumes = 999.0f;
