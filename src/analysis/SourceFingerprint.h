@@ -27,8 +27,8 @@ struct SourceFingerprint {
     uint64_t sum = 0;
     uint64_t mixed = 0;
     // The first file and the first folder (in sorted order) whose status
-    // changed after the time the walk was given: what a changed tree is
-    // named by. Empty when none.
+    // changed after the time the walk was given (a folder's changes with
+    // what it holds): what a changed tree is named by. Empty when none.
     std::string changedFile;
     std::string changedFolder;
 

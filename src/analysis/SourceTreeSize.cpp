@@ -100,8 +100,12 @@ public:
         : choices_(choices)
         , leftOut_(choices.leftOut.begin(), choices.leftOut.end())
     {
-        for (const auto& path : leftOut_)
+        for (const auto& path : leftOut_) {
             leftOutHashes_.insert(PathHash(path));
+            const size_t slash = path.rfind('/');
+            if (slash != std::string::npos)
+                holdingLeftOut_.insert(path.substr(0, slash == 0 ? 1 : slash));
+        }
     }
 
     bool fingerprint() const { return choices_.fingerprint; }
@@ -113,6 +117,17 @@ public:
     bool isLeftOut(uint64_t pathHash, const OpenFolder& folder, const char* name) const
     {
         return leftOutHashes_.contains(pathHash) && leftOut_.contains(pathBelow(folder, name));
+    }
+
+    // A folder holding something left out changes with it: a file of the
+    // skip list renamed, a link left out made again.
+    bool holdsLeftOut(const std::string& where) const
+    {
+        if (holdingLeftOut_.empty())
+            return false;
+        if (where.size() > 1 && where.ends_with('/'))
+            return holdingLeftOut_.contains(where.substr(0, where.size() - 1));
+        return holdingLeftOut_.contains(where);
     }
 
     bool isLeftOutFolder(const struct stat& st) const
@@ -127,6 +142,7 @@ private:
     const WalkChoices& choices_;
     std::unordered_set<std::string> leftOut_;
     std::unordered_set<uint64_t> leftOutHashes_;
+    std::unordered_set<std::string> holdingLeftOut_;
 };
 
 // Something on another device than its folder may be a mount of a pseudo
@@ -257,7 +273,7 @@ public:
         if (!rules_->fingerprint())
             return;
         totals.fingerprint.add(pathHash, kind, st);
-        if (SourceFingerprint::changedAfter(st, rules_->changedAfter()))
+        if (SourceFingerprint::changedAfter(st, rules_->changedAfter()) && !rules_->holdsLeftOut(where))
             totals.fingerprint.noteChangedFolder(where);
     }
 
@@ -436,7 +452,7 @@ std::optional<TreeTotals> MeasureTree(const std::string& root, const WalkChoices
     // The root's own name is not stored: only its changes count.
     if (rules.fingerprint()) {
         first.totals.fingerprint.add(PathHash(root), FingerprintEntry::Folder, st);
-        if (SourceFingerprint::changedAfter(st, rules.changedAfter()))
+        if (SourceFingerprint::changedAfter(st, rules.changedAfter()) && !rules.holdsLeftOut(root))
             first.totals.fingerprint.noteChangedFolder(root);
     }
     std::vector<PendingFolder> found;

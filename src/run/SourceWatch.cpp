@@ -56,7 +56,7 @@ std::string changeReason(const std::optional<TreeTotals>& first, const std::opti
     else if (!second->fingerprint.changedPath().empty())
         named = second->fingerprint.changedPath();
     else
-        named = first->fingerprint.changedFile;
+        named = first->fingerprint.changedPath();
     return named.empty() ? std::string(kSourceChanged) : std::string(kSourceChanged) + ": " + named;
 }
 
@@ -145,8 +145,9 @@ std::optional<std::string> SourceWatch::changeSinceStart(const std::function<voi
     } catch (const std::system_error&) {
         second = look(0); // without a thread of its own, the window waits
     }
+    // What changed before the first look reached it shows by its status time.
     const bool same = first_ && second && first_->fingerprint.sameTree(second->fingerprint) &&
-                      first_->fingerprint.changedFile.empty();
+                      first_->fingerprint.changedPath().empty();
     if (same)
         return std::nullopt;
     return changeReason(first_, second, source_);
