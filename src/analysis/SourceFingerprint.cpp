@@ -1,5 +1,8 @@
 #include "analysis/SourceFingerprint.h"
 
+#include <chrono>
+#include <thread>
+
 namespace zarvo {
 
 namespace {
@@ -24,7 +27,27 @@ void keepFirst(std::string& kept, const std::string& path)
         kept = path;
 }
 
+bool later(const timespec& t, const timespec& since)
+{
+    return t.tv_sec > since.tv_sec || (t.tv_sec == since.tv_sec && t.tv_nsec > since.tv_nsec);
+}
+
 } // namespace
+
+timespec TimeBeforeLaterChanges()
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    timespec coarse{};
+    // Bounded, should the coarse clock not move as it should.
+    for (int i = 0; i < 100; ++i) {
+        clock_gettime(CLOCK_REALTIME_COARSE, &coarse);
+        if (later(coarse, now))
+            break;
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    return now;
+}
 
 uint64_t PathHashStep(uint64_t hash, const char* bytes, size_t count)
 {
@@ -53,8 +76,7 @@ void SourceFingerprint::add(uint64_t pathHash, FingerprintEntry kind, const stru
 
 bool SourceFingerprint::changedAfter(const struct stat& st, const timespec& since)
 {
-    const timespec& t = st.st_ctim;
-    return t.tv_sec > since.tv_sec || (t.tv_sec == since.tv_sec && t.tv_nsec > since.tv_nsec);
+    return later(st.st_ctim, since);
 }
 
 void SourceFingerprint::noteChangedFile(const std::string& path)

@@ -18,6 +18,12 @@ inline constexpr uint64_t kPathHashStart = 14695981039346656037ull;
 uint64_t PathHashStep(uint64_t hash, const char* bytes, size_t count);
 uint64_t PathHash(const std::string& path);
 
+// A time before every change from now on: now, once the kernel's coarse
+// clock, by which it may stamp a file's status, has passed it (a tick at
+// most, a few milliseconds). A change made just after a finer clock's now
+// may otherwise carry an earlier time.
+timespec TimeBeforeLaterChanges();
+
 enum class FingerprintEntry : uint8_t { File, Folder, UnreadableFolder };
 
 struct SourceFingerprint {

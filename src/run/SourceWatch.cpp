@@ -107,7 +107,7 @@ std::optional<std::string> SourceWatch::start()
 {
     // What changes from here on was changed while the archiver read it,
     // also what the first look reaches only after the change.
-    clock_gettime(CLOCK_REALTIME, &choices_.changedAfter);
+    choices_.changedAfter = TimeBeforeLaterChanges();
     try {
         // One worker: the archiver needs the machine more.
         thread_ = std::thread([this] {
