@@ -339,8 +339,7 @@ void walkFolder(PendingFolder pending, WorkStack& work, FolderReader& reader, st
     const int openError = errno;
     std::shared_ptr<const FolderPath> above = pending.parent->path;
     std::string where = pathBelow(*pending.parent, pending.name.c_str());
-    const uint64_t pathHash =
-        PathHashStep(pending.parent->whereHash, pending.name.data(), pending.name.size());
+    const uint64_t pathHash = PathHashStep(pending.parent->whereHash, pending.name.data(), pending.name.size());
     const size_t nameBytes = pending.parent->prefixBytes + pending.name.size();
     pending.parent.reset();
     if (fd < 0) {

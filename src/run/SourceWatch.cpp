@@ -69,8 +69,7 @@ WalkChoices SourceWatchChoices(const PackagingJob& job, const JobState& state, c
     for (const auto& entry : SkipEntries(ResolvedSkipList(job.skipList(), job.resolveFrom())))
         choices.leftOut.push_back(leftOutPathOf(entry));
     choices.leftOut.insert(choices.leftOut.end(), state.source.leftOutLinks.begin(), state.source.leftOutLinks.end());
-    choices.leftOut.insert(choices.leftOut.end(), state.source.leftOutMounts.begin(),
-                           state.source.leftOutMounts.end());
+    choices.leftOut.insert(choices.leftOut.end(), state.source.leftOutMounts.begin(), state.source.leftOutMounts.end());
     addFolderIdentity(choices, workFolder);
     if (job.wrapInZips())
         addFolderIdentity(choices, job.resolved(job.zipFolder()));
@@ -120,8 +119,7 @@ std::optional<std::string> SourceWatch::start()
     return std::nullopt;
 }
 
-void SourceWatch::waitFor(std::thread& thread, const std::atomic<bool>& done,
-                          const std::function<void()>& whileWaiting)
+void SourceWatch::waitFor(std::thread& thread, const std::atomic<bool>& done, const std::function<void()>& whileWaiting)
 {
     while (!done) {
         if (whileWaiting)

@@ -31,12 +31,12 @@ TEST(PseudoFileSystem, TheTypesOfTheKernelsViewsArePseudo)
         {0x01021994, "devtmpfs", "devtmpfs"},
         {0x01021994, "tmpfs", ""},
         {0x01021994, "", ""},
-        {0xef53, "", ""},       // ext4
-        {0x58465342, "", ""},   // xfs
-        {0x9123683e, "", ""},   // btrfs
-        {0x794c7630, "", ""},   // overlay
-        {0x6969, "", ""},       // nfs
-        {0x858458f6, "", ""},   // ramfs
+        {0xef53, "", ""},     // ext4
+        {0x58465342, "", ""}, // xfs
+        {0x9123683e, "", ""}, // btrfs
+        {0x794c7630, "", ""}, // overlay
+        {0x6969, "", ""},     // nfs
+        {0x858458f6, "", ""}, // ramfs
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.type) + " " + c.mountType);
@@ -46,11 +46,10 @@ TEST(PseudoFileSystem, TheTypesOfTheKernelsViewsArePseudo)
 
 TEST(PseudoFileSystem, TheMountTypeOfADeviceComesFromItsLineOfTheMountTable)
 {
-    const std::string table =
-        "22 1 0:21 / /proc rw,nosuid shared:12 - proc proc rw\n"
-        "23 1 0:5 / /dev rw,nosuid shared:2 - devtmpfs udev rw,size=8k\n"
-        "24 1 0:25 / /tmp rw - tmpfs tmpfs rw\n"
-        "25 1 259:2 / / rw,relatime shared:1 master:3 - ext4 /dev/nvme0n1p2 rw\n";
+    const std::string table = "22 1 0:21 / /proc rw,nosuid shared:12 - proc proc rw\n"
+                              "23 1 0:5 / /dev rw,nosuid shared:2 - devtmpfs udev rw,size=8k\n"
+                              "24 1 0:25 / /tmp rw - tmpfs tmpfs rw\n"
+                              "25 1 259:2 / / rw,relatime shared:1 master:3 - ext4 /dev/nvme0n1p2 rw\n";
     EXPECT_EQ(MountTypeOf(makedev(0, 5), table), "devtmpfs");
     EXPECT_EQ(MountTypeOf(makedev(0, 25), table), "tmpfs");
     EXPECT_EQ(MountTypeOf(makedev(259, 2), table), "ext4") << "optional fields before the separator";
