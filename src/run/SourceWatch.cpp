@@ -1,7 +1,7 @@
 #include "run/SourceWatch.h"
 
 #include <chrono>
-#include <system_error>
+#include <exception>
 
 #include <sys/stat.h>
 
@@ -113,7 +113,8 @@ std::optional<std::string> SourceWatch::start()
             first_ = look(1);
             firstDone_ = true;
         });
-    } catch (const std::system_error& e) {
+    } catch (const std::exception& e) {
+        // No thread, or no memory for one.
         return "cannot start the look at the source: " + std::string(e.what());
     }
     return std::nullopt;
@@ -140,7 +141,7 @@ std::optional<std::string> SourceWatch::changeSinceStart(const std::function<voi
             secondDone = true;
         });
         waitFor(thread_, secondDone, whileWaiting);
-    } catch (const std::system_error&) {
+    } catch (const std::exception&) {
         second = look(0); // without a thread of its own, the window waits
     }
     // What changed before the first look reached it shows by its status time.

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "Fakes.h"
@@ -147,6 +148,28 @@ TEST_F(SourceWatchTest, AnImageThatChangesFailsToo)
     const ArchiverStageResult r = runChanging([&] { append(image, "more"); });
     EXPECT_EQ(r.end, ArchiverStageEnd::Failure);
     EXPECT_EQ(r.reason, std::string(kSourceChanged) + ": " + image.string());
+}
+
+// Without the room for a thread's stack the first look cannot start: the
+// reason, not an abort. Tried in a fresh copy of the test program (no
+// stack of an earlier thread to take again), its address space capped.
+TEST(SourceWatch, AThreadThatCannotStartGivesItsReason)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TempDir dir;
+    const auto startCapped = [&dir] {
+        SourceWatch watch(dir.path().string(), WalkChoices{});
+        std::ifstream statm("/proc/self/statm");
+        unsigned long pages = 0;
+        statm >> pages;
+        const rlim_t room = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + 1024 * 1024;
+        const rlimit capped{room, room};
+        if (setrlimit(RLIMIT_AS, &capped) != 0)
+            _exit(2);
+        const auto why = watch.start();
+        _exit(why && why->starts_with("cannot start the look at the source: ") ? 0 : 1);
+    };
+    EXPECT_EXIT(startCapped(), testing::ExitedWithCode(0), "");
 }
 
 // Unattended: the run ends with status 2 and the reason, no zip is made
