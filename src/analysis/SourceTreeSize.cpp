@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <system_error>
+#include <exception>
 #include <thread>
 #include <unordered_set>
 #include <utility>
@@ -419,7 +419,7 @@ void walkBelowRoot(WorkStack& stack, std::vector<FolderReader>& readers)
     for (size_t i = 1; i < readers.size(); ++i) {
         try {
             threads.emplace_back([&stack, &reader = readers[i]] { work(stack, reader); });
-        } catch (const std::system_error&) {
+        } catch (const std::exception&) { // no thread, or no memory for one
             break;
         }
     }
