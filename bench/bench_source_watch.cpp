@@ -93,8 +93,8 @@ double rar(const fs::path& source, const fs::path& work)
 {
     fs::remove_all(work);
     fs::create_directories(work);
-    const std::string command = "rar a -r -ep1 -v5000000b -m0 -y '" + (work / "demo.rar").string() + "' '" +
-                                source.string() + "' > /dev/null";
+    const std::string command =
+        "rar a -r -ep1 -v5000000b -m0 -y '" + (work / "demo.rar").string() + "' '" + source.string() + "' > /dev/null";
     const auto t0 = std::chrono::steady_clock::now();
     if (std::system(command.c_str()) != 0)
         die("rar failed: " + command);

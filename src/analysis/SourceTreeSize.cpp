@@ -4,9 +4,9 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <mutex>
-#include <exception>
 #include <thread>
 #include <unordered_set>
 #include <utility>
