@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "platform/PseudoFileSystem.h"
+#include "platform/UnfinishedZip.h"
 
 namespace zarvo {
 
@@ -128,6 +129,17 @@ public:
         if (where.size() > 1 && where.ends_with('/'))
             return holdingLeftOut_.contains(where.substr(0, where.size() - 1));
         return holdingLeftOut_.contains(where);
+    }
+
+    bool isZipFolder(const struct stat& st) const
+    {
+        return choices_.zipFolder && choices_.zipFolder->first == st.st_dev && choices_.zipFolder->second == st.st_ino;
+    }
+
+    bool isUnfinishedZip(const FolderPath& folder, const char* name) const
+    {
+        return choices_.zipFolder && choices_.zipFolder->first == folder.dev &&
+               choices_.zipFolder->second == folder.ino && UnfinishedZipName(name);
     }
 
     bool isLeftOutFolder(const struct stat& st) const
@@ -273,7 +285,8 @@ public:
         if (!rules_->fingerprint())
             return;
         totals.fingerprint.add(pathHash, kind, st);
-        if (SourceFingerprint::changedAfter(st, rules_->changedAfter()) && !rules_->holdsLeftOut(where))
+        if (SourceFingerprint::changedAfter(st, rules_->changedAfter()) && !rules_->holdsLeftOut(where) &&
+            !rules_->isZipFolder(st))
             totals.fingerprint.noteChangedFolder(where);
     }
 
@@ -297,6 +310,8 @@ private:
         const bool hashed = rules_->fingerprint() || rules_->anyLeftOut();
         const uint64_t pathHash = hashed ? hashBelow(*folder, name) : 0;
         if (rules_->anyLeftOut() && rules_->isLeftOut(pathHash, *folder, name))
+            return;
+        if (rules_->isUnfinishedZip(*folder->path, name))
             return;
         if (type == kTypeDir) {
             subfolders.push_back({folder, name});
@@ -451,7 +466,8 @@ std::optional<TreeTotals> MeasureTree(const std::string& root, const WalkChoices
     // The root's own name is not stored: only its changes count.
     if (rules.fingerprint()) {
         first.totals.fingerprint.add(PathHash(root), FingerprintEntry::Folder, st);
-        if (SourceFingerprint::changedAfter(st, rules.changedAfter()) && !rules.holdsLeftOut(root))
+        if (SourceFingerprint::changedAfter(st, rules.changedAfter()) && !rules.holdsLeftOut(root) &&
+            !rules.isZipFolder(st))
             first.totals.fingerprint.noteChangedFolder(root);
     }
     std::vector<PendingFolder> found;

@@ -51,6 +51,10 @@ struct WalkChoices {
     // folders not entered, by device and inode.
     std::vector<std::string> leftOut;
     std::vector<std::pair<dev_t, ino_t>> leftOutFolders;
+    // The zip folder, should the walk enter it (it is the root): its
+    // unfinished zips (NAME.zip.RANDOM.partial) are left out, and its own
+    // changes (they come and go) do not count.
+    std::optional<std::pair<dev_t, ino_t>> zipFolder;
     // Set: the walk ends early (its totals are then of no use).
     const std::atomic<bool>* stop = nullptr;
 };

@@ -30,11 +30,18 @@ std::string leftOutPathOf(const std::string& entry)
     return path;
 }
 
-void addFolderIdentity(WalkChoices& choices, const fs::path& folder)
+std::optional<std::pair<dev_t, ino_t>> folderIdentity(const fs::path& folder)
 {
     struct stat st;
-    if (!folder.empty() && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-        choices.leftOutFolders.emplace_back(st.st_dev, st.st_ino);
+    if (folder.empty() || ::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return std::nullopt;
+    return std::make_pair(st.st_dev, st.st_ino);
+}
+
+void addFolderIdentity(WalkChoices& choices, const fs::path& folder)
+{
+    if (const auto identity = folderIdentity(folder))
+        choices.leftOutFolders.push_back(*identity);
 }
 
 // A source that is one file (an image): its own size and times.
@@ -71,8 +78,11 @@ WalkChoices SourceWatchChoices(const PackagingJob& job, const JobState& state, c
     choices.leftOut.insert(choices.leftOut.end(), state.source.leftOutLinks.begin(), state.source.leftOutLinks.end());
     choices.leftOut.insert(choices.leftOut.end(), state.source.leftOutMounts.begin(), state.source.leftOutMounts.end());
     addFolderIdentity(choices, workFolder);
-    if (job.wrapInZips())
+    if (job.wrapInZips()) {
+        // Below the source it is left out; as the source, its unfinished zips.
         addFolderIdentity(choices, job.resolved(job.zipFolder()));
+        choices.zipFolder = folderIdentity(job.resolved(job.zipFolder()));
+    }
     addFolderIdentity(choices, places.writableDir());
     return choices;
 }

@@ -120,6 +120,16 @@ TEST_F(SourceWatchTest, TheRunsOwnFoldersBelowTheSourceDoNotCount)
         append(places.archiverOutput(), "Creating archive");
     });
     EXPECT_EQ(r.end, ArchiverStageEnd::Volumes) << r.reason;
+
+    // The source as the zip folder: the run's unfinished zips come and go.
+    ChangingSource zipsInTheSource;
+    zipsInTheSource.job.setZipFolder(zipsInTheSource.source.string());
+    const ArchiverStageResult own = zipsInTheSource.runChanging([&] {
+        writeBytes(zipsInTheSource.source / "demo01.zip.XXXXXX.partial", "zip");
+        writeBytes(zipsInTheSource.source / "demo02.zip.YYYYYY.partial", "zip");
+        fs::remove(zipsInTheSource.source / "demo01.zip.XXXXXX.partial");
+    });
+    EXPECT_EQ(own.end, ArchiverStageEnd::Volumes) << own.reason;
 }
 
 // The skip list's files and folders and the links left out are not packed:
