@@ -154,9 +154,10 @@ std::optional<std::string> SourceWatch::changeSinceStart(const std::function<voi
     } catch (const std::exception&) {
         second = look(0); // without a thread of its own, the window waits
     }
-    // What changed before the first look reached it shows by its status time.
+    // What changed before the first look reached it, or kept its size and
+    // time, shows by its status time.
     const bool same = first_ && second && first_->fingerprint.sameTree(second->fingerprint) &&
-                      first_->fingerprint.changedPath().empty();
+                      first_->fingerprint.changedPath().empty() && second->fingerprint.changedPath().empty();
     if (same)
         return std::nullopt;
     return changeReason(first_, second, source_);
