@@ -2,7 +2,8 @@
 // A source that changes while the archiver reads it gives a set that does
 // not unpack, or one that lacks files: the source is looked at as the
 // archiver starts (beside it, on a thread of its own) and again after it
-// ended well, before any zip is named, and the two looks must agree.
+// ended well, before any zip is named: the two looks must agree, and
+// neither may find a status changed since the start.
 
 #include <atomic>
 #include <filesystem>
