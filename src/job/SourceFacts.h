@@ -19,6 +19,9 @@ struct SourceFacts {
     // The links of the source that point nowhere or close a loop, as the
     // run's checks found them: the archiver is told to leave them out.
     std::vector<std::string> leftOutLinks;
+    // The mounts of pseudo file systems below the source (a /proc below a
+    // source of /): left out by the archiver too.
+    std::vector<std::string> leftOutMounts;
 };
 
 } // namespace zarvo

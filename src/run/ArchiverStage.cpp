@@ -10,6 +10,7 @@
 #include "run/HalfWrittenVolume.h"
 #include "run/RunAbort.h"
 #include "run/SkipFile.h"
+#include "run/SourceWatch.h"
 #include "run/VolumeOrder.h"
 #include "run/WorkFolder.h"
 
@@ -32,6 +33,15 @@ std::string exclusionSwitches(const std::string& skipSwitch, const std::string& 
     if (skipSwitch.empty() || linksSwitch.empty())
         return skipSwitch + linksSwitch;
     return skipSwitch + " " + linksSwitch;
+}
+
+// The second list: the links the measurement left out, then the mounts of
+// pseudo file systems below the source.
+std::vector<std::string> leftOutPaths(const JobState& state)
+{
+    std::vector<std::string> paths = state.source.leftOutLinks;
+    paths.insert(paths.end(), state.source.leftOutMounts.begin(), state.source.leftOutMounts.end());
+    return paths;
 }
 
 // rar still opens the links it was told to leave out that point nowhere,
@@ -67,6 +77,42 @@ ExecOptions watchedBy(const ProgramPlaces& places, JobState& state, RunView& vie
     };
     options.stopRequested = [&state] { return state.run.abortRequested; };
     return options;
+}
+
+// An archiver that ended well, or with only the open errors of the links
+// it was told to leave out.
+bool endedWell(const PackagingJob& job, const JobState& state, const ProgramPlaces& places, const ExecResult& exec)
+{
+    return !state.run.abortRequested && exec.started &&
+           (exec.exitCode == 0 || onlyLeftOutLinksUnopened(job, state, places, exec));
+}
+
+// The second look at the source, while the window's events and the early
+// zips go on; an Abort ends it early.
+std::optional<std::string> sourceChange(SourceWatch& watch, const JobState& state, const ExecOptions& options)
+{
+    return watch.changeSinceStart([&watch, &state, &options] {
+        options.whileWaiting();
+        if (state.run.abortRequested)
+            watch.requestStop();
+    });
+}
+
+// A source that changed leaves a set that need not match it: the volumes
+// stay and no zip is named. An Abort during the look leaves the whole set.
+bool changedOrAbortedAfterWards(ArchiverStageResult& result, const JobState& state,
+                                const std::optional<std::string>& change)
+{
+    if (state.run.abortRequested) {
+        result.end = ArchiverStageEnd::Aborted;
+        result.reason = AbortReason(state);
+        return true;
+    }
+    if (!change)
+        return false;
+    result.end = ArchiverStageEnd::Failure;
+    result.reason = *change;
+    return true;
 }
 
 // A stopped archiver leaves the volumes it finished, without the one it was
@@ -129,7 +175,8 @@ ArchiverStageResult RunArchiverStage(const PackagingJob& job, JobState& state, c
     state.session.savedSourcePath = view.sourcePanelText();
     // The archiver gets the paths as they are used, never as written.
     const std::string source = job.resolved(job.sourcePath());
-    if (const auto unsafe = UnsafeCommandText(job, source, places, state.source.leftOutLinks); !unsafe.empty())
+    const std::vector<std::string> leftOut = leftOutPaths(state);
+    if (const auto unsafe = UnsafeCommandText(job, source, places, leftOut); !unsafe.empty())
         return failure(unsafe);
 
     const VolumePlan volumePlan = DecideVolumePlan(job, state);
@@ -139,7 +186,7 @@ ArchiverStageResult RunArchiverStage(const PackagingJob& job, JobState& state, c
     const auto skipSwitch = WriteSkipFile(ResolvedSkipList(job.skipList(), job.resolveFrom()), places);
     if (!skipSwitch)
         return failure("cannot write the skip file " + places.skipFile().string());
-    const auto linksSwitch = WriteLeftOutLinksFile(state.source.leftOutLinks, places);
+    const auto linksSwitch = WriteLeftOutLinksFile(leftOut, places);
     if (!linksSwitch)
         return failure("cannot write the links file " + places.leftOutLinksFile().string());
     const std::string exclusions = exclusionSwitches(*skipSwitch, *linksSwitch);
@@ -167,15 +214,26 @@ ArchiverStageResult RunArchiverStage(const PackagingJob& job, JobState& state, c
 
     ArchiverStageResult result;
     result.workFolder = work.path;
+    SourceWatch watch(source, SourceWatchChoices(job, state, places, work.path));
+    bool lookedAgain = false;
+    std::optional<std::string> change;
     // A click while the window was minimised already stops the run.
     if (!state.run.abortRequested) {
+        if (auto cannot = watch.start()) {
+            view.restoreWindow();
+            return failure(*cannot, work.path);
+        }
         // The job must not change under the running archiver.
         view.setListBarEnabled(false);
         ArchiverProgress progress(view, work.path, archiveFileName, job.volumeSize(),
                                   volumePlan.estimatedVolumeCount());
         if (early)
             early->start(work.path, archiveFileName);
-        result.exec = processes.execCmd(cmdline, watchedBy(places, state, view, progress, early));
+        const ExecOptions options = watchedBy(places, state, view, progress, early);
+        result.exec = processes.execCmd(cmdline, options);
+        lookedAgain = endedWell(job, state, places, result.exec);
+        if (lookedAgain)
+            change = sourceChange(watch, state, options);
         view.setListBarEnabled(true);
         view.setTitleCount({});
     }
@@ -184,7 +242,8 @@ ArchiverStageResult RunArchiverStage(const PackagingJob& job, JobState& state, c
         view.showProgressPage();
     view.restoreWindow();
 
-    if (stoppedOrFailed(result, job, state, places, archiveFileName))
+    if (lookedAgain ? changedOrAbortedAfterWards(result, state, change)
+                    : stoppedOrFailed(result, job, state, places, archiveFileName))
         return result;
 
     auto volumes = ListVolumes(work.path, archiveFileName);

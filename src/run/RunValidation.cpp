@@ -13,6 +13,7 @@
 #include "extras/ZipCommentFile.h"
 #include "job/FileKinds.h"
 #include "platform/FolderAccess.h"
+#include "platform/PseudoFileSystem.h"
 #include "platform/ZipEntryNames.h"
 #include "run/ArchiverCommand.h"
 #include "run/JobRules.h"
@@ -191,9 +192,24 @@ std::string oneLine(const std::string& path)
     return line;
 }
 
-// The source as the archiver will walk it: nothing for a CD image, no
-// source or one that cannot be measured.
-std::optional<TreeTotals> measuredSource(const PackagingJob& job)
+// The kernel's own file systems are endless to walk (/proc holds every
+// process's view of the whole tree) and hold nothing to release: refused
+// before the measurement would walk them.
+std::optional<RunValidation> checkSourceFileSystem(const PackagingJob& job, const JobState& state)
+{
+    if (job.sourceIsIso() || job.sourcePath().empty())
+        return std::nullopt;
+    const std::string source = job.resolved(job.sourcePath());
+    const auto pseudo = PseudoFileSystemAt(source);
+    if (!pseudo)
+        return std::nullopt;
+    return missing(state, Page::Source, Focus::None,
+                   "the source is on the " + *pseudo + " file system, which holds no files to release: " + source,
+                   errorMessage(std::string(kSourceOnPseudoFileSystem) + "\n" + source));
+}
+
+// The run measures the source once more for its checks: a folder only.
+std::optional<TreeTotals> measureForRun(const PackagingJob& job)
 {
     if (job.sourceIsIso() || job.sourcePath().empty())
         return std::nullopt;
@@ -201,21 +217,31 @@ std::optional<TreeTotals> measuredSource(const PackagingJob& job)
 }
 
 // The links the measurement leaves out (pointing nowhere, or closing a
-// loop) are left out of the release: the archiver gets them as a list. rar
-// reads each line of it as a mask, and a line break would end a name, so a
-// link whose name holds either cannot be listed.
+// loop) and the mounts of pseudo file systems are left out of the release:
+// the archiver gets them as a list. rar reads each line of it as a mask,
+// and a line break would end a name, so a name holding either cannot be
+// listed.
 std::optional<RunValidation> checkLeftOutLinks(const std::optional<TreeTotals>& totals, JobState& state)
 {
     state.source.leftOutLinks.clear();
+    state.source.leftOutMounts.clear();
     if (!totals)
         return std::nullopt;
+    const auto unlistable = [](const std::string& path) { return path.find_first_of("*?\r\n") != std::string::npos; };
     for (const auto& link : totals->leftOutLinks)
-        if (link.find_first_of("*?\r\n") != std::string::npos)
+        if (unlistable(link))
             return missing(state, Page::Source, Focus::None,
                            "the link " + oneLine(link) +
                                " points nowhere and cannot be left out: its name holds a wildcard or a line break",
                            errorMessage(std::string(kLinkNameUnlistable) + "\n" + link));
+    for (const auto& mount : totals->leftOutMounts)
+        if (unlistable(mount))
+            return missing(state, Page::Source, Focus::None,
+                           "the mount " + oneLine(mount) +
+                               " of a pseudo file system cannot be left out: its name holds a wildcard or a line break",
+                           errorMessage(std::string(kLinkNameUnlistable) + "\n" + mount));
     state.source.leftOutLinks = totals->leftOutLinks;
+    state.source.leftOutMounts = totals->leftOutMounts;
     return std::nullopt;
 }
 
@@ -248,6 +274,25 @@ std::optional<RunValidation> checkVolumePathLength(const PackagingJob& job, cons
     if (const auto tooLong = VolumePathTooLong(job.archiver(), job.workDrive(), longest))
         return pathTooLong(state, Page::Source, *tooLong);
     return std::nullopt;
+}
+
+// ACE's folder separator is the backslash: a name holding one would be
+// stored as folders, and "..\..\x" as a path that climbs out of the
+// folder it is unpacked in. rar keeps such names.
+std::optional<RunValidation> checkAceNames(const PackagingJob& job, const JobState& state,
+                                           const std::optional<TreeTotals>& totals)
+{
+    if (job.archiver() != Archiver::Ace || job.sourcePath().empty())
+        return std::nullopt;
+    const std::string source = job.resolved(job.sourcePath());
+    const bool ownName = fs::path(source).filename().string().find('\\') != std::string::npos;
+    const std::string named = ownName ? source : totals ? totals->backslashName : std::string();
+    if (named.empty())
+        return std::nullopt;
+    return missing(state, Page::Source, Focus::None,
+                   "the ACE format cannot store " + oneLine(named) +
+                       ": its name holds a backslash, which ACE takes for a folder separator",
+                   errorMessage(std::string(kAceCannotStoreBackslash) + "\n" + named));
 }
 
 // Without its archiver no run can make a volume: it ends before a work
@@ -453,8 +498,12 @@ RunValidation CheckRun(const PackagingJob& job, JobState& state, const ProgramPl
         if (auto stop = checkZipPathLength(job, state))
             return *stop;
     }
-    const auto measured = measuredSource(job);
+    if (auto stop = checkSourceFileSystem(job, state))
+        return *stop;
+    const auto measured = measureForRun(job);
     if (auto stop = checkLeftOutLinks(measured, state))
+        return *stop;
+    if (auto stop = checkAceNames(job, state, measured))
         return *stop;
     if (auto stop = checkSourcePathLength(job, state, measured))
         return *stop;

@@ -8,10 +8,12 @@
 // user, with the zip comment on a comment file every zip can carry, its
 // diz, nfo and extra in place, and an nfo and extra files whose names no
 // other file of a zip has (a volume's, the diz's) and that hold no
-// backslash; every run needs an archiver that can be started, every link
-// that the measurement leaves out a name the archiver's list can hold, the
-// source's, volumes' and zips' paths no longer than the archiver and the
-// system take, and a work drive that no other user may replace names in.
+// backslash; every run needs an archiver that can be started, a source on
+// a file system that holds files, every link that the measurement leaves
+// out a name the archiver's list can hold, with ace no name holding a
+// backslash, the source's, volumes' and zips' paths no longer than the
+// archiver and the system take, and a work drive that no other user may
+// replace names in.
 
 #include <functional>
 #include <optional>
@@ -51,6 +53,12 @@ inline const char* const kLinkNameUnlistable =
     "A link that points nowhere cannot be left out: its name holds a wildcard (* or ?) or a line break";
 // Followed by a line break and the reason, which names the path.
 inline const char* const kPathTooLong = "Path too long";
+// Followed by a line break and the source.
+inline const char* const kSourceOnPseudoFileSystem =
+    "The source is on a file system of the system's own (such as /proc, /sys or /dev): it holds no files to release";
+// Followed by a line break and the path.
+inline const char* const kAceCannotStoreBackslash =
+    "The ACE format cannot store a name holding a backslash: ACE takes it for a folder separator";
 // Followed by the folder in brackets.
 inline const char* const kExtraIsZipFolder = "The extra directory is the zip directory";
 inline constexpr float kMaxVolumes = 999.0f;

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -862,6 +863,28 @@ TEST_F(CommandLineRun, AnArchiverThatStopsPartWayEndsWithStatusTwoAndItsReason)
     }
 }
 
+// A source file appended to while the archiver reads the source: the run
+// fails with status 2 and its reason, and the volumes stay without zips.
+TEST_F(CommandLineRun, ASourceChangedWhileItIsArchivedFailsTheRun)
+{
+    useFakeArchiver();
+    const fs::path hold = dir.file("hold");
+    extraEnvironment["FAKE_ARCHIVER_HOLD_FILE"] = QString::fromStdString(hold.string());
+    QProcess process;
+    start(process, "!" + script());
+    ASSERT_TRUE(archiverWriting(process, 1)) << "the archiver did not get going";
+    std::ofstream(p("src/docs/readme.txt"), std::ios::app) << "read me too\r\n";
+    fs::remove(hold);
+
+    const Ended e = finish(process, 30000);
+    ASSERT_TRUE(e.finished);
+    EXPECT_EQ(e.status, 2) << e.errors;
+    EXPECT_TRUE(e.errors.starts_with("the source changed while it was archived: " + p("src/docs/readme.txt")))
+        << e.errors;
+    EXPECT_TRUE(zips().empty());
+    EXPECT_FALSE(FileNamesIn(dir.path() / "home/Zarvo001").empty()) << "the volumes stay";
+}
+
 // What a run writes for itself is the user's only while it goes on: the
 // work folder 0700, the archiver's output, the skip file and the size
 // report 0600. A run that fails leaves nothing in the program folder but
@@ -1439,6 +1462,39 @@ TEST_F(RefusedByTheChecks, APathTooLongForRarOrANameWithABackslash)
         expectRefused(c.why(), nfo);
         fs::remove_all(dir.path() / "src/docs" / std::string(200, 'd'));
     }
+}
+
+// ACE's folder separator is the backslash: a source name holding one is
+// refused with ace before the archiver; rar packs it.
+TEST_F(RefusedByTheChecks, WithAceASourceNameHoldingABackslash)
+{
+    const fs::path file = dir.file("src/..\\..\\..\\escaped.txt", "out");
+    options = {"--archiver=ace"};
+    expectRefused(("the ACE format cannot store " + file.string() + ": its name holds a backslash").c_str());
+    options = {"--archiver=rar"};
+    const Ended packed = run("!" + script());
+    EXPECT_EQ(packed.status, 0) << packed.errors;
+    EXPECT_FALSE(zips().empty());
+}
+
+// The kernel's own file systems are refused at once, by the run and by
+// --check, which once walked /proc until it was killed.
+TEST_F(RefusedByTheChecks, ASourceOnAPseudoFileSystem)
+{
+    auto lines = jobLines();
+    lines[1] = "Source: /proc";
+    ASSERT_TRUE(writeLines(p("job.rip"), lines));
+    const char* why = "the source is on the proc file system, which holds no files to release: /proc";
+    const Ended unattended = run("!" + p("job.rip"), {}, 30000);
+    ASSERT_TRUE(unattended.finished);
+    EXPECT_EQ(unattended.status, 1);
+    EXPECT_EQ(unattended.errors, std::string(why) + "\n");
+    EXPECT_TRUE(workFolders().empty());
+    options = {"--check"};
+    const Ended checked = run(p("job.rip"), {}, 30000);
+    ASSERT_TRUE(checked.finished);
+    EXPECT_EQ(checked.status, 1);
+    EXPECT_EQ(checked.errors, std::string(why) + "\n");
 }
 
 TEST_F(RefusedByTheChecks, AZipFolderThatCannotBeWritten)

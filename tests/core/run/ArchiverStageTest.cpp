@@ -285,7 +285,7 @@ TEST_F(ArchiverStageTest, TheListBarIsOffWhileTheArchiverRunsAndTheWindowKeepsIt
     run();
     EXPECT_FALSE(listBarDuringRun);
     EXPECT_TRUE(view.listBarEnabled);
-    EXPECT_EQ(eventsWhileRunning, 1) << "the scripted archiver waits once";
+    EXPECT_GE(eventsWhileRunning, 1) << "the scripted archiver waits once, the looks at the source while they go on";
 }
 
 } // namespace

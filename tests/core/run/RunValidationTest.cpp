@@ -84,6 +84,9 @@ std::string workDrive(const TempDir& d, fs::perms perms)
     return drive.string();
 }
 
+const std::string kProcSource = std::string(kSourceOnPseudoFileSystem) + "\n/proc";
+const std::string kSysSource = std::string(kSourceOnPseudoFileSystem) + "\n/sys/kernel";
+
 const Row kRows[] = {
     {"a complete job", [](auto&, auto&, auto&) {}, R::Passed, Page::None, Focus::None, ""},
     {"volumes only with empty diz, nfo and zip folder",
@@ -281,6 +284,14 @@ const Row kRows[] = {
          s.source.sizeMB = 499.5f;
      },
      R::Passed, Page::None, Focus::None, ""},
+    {"a source on the proc file system", [](PackagingJob& j, auto&, auto&) { j.setSourcePath("/proc"); }, R::Stopped,
+     Page::Source, Focus::None, kProcSource.c_str()},
+    {"a source on the sys file system without zips",
+     [](PackagingJob& j, auto&, auto&) {
+         j.setWrapInZips(false);
+         j.setSourcePath("/sys/kernel");
+     },
+     R::Stopped, Page::Source, Focus::None, kSysSource.c_str()},
     {"size 0 with 600 MB",
      [](PackagingJob& j, JobState& s, auto&) {
          j.setVolumeSize(0);
@@ -327,6 +338,42 @@ TEST_F(RunValidationTest, AnUnattendedRunNamesTheWorkDriveOthersCanWriteTo)
     job.setWorkDrive(drive);
     EXPECT_EQ(validate().outcome.reason,
               "the work drive can be written by other users and has no sticky bit: " + drive);
+}
+
+// ACE's folder separator is the backslash: with ace, a source name that
+// holds one is refused by its path before the archiver; rar keeps it.
+TEST_F(RunValidationTest, WithAceASourceNameHoldingABackslashIsRefused)
+{
+    const fs::path file = dir.file("src/sub/..\\..\\..\\escaped.txt", "out");
+    for (const Archiver archiver : {Archiver::Rar, Archiver::Ace}) {
+        for (const LaunchMode mode : {LaunchMode::Interactive, LaunchMode::Unattended}) {
+            SCOPED_TRACE(std::string(archiver == Archiver::Ace ? "ace" : "rar") +
+                         (mode == LaunchMode::Interactive ? " attended" : " unattended"));
+            job.setArchiver(archiver);
+            state.session.launchMode = mode;
+            const RunValidation v = validate();
+            if (archiver == Archiver::Rar) {
+                EXPECT_TRUE(v.passed()) << v.reason;
+                continue;
+            }
+            EXPECT_EQ(v.result, R::Stopped);
+            EXPECT_EQ(v.reason, "the ACE format cannot store " + file.string() +
+                                    ": its name holds a backslash, which ACE takes for a folder separator");
+            if (mode == LaunchMode::Unattended) {
+                EXPECT_TRUE(v.outcome.endProgram);
+                EXPECT_EQ(v.outcome.reason, v.reason);
+            } else {
+                EXPECT_EQ(v.outcome.page, Page::Source);
+                ASSERT_TRUE(v.outcome.message);
+                EXPECT_EQ(v.outcome.message->text, std::string(kAceCannotStoreBackslash) + "\n" + file.string());
+            }
+        }
+    }
+    // The source's own name is stored too.
+    job.setArchiver(Archiver::Ace);
+    fs::remove(file);
+    job.setSourcePath(dir.folder("my\\game").string());
+    EXPECT_NE(validate().reason.find("cannot store " + (dir.path() / "my\\game").string() + ":"), std::string::npos);
 }
 
 // A rule that the load check and the run's checks both ask gives an

@@ -1,0 +1,62 @@
+#pragma once
+// A source that changes while the archiver reads it gives a set that does
+// not unpack, or one that lacks files: the source is looked at as the
+// archiver starts (beside it, on a thread of its own) and again after it
+// ended well, before any zip is named: the two looks must agree, and
+// neither may find a status changed since the start.
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "analysis/SourceTreeSize.h"
+#include "job/JobState.h"
+#include "job/PackagingJob.h"
+#include "platform/ProgramPlaces.h"
+
+namespace zarvo {
+
+inline constexpr const char* kSourceChanged = "the source changed while it was archived";
+
+// What the looks leave out: what the archiver leaves out (the skip list,
+// the links and mounts the measurement left out), and the run's own folders
+// below the source (the work folder, the zip folder, the folder of the work
+// files), which change while it runs.
+WalkChoices SourceWatchChoices(const PackagingJob& job, const JobState& state, const ProgramPlaces& places,
+                               const std::filesystem::path& workFolder);
+
+class SourceWatch {
+public:
+    SourceWatch(std::string source, WalkChoices choices);
+    ~SourceWatch();
+    SourceWatch(const SourceWatch&) = delete;
+    SourceWatch& operator=(const SourceWatch&) = delete;
+
+    // Takes the first look on a thread of its own; the reason when no
+    // thread can be had.
+    std::optional<std::string> start();
+
+    // After the archiver: waits for the first look, takes the second
+    // (whileWaiting is called meanwhile) and gives the reason when they
+    // differ, naming a changed file or folder where the looks know one.
+    std::optional<std::string> changeSinceStart(const std::function<void()>& whileWaiting);
+
+    // Asks a look going on to end early; its result is then of no use.
+    void requestStop() { stop_ = true; }
+
+private:
+    std::optional<TreeTotals> look(unsigned workers);
+    void waitFor(std::thread& thread, const std::atomic<bool>& done, const std::function<void()>& whileWaiting);
+
+    std::string source_;
+    WalkChoices choices_;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> firstDone_{false};
+    std::optional<TreeTotals> first_;
+    std::thread thread_;
+};
+
+} // namespace zarvo
