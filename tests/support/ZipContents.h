@@ -16,10 +16,10 @@ struct ZipEntryInfo {
     uint64_t compressedSize = 0;
     uint32_t crc = 0;
     uint16_t method = 0;
-    uint16_t levelFlags = 0;          // general purpose bits 1 and 2
-    bool text = false;                // the internal attributes' text bit
-    uint8_t madeBy = 0;               // the system: 3 for Unix
-    uint32_t mode = 0;                // from the external attributes
+    uint16_t levelFlags = 0;               // general purpose bits 1 and 2
+    bool text = false;                     // the internal attributes' text bit
+    uint8_t madeBy = 0;                    // the system: 3 for Unix
+    uint32_t mode = 0;                     // from the external attributes
     std::optional<uint32_t> unixTime;      // the central extended timestamp
     std::optional<uint32_t> localUnixTime; // the local one
     uint16_t localVersion = 0;             // needed to extract, by the local header

@@ -245,11 +245,8 @@ TEST_F(ParallelZipWriterTest, TimesBefore1970OrAfter2038KeepTheDosTimeAlone)
         std::time_t modified;
         bool withField;
     } cases[] = {
-        {"1969.txt", -15000000, false},
-        {"last.txt", 2147483647, true},
-        {"after.txt", 2147483648, false},
-        {"2040.txt", 2221171200, false},
-        {"2001.txt", 1000000001, true},
+        {"1969.txt", -15000000, false},  {"last.txt", 2147483647, true}, {"after.txt", 2147483648, false},
+        {"2040.txt", 2221171200, false}, {"2001.txt", 1000000001, true},
     };
     std::vector<ZipItem> items;
     for (const auto& c : cases) {

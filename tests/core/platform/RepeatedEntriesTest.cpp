@@ -21,11 +21,7 @@ TEST(RepeatedEntries, AnEntryIsWrittenAgainOnlyWhereItsLocalHeaderHolds)
         uint64_t madeAt, writtenAt;
         bool again;
     } cases[] = {
-        {100, 1000000, true},
-        {100, 0xFFFFFFFEull, true},
-        {100, far, false},
-        {far, 100, false},
-        {far, far + 1000, true},
+        {100, 1000000, true}, {100, 0xFFFFFFFEull, true}, {100, far, false}, {far, 100, false}, {far, far + 1000, true},
     };
     for (const auto& c : cases) {
         RepeatedEntries repeats;
