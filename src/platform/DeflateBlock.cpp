@@ -21,8 +21,9 @@ constexpr size_t kSamples = 4;
 // is far below a thousandth of a release), text and code far more.
 constexpr size_t kSampleSavingDivisor = 100;
 constexpr size_t kMostStored = 65535;
-// libdeflate writes an input of up to 55 - 4 x level bytes stored without
-// trying to shrink it; zlib tries, at the same level.
+// libdeflate passes the smallest inputs through as stored blocks without
+// trying (up to 31 bytes at level 6, 19 at level 9); zlib tries them at the
+// same level.
 constexpr size_t kPassedThroughBelow = 64;
 constexpr int kZlibMostLevel = 9;
 constexpr size_t kWalkOutput = 64 * 1024;

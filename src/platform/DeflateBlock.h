@@ -25,9 +25,9 @@ bool DeflateBlock(const unsigned char* data, size_t size, int level, bool last, 
 size_t StoredBlocksSize(size_t size);
 
 // Whether the samples of the data say deflate will not shrink it: a few
-// spread over it to decide (never for data no larger than one sample), or, to confirm it for a block after one that
-// did not shrink (the rest of a compressed file, as a rule), the one in
-// its middle.
+// spread over it to decide (never for data no larger than one sample), or,
+// to confirm it for a block after one that did not shrink (the rest of a
+// compressed file, as a rule), the one in its middle.
 enum class SampleLook { Decide, Confirm };
 bool LooksIncompressible(const unsigned char* data, size_t size, SampleLook look = SampleLook::Decide);
 
