@@ -21,6 +21,11 @@ constexpr size_t kSamples = 4;
 // is far below a thousandth of a release), text and code far more.
 constexpr size_t kSampleSavingDivisor = 100;
 constexpr size_t kMostStored = 65535;
+// libdeflate passes the smallest inputs through as stored blocks without
+// trying (up to 31 bytes at level 6, 19 at level 9); zlib tries them at the
+// same level.
+constexpr size_t kPassedThroughBelow = 64;
+constexpr int kZlibMostLevel = 9;
 constexpr size_t kWalkOutput = 64 * 1024;
 // The empty stored block that ends a piece on a byte boundary: its 3 header
 // bits (not final, type 00), at most one byte of them and their padding,
@@ -56,6 +61,23 @@ void appendStored(const unsigned char* data, size_t size, bool last, std::vector
         out.insert(out.end(), data + done, data + done + n);
         done += n;
     } while (done < size);
+}
+
+// A tiny block as a raw deflate stream of its own, ended (the last).
+bool deflateWithZlib(const unsigned char* data, size_t size, int level, std::vector<unsigned char>& out)
+{
+    z_stream z{};
+    if (deflateInit2(&z, std::clamp(level, 0, kZlibMostLevel), Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return false;
+    out.resize(deflateBound(&z, static_cast<uLong>(size)));
+    z.next_in = const_cast<unsigned char*>(data);
+    z.avail_in = static_cast<uInt>(size);
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    const bool done = deflate(&z, Z_FINISH) == Z_STREAM_END;
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return done;
 }
 
 // Walks the deflate blocks of a whole stream with zlib (as gzjoin does)
@@ -122,7 +144,9 @@ size_t StoredBlocksSize(size_t size)
 
 bool LooksIncompressible(const unsigned char* data, size_t size, SampleLook look)
 {
-    if (size == 0)
+    // A block the sample would take whole is deflated at the zip's level
+    // instead: the quick level does not decide for a small file.
+    if (size == 0 || (look == SampleLook::Decide && size <= kSampleSize))
         return false;
     libdeflate_compressor* quick = compressorFor(kQuickLevel);
     if (!quick)
@@ -148,6 +172,8 @@ bool DeflateBlock(const unsigned char* data, size_t size, int level, bool last, 
         appendStored(data, size, last, out);
         return true;
     }
+    if (size < kPassedThroughBelow)
+        return deflateWithZlib(data, size, level, out) && (last || makeJoinable(out, size));
     libdeflate_compressor* c = compressorFor(level);
     if (!c)
         return false;

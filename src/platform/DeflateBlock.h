@@ -5,7 +5,8 @@
 // ends on a byte boundary with an empty stored block. Blocks are deflated
 // on their own (no dictionary), so any worker can take any block. A block
 // whose samples do not shrink at a quick level is written as stored deflate
-// blocks at once, without running the matcher at the zip's level.
+// blocks at once, without running the matcher at the zip's level; a block
+// no larger than a sample is always deflated at the zip's level.
 
 #include <cstddef>
 #include <cstdint>
@@ -24,9 +25,9 @@ bool DeflateBlock(const unsigned char* data, size_t size, int level, bool last, 
 size_t StoredBlocksSize(size_t size);
 
 // Whether the samples of the data say deflate will not shrink it: a few
-// spread over it to decide, or, to confirm it for a block after one that
-// did not shrink (the rest of a compressed file, as a rule), the one in
-// its middle.
+// spread over it to decide (never for data no larger than one sample), or,
+// to confirm it for a block after one that did not shrink (the rest of a
+// compressed file, as a rule), the one in its middle.
 enum class SampleLook { Decide, Confirm };
 bool LooksIncompressible(const unsigned char* data, size_t size, SampleLook look = SampleLook::Decide);
 

@@ -331,7 +331,7 @@ private:
             events_.adding(item.path);
         std::optional<FileIdentity> identity;
         if (item.sameInEveryZip) {
-            if (const RepeatedEntries::Entry* again = repeats_.find(item, level_))
+            if (const RepeatedEntries::Entry* again = repeats_.find(item, level_, out_.size()))
                 return addAgain(*again);
             identity = IdentityOf(item.path); // before its first read
         }

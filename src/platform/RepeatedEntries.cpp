@@ -27,7 +27,7 @@ std::optional<FileIdentity> IdentityOf(const std::string& path)
     return FileIdentity{info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
 }
 
-const RepeatedEntries::Entry* RepeatedEntries::find(const ZipItem& item, int level) const
+const RepeatedEntries::Entry* RepeatedEntries::find(const ZipItem& item, int level, uint64_t offset) const
 {
     const auto it = kept_.find(item.path);
     if (it == kept_.end())
@@ -35,6 +35,10 @@ const RepeatedEntries::Entry* RepeatedEntries::find(const ZipItem& item, int lev
     const Kept& k = it->second;
     if (k.level != level || k.item.entryName != item.entryName || k.item.madeFrom != item.madeFrom ||
         k.item.changedCopy != item.changedCopy)
+        return nullptr;
+    ZipEntryRecord moved = k.entry.record;
+    moved.localHeaderOffset = offset;
+    if (NeedsZip64Extra(moved) != NeedsZip64Extra(k.entry.record))
         return nullptr;
     const auto now = IdentityOf(item.path);
     if (!now || !(*now == k.file))

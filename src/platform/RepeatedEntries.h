@@ -41,8 +41,9 @@ public:
     };
 
     // The entry made of the item at this level, when its file is still
-    // the one it was made from.
-    const Entry* find(const ZipItem& item, int level) const;
+    // the one it was made from and its local header holds at `offset` (the
+    // version it says depends on whether the offset needs Zip64).
+    const Entry* find(const ZipItem& item, int level, uint64_t offset) const;
     // `file` is the identity the item's file had before it was read.
     void remember(const ZipItem& item, int level, const FileIdentity& file, Entry entry);
     void clear() { kept_.clear(); }

@@ -101,8 +101,12 @@ uint16_t method(const ZipEntryRecord& r)
 {
     return r.stored ? kMethodStore : kMethodDeflate;
 }
-uint16_t classicVersion(const ZipEntryRecord& r)
+// Alike in both headers: Zip64 for an entry with a Zip64 extra in either
+// (its sizes, or only its offset in the central header).
+uint16_t versionNeeded(const ZipEntryRecord& r)
 {
+    if (NeedsZip64Extra(r))
+        return kVersionZip64;
     return r.stored ? kVersionStore : kVersionDeflate;
 }
 
@@ -155,9 +159,10 @@ void SetEntryTime(ZipEntryRecord& record, std::time_t modified)
     }
     record.dosTime = static_cast<uint16_t>(t.tm_hour << 11 | t.tm_min << 5 | t.tm_sec / 2);
     record.dosDate = static_cast<uint16_t>((t.tm_year - 80) << 9 | (t.tm_mon + 1) << 5 | t.tm_mday);
-    // The field's 32 bits, as Info-ZIP writes them: signed before 1970,
-    // read as unsigned after 2038 (beside a DOS time that says so).
-    if (modified >= INT32_MIN && modified <= static_cast<std::time_t>(UINT32_MAX))
+    // Readers take the field as a signed number: a time it holds only as
+    // unsigned (after 2038) or as negative (before 1970) is read wrongly
+    // by some, so such a time keeps the DOS time alone.
+    if (modified >= 0 && modified <= static_cast<std::time_t>(INT32_MAX))
         record.unixTime = static_cast<uint32_t>(modified);
     else
         record.unixTime.reset();
@@ -168,10 +173,15 @@ bool NeedsZip64Sizes(uint64_t size)
     return size >= kZip32Limit;
 }
 
+bool NeedsZip64Extra(const ZipEntryRecord& r)
+{
+    return r.zip64 || r.size >= kZip32Limit || r.compressedSize >= kZip32Limit || r.localHeaderOffset >= kZip32Limit;
+}
+
 std::string LocalHeader(const ZipEntryRecord& r)
 {
     Bytes b;
-    b.u32(kLocalSignature).u16(r.zip64 ? kVersionZip64 : classicVersion(r)).u16(r.flags).u16(method(r));
+    b.u32(kLocalSignature).u16(versionNeeded(r)).u16(r.flags).u16(method(r));
     b.u16(r.dosTime).u16(r.dosDate).u32(r.crc);
     if (r.zip64)
         b.u32(kZip32Limit).u32(kZip32Limit);
@@ -190,7 +200,7 @@ std::string CentralHeader(const ZipEntryRecord& r)
     const bool bigOffset = r.localHeaderOffset >= kZip32Limit;
     const uint16_t zip64Length =
         static_cast<uint16_t>((bigSizes || bigOffset ? 4 : 0) + (bigSizes ? 16 : 0) + (bigOffset ? 8 : 0));
-    const uint16_t version = bigSizes || bigOffset ? kVersionZip64 : classicVersion(r);
+    const uint16_t version = versionNeeded(r);
     Bytes b;
     b.u32(kCentralSignature).u16(kMadeByUnix | version).u16(version).u16(r.flags).u16(method(r));
     b.u16(r.dosTime).u16(r.dosDate).u32(r.crc);

@@ -40,13 +40,18 @@ uint16_t ZipEntryFlags(int level, std::string_view name, bool stored = false);
 // The modification time as Info-ZIP stores it: the DOS date and time in
 // local time, rounded up to the next even second (1980-01-01 at the
 // earliest, the end of 2107 at the latest), and the time in UTC for the
-// extended timestamp (32 bits, so from 1901 to 2106).
+// extended timestamp, only from 1970 to 2038-01-19T03:14:07Z (what a signed
+// 32-bit number holds and every reader reads alike).
 void SetEntryTime(ZipEntryRecord& record, std::time_t modified);
 
 // Whether an entry of this size needs 64-bit sizes in its local header:
 // decided before its data is written, from the file's size alone (an entry
 // whose deflated form would not fit is stored, and then fits).
 bool NeedsZip64Sizes(uint64_t size);
+
+// Whether the entry has a Zip64 extra in its local or its central header
+// (64-bit sizes, or an offset past 4 GiB); both then say version 4.5.
+bool NeedsZip64Extra(const ZipEntryRecord& record);
 
 // The local header; its length does not depend on the sizes or the CRC,
 // so it is written first and rewritten in place after the data.

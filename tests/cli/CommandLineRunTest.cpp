@@ -1982,6 +1982,10 @@ protected:
         std::string bytes;
         fs::perms mode;
         std::time_t modified;
+        // Beyond what the extended timestamp holds: the DOS time alone, its
+        // local time read in the reading zone (fourteen hours ahead).
+        bool dosTimeOnly = false;
+        std::time_t restored() const { return dosTimeOnly ? modified - 14 * 3600 : modified; }
     };
 
     // Runs the command in the reading time zone; its standard output, or
@@ -2013,7 +2017,7 @@ protected:
             ASSERT_EQ(::stat((folder / x.name).c_str(), &st), 0);
             EXPECT_EQ(readBytes(folder / x.name), x.bytes);
             EXPECT_EQ(st.st_mode & 07777, static_cast<unsigned>(x.mode));
-            EXPECT_EQ(st.st_mtime, x.modified);
+            EXPECT_EQ(st.st_mtime, x.restored());
         }
     }
 };
@@ -2030,9 +2034,9 @@ TEST_F(ReadByOtherReaders, EveryMemberWithItsBytesModeAndTimeInAnotherTimeZone)
         {"utf-8 caf\xC3\xA9.txt", "utf-8\n", fs::perms(0644), 1000000000},
         {"tool.sh", "#!/bin/sh\necho tool\n", fs::perms(0755), 1000000000},
         {"secret.txt", "key\n", fs::perms(0600), 1000000000},
-        {"1975.txt", "old\n", fs::perms(0644), 173448000},     // 1975-07-01 12:00 UTC
-        {"odd.txt", "odd\n", fs::perms(0644), 1000000001},     // 2001-09-09 01:46:41 UTC
-        {"2100.txt", "future\n", fs::perms(0644), 4102488000}, // 2100-01-01 12:00 UTC
+        {"1975.txt", "old\n", fs::perms(0644), 173448000},           // 1975-07-01 12:00 UTC
+        {"odd.txt", "odd\n", fs::perms(0644), 1000000001},           // 2001-09-09 01:46:41 UTC
+        {"2100.txt", "future\n", fs::perms(0644), 4102488000, true}, // 2100-01-01 12:00 UTC
         {"empty.txt", "", fs::perms(0644), 1000000000},
     };
     const fs::path folder = dir.folder("extras");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <zip.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -30,13 +31,23 @@ const ZipEntryInfo* ZipContents::find(const std::string& name) const
 
 namespace {
 
-// The general purpose flags from the entry's local header.
-uint16_t localHeaderFlags(const std::string& raw, uint64_t offset)
+// A 16-bit field of the raw zip; 0xFFFF beyond its end.
+uint16_t u16At(const std::string& raw, uint64_t at)
 {
-    if (offset + 8 > raw.size())
+    if (at + 2 > raw.size())
         return 0xFFFF;
-    return static_cast<uint16_t>(static_cast<unsigned char>(raw[offset + 6]) |
-                                 static_cast<unsigned char>(raw[offset + 7]) << 8);
+    return static_cast<uint16_t>(static_cast<unsigned char>(raw[at]) | static_cast<unsigned char>(raw[at + 1]) << 8);
+}
+
+// The modification time of an extended timestamp in this header.
+std::optional<uint32_t> unixTimeOf(zip_t* zip, zip_int64_t index, zip_flags_t header)
+{
+    zip_uint16_t length = 0;
+    const zip_uint8_t* ut =
+        zip_file_extra_field_get_by_id(zip, static_cast<zip_uint64_t>(index), 0x5455, 0, &length, header);
+    if (!ut || length < 5 || (ut[0] & 1) == 0)
+        return std::nullopt;
+    return static_cast<uint32_t>(ut[1] | ut[2] << 8 | ut[3] << 16 | static_cast<uint32_t>(ut[4]) << 24);
 }
 
 // The entry's central directory record; npos when there is none.
@@ -93,7 +104,10 @@ std::optional<ZipContents> ReadZip(const std::filesystem::path& path)
         e.method = st.comp_method;
         e.compressedSize = st.comp_size;
         const size_t central = centralRecord(raw, e.name);
-        e.levelFlags = localHeaderFlags(raw, localHeaderOffset(raw, central)) & 0x6;
+        const uint64_t local = localHeaderOffset(raw, central);
+        e.levelFlags = u16At(raw, local + 6) & 0x6;
+        e.localVersion = u16At(raw, local + 4);
+        e.centralVersion = central != std::string::npos ? u16At(raw, central + 6) : 0xFFFF;
         e.text = central != std::string::npos && (static_cast<unsigned char>(raw[central + 36]) & 1) != 0;
         zip_uint8_t system = 0;
         zip_uint32_t attributes = 0;
@@ -101,11 +115,8 @@ std::optional<ZipContents> ReadZip(const std::filesystem::path& path)
             e.madeBy = system;
             e.mode = attributes >> 16;
         }
-        zip_uint16_t extraLength = 0;
-        const zip_uint8_t* ut =
-            zip_file_extra_field_get_by_id(zip, static_cast<zip_uint64_t>(i), 0x5455, 0, &extraLength, ZIP_FL_CENTRAL);
-        if (ut && extraLength >= 5 && (ut[0] & 1))
-            e.unixTime = static_cast<uint32_t>(ut[1] | ut[2] << 8 | ut[3] << 16 | static_cast<uint32_t>(ut[4]) << 24);
+        e.unixTime = unixTimeOf(zip, i, ZIP_FL_CENTRAL);
+        e.localUnixTime = unixTimeOf(zip, i, ZIP_FL_LOCAL);
         if (zip_file_t* f = zip_fopen_index(zip, static_cast<zip_uint64_t>(i), 0)) {
             char buf[65536];
             zip_int64_t r;
@@ -117,6 +128,22 @@ std::optional<ZipContents> ReadZip(const std::filesystem::path& path)
     }
     zip_discard(zip);
     return contents;
+}
+
+size_t ZlibDeflatedSize(const std::string& bytes, int level)
+{
+    z_stream z{};
+    if (deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return 0;
+    std::string out(deflateBound(&z, static_cast<uLong>(bytes.size())), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    z.avail_in = static_cast<uInt>(bytes.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    const bool done = deflate(&z, Z_FINISH) == Z_STREAM_END;
+    const size_t n = z.total_out;
+    deflateEnd(&z);
+    return done ? n : 0;
 }
 
 std::vector<std::string> FileNamesIn(const std::filesystem::path& folder)

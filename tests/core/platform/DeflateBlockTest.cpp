@@ -4,7 +4,11 @@
 #include <libdeflate.h>
 #include <zlib.h>
 
+#include <string>
+#include <vector>
+
 #include "SourceTree.h"
+#include "ZipContents.h"
 
 namespace zarvo {
 namespace {
@@ -102,7 +106,7 @@ TEST(DeflateBlock, WhatCannotShrinkIsStoredWithoutTheMatcher)
     }
     EXPECT_EQ(inflateWithZlib(piece, false), noise);
     // The size a block left out would have had, for any length.
-    for (const size_t n : {size_t{1}, size_t{65535}, size_t{65536}, size}) {
+    for (const size_t n : {size_t{16385}, size_t{65535}, size_t{65536}, size}) {
         ASSERT_TRUE(DeflateBlock(bytesOf(noise), n, 6, false, piece));
         EXPECT_EQ(StoredBlocksSize(n), piece.size()) << n;
     }
@@ -114,7 +118,33 @@ TEST(DeflateBlock, WhatCannotShrinkIsStoredWithoutTheMatcher)
                                  noise.substr(0, size - 20000) + text.substr(0, 20000), text.substr(0, 2000)};
     for (const auto& c : cases)
         EXPECT_FALSE(LooksIncompressible(bytesOf(c), c.size())) << c.size();
-    EXPECT_TRUE(LooksIncompressible(bytesOf(noise), 100));
+    // No larger than one sample: deflated at the zip's level, not sampled;
+    // the rest of a file that did not shrink is still confirmed.
+    EXPECT_FALSE(LooksIncompressible(bytesOf(noise), 100));
+    EXPECT_FALSE(LooksIncompressible(bytesOf(noise), 16384));
+    EXPECT_TRUE(LooksIncompressible(bytesOf(noise), 16385));
+    EXPECT_TRUE(LooksIncompressible(bytesOf(noise), 100, SampleLook::Confirm));
+}
+
+// A small block shrinks whenever deflate at the zip's level shrinks it
+// (libdeflate alone passes the smallest through as they are), and joins
+// like any other piece.
+TEST(DeflateBlock, ASmallBlockShrinksAsDeflateAtItsLevelDoes)
+{
+    for (int level : {6, 9}) {
+        for (const size_t size : {1, 2, 3, 10, 19, 20, 31, 32, 51, 52, 63, 64, 100, 1000}) {
+            for (const std::string& bytes : {std::string(size, 'a'), mixedBytes(size, 3), noiseBytes(size, 4)}) {
+                SCOPED_TRACE("level " + std::to_string(level) + ", " + std::to_string(size) + " bytes from " +
+                             std::to_string(static_cast<unsigned char>(bytes[0])));
+                std::vector<unsigned char> piece;
+                ASSERT_TRUE(DeflateBlock(bytesOf(bytes), size, level, true, piece));
+                EXPECT_EQ(inflateWithZlib(piece, true), bytes);
+                EXPECT_EQ(piece.size() < size, ZlibDeflatedSize(bytes, level) < size);
+                ASSERT_TRUE(DeflateBlock(bytesOf(bytes), size, level, false, piece));
+                EXPECT_EQ(inflateWithZlib(piece, false), bytes) << "not the last";
+            }
+        }
+    }
 }
 
 TEST(DeflateBlock, TextIsDecidedAsZlibDoes)

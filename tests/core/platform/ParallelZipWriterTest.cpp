@@ -236,6 +236,73 @@ TEST_F(ParallelZipWriterTest, EntriesKeepTheModeAndTimeOfTheirFiles)
     }
 }
 
+// The extended timestamp only for a time a signed 32-bit number holds, in
+// both headers alike; other times keep the DOS time alone.
+TEST_F(ParallelZipWriterTest, TimesBefore1970OrAfter2038KeepTheDosTimeAlone)
+{
+    const struct {
+        const char* name;
+        std::time_t modified;
+        bool withField;
+    } cases[] = {
+        {"1969.txt", -15000000, false},  {"last.txt", 2147483647, true}, {"after.txt", 2147483648, false},
+        {"2040.txt", 2221171200, false}, {"2001.txt", 1000000001, true},
+    };
+    std::vector<ZipItem> items;
+    for (const auto& c : cases) {
+        const auto f = tmp.file(std::string("extra/") + c.name, "text\n");
+        setModeAndTime(f, fs::perms(0644), c.modified);
+        items.push_back(item(f));
+    }
+    const auto r = write(items);
+    ASSERT_TRUE(r.written()) << r.reason;
+    const auto z = read();
+    ASSERT_EQ(z.entries.size(), std::size(cases));
+    for (size_t i = 0; i < z.entries.size(); ++i) {
+        const auto expected =
+            cases[i].withField ? std::optional<uint32_t>(static_cast<uint32_t>(cases[i].modified)) : std::nullopt;
+        EXPECT_EQ(z.entries[i].unixTime, expected) << cases[i].name;
+        EXPECT_EQ(z.entries[i].localUnixTime, expected) << cases[i].name;
+    }
+    EXPECT_TRUE(unzipTestPasses(zips / "demo.zip"));
+}
+
+// Stored only when deflate at the zip's level does not make the file
+// smaller, whatever its size: the quick level of the samples does not
+// decide for a small file.
+TEST_F(ParallelZipWriterTest, ASmallFileIsStoredOnlyWhenDeflateAtTheLevelDoesNotShrinkIt)
+{
+    std::vector<std::string> files;
+    for (const size_t size : {1, 2, 10, 19, 20, 31, 32, 51, 52, 100, 1000, 16384}) {
+        files.push_back(std::string(size, 'a'));
+        files.push_back(noiseBytes(size, static_cast<uint32_t>(size)));
+    }
+    // The quick level saves less than 1 in 100 of it, the zip's level some bytes.
+    files.push_back(noiseBytes(10000, 7) + std::string(100, 'a'));
+    for (const int level : {6, 9}) {
+        writer.setCompressionLevel(level);
+        std::vector<ZipItem> items;
+        for (size_t i = 0; i < files.size(); ++i)
+            items.push_back(item(tmp.file("work/f" + std::to_string(i) + ".bin", files[i])));
+        const auto r = write(items);
+        ASSERT_TRUE(r.written()) << r.reason;
+        const auto z = read();
+        ASSERT_EQ(z.entries.size(), files.size());
+        for (size_t i = 0; i < files.size(); ++i) {
+            const auto& e = z.entries[i];
+            SCOPED_TRACE("level " + std::to_string(level) + ", " + std::to_string(files[i].size()) + " bytes of " +
+                         e.name);
+            const bool shrinks = ZlibDeflatedSize(files[i], level) < files[i].size();
+            EXPECT_EQ(e.method, shrinks ? ZIP_CM_DEFLATE : ZIP_CM_STORE);
+            EXPECT_EQ(e.bytes, files[i]);
+            if (e.method == ZIP_CM_DEFLATE) {
+                EXPECT_LT(e.compressedSize, e.size);
+            }
+        }
+        EXPECT_TRUE(unzipTestPasses(zips / "demo.zip"));
+    }
+}
+
 // What deflate does not shrink is stored: a file of one block decided in
 // memory, a larger one stored from its first block on or rewritten in place
 // (deflated again when the rest shrank). Text is marked as text.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 
 namespace zarvo {
 namespace {
@@ -103,6 +104,35 @@ TEST(ZipFormat, Zip64OnlyWhereAValueDoesNotFit)
     EXPECT_EQ(field(CentralHeader(nearly), 30, 2), 0u);
 }
 
+// The version needed to extract is the entry's, alike in both headers:
+// 4.5 wherever either header has a Zip64 extra, even for the offset alone.
+TEST(ZipFormat, BothHeadersOfAnEntrySayTheSameVersion)
+{
+    const uint64_t big = 5000000000ull;
+    const struct {
+        ZipEntryRecord record;
+        bool stored;
+        uint64_t version;
+    } cases[] = {
+        {record(10, 10, 0, false), true, 10},
+        {record(100, 50, 777, false), false, 20},
+        {record(big, big, 0, true), true, 45},
+        {record(big, 1000, 0, true), false, 45},
+        {record(10, 10, big, false), true, 45},
+        {record(100, 50, big, false), false, 45},
+        {record(100, 50, 0xFFFFFFFEull, false), false, 20},
+        {record(100, 50, 0xFFFFFFFFull, false), false, 45},
+    };
+    for (const auto& [base, stored, version] : cases) {
+        ZipEntryRecord r = base;
+        r.stored = stored;
+        SCOPED_TRACE(std::to_string(r.size) + " at " + std::to_string(r.localHeaderOffset));
+        EXPECT_EQ(field(LocalHeader(r), 4, 2), version);
+        EXPECT_EQ(field(CentralHeader(r), 6, 2), version);
+        EXPECT_EQ(field(CentralHeader(r), 4, 1), version) << "made by the same version";
+    }
+}
+
 TEST(ZipFormat, FlagsForTheLevelAndAUtf8Name)
 {
     EXPECT_EQ(ZipEntryFlags(6, "demo.rar"), 0);
@@ -146,30 +176,48 @@ uint16_t dosTime(int hour, int minute, int second)
 }
 
 // Info-ZIP's DOS time: the local time rounded up to an even second, within
-// 1980 to 2107; the extended timestamp holds the time's 32 bits.
+// 1980 to 2107; the extended timestamp only where a signed 32-bit number
+// holds the time (1970 to 2038-01-19T03:14:07Z), else the DOS time alone.
 TEST(ZipFormat, EntryTimesAsInfoZipStoresThem)
 {
+    constexpr std::time_t lastSigned = 2147483647; // 2038-01-19T03:14:07Z
     const struct {
         std::time_t modified;
         uint16_t date, time;
+        bool withField; // the extended timestamp, holding the time itself
     } cases[] = {
-        {localTime(1998, 9, 5, 7, 8, 9), dosDate(1998, 9, 5), dosTime(7, 8, 10)},
-        {localTime(2001, 9, 9, 1, 46, 40), dosDate(2001, 9, 9), dosTime(1, 46, 40)},
-        {localTime(1999, 12, 31, 23, 59, 59), dosDate(2000, 1, 1), dosTime(0, 0, 0)},
-        {localTime(1975, 6, 1, 12, 0, 0), dosDate(1980, 1, 1), dosTime(0, 0, 0)},
-        {localTime(2100, 1, 1, 0, 0, 1), dosDate(2100, 1, 1), dosTime(0, 0, 2)},
-        {localTime(2200, 1, 1, 0, 0, 0), dosDate(2107, 12, 31), dosTime(23, 59, 58)},
-        {-86400, dosDate(1980, 1, 1), dosTime(0, 0, 0)},
+        {localTime(1998, 9, 5, 7, 8, 9), dosDate(1998, 9, 5), dosTime(7, 8, 10), true},
+        {localTime(2001, 9, 9, 1, 46, 40), dosDate(2001, 9, 9), dosTime(1, 46, 40), true},
+        {localTime(1999, 12, 31, 23, 59, 59), dosDate(2000, 1, 1), dosTime(0, 0, 0), true},
+        {localTime(1975, 6, 1, 12, 0, 0), dosDate(1980, 1, 1), dosTime(0, 0, 0), true},
+        {localTime(2100, 1, 1, 0, 0, 1), dosDate(2100, 1, 1), dosTime(0, 0, 2), false},
+        {localTime(2200, 1, 1, 0, 0, 0), dosDate(2107, 12, 31), dosTime(23, 59, 58), false},
+        {localTime(2040, 6, 1, 12, 0, 0), dosDate(2040, 6, 1), dosTime(12, 0, 0), false},
+        {-86400, dosDate(1980, 1, 1), dosTime(0, 0, 0), false},
+        {-1, dosDate(1980, 1, 1), dosTime(0, 0, 0), false},
+        {0, dosDate(1980, 1, 1), dosTime(0, 0, 0), true},
+        {lastSigned, 0, 0, true},
+        {lastSigned + 1, 0, 0, false},
     };
     for (const auto& c : cases) {
         ZipEntryRecord r;
         SetEntryTime(r, c.modified);
-        EXPECT_EQ(r.dosDate, c.date) << c.modified;
-        EXPECT_EQ(r.dosTime, c.time) << c.modified;
-        if (c.modified <= 0xFFFFFFFFll)
-            EXPECT_EQ(r.unixTime, static_cast<uint32_t>(c.modified)) << "before 1970 as signed 32 bits";
+        if (c.date != 0) {
+            EXPECT_EQ(r.dosDate, c.date) << c.modified;
+            EXPECT_EQ(r.dosTime, c.time) << c.modified;
+        }
+        if (c.withField)
+            EXPECT_EQ(r.unixTime, static_cast<uint32_t>(c.modified)) << c.modified;
         else
-            EXPECT_EQ(r.unixTime, std::nullopt) << "beyond 2106 the field cannot hold it";
+            EXPECT_EQ(r.unixTime, std::nullopt) << c.modified;
+        // Without the field neither header has it, and their lengths agree.
+        const std::string local = LocalHeader(r);
+        const std::string central = CentralHeader(r);
+        const uint64_t extra = r.unixTime ? 9 : 0;
+        EXPECT_EQ(field(local, 28, 2), extra) << c.modified;
+        EXPECT_EQ(local.size(), 30 + r.name.size() + extra) << c.modified;
+        EXPECT_EQ(field(central, 30, 2), extra) << c.modified;
+        EXPECT_EQ(central.size(), 46 + r.name.size() + extra) << c.modified;
     }
 }
 
