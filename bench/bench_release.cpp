@@ -543,7 +543,7 @@ struct Side {
 std::string spread(const Samples& s, const char* unit)
 {
     char buf[96];
-    std::snprintf(buf, sizeof buf, "%7.2f%s (%.2f-%.2f)", s.median(), unit, s.min(), s.max());
+    std::snprintf(buf, sizeof buf, "%8.3f%s (%.3f-%.3f)", s.median(), unit, s.min(), s.max());
     return buf;
 }
 
