@@ -34,18 +34,29 @@ bool later(const timespec& t, const timespec& since)
 
 } // namespace
 
-timespec TimeBeforeLaterChanges()
+timespec ChangeClockNow()
 {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
+    return now;
+}
+
+void WaitForStampsAfter(const timespec& time)
+{
     timespec coarse{};
     // Bounded, should the coarse clock not move as it should.
     for (int i = 0; i < 100; ++i) {
         clock_gettime(CLOCK_REALTIME_COARSE, &coarse);
-        if (later(coarse, now))
-            break;
+        if (later(coarse, time))
+            return;
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
+}
+
+timespec TimeBeforeLaterChanges()
+{
+    const timespec now = ChangeClockNow();
+    WaitForStampsAfter(now);
     return now;
 }
 

@@ -18,10 +18,13 @@ inline constexpr uint64_t kPathHashStart = 14695981039346656037ull;
 uint64_t PathHashStep(uint64_t hash, const char* bytes, size_t count);
 uint64_t PathHash(const std::string& path);
 
-// A time before every change from now on: now, once the kernel's coarse
-// clock, by which it may stamp a file's status, has passed it (a tick at
-// most, a few milliseconds). A change made just after a finer clock's now
-// may otherwise carry an earlier time.
+// Now by the finer clock. A change made just after it may still carry an
+// earlier status time: the kernel stamps by its coarse clock.
+timespec ChangeClockNow();
+// Waits until the coarse clock has passed `time` (a tick at most, a few
+// milliseconds): every change from then on carries a later status time.
+void WaitForStampsAfter(const timespec& time);
+// A time before every change from now on: both of the above.
 timespec TimeBeforeLaterChanges();
 
 enum class FingerprintEntry : uint8_t { File, Folder, UnreadableFolder };

@@ -194,6 +194,10 @@ ArchiverStageResult RunArchiverStage(const PackagingJob& job, JobState& state, c
     const WorkFolderResult work = CreateWorkFolder(job.workDrive());
     if (work.path.empty())
         return failure("cannot create a work folder: " + work.error);
+    // A change to the source from here on fails the run (the new work
+    // folder's entry in its drive is the run's own): the steps up to the
+    // archiver's start wait out the coarse clock meanwhile.
+    const timespec sourceChangesFrom = ChangeClockNow();
 
     const std::string archiveFileName = job.archiveName() + extension;
     const std::string archiveFile = ArchiveFile(work.path, job.archiveName(), extension);
@@ -219,7 +223,7 @@ ArchiverStageResult RunArchiverStage(const PackagingJob& job, JobState& state, c
     std::optional<std::string> change;
     // A click while the window was minimised already stops the run.
     if (!state.run.abortRequested) {
-        if (auto cannot = watch.start()) {
+        if (auto cannot = watch.start(sourceChangesFrom)) {
             view.restoreWindow();
             return failure(*cannot, work.path);
         }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <exception>
+#include <mutex>
 
 #include <sys/stat.h>
 
@@ -112,16 +113,18 @@ std::optional<TreeTotals> SourceWatch::look(unsigned workers)
     return MeasureTree(source_, choices);
 }
 
-std::optional<std::string> SourceWatch::start()
+std::optional<std::string> SourceWatch::start(const timespec& changesFrom)
 {
     // What changes from here on was changed while the archiver read it,
-    // also what the first look reaches only after the change.
-    choices_.changedAfter = TimeBeforeLaterChanges();
+    // also what the first look reaches only after the change. The run's
+    // steps since changesFrom have mostly waited out the coarse clock.
+    WaitForStampsAfter(changesFrom);
+    choices_.changedAfter = changesFrom;
     try {
         // One worker: the archiver needs the machine more.
         thread_ = std::thread([this] {
             first_ = look(1);
-            firstDone_ = true;
+            lookEnded(firstDone_);
         });
     } catch (const std::exception& e) {
         // No thread, or no memory for one.
@@ -130,27 +133,41 @@ std::optional<std::string> SourceWatch::start()
     return std::nullopt;
 }
 
-void SourceWatch::waitFor(std::thread& thread, const std::atomic<bool>& done, const std::function<void()>& whileWaiting)
+void SourceWatch::lookEnded(bool& done)
 {
-    while (!done) {
-        if (whileWaiting)
-            whileWaiting();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    {
+        const std::lock_guard lock(lookMutex_);
+        done = true;
     }
-    thread.join();
+    lookEnded_.notify_all();
+}
+
+void SourceWatch::waitForLook(const bool& done, const std::function<void()>& whileWaiting)
+{
+    std::unique_lock lock(lookMutex_);
+    while (!done) {
+        if (whileWaiting) {
+            lock.unlock();
+            whileWaiting();
+            lock.lock();
+        }
+        lookEnded_.wait_for(lock, std::chrono::milliseconds(10), [&done] { return done; });
+    }
+    lock.unlock();
+    thread_.join();
 }
 
 std::optional<std::string> SourceWatch::changeSinceStart(const std::function<void()>& whileWaiting)
 {
-    waitFor(thread_, firstDone_, whileWaiting);
+    waitForLook(firstDone_, whileWaiting);
     std::optional<TreeTotals> second;
-    std::atomic<bool> secondDone{false};
+    bool secondDone = false; // under lookMutex_
     try {
         thread_ = std::thread([this, &second, &secondDone] {
             second = look(0);
-            secondDone = true;
+            lookEnded(secondDone);
         });
-        waitFor(thread_, secondDone, whileWaiting);
+        waitForLook(secondDone, whileWaiting);
     } catch (const std::exception&) {
         second = look(0); // without a thread of its own, the window waits
     }

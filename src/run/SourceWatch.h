@@ -6,12 +6,15 @@
 // neither may find a status changed since the start.
 
 #include <atomic>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 
+#include "analysis/SourceFingerprint.h"
 #include "analysis/SourceTreeSize.h"
 #include "job/JobState.h"
 #include "job/PackagingJob.h"
@@ -36,8 +39,10 @@ public:
     SourceWatch& operator=(const SourceWatch&) = delete;
 
     // Takes the first look on a thread of its own; the reason when no
-    // thread can be had.
-    std::optional<std::string> start();
+    // thread can be had. What changes after changesFrom (ChangeClockNow,
+    // taken before the run's own steps before the archiver) counts.
+    std::optional<std::string> start(const timespec& changesFrom);
+    std::optional<std::string> start() { return start(ChangeClockNow()); }
 
     // After the archiver: waits for the first look, takes the second
     // (whileWaiting is called meanwhile) and gives the reason when they
@@ -49,12 +54,17 @@ public:
 
 private:
     std::optional<TreeTotals> look(unsigned workers);
-    void waitFor(std::thread& thread, const std::atomic<bool>& done, const std::function<void()>& whileWaiting);
+    // Waits for the look on thread_, calling whileWaiting now and then;
+    // it ends as soon as the look does.
+    void waitForLook(const bool& done, const std::function<void()>& whileWaiting);
+    void lookEnded(bool& done);
 
     std::string source_;
     WalkChoices choices_;
     std::atomic<bool> stop_{false};
-    std::atomic<bool> firstDone_{false};
+    std::mutex lookMutex_;
+    std::condition_variable lookEnded_;
+    bool firstDone_ = false; // under lookMutex_
     std::optional<TreeTotals> first_;
     std::thread thread_;
 };
