@@ -8,24 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "platform/ZipWriter.h"
+#include "ForwardingZipWriter.h"
 
 namespace zarvo {
 
-class GapWriter : public ZipWriter {
+class GapWriter : public ForwardingZipWriter {
 public:
-    explicit GapWriter(ZipWriter& real)
-        : real_(real)
-    {
-    }
+    using ForwardingZipWriter::ForwardingZipWriter;
 
-    void setCompressionLevel(int level) override { real_.setCompressionLevel(level); }
     ZipWriteResult write(const ZipRequest& request, const ZipEvents& events) override;
     ZipBeginResult begin(const ZipRequest& request, const ZipEvents& events) override;
     ZipWriteResult finish(BegunZip zip, const ZipRequest& rest, const ZipEvents& events) override;
     void discard(BegunZip zip) override;
-    std::unique_ptr<WaitingZipBatch> takeWaiting() override { return real_.takeWaiting(); }
-    void discardWaiting() override { real_.discardWaiting(); }
     void removeUnfinished(const std::string& folder,
                           const std::function<bool(const std::string& zipName)>& isOurs) override;
     void requestAbort() override;
@@ -41,7 +35,6 @@ private:
     ZipWriteResult inGaps(const char* operation, const ZipRequest& request, const ZipEvents& events,
                           const std::function<ZipWriteResult(const ZipEvents&)>& step);
 
-    ZipWriter& real_;
     bool writing_ = false;
     bool abortedInWrite_ = false;
 };

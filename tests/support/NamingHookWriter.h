@@ -9,30 +9,18 @@
 #include <memory>
 #include <string>
 
-#include "platform/ZipWriter.h"
+#include "ForwardingZipWriter.h"
 
 namespace zarvo {
 
-class NamingHookWriter : public ZipWriter {
+class NamingHookWriter : public ForwardingZipWriter {
 public:
-    explicit NamingHookWriter(ZipWriter& real)
-        : real_(real)
-    {
-    }
+    using ForwardingZipWriter::ForwardingZipWriter;
 
-    void setCompressionLevel(int level) override { real_.setCompressionLevel(level); }
     ZipWriteResult write(const ZipRequest& request, const ZipEvents& events) override;
     ZipBeginResult begin(const ZipRequest& request, const ZipEvents& events) override;
     ZipWriteResult finish(BegunZip zip, const ZipRequest& rest, const ZipEvents& events) override;
-    void discard(BegunZip zip) override { real_.discard(zip); }
     std::unique_ptr<WaitingZipBatch> takeWaiting() override;
-    void discardWaiting() override { real_.discardWaiting(); }
-    void removeUnfinished(const std::string& folder,
-                          const std::function<bool(const std::string& zipName)>& isOurs) override
-    {
-        real_.removeUnfinished(folder, isOurs);
-    }
-    void requestAbort() override { real_.requestAbort(); }
 
     std::function<void()> beforeNaming; // on the naming thread
     std::function<void()> afterNaming;  // the same, before any volume goes
@@ -42,8 +30,6 @@ public:
 
 private:
     ZipWriteResult inWrite(const std::function<ZipWriteResult()>& step);
-
-    ZipWriter& real_;
 };
 
 } // namespace zarvo
