@@ -1,8 +1,8 @@
 # Install: the complete program folder under <prefix>/opt/zarvo32 (the program
 # writes its settings file and working copies into its own folder while it
-# can, so it gets a folder of its own), a launcher on PATH, and the desktop
-# entry, icon and script MIME type. The default prefix is the user's own
-# ~/.local. The Debian package (Package.cmake) takes the program folder from
+# can, so it gets a folder of its own), a launcher on PATH, the desktop
+# entry, icon and script MIME type, and the manual page. The default prefix
+# is the user's own ~/.local. The Debian package (Package.cmake) takes the program folder from
 # here and lays the rest in the system's places.
 #
 #   cmake --install build                     # into ~/.local
@@ -21,7 +21,8 @@ set(ZARVO_INSTALL_DIRS
   ${ZARVO_INSTALL_PROGRAM_DIR}
   share/applications
   share/icons/hicolor/scalable/apps
-  share/mime/packages)
+  share/mime/packages
+  share/man/man1)
 
 # Install-time steps (folder record, desktop registration) live in a script
 # of their own; the generated install script calls into it.
@@ -54,6 +55,7 @@ install(CODE "
 install(FILES ${ZARVO_DESKTOP_FILE} DESTINATION share/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/desktop/zarvo32.svg DESTINATION share/icons/hicolor/scalable/apps)
 install(FILES ${CMAKE_SOURCE_DIR}/desktop/zarvo32-script.xml DESTINATION share/mime/packages)
+install(FILES ${ZARVO_MANUAL_PAGE} DESTINATION share/man/man1)
 
 install(CODE "
   zarvo_register_with_desktop()

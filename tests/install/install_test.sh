@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs Zarvo32 into temporary prefixes and uninstalls it again:
 #   1. an empty prefix (with a space in its name): what install lays, the
-#      desktop entry and MIME type, and nothing left after uninstall;
-#   2. a prefix that already holds other programs' desktop entries and MIME
-#      types, as a user's ~/.local does: they and their databases come out of
-#      install + uninstall as they were;
+#      desktop entry and MIME type, the manual page, and nothing left after
+#      uninstall;
+#   2. a prefix that already holds other programs' desktop entries, MIME
+#      types and manual pages, as a user's ~/.local does: they and their
+#      databases come out of install + uninstall as they were;
 #   3. the launcher: it execs the program folder's zarvo32 with the
-#      arguments unchanged, and the installed program starts.
+#      arguments unchanged, and the installed program starts; man finds
+#      the page from the launcher's folder on PATH.
 # HOME points at a temporary folder: nothing of the real user is touched.
 set -euo pipefail
 
@@ -61,7 +63,8 @@ prefix="$work/empty prefix"
 install_into "$prefix"
 
 for f in bin/zarvo32 opt/zarvo32/zarvo32 share/applications/zarvo32.desktop \
-         share/icons/hicolor/scalable/apps/zarvo32.svg share/mime/packages/zarvo32-script.xml; do
+         share/icons/hicolor/scalable/apps/zarvo32.svg share/mime/packages/zarvo32-script.xml \
+         share/man/man1/zarvo32.1.gz; do
   [ -f "$prefix/$f" ] || fail "install laid no $f"
 done
 [ -x "$prefix/bin/zarvo32" ] || fail "launcher is not executable"
@@ -84,6 +87,19 @@ well_formed_xml "$prefix/share/icons/hicolor/scalable/apps/zarvo32.svg" || fail 
 if command -v update-mime-database >/dev/null; then
   grep -qF 'application/x-zarvo32-script:*.rip' "$prefix/share/mime/globs2" || fail "*.rip is not registered"
 fi
+
+# The manual page formats without a warning and names every option the
+# program's --help names.
+page=$prefix/share/man/man1/zarvo32.1.gz
+warnings=$(zcat "$page" | groff -man -Tutf8 -ww -z 2>&1) || fail "groff cannot format the manual page: $warnings"
+[ -z "$warnings" ] || fail "the manual page formats with warnings: $warnings"
+"$prefix/opt/zarvo32/zarvo32" --help >"$work/help.txt" || fail "zarvo32 --help failed"
+options=$(grep -oE '(^|[][ (,])--?[a-z][a-z-]*' "$work/help.txt" | sed -E 's/^[][ (,]//' | LC_ALL=C sort -u)
+[ -n "$options" ] || fail "no option found in: $(cat "$work/help.txt")"
+zcat "$page" | sed 's/\\-/-/g' >"$work/page.txt"
+for o in $options; do
+  grep -qE -- "(^|[^a-z-])$o([^a-z-]|$)" "$work/page.txt" || fail "the manual page does not name $o"
+done
 if command -v update-desktop-database >/dev/null; then
   grep -qF 'application/x-zarvo32-script=zarvo32.desktop;' "$prefix/share/applications/mimeinfo.cache" \
     || fail "scripts do not open in Zarvo32"
@@ -96,8 +112,9 @@ uninstall
 
 # --- 2. a prefix with other programs' entries -------------------------------
 prefix=$work/home/.local
-mkdir -p "$prefix/bin" "$prefix/share/mime/packages" "$prefix/share/applications"
+mkdir -p "$prefix/bin" "$prefix/share/mime/packages" "$prefix/share/applications" "$prefix/share/man/man1"
 printf '#!/bin/sh\n' > "$prefix/bin/other"
+printf '.TH OTHER 1\n' | gzip -9n > "$prefix/share/man/man1/other.1.gz"
 cat > "$prefix/share/mime/packages/other.xml" <<'XML'
 <?xml version="1.0" encoding="UTF-8"?>
 <mime-info xmlns="http://www.freedesktop.org/standards/shared-mime-info">
@@ -131,6 +148,12 @@ fi
 # --- 3. the launcher ---------------------------------------------------------
 prefix=$work/run
 install_into "$prefix"
+
+# man finds the page from the launcher's folder on PATH, as in ~/.local.
+if command -v man >/dev/null; then
+  found=$(env -u MANPATH PATH="$prefix/bin:/usr/bin:/bin" man -w zarvo32 2>&1) || fail "man finds no zarvo32 page: $found"
+  [ "$found" = "$prefix/share/man/man1/zarvo32.1.gz" ] || fail "man zarvo32 finds $found"
+fi
 
 # It execs <its folder>/../opt/zarvo32/zarvo32, also when reached through a
 # link, and hands the arguments on unchanged.
