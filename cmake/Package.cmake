@@ -1,7 +1,8 @@
 # The Debian package (make deb, or cpack -G DEB in the build folder): the
 # program folder of Install.cmake as /opt/zarvo32 with the marker that keeps
-# every user's writes out of it, /usr/bin/zarvo32, and the desktop entry,
-# icon and script type in /usr/share. What only a user's own install needs
+# every user's writes out of it, /usr/bin/zarvo32, the desktop entry, icon
+# and script type, the manual page, the copyright file and changelog, and
+# lintian's overrides in /usr/share. What only a user's own install needs
 # (its launcher script, folder record, database updates) stays out.
 
 set(ZARVO_PACKAGE_DIR ${CMAKE_BINARY_DIR}/package)
@@ -24,6 +25,11 @@ configure_file(${CMAKE_SOURCE_DIR}/desktop/zarvo32.desktop.in ${ZARVO_PACKAGE_DI
 zarvo_system_install(FILES ${ZARVO_PACKAGE_DIR}/zarvo32.desktop DESTINATION usr/share/applications)
 zarvo_system_install(FILES ${CMAKE_SOURCE_DIR}/desktop/zarvo32.svg DESTINATION usr/share/icons/hicolor/scalable/apps)
 zarvo_system_install(FILES ${CMAKE_SOURCE_DIR}/desktop/zarvo32-script.xml DESTINATION usr/share/mime/packages)
+zarvo_system_install(FILES ${ZARVO_MANUAL_PAGE} DESTINATION usr/share/man/man1)
+zarvo_system_install(FILES ${ZARVO_PACKAGE_SOURCES}/copyright ${ZARVO_DEBIAN_CHANGELOG}
+                     DESTINATION usr/share/doc/zarvo32)
+zarvo_system_install(FILES ${ZARVO_PACKAGE_SOURCES}/lintian-overrides DESTINATION usr/share/lintian/overrides
+                     RENAME zarvo32)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zarvo32)
@@ -46,13 +52,17 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${ZARVO_DEB_MAINTAINER})
 # The libraries the program and ace link come from dpkg-shlibdeps. Qt loads
 # its platform plugins (xcb on the desktop, offscreen unattended), image formats
 # and the audio output at run time, which the linker does not see; on
-# Debian 12 they are in these packages.
+# Debian 12 they are in libqt6gui6 and libqt6multimedia6, which the program
+# links, so shlibdeps names them (named here too, they would stand twice).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The diz and the nfo open in the desktop's program for plain text, which
 # xdg-mime names and gio starts; the help file and links open through
 # xdg-open. The release preview draws nfo block art in DejaVu Sans Mono.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6gui6, libqt6multimedia6, xdg-utils, libglib2.0-bin, fonts-dejavu-core")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "rar, unace")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils, libglib2.0-bin, fonts-dejavu-core")
+# rar is in non-free, which a package in main may only suggest; the program
+# works without it (its own ace). Debian's unace reads the sets ace writes.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "unace")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "rar")
 
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "packs a folder, drive or CD image into zipped disk-sized volumes")
 set(CPACK_PACKAGE_DESCRIPTION [=[

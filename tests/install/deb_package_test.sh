@@ -3,10 +3,12 @@
 # checks what it holds and says, unpacks it into temporary roots and runs an
 # unattended job from there as an ordinary user with a home of its own:
 #   1. the package: /opt/zarvo32 with its marker, /usr/bin/zarvo32, the
-#      desktop entry, icon and script type; Depends from the build plus the
-#      Qt packages loaded at run time, the desktop's openers (xdg-utils,
-#      libglib2.0-bin) and the preview's font (fonts-dejavu-core); Recommends rar and unace; no
-#      maintainer scripts;
+#      desktop entry, icon and script type, the manual page, the copyright
+#      file, the changelog and lintian's overrides; Depends from the build
+#      plus the Qt packages loaded at run time, the desktop's openers
+#      (xdg-utils, libglib2.0-bin) and the preview's font
+#      (fonts-dejavu-core), each once; Recommends unace, Suggests rar
+#      (non-free); no maintainer scripts;
 #   2. the program folder read-only, run by an unprivileged user (uid 65534
 #      when the test runs as root): the release is made, the settings file
 #      is in the user's data folder and a second start reads it back there,
@@ -54,9 +56,12 @@ has_relation() { # field text, package
 for p in libc6 libqt6core6 libqt6widgets6 libqt6gui6 libqt6multimedia6 zlib1g xdg-utils libglib2.0-bin fonts-dejavu-core; do
   has_relation "$depends" "$p" || fail "Depends lacks $p: $depends"
 done
+twice=$(tr ',' '\n' <<<"$depends" | sed -E 's/^ +//; s/ .*//' | LC_ALL=C sort | uniq -d)
+[ -z "$twice" ] || fail "Depends names more than once: $twice"
 # Taken from the build: versioned as dpkg-shlibdeps versions them.
 grep -qE 'libqt6widgets6 \(>= [0-9]' <<<"$depends" || fail "Depends is not from the build: $depends"
-[ "$(field Recommends)" = "rar, unace" ] || fail "Recommends: $(field Recommends)"
+[ "$(field Recommends)" = "unace" ] || fail "Recommends: $(field Recommends)"
+[ "$(field Suggests)" = "rar" ] || fail "Suggests: $(field Suggests)"
 [ "$(field Package)" = zarvo32 ] || fail "Package: $(field Package)"
 grep -q 'disk-sized' <<<"$(field Description)" || fail "the description does not say what Zarvo32 does"
 
@@ -64,12 +69,14 @@ dpkg-deb -c "$deb" | awk '{ print $6 ($7 == "->" ? " -> " $8 : "") }' | sed 's|^
 for f in /opt/zarvo32/zarvo32 /opt/zarvo32/ace /opt/zarvo32/packaged /opt/zarvo32/zarvo32.html \
          /opt/zarvo32/thunder.wav "/usr/bin/zarvo32 -> ../../opt/zarvo32/zarvo32" \
          /usr/share/applications/zarvo32.desktop /usr/share/icons/hicolor/scalable/apps/zarvo32.svg \
-         /usr/share/mime/packages/zarvo32-script.xml; do
+         /usr/share/mime/packages/zarvo32-script.xml /usr/share/man/man1/zarvo32.1.gz \
+         /usr/share/doc/zarvo32/copyright /usr/share/doc/zarvo32/changelog.Debian.gz \
+         /usr/share/lintian/overrides/zarvo32; do
   grep -qxF "$f" "$work/contents.txt" || fail "the package lacks $f"
 done
 # Nothing of a user's own install (launcher script, folder record, databases).
-unexpected=$(grep -vE '^/(opt|opt/zarvo32|usr|usr/bin|usr/share|usr/share/applications|usr/share/icons(/hicolor(/scalable(/apps)?)?)?|usr/share/mime|usr/share/mime/packages)/$' "$work/contents.txt" \
-  | grep -vE '^/opt/zarvo32/[^/]+$|^/usr/bin/zarvo32 -> |^/usr/share/(applications/zarvo32\.desktop|icons/hicolor/scalable/apps/zarvo32\.svg|mime/packages/zarvo32-script\.xml)$' || true)
+unexpected=$(grep -vE '^/(opt|opt/zarvo32|usr|usr/bin|usr/share|usr/share/applications|usr/share/icons(/hicolor(/scalable(/apps)?)?)?|usr/share/mime|usr/share/mime/packages|usr/share/man(/man1)?|usr/share/doc(/zarvo32)?|usr/share/lintian(/overrides)?)/$' "$work/contents.txt" \
+  | grep -vE '^/opt/zarvo32/[^/]+$|^/usr/bin/zarvo32 -> |^/usr/share/(applications/zarvo32\.desktop|icons/hicolor/scalable/apps/zarvo32\.svg|mime/packages/zarvo32-script\.xml|man/man1/zarvo32\.1\.gz|doc/zarvo32/(copyright|changelog\.Debian\.gz)|lintian/overrides/zarvo32)$' || true)
 [ -z "$unexpected" ] || fail "the package also holds: $unexpected"
 
 # The desktop databases follow through dpkg's triggers; a maintainer script
@@ -77,6 +84,31 @@ unexpected=$(grep -vE '^/(opt|opt/zarvo32|usr|usr/bin|usr/share|usr/share/applic
 dpkg-deb -e "$deb" "$work/control"
 scripts=$(cd "$work/control" && ls | grep -vxE 'control|md5sums' || true)
 [ -z "$scripts" ] || fail "the package runs scripts: $scripts"
+
+# The licence in the machine-readable copyright format, the changelog of
+# this very version, and the manual page, compressed without a name or time
+# stamp as Debian's tools lay them.
+docs=$work/docs
+dpkg-deb -x "$deb" "$docs"
+copyright=$docs/usr/share/doc/zarvo32/copyright
+grep -qxF 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$copyright" \
+  || fail "the copyright file is not in the machine-readable format"
+grep -qxF 'Files: *' "$copyright" || fail "the copyright file does not cover every file"
+[ "$(grep -c '^License: GPL-3.0-or-later$' "$copyright")" -eq 2 ] || fail "the copyright file does not name and give GPL-3.0-or-later"
+grep -qF '/usr/share/common-licenses/GPL-3' "$copyright" || fail "the copyright file does not point to the licence text"
+plain_gzip() { # file: compressed with no name or time stamp in its header
+  gzip -t "$1" || return 1
+  [ "$(od -An -tx1 -j3 -N5 "$1" | tr -d ' ')" = 0000000000 ]
+}
+for f in "$docs/usr/share/doc/zarvo32/changelog.Debian.gz" "$docs/usr/share/man/man1/zarvo32.1.gz"; do
+  plain_gzip "$f" || fail "${f#"$docs"} is not compressed as gzip -9n does"
+done
+changelog_version=$(zcat "$docs/usr/share/doc/zarvo32/changelog.Debian.gz" | dpkg-parsechangelog -l - -S Version)
+[ "$changelog_version" = "$(field Version)" ] || fail "the changelog is of $changelog_version, the package of $(field Version)"
+if command -v man >/dev/null; then
+  page=$(MANPATH=$docs/usr/share/man MANWIDTH=80 man zarvo32 2>&1) || fail "man zarvo32 finds no page: $page"
+  grep -qE 'zarvo32 +- pack a folder' <<<"$page" || fail "man zarvo32 shows: $page"
+fi
 
 # --- the user, the job ---------------------------------------------------------
 if [ "$(id -u)" -eq 0 ]; then
