@@ -1,7 +1,7 @@
 # Install: the complete program folder under <prefix>/opt/zarvo32 (the program
 # writes its settings file and working copies into its own folder while it
 # can, so it gets a folder of its own), a launcher on PATH, the desktop
-# entry, icon and script MIME type, and the manual page. The default prefix
+# entry, icons, AppStream metainfo and script MIME type, and the manual page. The default prefix
 # is the user's own ~/.local. The Debian package (Package.cmake) takes the program folder from
 # here and lays the rest in the system's places.
 #
@@ -22,7 +22,11 @@ set(ZARVO_INSTALL_DIRS
   share/applications
   share/icons/hicolor/scalable/apps
   share/mime/packages
+  share/metainfo
   share/man/man1)
+foreach(size ${ZARVO_ICON_SIZES})
+  list(APPEND ZARVO_INSTALL_DIRS share/icons/hicolor/${size}x${size}/apps)
+endforeach()
 
 # Install-time steps (folder record, desktop registration) live in a script
 # of their own; the generated install script calls into it.
@@ -55,6 +59,11 @@ install(CODE "
 install(FILES ${ZARVO_DESKTOP_FILE} DESTINATION share/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/desktop/zarvo32.svg DESTINATION share/icons/hicolor/scalable/apps)
 install(FILES ${CMAKE_SOURCE_DIR}/desktop/zarvo32-script.xml DESTINATION share/mime/packages)
+foreach(size ${ZARVO_ICON_SIZES})
+  install(FILES ${CMAKE_SOURCE_DIR}/desktop/icons/${size}x${size}/zarvo32.png
+          DESTINATION share/icons/hicolor/${size}x${size}/apps)
+endforeach()
+install(FILES ${ZARVO_METAINFO_FILE} DESTINATION share/metainfo)
 install(FILES ${ZARVO_MANUAL_PAGE} DESTINATION share/man/man1)
 
 install(CODE "

@@ -25,6 +25,11 @@ configure_file(${CMAKE_SOURCE_DIR}/desktop/zarvo32.desktop.in ${ZARVO_PACKAGE_DI
 zarvo_system_install(FILES ${ZARVO_PACKAGE_DIR}/zarvo32.desktop DESTINATION usr/share/applications)
 zarvo_system_install(FILES ${CMAKE_SOURCE_DIR}/desktop/zarvo32.svg DESTINATION usr/share/icons/hicolor/scalable/apps)
 zarvo_system_install(FILES ${CMAKE_SOURCE_DIR}/desktop/zarvo32-script.xml DESTINATION usr/share/mime/packages)
+foreach(size ${ZARVO_ICON_SIZES})
+  zarvo_system_install(FILES ${CMAKE_SOURCE_DIR}/desktop/icons/${size}x${size}/zarvo32.png
+                       DESTINATION usr/share/icons/hicolor/${size}x${size}/apps)
+endforeach()
+zarvo_system_install(FILES ${ZARVO_METAINFO_FILE} DESTINATION usr/share/metainfo)
 zarvo_system_install(FILES ${ZARVO_MANUAL_PAGE} DESTINATION usr/share/man/man1)
 zarvo_system_install(FILES ${ZARVO_PACKAGE_SOURCES}/copyright ${ZARVO_DEBIAN_CHANGELOG}
                      DESTINATION usr/share/doc/zarvo32)

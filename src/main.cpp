@@ -20,6 +20,7 @@
 #include "platform/WindowDisplay.h"
 #include "run/CheckCommand.h"
 #include "run/RunEndings.h"
+#include "shell/DesktopIdentity.h"
 #include "shell/MainWindow.h"
 #include "shell/QtDialogs.h"
 #include "shell/SplashWindow.h"
@@ -120,6 +121,7 @@ int main(int argc, char** argv)
         qInstallMessageHandler(keepOnlyCriticalMessages);
 
     QApplication app(argc, argv);
+    zarvo::ApplyDesktopIdentity(places);
 
     zarvo::SingleInstance instance(places.writableDir());
     zarvo::QtDialogs dialogs;
