@@ -11,7 +11,7 @@ packages=(
   xvfb xauth fonts-dejavu-core
   zip unzip unar unace pigz cksfv
   libarchive-tools python3
-  desktop-file-utils shared-mime-info libxml2-utils
+  desktop-file-utils shared-mime-info libxml2-utils appstream
   xdg-utils libglib2.0-bin
   dpkg-dev file strace
   clang-format clang-tidy

@@ -71,12 +71,17 @@ for f in /opt/zarvo32/zarvo32 /opt/zarvo32/ace /opt/zarvo32/packaged /opt/zarvo3
          /usr/share/applications/zarvo32.desktop /usr/share/icons/hicolor/scalable/apps/zarvo32.svg \
          /usr/share/mime/packages/zarvo32-script.xml /usr/share/man/man1/zarvo32.1.gz \
          /usr/share/doc/zarvo32/copyright /usr/share/doc/zarvo32/changelog.Debian.gz \
-         /usr/share/lintian/overrides/zarvo32; do
+         /usr/share/lintian/overrides/zarvo32 /usr/share/metainfo/io.github.zarvo32.zarvo32.metainfo.xml \
+         /opt/zarvo32/zarvo32.png; do
   grep -qxF "$f" "$work/contents.txt" || fail "the package lacks $f"
 done
+for size in 16 24 32 48 64 128 256; do
+  grep -qxF "/usr/share/icons/hicolor/${size}x$size/apps/zarvo32.png" "$work/contents.txt" \
+    || fail "the package lacks the ${size}x$size icon"
+done
 # Nothing of a user's own install (launcher script, folder record, databases).
-unexpected=$(grep -vE '^/(opt|opt/zarvo32|usr|usr/bin|usr/share|usr/share/applications|usr/share/icons(/hicolor(/scalable(/apps)?)?)?|usr/share/mime|usr/share/mime/packages|usr/share/man(/man1)?|usr/share/doc(/zarvo32)?|usr/share/lintian(/overrides)?)/$' "$work/contents.txt" \
-  | grep -vE '^/opt/zarvo32/[^/]+$|^/usr/bin/zarvo32 -> |^/usr/share/(applications/zarvo32\.desktop|icons/hicolor/scalable/apps/zarvo32\.svg|mime/packages/zarvo32-script\.xml|man/man1/zarvo32\.1\.gz|doc/zarvo32/(copyright|changelog\.Debian\.gz)|lintian/overrides/zarvo32)$' || true)
+unexpected=$(grep -vE '^/(opt|opt/zarvo32|usr|usr/bin|usr/share|usr/share/applications|usr/share/icons(/hicolor(/(scalable|[0-9]+x[0-9]+)(/apps)?)?)?|usr/share/metainfo|usr/share/mime|usr/share/mime/packages|usr/share/man(/man1)?|usr/share/doc(/zarvo32)?|usr/share/lintian(/overrides)?)/$' "$work/contents.txt" \
+  | grep -vE '^/opt/zarvo32/[^/]+$|^/usr/bin/zarvo32 -> |^/usr/share/(applications/zarvo32\.desktop|icons/hicolor/(scalable/apps/zarvo32\.svg|[0-9]+x[0-9]+/apps/zarvo32\.png)|metainfo/io\.github\.zarvo32\.zarvo32\.metainfo\.xml|mime/packages/zarvo32-script\.xml|man/man1/zarvo32\.1\.gz|doc/zarvo32/(copyright|changelog\.Debian\.gz)|lintian/overrides/zarvo32)$' || true)
 [ -z "$unexpected" ] || fail "the package also holds: $unexpected"
 
 # The desktop databases follow through dpkg's triggers; a maintainer script
@@ -200,6 +205,13 @@ grep -qxF 'Exec=zarvo32 %f' "$entry" || fail "the desktop entry runs $(grep ^Exe
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$entry" || fail "desktop-file-validate rejects the package's entry"
 fi
+grep -qxF 'StartupNotify=true' "$entry" || fail "the desktop entry does not ask for startup notification"
+metainfo=$root/usr/share/metainfo/io.github.zarvo32.zarvo32.metainfo.xml
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate --pedantic --no-net "$metainfo" || fail "appstreamcli rejects the package's metainfo"
+fi
+grep -qF '<launchable type="desktop-id">zarvo32.desktop</launchable>' "$metainfo" \
+  || fail "the metainfo does not launch the package's desktop entry"
 fingerprint "$root/opt/zarvo32" > "$work/before.txt"
 release_from ordinary user "$root"
 

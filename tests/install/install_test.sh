@@ -67,6 +67,15 @@ for f in bin/zarvo32 opt/zarvo32/zarvo32 share/applications/zarvo32.desktop \
          share/man/man1/zarvo32.1.gz; do
   [ -f "$prefix/$f" ] || fail "install laid no $f"
 done
+for size in 16 24 32 48 64 128 256; do
+  cmp -s "$source/desktop/icons/${size}x$size/zarvo32.png" "$prefix/share/icons/hicolor/${size}x$size/apps/zarvo32.png" \
+    || fail "install laid no ${size}x$size icon"
+done
+cmp -s "$source/desktop/icons/256x256/zarvo32.png" "$prefix/opt/zarvo32/zarvo32.png" || fail "the window's icon is not in the program folder"
+metainfo=$prefix/share/metainfo/io.github.zarvo32.zarvo32.metainfo.xml
+well_formed_xml "$metainfo" || fail "install laid no well-formed $metainfo"
+grep -qF '<launchable type="desktop-id">zarvo32.desktop</launchable>' "$metainfo" \
+  || fail "the metainfo does not launch the installed desktop entry"
 [ -x "$prefix/bin/zarvo32" ] || fail "launcher is not executable"
 for r in "$source"/resources/*; do
   cmp -s "$r" "$prefix/opt/zarvo32/$(basename "$r")" || fail "resource $(basename "$r") not in the program folder"
@@ -82,6 +91,7 @@ desktop=$prefix/share/applications/zarvo32.desktop
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $desktop"
 grep -qxF "Exec=\"$prefix/bin/zarvo32\" %f" "$desktop" || fail "Exec does not name the installed launcher: $(grep ^Exec= "$desktop")"
 grep -qxF 'MimeType=application/x-zarvo32-script;' "$desktop" || fail "desktop entry does not claim the script type"
+grep -qxF 'StartupNotify=true' "$desktop" || fail "desktop entry does not ask for startup notification"
 well_formed_xml "$prefix/share/mime/packages/zarvo32-script.xml" || fail "MIME file is not well-formed"
 well_formed_xml "$prefix/share/icons/hicolor/scalable/apps/zarvo32.svg" || fail "icon is not well-formed"
 if command -v update-mime-database >/dev/null; then
