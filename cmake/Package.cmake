@@ -1,7 +1,7 @@
 # The Debian package (make deb, or cpack -G DEB in the build folder): the
 # program folder of Install.cmake as /opt/zarvo32 with the marker that keeps
-# every user's writes out of it, /usr/bin/zarvo32, the desktop entry, icon
-# and script type, the manual page, the copyright file and changelog, and
+# every user's writes out of it, /usr/bin/zarvo32, the desktop entry, icons,
+# AppStream metainfo and script type, the manual page, the copyright file and changelog, and
 # lintian's overrides in /usr/share. What only a user's own install needs
 # (its launcher script, folder record, database updates) stays out.
 
