@@ -78,8 +78,7 @@ UnfinishedZip::~UnfinishedZip()
         ::close(fd_);
     // Only the file created: in a folder others write to, another may be
     // at its name now.
-    struct stat info {};
-    if (!path_.empty() && !renamed_ && ::lstat(path_.c_str(), &info) == 0 && StampOf(info).sameFile(identity_))
+    if (!path_.empty() && !renamed_ && whyNotCreated(path_) == 0)
         ::unlink(path_.c_str());
 }
 
@@ -157,16 +156,21 @@ int UnfinishedZip::close()
     return closed != 0 ? errno : 0;
 }
 
+int UnfinishedZip::whyNotCreated(const std::string& name) const
+{
+    struct stat named {};
+    if (::lstat(name.c_str(), &named) != 0)
+        return errno;
+    return S_ISREG(named.st_mode) && StampOf(named).sameFile(identity_) ? 0 : kReplaced;
+}
+
 int UnfinishedZip::reopen()
 {
     if (fd_ >= 0)
         return 0;
     // Another user's file (a device, a pipe) put at its name is not opened.
-    struct stat named {};
-    if (::lstat(path_.c_str(), &named) != 0)
-        return errno;
-    if (!S_ISREG(named.st_mode) || !StampOf(named).sameFile(identity_))
-        return kReplaced;
+    if (const int e = whyNotCreated(path_))
+        return e;
     const int fd = ::open(path_.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return errno == ELOOP ? kReplaced : errno;
@@ -194,8 +198,7 @@ int UnfinishedZip::takeName(const std::string& zipPath)
         return errno;
     // The temporary name is gone either way: nothing of it to remove.
     renamed_ = true;
-    struct stat named {};
-    if (::lstat(zipPath.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || !StampOf(named).sameFile(identity_))
+    if (whyNotCreated(zipPath) != 0)
         return kReplaced;
     return 0;
 }

@@ -73,6 +73,10 @@ public:
     int finishAs(const std::string& zipPath);
 
 private:
+    // 0 when the name, its link not followed, is the regular file created;
+    // kReplaced when it is another file, the errno when it cannot be looked at.
+    int whyNotCreated(const std::string& name) const;
+
     std::string zipPath_;
     std::string path_;
     const std::function<void(uint64_t)>& observer_;
