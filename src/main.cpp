@@ -9,6 +9,7 @@
 #include "extras/SettingsFile.h"
 #include "job/CommandLine.h"
 #include "job/HelpAndVersion.h"
+#include "platform/ErrorStream.h"
 #include "platform/PosixProcessRunner.h"
 #include "platform/ProgramPlaces.h"
 #include "platform/QtLauncher.h"
@@ -46,7 +47,7 @@ std::optional<int> answerInfoRequest(const std::vector<std::string>& arguments, 
         std::printf("%s\n", zarvo::VersionText().c_str());
         break;
     case zarvo::InfoRequest::UnknownOption:
-        std::fprintf(stderr, "%s\n", zarvo::UnknownOptionText(arguments[0]).c_str());
+        zarvo::WriteErrorLine(zarvo::UnknownOptionText(arguments[0]));
         return zarvo::kExitJobIncomplete;
     case zarvo::InfoRequest::None:
         return std::nullopt;
@@ -65,7 +66,7 @@ int answerCheck(const std::vector<std::string>& arguments, std::optional<zarvo::
     const zarvo::CheckAnswer answer = zarvo::CheckJob(arguments, archiver, places, processes, drives, clock);
     std::fputs(answer.output.c_str(), stdout);
     if (!answer.reason.empty())
-        std::fprintf(stderr, "%s\n", answer.reason.c_str());
+        zarvo::WriteErrorLine(answer.reason);
     return answer.status;
 }
 
@@ -80,16 +81,23 @@ std::optional<int> chooseDisplay(bool unattended)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         return std::nullopt;
     }
-    std::fprintf(stderr, "%s\n", zarvo::NoDisplayText().c_str());
+    zarvo::WriteErrorLine(zarvo::NoDisplayText());
     return zarvo::kExitJobIncomplete;
+}
+
+// The toolkit's notices carry the program's name like every other line
+// on standard error.
+void markToolkitMessages(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    zarvo::WriteErrorLine(message.toLocal8Bit().toStdString());
 }
 
 // Unattended, standard error carries at most the one line that says why a
 // run ended; the toolkit's own notices are left out.
-void keepOnlyCriticalMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
+void keepOnlyCriticalMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (type == QtCriticalMsg || type == QtFatalMsg)
-        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+        markToolkitMessages(type, context, message);
 }
 
 } // namespace
@@ -101,7 +109,7 @@ int main(int argc, char** argv)
     zarvo::CatchStopSignals();
     const zarvo::ArchiverChoice archiver = zarvo::TakeArchiverOption(argumentsOf(argc, argv));
     if (!archiver.error.empty()) {
-        std::fprintf(stderr, "%s\n", archiver.error.c_str());
+        zarvo::WriteErrorLine(archiver.error);
         return zarvo::kExitJobIncomplete;
     }
     const std::filesystem::path executable = zarvo::RunningExecutable(argc > 0 ? argv[0] : nullptr);
@@ -117,8 +125,7 @@ int main(int argc, char** argv)
         return *refused;
     const zarvo::ProgramPlaces places = zarvo::ProgramPlaces::forExecutable(executable);
 
-    if (unattended)
-        qInstallMessageHandler(keepOnlyCriticalMessages);
+    qInstallMessageHandler(unattended ? keepOnlyCriticalMessages : markToolkitMessages);
 
     QApplication app(argc, argv);
     zarvo::ApplyDesktopIdentity(places);

@@ -44,7 +44,7 @@ bool WindowCanShow(const DisplayEnvironment& environment)
 
 std::string NoDisplayText()
 {
-    return "zarvo32: no display (neither DISPLAY nor WAYLAND_DISPLAY is set): the window needs one; "
+    return "no display (neither DISPLAY nor WAYLAND_DISPLAY is set): the window needs one; "
            "runs started with \"!\" or \"$\" need none";
 }
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/ErrorStream.h"
 #include "platform/SingleInstance.h"
 #include "run/RunEndings.h"
 #include "shell/BevelPanel.h"
@@ -255,9 +256,8 @@ void MainWindow::endProgramNow(int status, const std::string& reason)
         instance_->stopListening();
     // One line, also when a name in it holds a line break.
     if (!reason.empty())
-        std::fprintf(stderr, "%s\n", OneLine(reason).c_str());
+        WriteErrorLine(reason);
     std::fflush(stdout);
-    std::fflush(stderr);
     std::_Exit(status);
 }
 
@@ -358,8 +358,7 @@ void MainWindow::showWarning(const std::string& line)
         setHintLine(line);
         return;
     }
-    std::fprintf(stderr, "%s\n", OneLine(line).c_str());
-    std::fflush(stderr);
+    WriteErrorLine(line);
 }
 
 void MainWindow::setZipNameLabel(const std::string& text)

@@ -190,6 +190,22 @@ protected:
         return finish(process, waitMs);
     }
 
+    // Every line on standard error says whose it is; the tests compare what
+    // follows the name.
+    static std::string withoutProgramName(const std::string& errors)
+    {
+        const std::string name = "zarvo32: ";
+        std::string lines;
+        for (size_t start = 0; start < errors.size();) {
+            const size_t end = std::min(errors.find('\n', start), errors.size() - 1) + 1;
+            const std::string line = errors.substr(start, end - start);
+            EXPECT_TRUE(line.starts_with(name)) << "a line on standard error without the program's name: " << line;
+            lines += line.starts_with(name) ? line.substr(name.size()) : line;
+            start = end;
+        }
+        return lines;
+    }
+
     static Ended finish(QProcess& process, int waitMs = 120000)
     {
         Ended e;
@@ -199,7 +215,7 @@ protected:
             process.waitForFinished();
         }
         e.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        e.errors = process.readAllStandardError().toStdString();
+        e.errors = withoutProgramName(process.readAllStandardError().toStdString());
         e.output = process.readAllStandardOutput().toStdString();
         return e;
     }
@@ -1587,7 +1603,7 @@ TEST_F(CommandLineRun, HelpAndVersionPrintTheirTextAndEndAtOnce)
 // is asked says so in one line and ends, before anything is written.
 TEST_F(CommandLineRun, OptionsAndAStartWithoutADisplayAreAnsweredInOneLine)
 {
-    const std::string noDisplay = "zarvo32: no display (neither DISPLAY nor WAYLAND_DISPLAY is set): the window "
+    const std::string noDisplay = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set): the window "
                                   "needs one; runs started with \"!\" or \"$\" need none\n";
     const std::string unknown = "unknown option: --bogus (see zarvo32 --help)\n";
     const QString job = QString::fromStdString(script());
