@@ -3,7 +3,10 @@
 # make test - installs what is missing, builds and runs every test
 # make install [PREFIX=dir] - lays Zarvo32 under ~/.local (or PREFIX)
 # make uninstall - removes what the last install from the build folder laid
-# make deb  - builds the Debian package zarvo32_VERSION-1_ARCH.deb in the build folder
+# make deb  - builds the Debian package zarvo32_VERSION-1_ARCH.deb and its
+#            zarvo32-dbgsym_VERSION-1_ARCH.ddeb with Debian's build flags in
+#            build-deb (DEB_BUILD=dir)
+# make deb-check - make deb, then lintian and hardening-check on the packages
 # make lint [LINT_SINCE=rev] - builds, then runs clang-tidy (.clang-tidy) on the
 #            project's sources (those changed since the merge base with rev)
 # make test-asan - builds the core and command-line tests with the address and
@@ -15,8 +18,9 @@ JOBS ?= $(shell nproc)
 PREFIX ?= $(HOME)/.local
 WERROR ?= OFF
 ASAN_BUILD ?= build-asan
+DEB_BUILD ?= build-deb
 
-.PHONY: all setup configure build run test lint test-asan install uninstall deb clean
+.PHONY: all setup configure build run test lint test-asan install uninstall deb deb-check clean
 
 all: build
 
@@ -55,10 +59,11 @@ install: build
 uninstall:
 	@bash scripts/uninstall.sh $(BUILD)
 
-# One package in the build folder: an older version's is replaced.
-deb: build
-	@rm -f $(BUILD)/zarvo32_*.deb
-	@cd $(BUILD) && cpack -G DEB
+deb: setup
+	@bash scripts/build_deb.sh $(DEB_BUILD) $(JOBS) $(WERROR)
+
+deb-check: deb
+	@bash scripts/check_deb.sh $(DEB_BUILD)
 
 clean:
-	@rm -rf $(BUILD)
+	@rm -rf $(BUILD) $(DEB_BUILD)

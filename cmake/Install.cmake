@@ -1,9 +1,10 @@
-# Install: the complete program folder under <prefix>/opt/zarvo32 (the program
-# writes its settings file and working copies into its own folder while it
-# can, so it gets a folder of its own), a launcher on PATH, the desktop
-# entry, icons, AppStream metainfo and script MIME type, and the manual page. The default prefix
-# is the user's own ~/.local. The Debian package (Package.cmake) takes the program folder from
-# here and lays the rest in the system's places.
+# Install: the complete program folder, stripped, under <prefix>/opt/zarvo32
+# (the program writes its settings file and working copies into its own
+# folder while it can, so it gets a folder of its own), a launcher on PATH,
+# the desktop entry, icons, AppStream metainfo and script MIME type, the
+# manual page and the bash completion. The default prefix is the user's own
+# ~/.local. The Debian package (Package.cmake) lays the same program folder
+# in /usr/lib/zarvo32 and the rest in the system's places.
 #
 #   cmake --install build                     # into ~/.local
 #   cmake --install build --prefix /some/dir  # anywhere else
@@ -23,7 +24,8 @@ set(ZARVO_INSTALL_DIRS
   share/icons/hicolor/scalable/apps
   share/mime/packages
   share/metainfo
-  share/man/man1)
+  share/man/man1
+  share/bash-completion/completions)
 foreach(size ${ZARVO_ICON_SIZES})
   list(APPEND ZARVO_INSTALL_DIRS share/icons/hicolor/${size}x${size}/apps)
 endforeach()
@@ -37,14 +39,28 @@ install(CODE "
   zarvo_note_missing_dirs(\"${ZARVO_INSTALL_DIRS}\")
 ")
 
-# The program folder: the same in this install and in the package.
-install(TARGETS zarvo32 RUNTIME DESTINATION ${ZARVO_INSTALL_PROGRAM_DIR} COMPONENT program)
+# The program folder, the same in this install and in the package: the
+# executables, then a step on each (`finish`, a function of InstallSteps.cmake
+# called with `tool` and the installed file), then the program's files.
+# Further arguments (EXCLUDE_FROM_ALL) go to each install rule.
+set(ZARVO_PROGRAM_TARGETS zarvo32)
 if(TARGET ace)
-  install(TARGETS ace RUNTIME DESTINATION ${ZARVO_INSTALL_PROGRAM_DIR} COMPONENT program)
+  list(APPEND ZARVO_PROGRAM_TARGETS ace)
 endif()
-if(ZARVO_RESOURCE_FILES)
-  install(FILES ${ZARVO_RESOURCE_FILES} DESTINATION ${ZARVO_INSTALL_PROGRAM_DIR} COMPONENT program)
-endif()
+function(zarvo_install_program_folder destination component finish tool)
+  install(TARGETS ${ZARVO_PROGRAM_TARGETS} RUNTIME DESTINATION ${destination} COMPONENT ${component} ${ARGN})
+  foreach(target ${ZARVO_PROGRAM_TARGETS})
+    install(CODE "
+      include(\"${ZARVO_INSTALL_STEPS}\")
+      ${finish}(\"${tool}\" \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${destination}/${target}\")
+    " COMPONENT ${component} ${ARGN})
+  endforeach()
+  install(FILES ${ZARVO_RESOURCE_FILES} DESTINATION ${destination} COMPONENT ${component} ${ARGN})
+endfunction()
+
+# The user's copy carries no symbols (make install of a debug build included).
+find_program(ZARVO_STRIP NAMES strip)
+zarvo_install_program_folder(${ZARVO_INSTALL_PROGRAM_DIR} program zarvo_strip_binary "${ZARVO_STRIP}")
 
 # The launcher finds the program folder relative to itself.
 install(PROGRAMS ${CMAKE_SOURCE_DIR}/desktop/zarvo32 DESTINATION bin)
@@ -65,6 +81,7 @@ foreach(size ${ZARVO_ICON_SIZES})
 endforeach()
 install(FILES ${ZARVO_METAINFO_FILE} DESTINATION share/metainfo)
 install(FILES ${ZARVO_MANUAL_PAGE} DESTINATION share/man/man1)
+install(FILES ${ZARVO_BASH_COMPLETION} DESTINATION share/bash-completion/completions RENAME zarvo32)
 
 install(CODE "
   zarvo_register_with_desktop()

@@ -90,6 +90,31 @@ function(zarvo_write_desktop_entry template out)
   configure_file("${template}" "${out}" @ONLY)
 endfunction()
 
+# Strips an installed executable as Debian's dh_strip does: no symbols
+# beyond those the dynamic linker needs, no compiler notes (.comment).
+function(zarvo_strip_binary strip file)
+  if(NOT strip)
+    message(WARNING "strip not found: ${file} keeps its symbols")
+    return()
+  endif()
+  execute_process(COMMAND "${strip}" --remove-section=.comment --remove-section=.note --strip-unneeded "${file}"
+                  RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "strip ${file} failed (${rc}): ${err}")
+  endif()
+endfunction()
+
+# The package's executables keep their symbols for CPack, which moves the
+# debug information into the -dbgsym package and strips them; the compiler
+# notes (.comment) are dropped here, as dh_strip drops them.
+function(zarvo_drop_build_notes objcopy file)
+  execute_process(COMMAND "${objcopy}" --remove-section=.comment --remove-section=.note "${file}"
+                  RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "objcopy ${file} failed (${rc}): ${err}")
+  endif()
+endfunction()
+
 # Everything below `folder` (files and folders), as a list.
 function(zarvo_list_tree folder out)
   set(entries "")

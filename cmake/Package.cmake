@@ -1,9 +1,12 @@
-# The Debian package (make deb, or cpack -G DEB in the build folder): the
-# program folder of Install.cmake as /opt/zarvo32 with the marker that keeps
-# every user's writes out of it, /usr/bin/zarvo32, the desktop entry, icons,
-# AppStream metainfo and script type, the manual page, the copyright file and changelog, and
-# lintian's overrides in /usr/share. What only a user's own install needs
-# (its launcher script, folder record, database updates) stays out.
+# The Debian package (make deb builds it in a build folder of its own with
+# Debian's build flags; cpack -G DEB in any build folder makes the same
+# package): the program folder of Install.cmake as /usr/lib/zarvo32 with the
+# marker that keeps every user's writes out of it, /usr/bin/zarvo32, the
+# desktop entry, icons, AppStream metainfo and script type, the manual page,
+# the bash completion, the copyright file and changelog, and lintian's
+# overrides in /usr/share; the debug information in zarvo32-dbgsym. What
+# only a user's own install needs (its launcher script, folder record,
+# database updates) stays out.
 
 set(ZARVO_PACKAGE_DIR ${CMAKE_BINARY_DIR}/package)
 set(ZARVO_PACKAGE_SOURCES ${CMAKE_SOURCE_DIR}/packaging/deb)
@@ -13,11 +16,16 @@ macro(zarvo_system_install)
   install(${ARGN} COMPONENT system EXCLUDE_FROM_ALL)
 endmacro()
 
-zarvo_system_install(FILES ${ZARVO_PACKAGE_SOURCES}/packaged DESTINATION ${ZARVO_INSTALL_PROGRAM_DIR})
+set(ZARVO_PACKAGE_PROGRAM_DIR usr/lib/zarvo32)
+find_program(ZARVO_OBJCOPY NAMES objcopy)
+zarvo_install_program_folder(${ZARVO_PACKAGE_PROGRAM_DIR} system zarvo_drop_build_notes "${ZARVO_OBJCOPY}"
+                             EXCLUDE_FROM_ALL)
+zarvo_system_install(FILES ${ZARVO_PACKAGE_SOURCES}/packaged DESTINATION ${ZARVO_PACKAGE_PROGRAM_DIR})
 
-# A relative link, so that the command also works in an unpacked tree.
+# A relative link within /usr, so that the command also works in an
+# unpacked tree.
 file(MAKE_DIRECTORY ${ZARVO_PACKAGE_DIR}/bin)
-file(CREATE_LINK ../../${ZARVO_INSTALL_PROGRAM_DIR}/zarvo32 ${ZARVO_PACKAGE_DIR}/bin/zarvo32 SYMBOLIC)
+file(CREATE_LINK ../lib/zarvo32/zarvo32 ${ZARVO_PACKAGE_DIR}/bin/zarvo32 SYMBOLIC)
 zarvo_system_install(FILES ${ZARVO_PACKAGE_DIR}/bin/zarvo32 DESTINATION usr/bin)
 
 set(ZARVO_LAUNCHER_EXEC zarvo32)
@@ -31,6 +39,8 @@ foreach(size ${ZARVO_ICON_SIZES})
 endforeach()
 zarvo_system_install(FILES ${ZARVO_METAINFO_FILE} DESTINATION usr/share/metainfo)
 zarvo_system_install(FILES ${ZARVO_MANUAL_PAGE} DESTINATION usr/share/man/man1)
+zarvo_system_install(FILES ${ZARVO_BASH_COMPLETION} DESTINATION usr/share/bash-completion/completions
+                     RENAME zarvo32)
 zarvo_system_install(FILES ${ZARVO_PACKAGE_SOURCES}/copyright ${ZARVO_DEBIAN_CHANGELOG}
                      DESTINATION usr/share/doc/zarvo32)
 zarvo_system_install(FILES ${ZARVO_PACKAGE_SOURCES}/lintian-overrides DESTINATION usr/share/lintian/overrides
@@ -42,8 +52,13 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
-set(CPACK_COMPONENTS_ALL program system)
-set(CPACK_STRIP_FILES ON)
+set(CPACK_COMPONENTS_ALL system)
+# The executables come unstripped (their build IDs kept): CPack writes their
+# debug information to zarvo32-dbgsym_VERSION_ARCH.ddeb, as
+# /usr/lib/debug/.build-id/xx/yyyy.debug, and strips them.
+set(CPACK_STRIP_FILES OFF)
+set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DebugPackage.cmake)
 set(CPACK_SOURCE_GENERATOR "")
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -2,9 +2,11 @@
 # Builds the Debian package from the build folder (into a temporary folder),
 # checks what it holds and says, unpacks it into temporary roots and runs an
 # unattended job from there as an ordinary user with a home of its own:
-#   1. the package: /opt/zarvo32 with its marker, /usr/bin/zarvo32, the
-#      desktop entry, icon and script type, the manual page, the copyright
-#      file, the changelog and lintian's overrides; Depends from the build
+#   1. the package: /usr/lib/zarvo32 with its marker and stripped
+#      executables, /usr/bin/zarvo32, the desktop entry, icon and script
+#      type, the manual page, the bash completion, the copyright file, the
+#      changelog and lintian's overrides; the -dbgsym package with the
+#      executables' debug files under their build IDs; Depends from the build
 #      plus the Qt packages loaded at run time, the desktop's openers
 #      (xdg-utils, libglib2.0-bin) and the preview's font
 #      (fonts-dejavu-core), each once; Recommends unace, Suggests rar
@@ -16,12 +18,16 @@
 #   3. the packaged folder left writable and run by this user (root in CI, as
 #      with `sudo zarvo32`): nothing is written into it either;
 #   4. a read-only folder without the marker: the writes go to the user's
-#      data folder too.
+#      data folder too;
+#   5. (as root) installed with dpkg into an empty root: man shows the page,
+#      --version answers, a job runs as an ordinary user, and the package
+#      installed over one of the earlier /opt/zarvo32 layout leaves nothing
+#      of it; a purge leaves nothing at all.
 # Usage: deb_package_test.sh BUILD_DIR
 set -euo pipefail
 
 build=$(cd "$1" && pwd)
-for tool in cpack dpkg-deb dpkg-shlibdeps file rar unzip; do
+for tool in cpack dpkg dpkg-deb dpkg-shlibdeps file objcopy readelf rar unzip; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
@@ -41,9 +47,12 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
   || { cat "$work/cpack.log" >&2; fail "cpack failed"; }
 shopt -s nullglob
 debs=("$work"/pkg/zarvo32_*.deb)
+dbgsyms=("$work"/pkg/zarvo32-dbgsym_*.ddeb)
 shopt -u nullglob
 [ ${#debs[@]} -eq 1 ] || fail "expected one package, found: ${debs[*]:-none}"
+[ ${#dbgsyms[@]} -eq 1 ] || fail "expected one -dbgsym package, found: ${dbgsyms[*]:-none}"
 deb=${debs[0]}
+dbgsym=${dbgsyms[0]}
 
 field() { dpkg-deb -f "$deb" "$1"; }
 depends=$(field Depends)
@@ -66,13 +75,13 @@ grep -qE 'libqt6widgets6 \(>= [0-9]' <<<"$depends" || fail "Depends is not from 
 grep -q 'disk-sized' <<<"$(field Description)" || fail "the description does not say what Zarvo32 does"
 
 dpkg-deb -c "$deb" | awk '{ print $6 ($7 == "->" ? " -> " $8 : "") }' | sed 's|^\./|/|' | LC_ALL=C sort > "$work/contents.txt"
-for f in /opt/zarvo32/zarvo32 /opt/zarvo32/ace /opt/zarvo32/packaged /opt/zarvo32/zarvo32.html \
-         /opt/zarvo32/thunder.wav "/usr/bin/zarvo32 -> ../../opt/zarvo32/zarvo32" \
+for f in /usr/lib/zarvo32/zarvo32 /usr/lib/zarvo32/ace /usr/lib/zarvo32/packaged /usr/lib/zarvo32/zarvo32.html \
+         /usr/lib/zarvo32/thunder.wav "/usr/bin/zarvo32 -> ../lib/zarvo32/zarvo32" \
          /usr/share/applications/zarvo32.desktop /usr/share/icons/hicolor/scalable/apps/zarvo32.svg \
          /usr/share/mime/packages/zarvo32-script.xml /usr/share/man/man1/zarvo32.1.gz \
          /usr/share/doc/zarvo32/copyright /usr/share/doc/zarvo32/changelog.Debian.gz \
          /usr/share/lintian/overrides/zarvo32 /usr/share/metainfo/io.github.zarvo32.zarvo32.metainfo.xml \
-         /opt/zarvo32/zarvo32.png; do
+         /usr/lib/zarvo32/zarvo32.png /usr/share/bash-completion/completions/zarvo32; do
   grep -qxF "$f" "$work/contents.txt" || fail "the package lacks $f"
 done
 for size in 16 24 32 48 64 128 256; do
@@ -80,8 +89,8 @@ for size in 16 24 32 48 64 128 256; do
     || fail "the package lacks the ${size}x$size icon"
 done
 # Nothing of a user's own install (launcher script, folder record, databases).
-unexpected=$(grep -vE '^/(opt|opt/zarvo32|usr|usr/bin|usr/share|usr/share/applications|usr/share/icons(/hicolor(/(scalable|[0-9]+x[0-9]+)(/apps)?)?)?|usr/share/metainfo|usr/share/mime|usr/share/mime/packages|usr/share/man(/man1)?|usr/share/doc(/zarvo32)?|usr/share/lintian(/overrides)?)/$' "$work/contents.txt" \
-  | grep -vE '^/opt/zarvo32/[^/]+$|^/usr/bin/zarvo32 -> |^/usr/share/(applications/zarvo32\.desktop|icons/hicolor/(scalable/apps/zarvo32\.svg|[0-9]+x[0-9]+/apps/zarvo32\.png)|metainfo/io\.github\.zarvo32\.zarvo32\.metainfo\.xml|mime/packages/zarvo32-script\.xml|man/man1/zarvo32\.1\.gz|doc/zarvo32/(copyright|changelog\.Debian\.gz)|lintian/overrides/zarvo32)$' || true)
+unexpected=$(grep -vE '^/(usr|usr/bin|usr/lib|usr/lib/zarvo32|usr/share|usr/share/bash-completion(/completions)?|usr/share/applications|usr/share/icons(/hicolor(/(scalable|[0-9]+x[0-9]+)(/apps)?)?)?|usr/share/metainfo|usr/share/mime|usr/share/mime/packages|usr/share/man(/man1)?|usr/share/doc(/zarvo32)?|usr/share/lintian(/overrides)?)/$' "$work/contents.txt" \
+  | grep -vE '^/usr/lib/zarvo32/[^/]+$|^/usr/bin/zarvo32 -> |^/usr/share/(bash-completion/completions/zarvo32|applications/zarvo32\.desktop|icons/hicolor/(scalable/apps/zarvo32\.svg|[0-9]+x[0-9]+/apps/zarvo32\.png)|metainfo/io\.github\.zarvo32\.zarvo32\.metainfo\.xml|mime/packages/zarvo32-script\.xml|man/man1/zarvo32\.1\.gz|doc/zarvo32/(copyright|changelog\.Debian\.gz)|lintian/overrides/zarvo32)$' || true)
 [ -z "$unexpected" ] || fail "the package also holds: $unexpected"
 
 # The desktop databases follow through dpkg's triggers; a maintainer script
@@ -110,10 +119,37 @@ for f in "$docs/usr/share/doc/zarvo32/changelog.Debian.gz" "$docs/usr/share/man/
 done
 changelog_version=$(zcat "$docs/usr/share/doc/zarvo32/changelog.Debian.gz" | dpkg-parsechangelog -l - -S Version)
 [ "$changelog_version" = "$(field Version)" ] || fail "the changelog is of $changelog_version, the package of $(field Version)"
-if command -v man >/dev/null; then
-  page=$(MANPATH=$docs/usr/share/man MANWIDTH=80 man zarvo32 2>&1) || fail "man zarvo32 finds no page: $page"
-  grep -qE 'zarvo32 +- pack a folder' <<<"$page" || fail "man zarvo32 shows: $page"
-fi
+
+# The executables stripped as dh_strip strips them, their debug information
+# in the -dbgsym package under their build IDs, which the package points to.
+[ "$(dpkg-deb -f "$dbgsym" Package)" = zarvo32-dbgsym ] || fail "the debug package is $(dpkg-deb -f "$dbgsym" Package)"
+grep -qxF "zarvo32 (= $(field Version))" <<<"$(dpkg-deb -f "$dbgsym" Depends)" \
+  || fail "the debug package depends on: $(dpkg-deb -f "$dbgsym" Depends)"
+symbols=$work/dbgsym
+dpkg-deb -x "$dbgsym" "$symbols"
+for exe in zarvo32 ace; do
+  bin=$docs/usr/lib/zarvo32/$exe
+  [[ $(file -b "$bin") == *", stripped"* ]] || fail "$exe is not stripped: $(file -b "$bin")"
+  sections=$(readelf -SW "$bin")
+  ! grep -qE '\.(comment|debug_info|symtab)\b' <<<"$sections" || fail "$exe keeps sections it needs not: $sections"
+  id=$(readelf -n "$bin" | sed -n 's/.*Build ID: //p')
+  [ -n "$id" ] || fail "$exe has no build ID"
+  debug=$symbols/usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug
+  [ -f "$debug" ] || fail "the debug package lacks $exe's debug file: $(cd "$symbols" && find . -type f)"
+  readelf -SW "$debug" | grep -qF .debug_info || fail "$exe's debug file holds no debug information"
+  [ "$(readelf -n "$debug" | sed -n 's/.*Build ID: //p')" = "$id" ] || fail "$exe's debug file is of another build"
+done
+
+# The completion loads in a plain bash and completes the options and scripts.
+completion=$docs/usr/share/bash-completion/completions/zarvo32
+mkdir -p "$work/complete/sub"
+touch "$work/complete/job.rip" "$work/complete/notes.txt"
+words=$(cd "$work/complete" && bash --norc -c 'source "$1" || exit 1
+  complete -p zarvo32 >/dev/null || exit 2
+  COMP_WORDS=(zarvo32 --ver); COMP_CWORD=1; _zarvo32; echo "${COMPREPLY[*]}"
+  COMP_WORDS=(zarvo32 --check ""); COMP_CWORD=2; _zarvo32; printf "%s\n" "${COMPREPLY[@]}" | LC_ALL=C sort | tr "\n" " "' \
+  _ "$completion") || fail "the bash completion does not load ($?)"
+[ "$words" = $'--version\njob.rip sub ' ] || fail "the bash completion gives: $words"
 
 # --- the user, the job ---------------------------------------------------------
 if [ "$(id -u)" -eq 0 ]; then
@@ -193,13 +229,13 @@ release_from() { # as, name, root
   local left
   left=$(ls -A "$data" | tr '\n' ' ')
   [ "$left" = "Zarvo32.ini " ] || fail "$name: the data folder holds $left"
-  [ ! -e "$root/opt/zarvo32/Zarvo32.ini" ] || fail "$name: a settings file in the program folder"
+  [ ! -e "$root/usr/lib/zarvo32/Zarvo32.ini" ] || fail "$name: a settings file in the program folder"
 }
 
 # --- 2. read-only, an ordinary user ---------------------------------------------
 root=$work/root
 unpack "$root"
-chmod -R a-w "$root/opt/zarvo32"
+chmod -R a-w "$root/usr/lib/zarvo32"
 entry=$root/usr/share/applications/zarvo32.desktop
 grep -qxF 'Exec=zarvo32 %f' "$entry" || fail "the desktop entry runs $(grep ^Exec= "$entry")"
 if command -v desktop-file-validate >/dev/null; then
@@ -212,7 +248,7 @@ if command -v appstreamcli >/dev/null; then
 fi
 grep -qF '<launchable type="desktop-id">zarvo32.desktop</launchable>' "$metainfo" \
   || fail "the metainfo does not launch the package's desktop entry"
-fingerprint "$root/opt/zarvo32" > "$work/before.txt"
+fingerprint "$root/usr/lib/zarvo32" > "$work/before.txt"
 release_from ordinary user "$root"
 
 # A second start reads its settings from the data folder: the zip comment
@@ -233,25 +269,92 @@ for z in "$zips2"/demo0{1,2,3}.zip; do
 done
 cmp -s "$work/settings.before" "$data/Zarvo32.ini" || fail "the second start changed its settings file"
 
-fingerprint "$root/opt/zarvo32" > "$work/after.txt"
+fingerprint "$root/usr/lib/zarvo32" > "$work/after.txt"
 diff -u "$work/before.txt" "$work/after.txt" || fail "the read-only program folder changed"
 
 # --- 3. packaged but writable, this user -------------------------------------------
 root=$work/root-writable
 unpack "$root"
-fingerprint "$root/opt/zarvo32" > "$work/before.txt"
+fingerprint "$root/usr/lib/zarvo32" > "$work/before.txt"
 release_from this self "$root"
-fingerprint "$root/opt/zarvo32" > "$work/after.txt"
+fingerprint "$root/usr/lib/zarvo32" > "$work/after.txt"
 diff -u "$work/before.txt" "$work/after.txt" || fail "the packaged program folder was written to"
 
 # --- 4. read-only without the marker, an ordinary user -------------------------------
 root=$work/root-plain
 unpack "$root"
-rm "$root/opt/zarvo32/packaged"
-chmod -R a-w "$root/opt/zarvo32"
-fingerprint "$root/opt/zarvo32" > "$work/before.txt"
+rm "$root/usr/lib/zarvo32/packaged"
+chmod -R a-w "$root/usr/lib/zarvo32"
+fingerprint "$root/usr/lib/zarvo32" > "$work/before.txt"
 release_from ordinary plain "$root"
-fingerprint "$root/opt/zarvo32" > "$work/after.txt"
+fingerprint "$root/usr/lib/zarvo32" > "$work/after.txt"
 diff -u "$work/before.txt" "$work/after.txt" || fail "the read-only program folder changed"
+
+# --- 5. installed with dpkg ------------------------------------------------------
+[ "$(id -u)" -eq 0 ] || { echo "SKIP: installing with dpkg into a root of its own needs root"; exit 77; }
+
+# An empty system for dpkg: its database only. The package's dependencies
+# are not there (--force-depends); it runs no scripts.
+empty_system() { # root
+  mkdir -p "$1/var/lib/dpkg/info" "$1/var/lib/dpkg/updates" "$1/var/lib/dpkg/triggers"
+  : >"$1/var/lib/dpkg/status"
+  chmod 755 "$1"
+}
+dpkg_in() { # root, dpkg arguments
+  local root=$1
+  shift
+  dpkg --root="$root" --force-depends --force-script-chrootless "$@" >"$work/dpkg.log" 2>&1 \
+    || { cat "$work/dpkg.log" >&2; fail "dpkg $* failed"; }
+}
+# What a root holds apart from dpkg's database.
+system_files() { # root
+  (cd "$1" && find . -path ./var/lib/dpkg -prune -o -print | LC_ALL=C sort)
+}
+
+root=$work/system
+empty_system "$root"
+dpkg_in "$root" -i "$deb"
+if command -v man >/dev/null; then
+  page=$(MANPATH=$root/usr/share/man MANWIDTH=80 man zarvo32 2>&1) || fail "man zarvo32 finds no page: $page"
+  grep -qE 'zarvo32 +- pack a folder' <<<"$page" || fail "man zarvo32 shows: $page"
+fi
+version=$(env -i PATH=/usr/bin:/bin "$root/usr/bin/zarvo32" --version) || fail "zarvo32 --version failed"
+[[ $version =~ ^[Zz]arvo32\  ]] || fail "zarvo32 --version says: $version"
+fingerprint "$root/usr/lib/zarvo32" > "$work/before.txt"
+release_from ordinary installed "$root"
+fingerprint "$root/usr/lib/zarvo32" > "$work/after.txt"
+diff -u "$work/before.txt" "$work/after.txt" || fail "the installed program folder changed"
+
+# The earlier layout: the same files with the program folder in /opt and
+# the command linked across to it, at a lower version.
+old=$work/old
+cp -a "$docs" "$old"
+mkdir -p "$old/opt"
+mv "$old/usr/lib/zarvo32" "$old/opt/zarvo32"
+rmdir "$old/usr/lib"
+ln -sfn ../../opt/zarvo32/zarvo32 "$old/usr/bin/zarvo32"
+mkdir "$old/DEBIAN"
+dpkg-deb -f "$deb" | sed -E 's/^Version: .*/Version: 3.15-0/; /^Installed-Size:/d' > "$old/DEBIAN/control"
+dpkg-deb --root-owner-group -b "$old" "$work/old.deb" >/dev/null
+
+root=$work/upgraded
+empty_system "$root"
+dpkg_in "$root" -i "$work/old.deb"
+[ -x "$root/opt/zarvo32/zarvo32" ] || fail "the earlier layout did not install"
+dpkg_in "$root" -i "$deb"
+[ ! -e "$root/opt" ] || fail "the upgrade left $(cd "$root" && find opt)"
+listed=$(dpkg --root="$root" -L zarvo32)
+grep -qxF /usr/lib/zarvo32/zarvo32 <<<"$listed" || fail "dpkg -L does not list the new program folder: $listed"
+! grep -q '^/opt' <<<"$listed" || fail "dpkg -L still lists /opt: $listed"
+[ "$(readlink "$root/usr/bin/zarvo32")" = ../lib/zarvo32/zarvo32 ] || fail "the command links to $(readlink "$root/usr/bin/zarvo32")"
+system_files "$work/system" > "$work/fresh.txt"
+system_files "$root" > "$work/upgrade.txt"
+diff -u "$work/fresh.txt" "$work/upgrade.txt" || fail "the upgraded system differs from a fresh install"
+
+# The debug package installs beside it; a purge of both leaves nothing.
+dpkg_in "$root" -i "$dbgsym"
+dpkg_in "$root" --purge zarvo32-dbgsym zarvo32
+left=$(system_files "$root" | grep -vxE '\.|\./var|\./var/lib' || true)
+[ -z "$left" ] || fail "the purge left: $left"
 
 echo "package checks passed"

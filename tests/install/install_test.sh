@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs Zarvo32 into temporary prefixes and uninstalls it again:
 #   1. an empty prefix (with a space in its name): what install lays, the
-#      desktop entry and MIME type, the manual page, and nothing left after
-#      uninstall;
+#      stripped executables, the desktop entry and MIME type, the manual
+#      page, the bash completion, and nothing left after uninstall;
 #   2. a prefix that already holds other programs' desktop entries, MIME
 #      types and manual pages, as a user's ~/.local does: they and their
 #      databases come out of install + uninstall as they were;
@@ -83,6 +83,18 @@ done
 if [ -e "$build/program/ace" ]; then
   [ -x "$prefix/opt/zarvo32/ace" ] || fail "the ace program is not in the program folder"
 fi
+# The executables are stripped: no symbol table, no debug information, no
+# compiler notes; the program still starts.
+for exe in zarvo32 ace; do
+  bin=$prefix/opt/zarvo32/$exe
+  [ -e "$bin" ] || continue
+  [[ $(file -b "$bin") == *", stripped"* ]] || fail "install laid an unstripped $exe: $(file -b "$bin")"
+  sections=$(readelf -SW "$bin")
+  ! grep -qE '\.(comment|debug_info|symtab)\b' <<<"$sections" || fail "the installed $exe keeps sections it needs not: $sections"
+done
+completion=$prefix/share/bash-completion/completions/zarvo32
+cmp -s "$source/desktop/zarvo32.bash-completion" "$completion" || fail "install laid no bash completion"
+bash --norc -c 'source "$1" && complete -p zarvo32 >/dev/null' _ "$completion" || fail "the bash completion does not load"
 # The package's own files stay out: this program folder is the user's to write.
 [ ! -e "$prefix/opt/zarvo32/packaged" ] || fail "install marked the program folder as packaged"
 [ ! -e "$prefix/usr" ] || fail "install laid the package's system files: $(tree "$prefix/usr")"
