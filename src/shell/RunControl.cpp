@@ -161,6 +161,7 @@ void MainWindow::startProgressLine(const PackagingJob& job)
     if (job.wrapInZips())
         runCounts_.zipsNamed = 0;
     runStartedAt_ = ports_.clock->steadyNow();
+    showProgressLine();
 }
 
 void MainWindow::showProgressLine()
