@@ -10,9 +10,9 @@
 namespace zarvo {
 
 struct RunProgressCounts {
-    int volumesWritten = 0; // the volumes in the work folder, the one in writing among them
-    int volumeEstimate = 0; // 0: none
-    int volumeSize = 0;     // 0: one archive, no volumes
+    int volumesWritten = 0;       // the volumes in the work folder, the one in writing among them
+    int volumeEstimate = 0;       // 0: none
+    int volumeSize = 0;           // 0: one archive, no volumes
     std::optional<int> zipsNamed; // none when the run makes no zips
 };
 
