@@ -41,6 +41,8 @@ public:
     void setZipCountLabel(const std::string&) override {}
     int progressValue() const override { return progress_; }
     void setProgressValue(int v) override { progress_ = v; }
+    void setVolumesWritten(int, int, int) override {}
+    void setZipsNamed(int) override {}
     void processEvents() override {}
 
 private:

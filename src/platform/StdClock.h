@@ -8,6 +8,7 @@ namespace zarvo {
 class StdClock : public Clock {
 public:
     std::tm now() override;
+    std::chrono::steady_clock::time_point steadyNow() override { return std::chrono::steady_clock::now(); }
 };
 
 } // namespace zarvo

@@ -72,6 +72,7 @@ void ArchiverProgress::update()
     view_.setZipCountLabel(countText.empty() ? std::string() : " " + countText);
     view_.setTitleCount(countText);
     view_.setProgressValue(ArchiverCompletion(count, estimate_));
+    view_.setVolumesWritten(count, estimate_, volumeSize_);
 }
 
 } // namespace zarvo

@@ -46,6 +46,13 @@ public:
     virtual int progressValue() const = 0;                      // the progress bar
     virtual void setProgressValue(int value) = 0;
 
+    // The run's counts, for a line outside the window (an unattended run
+    // on a terminal): the volumes written so far (as the counter counts
+    // them) of the estimate, with the job's volume size; the zips that
+    // have their final names.
+    virtual void setVolumesWritten(int written, int estimate, int volumeSize) = 0;
+    virtual void setZipsNamed(int named) = 0;
+
     // Handles pending window events once.
     virtual void processEvents() = 0;
 };

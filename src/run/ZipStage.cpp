@@ -23,6 +23,7 @@
 #include "run/ChecksumFile.h"
 #include "run/RunAbort.h"
 #include "run/RunProgress.h"
+#include "run/RunView.h"
 #include "run/ZipNames.h"
 
 namespace zarvo {
@@ -184,13 +185,15 @@ std::optional<ZipStageResult> readComment(const JobState& state, std::string& co
 class WaitingZips {
 public:
     WaitingZips(ZipWriter& writer, const fs::path& workFolder, const std::vector<std::string>& volumes,
-                const fs::path& zipFolder, const fs::path& sfvPath, ZipChecksums* checksums, const ZipEvents& events)
+                const fs::path& zipFolder, const fs::path& sfvPath, ZipChecksums* checksums, const ZipEvents& events,
+                RunView& view)
         : writer_(writer)
         , workFolder_(workFolder)
         , volumes_(volumes)
         , sfvPath_(sfvPath)
         , checksums_(checksums)
         , events_(events)
+        , view_(view)
         , look_(zipFolder)
     {
     }
@@ -250,6 +253,7 @@ private:
     {
         if (zips_.empty())
             return;
+        handedOver_ = zips_.size();
         std::vector<Waiting> zips = std::move(zips_);
         zips_.clear();
         bytes_ = 0;
@@ -285,7 +289,13 @@ private:
             namer_.join();
         if (!named_.valid())
             return std::nullopt;
-        return named_.get();
+        Naming naming = named_.get();
+        if (!naming) {
+            namedCount_ += static_cast<int>(handedOver_);
+            view_.setZipsNamed(namedCount_);
+        }
+        handedOver_ = 0;
+        return naming;
     }
 
     Naming nameAndDelete(WaitingZipBatch& batch, const std::vector<Waiting>& zips, bool keepLastVolumes) const
@@ -328,10 +338,13 @@ private:
     const fs::path& sfvPath_;
     ZipChecksums* checksums_; // added to by one batch after another
     const ZipEvents& events_;
+    RunView& view_; // told how many zips have their names
     ZipFolderLook look_;
     std::vector<Waiting> zips_;
     uint64_t bytes_ = 0;
     std::future<Naming> named_; // the batch handed over
+    size_t handedOver_ = 0;     // the zips in it
+    int namedCount_ = 0;
     std::thread namer_;
 };
 
@@ -423,7 +436,7 @@ ZipStageResult zipStage(RunContext& run, const fs::path& workFolder, const std::
     };
     ZipChecksums zipChecksums;
     WaitingZips waiting(writer, workFolder, volumes, zipFolderOnDisk, sfvPath, checksums ? &zipChecksums : nullptr,
-                        events);
+                        events, run.view);
     ReleaseFiles releaseFiles(run);
     if (!volumes.empty())
         if (auto failed = releaseFiles.prepare())

@@ -9,6 +9,7 @@
 
 #include "platform/ErrorStream.h"
 #include "platform/SingleInstance.h"
+#include "platform/TerminalStatusLine.h"
 #include "run/RunEndings.h"
 #include "shell/BevelPanel.h"
 #include "shell/ListBar.h"
@@ -246,6 +247,8 @@ void MainWindow::setBusy(bool busy)
 
 void MainWindow::endProgramNow(int status, const std::string& reason)
 {
+    // The reason stands alone on its line.
+    eraseProgressLine();
     removeWorkFiles();
     if (endProgramHook_) {
         endProgramHook_(status, reason);
@@ -358,7 +361,9 @@ void MainWindow::showWarning(const std::string& line)
         setHintLine(line);
         return;
     }
+    eraseProgressLine();
     WriteErrorLine(line);
+    showProgressLine();
 }
 
 void MainWindow::setZipNameLabel(const std::string& text)
@@ -383,6 +388,7 @@ void MainWindow::setProgressValue(int value)
 
 void MainWindow::processEvents()
 {
+    showProgressLine(); // the elapsed time goes on between the counts
     QApplication::processEvents();
 }
 

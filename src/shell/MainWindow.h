@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QMainWindow>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "job/PackagingJob.h"
 #include "job/SecondStart.h"
 #include "platform/ProgramPlaces.h"
+#include "run/RunProgressLine.h"
 #include "run/RunView.h"
 #include "shell/ShellPorts.h"
 #include "shell/pages/PageHost.h"
@@ -40,6 +42,7 @@ class SourcePage;
 class ZipPage;
 struct PathPanel;
 struct RunResources;
+class TerminalStatusLine;
 
 class MainWindow : public QMainWindow, public RunView, public PageHost {
     Q_OBJECT
@@ -117,6 +120,8 @@ public:
     void setZipCountLabel(const std::string& text) override;
     int progressValue() const override;
     void setProgressValue(int value) override;
+    void setVolumesWritten(int written, int estimate, int volumeSize) override;
+    void setZipsNamed(int named) override;
     void processEvents() override;
 
     // The window's parts.
@@ -245,6 +250,13 @@ private:
     bool endIfStopped();
     // However the window closes, nothing of a run goes on after it.
     void abortRunGoingOn();
+    // An unattended run's line on a terminal (RunControl.cpp): made as the
+    // run starts, redrawn as its counts change and while it waits, taken
+    // off before any other line and when the run ends.
+    void startProgressLine(const PackagingJob& job);
+    void showProgressLine();
+    void eraseProgressLine();
+    void endProgressLine();
     // The work files in fixed places (ShutDown.cpp).
     void removeWorkFiles();
 
@@ -266,6 +278,9 @@ private:
     PackagingJob job_;
     JobState state_;
     std::unique_ptr<RunResources> run_;
+    std::unique_ptr<TerminalStatusLine> progressLine_; // unattended runs only
+    RunProgressCounts runCounts_;
+    std::chrono::steady_clock::time_point runStartedAt_{};
 
     std::function<void(int, std::string)> endProgramHook_;
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "platform/TerminalStatusLine.h"
 #include "run/PackagingRun.h"
 #include "shell/MainWindow.h"
 #include "shell/RunResources.h"
@@ -117,7 +118,9 @@ void MainWindow::startRun()
     RunContext context{snapshot.job, state_, snapshot.places, *this};
     RunPorts runPorts{*ports_.dialogs,   *ports_.launcher, *ports_.processes,
                       *ports_.zipWriter, *ports_.clock,    *ports_.sound};
+    startProgressLine(snapshot.job);
     const RunResult result = RunPackaging(context, runPorts);
+    endProgressLine();
     setJobEditable(true);
     run_->snapshot.reset();
     run_->running = false;
@@ -146,6 +149,53 @@ void MainWindow::startRun()
         endProgramNow(result.end.exitStatus, result.end.reason);
         break;
     }
+}
+
+void MainWindow::startProgressLine(const PackagingJob& job)
+{
+    if (!isUnattended(state_.session.launchMode))
+        return;
+    progressLine_ = std::make_unique<TerminalStatusLine>(*ports_.clock);
+    runCounts_ = RunProgressCounts{};
+    runCounts_.volumeSize = job.volumeSize();
+    if (job.wrapInZips())
+        runCounts_.zipsNamed = 0;
+    runStartedAt_ = ports_.clock->steadyNow();
+    showProgressLine();
+}
+
+void MainWindow::showProgressLine()
+{
+    if (!progressLine_ || !progressLine_->onTerminal())
+        return;
+    const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(ports_.clock->steadyNow() - runStartedAt_);
+    progressLine_->show(RunProgressText(runCounts_, elapsed));
+}
+
+void MainWindow::eraseProgressLine()
+{
+    if (progressLine_)
+        progressLine_->erase();
+}
+
+void MainWindow::endProgressLine()
+{
+    eraseProgressLine();
+    progressLine_.reset();
+}
+
+void MainWindow::setVolumesWritten(int written, int estimate, int volumeSize)
+{
+    runCounts_.volumesWritten = written;
+    runCounts_.volumeEstimate = estimate;
+    runCounts_.volumeSize = volumeSize;
+    showProgressLine();
+}
+
+void MainWindow::setZipsNamed(int named)
+{
+    runCounts_.zipsNamed = named;
+    showProgressLine();
 }
 
 } // namespace zarvo

@@ -27,6 +27,7 @@
 #include "DeepPath.h"
 #include "Fakes.h"
 #include "ProgramFolder.h"
+#include "PseudoTerminal.h"
 #include "ReadOnlyMount.h"
 #include "SmallDrive.h"
 #include "SourceTree.h"
@@ -1553,6 +1554,171 @@ TEST_F(CommandLineRun, AZipFolderOthersCanWriteToWithoutTheStickyBitGivesOneWarn
     EXPECT_EQ(e.errors,
               "warning: the zip folder can be written by other users and has no sticky bit: " + p("zips") + "\n");
     EXPECT_EQ(zips(), (std::vector<std::string>{"demo01.zip", "demo02.zip", "demo03.zip"}));
+}
+
+namespace {
+
+// An unattended run with its standard error on a terminal, beside the same
+// run with it in a file.
+class UnattendedOnATerminal : public CommandLineRun {
+protected:
+    void SetUp() override
+    {
+        CommandLineRun::SetUp();
+        if (IsSkipped())
+            return;
+        if (!terminal.opened())
+            GTEST_SKIP() << terminal.why();
+        useFakeArchiver();
+    }
+
+    struct Written {
+        bool finished = false;
+        int status = -1;
+        std::string bytes; // as they arrived on standard error
+    };
+
+    Written runWithErrorsIn(const std::string& errorFile, const std::string& argument)
+    {
+        QProcess process;
+        process.setStandardErrorFile(QString::fromStdString(errorFile));
+        start(process, argument);
+        const Ended e = finish(process);
+        return {e.finished, e.status, {}};
+    }
+
+    Written onTerminal(const std::string& argument)
+    {
+        Written w = runWithErrorsIn(terminal.path(), argument);
+        w.bytes = terminal.written();
+        return w;
+    }
+
+    Written inAFile(const std::string& argument)
+    {
+        const std::string file = p("tmp/errors.txt");
+        Written w = runWithErrorsIn(file, argument);
+        w.bytes = readBytes(file).value_or("");
+        return w;
+    }
+
+    // What the terminal got, piece by piece: "draw:TEXT" for the progress
+    // line drawn, "erase" for it taken off, "line:TEXT\n" for a line of its own.
+    static std::vector<std::string> pieces(const std::string& bytes)
+    {
+        const std::string erase = "\r\x1b[K", endOfDraw = "\x1b[K";
+        std::vector<std::string> found;
+        for (size_t i = 0; i < bytes.size();) {
+            if (bytes.compare(i, erase.size(), erase) == 0) {
+                found.emplace_back("erase");
+                i += erase.size();
+            } else if (bytes[i] == '\r') {
+                const size_t end = std::min(bytes.find(endOfDraw, i), bytes.size());
+                found.push_back("draw:" + bytes.substr(i + 1, end - i - 1));
+                i = std::min(end + endOfDraw.size(), bytes.size());
+            } else {
+                const size_t end = std::min(bytes.find('\n', i), bytes.size() - 1) + 1;
+                found.push_back("line:" + bytes.substr(i, end - i));
+                i = end;
+            }
+        }
+        return found;
+    }
+
+    static void expectProgressDrawn(const std::vector<std::string>& found)
+    {
+        const std::regex progress("draw:zarvo32: (no volume yet|volume [0-9]+( of ~[0-9]+)?), [0-9]+ zips? named, "
+                                  "[0-9]+:[0-9]{2}");
+        size_t draws = 0;
+        for (const std::string& piece : found) {
+            if (!piece.starts_with("draw:"))
+                continue;
+            ++draws;
+            EXPECT_TRUE(std::regex_match(piece, progress)) << piece;
+        }
+        EXPECT_GE(draws, 1u) << "no progress line";
+    }
+
+    PseudoTerminal terminal{80};
+};
+
+std::string joined(const std::vector<std::string>& pieces)
+{
+    std::string all;
+    for (const std::string& piece : pieces)
+        all += "[" + piece + "]";
+    return all;
+}
+
+} // namespace
+
+// The run that completes says nothing on standard error: on a terminal
+// its progress line is taken off at the end, in a file nothing is written.
+TEST_F(UnattendedOnATerminal, ACompleteRunShowsItsProgressAndLeavesTheTerminalAsItWas)
+{
+    const std::string job = script();
+    const Written tty = onTerminal("!" + job);
+    ASSERT_TRUE(tty.finished);
+    EXPECT_EQ(tty.status, 0);
+    const auto found = pieces(tty.bytes);
+    expectProgressDrawn(found);
+    ASSERT_FALSE(found.empty());
+    EXPECT_EQ(found.back(), "erase") << joined(found);
+    for (const std::string& piece : found)
+        EXPECT_FALSE(piece.starts_with("line:")) << joined(found);
+    EXPECT_EQ(zips(), (std::vector<std::string>{"demo01.zip", "demo02.zip", "demo03.zip"}));
+
+    fs::remove_all(dir.path() / "zips");
+    dir.folder("zips");
+    const Written file = inAFile("!" + job);
+    ASSERT_TRUE(file.finished);
+    EXPECT_EQ(file.status, 0);
+    EXPECT_EQ(file.bytes, "") << "no progress where standard error is no terminal";
+}
+
+// The reason a run failed stands alone on its line, byte for byte as in a
+// file, after the progress line is taken off.
+TEST_F(UnattendedOnATerminal, TheLastLineStandsAloneAsInAFile)
+{
+    extraEnvironment["FAKE_ARCHIVER_FAIL"] = "5:2";
+    const std::string job = script();
+    const Written tty = onTerminal("!" + job);
+    ASSERT_TRUE(tty.finished);
+    EXPECT_EQ(tty.status, 2);
+    fs::remove_all(dir.path() / "home/Zarvo001");
+    const Written file = inAFile("!" + job);
+    ASSERT_TRUE(file.finished);
+    EXPECT_EQ(file.status, 2);
+    EXPECT_TRUE(file.bytes.starts_with("zarvo32: rar ended with status 5: ")) << file.bytes;
+    EXPECT_EQ(file.bytes.find_first_of("\r\x1b"), std::string::npos) << file.bytes;
+
+    const auto found = pieces(tty.bytes);
+    expectProgressDrawn(found);
+    ASSERT_GE(found.size(), 2u);
+    EXPECT_EQ(found.back(), "line:" + file.bytes) << joined(found);
+    EXPECT_EQ(found[found.size() - 2], "erase") << joined(found);
+}
+
+// A warning during the run takes the progress line off first; the progress
+// comes back after it.
+TEST_F(UnattendedOnATerminal, AWarningStandsAloneAndTheProgressComesBackAfterIt)
+{
+    fs::permissions(dir.path() / "zips", fs::perms::all);
+    const Written tty = onTerminal("!" + script());
+    ASSERT_TRUE(tty.finished);
+    EXPECT_EQ(tty.status, 0);
+    const auto found = pieces(tty.bytes);
+    const std::string warning =
+        "line:zarvo32: warning: the zip folder can be written by other users and has no sticky bit: " + p("zips") +
+        "\n";
+    const auto at = std::find(found.begin(), found.end(), warning);
+    ASSERT_NE(at, found.end()) << joined(found);
+    ASSERT_GE(at - found.begin(), 2) << "the warning comes once the run has begun: " << joined(found);
+    EXPECT_TRUE((at - 2)->starts_with("draw:")) << joined(found);
+    EXPECT_EQ(*(at - 1), "erase") << joined(found);
+    ASSERT_NE(at + 1, found.end());
+    EXPECT_TRUE((at + 1)->starts_with("draw:")) << joined(found);
+    expectProgressDrawn(found);
 }
 
 namespace {

@@ -9,8 +9,11 @@
 
 #include <functional>
 
+#include <unistd.h>
+
 #include "GapWriter.h"
 #include "MainWindowFixture.h"
+#include "PseudoTerminal.h"
 #include "ScriptedArchiver.h"
 #include "SourceTree.h"
 #include "ZipContents.h"
@@ -281,6 +284,35 @@ TEST_F(RunAbort, AStopSignalActsAsExit)
         archiver.lines.clear();
         window->startRun();
         EXPECT_TRUE(archiver.lines.empty());
+    }
+}
+
+// The progress line is the unattended run's: a run in the window writes
+// nothing on standard error, also where that is a terminal.
+TEST_F(RunAbort, OnlyAnUnattendedRunDrawsItsProgressOnTheTerminal)
+{
+    PseudoTerminal terminal(80);
+    if (!terminal.opened())
+        GTEST_SKIP() << terminal.why();
+    for (const LaunchMode mode : {LaunchMode::Interactive, LaunchMode::Unattended}) {
+        SCOPED_TRACE(isUnattended(mode) ? "unattended" : "attended");
+        clearAll();
+        openWindow(archiver);
+        window->state().session.launchMode = mode;
+        const int errors = ::dup(2);
+        ASSERT_GE(errors, 0);
+        ::dup2(terminal.terminal(), 2);
+        window->startRun();
+        ::dup2(errors, 2);
+        ::close(errors);
+        EXPECT_EQ(zipNames(), (std::vector<std::string>{"demo01.zip", "demo02.zip"}));
+        const std::string written = terminal.written();
+        if (isUnattended(mode)) {
+            EXPECT_TRUE(written.starts_with("\rzarvo32: no volume yet, 0 zips named, 0:00\x1b[K")) << written;
+            EXPECT_TRUE(written.ends_with("\r\x1b[K")) << "the line stays on the terminal: " << written;
+        } else {
+            EXPECT_EQ(written.find("zarvo32: "), std::string::npos) << written;
+        }
     }
 }
 

@@ -103,9 +103,13 @@ class FixedClock : public Clock {
 public:
     explicit FixedClock(int year, int month, int day, int hour = 12, int minute = 0, int second = 0);
     std::tm now() override { return tm_; }
+    // Stands still until a test moves it on.
+    std::chrono::steady_clock::time_point steadyNow() override { return steady_; }
+    void advance(std::chrono::steady_clock::duration by) { steady_ += by; }
 
 private:
     std::tm tm_{};
+    std::chrono::steady_clock::time_point steady_{};
 };
 
 class RecordingRunView : public RunView {
@@ -142,6 +146,11 @@ public:
         progress = v;
         ++progressSets;
     }
+    void setVolumesWritten(int written, int estimate, int volumeSize) override
+    {
+        volumesWritten.push_back({written, estimate, volumeSize});
+    }
+    void setZipsNamed(int named) override { zipsNamed.push_back(named); }
     void processEvents() override
     {
         if (onProcessEvents)
@@ -160,6 +169,12 @@ public:
     std::vector<std::string> titleCounts;
     int progress = 0;
     int progressSets = 0;
+    struct VolumesWritten {
+        int written, estimate, volumeSize;
+        bool operator==(const VolumesWritten&) const = default;
+    };
+    std::vector<VolumesWritten> volumesWritten; // setVolumesWritten, in order
+    std::vector<int> zipsNamed;                 // setZipsNamed, in order
     std::function<void()> onProcessEvents;
 };
 

@@ -53,6 +53,7 @@ TEST_F(ArchiverProgressWatch, ShowsTheNewestVolumeAndTheCountOnPageBarAndTitle)
     EXPECT_EQ(view.zipCountLabel, " 10 of ~20");
     EXPECT_EQ(view.titleCount, "10 of ~20");
     EXPECT_EQ(view.progress, 50);
+    EXPECT_EQ(view.volumesWritten, (std::vector<RecordingRunView::VolumesWritten>{{10, 20, 3}}));
 
     const fs::path aceWork = dir.folder("Zarvo002");
     dir.file("Zarvo002/demo.ace", "v");
@@ -62,6 +63,7 @@ TEST_F(ArchiverProgressWatch, ShowsTheNewestVolumeAndTheCountOnPageBarAndTitle)
     ace.update();
     EXPECT_EQ(view.fileLabel, "demo.c01");
     EXPECT_EQ(view.titleCount, "3");
+    EXPECT_EQ(view.volumesWritten.back(), (RecordingRunView::VolumesWritten{3, 0, 3}));
 }
 
 // The folder is looked at a few times a second, not on every call of the

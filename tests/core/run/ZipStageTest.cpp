@@ -767,9 +767,14 @@ TEST_F(ZipStageTest, ZipsNamedABatchAtATimeWhileTheNextAreWritten)
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(FileNamesIn(zips), expected);
     EXPECT_TRUE(FileNamesIn(work).empty());
+    // The count an unattended run shows grows batch by batch to the last zip.
+    ASSERT_GT(view.zipsNamed.size(), 1u);
+    EXPECT_TRUE(std::is_sorted(view.zipsNamed.begin(), view.zipsNamed.end()));
+    EXPECT_EQ(view.zipsNamed.back(), 50);
 
     fs::remove_all(zips);
     fs::create_directories(zips);
+    view.zipsNamed.clear();
     state.settings.checksumFileOn = false;
     volumes(50, 1440000);
     dir.folder("zips/demo10.zip");
@@ -783,6 +788,8 @@ TEST_F(ZipStageTest, ZipsNamedABatchAtATimeWhileTheNextAreWritten)
     std::sort(named.begin(), named.end());
     EXPECT_EQ(FileNamesIn(zips), named);
     EXPECT_EQ(FileNamesIn(work), std::vector<std::string>(names.begin() + 9, names.end()));
+    for (const int count : view.zipsNamed)
+        EXPECT_LE(count, 9) << "a zip not named was counted";
 }
 
 // Abort in every gap of a run with the item on: no checksum file is
