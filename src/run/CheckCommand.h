@@ -22,7 +22,7 @@ struct CheckAnswer {
 
 // commandLine: the script as the command line gives it ("$" or "!" first,
 // or neither: it is checked as an unattended run of it).
-CheckAnswer CheckJob(const std::string& commandLine, std::optional<Archiver> archiver,
-                     const ProgramPlaces& places, const ProcessRunner& processes, DriveInfo& drives, Clock& clock);
+CheckAnswer CheckJob(const std::string& commandLine, std::optional<Archiver> archiver, const ProgramPlaces& places,
+                     const ProcessRunner& processes, DriveInfo& drives, Clock& clock);
 
 } // namespace zarvo

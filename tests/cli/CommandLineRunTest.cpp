@@ -196,8 +196,10 @@ protected:
             process.setStandardOutputFile("/dev/full");
         if (output != Output::ClosedPipe)
             return;
-        const QString intoAClosedPipe = "mkfifo \"$0\" && exec 4<>\"$0\" 5>\"$0\" 4<&- && rm \"$0\" && exec \"$@\" >&5 5>&-";
-        arguments = QStringList{"-c", intoAClosedPipe, QString::fromStdString(p("tmp/output.fifo")), executable} + arguments;
+        const QString intoAClosedPipe =
+            "mkfifo \"$0\" && exec 4<>\"$0\" 5>\"$0\" 4<&- && rm \"$0\" && exec \"$@\" >&5 5>&-";
+        arguments =
+            QStringList{"-c", intoAClosedPipe, QString::fromStdString(p("tmp/output.fifo")), executable} + arguments;
         executable = "sh";
     }
 
@@ -1601,7 +1603,8 @@ TEST_F(CommandLineRun, HelpAndVersionPrintTheirTextAndEndAtOnce)
     } cases[] = {
         {"--help",
          {"Usage: zarvo32 ", "'!SCRIPT'", "'$SCRIPT'", "\n  --run SCRIPT ", "\n  --run-dated SCRIPT ", "\n  --check ",
-          "\n  --  ", "Exit status:", "\n  3  another copy", "Zarvo32.ini", "\n  " + folder + "\n", "GPL-3.0-or-later"}},
+          "\n  --  ", "Exit status:", "\n  3  another copy", "Zarvo32.ini", "\n  " + folder + "\n",
+          "GPL-3.0-or-later"}},
         {"--version", {"zarvo32 3.15\n", "GPL-3.0-or-later"}},
     };
     for (const auto& c : cases) {
@@ -1625,15 +1628,20 @@ TEST_F(CommandLineRun, EachArgumentListEndsWithItsStatusOutputAndErrors)
 {
     const std::string noDisplay = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set): the window "
                                   "needs one; runs started with \"!\" or \"$\" need none\n";
-    const auto unknown = [](const std::string& option) { return "unknown option: " + option + " (see zarvo32 --help)\n"; };
-    const auto twice = [](const std::string& option) { return "option given twice: " + option + " (see zarvo32 --help)\n"; };
+    const auto unknown = [](const std::string& option) {
+        return "unknown option: " + option + " (see zarvo32 --help)\n";
+    };
+    const auto twice = [](const std::string& option) {
+        return "option given twice: " + option + " (see zarvo32 --help)\n";
+    };
     const std::string full = "cannot write to standard output: No space left on device\n";
     const std::string closed = "cannot write to standard output: Broken pipe\n";
-    const std::string version = "zarvo32 3.15\n"
-                                "Copyright (C) 2026-2027 the Zarvo32 developers\n"
-                                "License GPL-3.0-or-later: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>\n"
-                                "This is free software: you are free to change and redistribute it.\n"
-                                "There is NO WARRANTY, to the extent permitted by law.\n";
+    const std::string version =
+        "zarvo32 3.15\n"
+        "Copyright (C) 2026-2027 the Zarvo32 developers\n"
+        "License GPL-3.0-or-later: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>\n"
+        "This is free software: you are free to change and redistribute it.\n"
+        "There is NO WARRANTY, to the extent permitted by law.\n";
     const std::string usage = "Usage: zarvo32 ";
     const std::string rarPlan = "demo01.zip  demo.part1.rar ";
     const std::string acePlan = "demo01.zip  demo.ace ";

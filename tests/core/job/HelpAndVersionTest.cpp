@@ -6,11 +6,12 @@ using namespace zarvo;
 
 TEST(HelpAndVersion, VersionTextNamesTheProgramItsVersionAndTheLicence)
 {
-    EXPECT_EQ(VersionText(), "zarvo32 3.15\n"
-                             "Copyright (C) 2026-2027 the Zarvo32 developers\n"
-                             "License GPL-3.0-or-later: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>\n"
-                             "This is free software: you are free to change and redistribute it.\n"
-                             "There is NO WARRANTY, to the extent permitted by law.\n");
+    EXPECT_EQ(VersionText(),
+              "zarvo32 3.15\n"
+              "Copyright (C) 2026-2027 the Zarvo32 developers\n"
+              "License GPL-3.0-or-later: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>\n"
+              "This is free software: you are free to change and redistribute it.\n"
+              "There is NO WARRANTY, to the extent permitted by law.\n");
 }
 
 TEST(HelpAndVersion, UsageNamesTheFormsTheOptionsTheStatusesTheWritableFolderAndTheLicence)
