@@ -1295,6 +1295,15 @@ TEST_F(CommandLineRun, AnUnattendedRunPrintsTheOlderZipsThatRemain)
     EXPECT_EQ(e.output, "Older zips remain in the zip folder: demo04.zip, demo05.zip, demo001.zip\n");
     EXPECT_EQ(zips().size(), 6u);
     EXPECT_EQ(readBytes(p("zips/demo05.zip")), emptyZip) << "left alone";
+
+    // A line that cannot be written fails the answer, not the release. The
+    // run's own flush met the error, so its reason is not known any more.
+    output = Output::Full;
+    const Ended full = run("!" + script());
+    ASSERT_TRUE(full.finished);
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.errors, "cannot write to standard output\n");
+    EXPECT_EQ(zips().size(), 6u);
 }
 
 // In a zip folder others write to (mode 1777), another user's unfinished
