@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include "extras/SettingsFile.h"
 #include "job/CommandLine.h"
 #include "job/HelpAndVersion.h"
+#include "job/StartRequest.h"
 #include "platform/ErrorStream.h"
 #include "platform/PosixProcessRunner.h"
 #include "platform/ProgramPlaces.h"
@@ -16,6 +18,7 @@
 #include "platform/QtSound.h"
 #include "platform/RunningExecutable.h"
 #include "platform/SingleInstance.h"
+#include "platform/StandardOutput.h"
 #include "platform/StdClock.h"
 #include "platform/StorageDriveInfo.h"
 #include "platform/WindowDisplay.h"
@@ -34,40 +37,38 @@ std::vector<std::string> argumentsOf(int argc, char** argv)
     return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
 }
 
-// "--help" and "--version" are answered, and an unknown option refused,
-// before anything starts: no window, no splash, no settings file, no
-// one-copy socket.
-std::optional<int> answerInfoRequest(const std::vector<std::string>& arguments, const zarvo::ProgramPlaces& places)
+// What went to standard output and did not get there turns a success into
+// a failure, with its line on standard error.
+int statusAfterStandardOutput(int status)
 {
-    switch (zarvo::InfoRequestOf(arguments)) {
-    case zarvo::InfoRequest::Help:
-        std::fputs(zarvo::UsageText(places.writableDir()).c_str(), stdout);
-        break;
-    case zarvo::InfoRequest::Version:
-        std::printf("%s\n", zarvo::VersionText().c_str());
-        break;
-    case zarvo::InfoRequest::UnknownOption:
-        zarvo::WriteErrorLine(zarvo::UnknownOptionText(arguments[0]));
-        return zarvo::kExitJobIncomplete;
-    case zarvo::InfoRequest::None:
-        return std::nullopt;
-    }
-    return zarvo::kExitOk;
+    const auto failure = zarvo::CloseStandardOutput();
+    if (!failure)
+        return status;
+    zarvo::WriteErrorLine(*failure);
+    return status == zarvo::kExitOk ? zarvo::kExitJobIncomplete : status;
+}
+
+// "--help" and "--version" are answered before anything starts: no window,
+// no splash, no settings file, no one-copy socket.
+int answer(const std::string& text)
+{
+    std::fputs(text.c_str(), stdout);
+    return statusAfterStandardOutput(zarvo::kExitOk);
 }
 
 // "--check": the plan of the release, on the terminal; no window, no
 // one-copy socket, nothing written.
-int answerCheck(const std::vector<std::string>& arguments, std::optional<zarvo::Archiver> archiver,
-                const zarvo::ProgramPlaces& places)
+int answerCheck(const zarvo::StartRequest& request, const zarvo::ProgramPlaces& places)
 {
     zarvo::PosixProcessRunner processes(places.programDir);
     zarvo::StorageDriveInfo drives(places.homeDir);
     zarvo::StdClock clock;
-    const zarvo::CheckAnswer answer = zarvo::CheckJob(arguments, archiver, places, processes, drives, clock);
+    const zarvo::CheckAnswer answer =
+        zarvo::CheckJob(request.commandLine, request.archiver, places, processes, drives, clock);
     std::fputs(answer.output.c_str(), stdout);
     if (!answer.reason.empty())
         zarvo::WriteErrorLine(answer.reason);
-    return answer.status;
+    return statusAfterStandardOutput(answer.status);
 }
 
 // An unattended run ("!" or "$" first) needs no display: from cron or a
@@ -107,19 +108,26 @@ int main(int argc, char** argv)
     // Before anything that takes time: from here to the end a signal is an
     // event of the window, never the end of the process.
     zarvo::CatchStopSignals();
-    const zarvo::ArchiverChoice archiver = zarvo::TakeArchiverOption(argumentsOf(argc, argv));
-    if (!archiver.error.empty()) {
-        zarvo::WriteErrorLine(archiver.error);
-        return zarvo::kExitJobIncomplete;
-    }
+    // Output into a pipe nobody reads fails with its line on standard error
+    // instead of ending the program half way through a run.
+    std::signal(SIGPIPE, SIG_IGN);
+    const zarvo::StartRequest request = zarvo::StartRequestOf(argumentsOf(argc, argv));
     const std::filesystem::path executable = zarvo::RunningExecutable(argc > 0 ? argv[0] : nullptr);
-    if (zarvo::IsCheckRequest(archiver.rest)) {
+    switch (request.action) {
+    case zarvo::StartAction::Refuse:
+        zarvo::WriteErrorLine(request.refusal);
+        return zarvo::kExitJobIncomplete;
+    case zarvo::StartAction::Help:
+        return answer(zarvo::UsageText(zarvo::ProgramPlaces::lookUp(executable).writableDir()));
+    case zarvo::StartAction::Version:
+        return answer(zarvo::VersionText());
+    case zarvo::StartAction::Check:
         zarvo::LeaveStopSignalsToDefault();
-        return answerCheck(archiver.rest, archiver.archiver, zarvo::ProgramPlaces::lookUp(executable));
+        return answerCheck(request, zarvo::ProgramPlaces::lookUp(executable));
+    case zarvo::StartAction::Start:
+        break;
     }
-    if (const auto answered = answerInfoRequest(archiver.rest, zarvo::ProgramPlaces::lookUp(executable)))
-        return *answered;
-    const std::string commandLine = zarvo::CommandLineText(archiver.rest);
+    const std::string& commandLine = request.commandLine;
     const bool unattended = zarvo::isUnattended(zarvo::ParseCommandLine(commandLine).mode);
     if (const auto refused = chooseDisplay(unattended))
         return *refused;
@@ -156,10 +164,10 @@ int main(int argc, char** argv)
         window->setSingleInstance(&instance);
         window->setCloseSplash([&splash] { splash.hide(); });
         splash.followAboutRequests(*window);
-        window->startUp(commandLine, archiver.archiver);
+        window->startUp(commandLine, request.archiver);
         return window->hasEnded() ? nullptr : window.get();
     });
     if (!window || window->hasEnded())
-        return zarvo::kExitOk;
-    return app.exec();
+        return statusAfterStandardOutput(zarvo::kExitOk);
+    return statusAfterStandardOutput(app.exec());
 }

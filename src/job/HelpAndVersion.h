@@ -1,28 +1,17 @@
 #pragma once
 // "--help" ("-h") and "--version": the platform's way to ask a program what
-// it is. Only the first argument is looked at: either one there is answered
-// on standard output and the program ends; any other first argument that
-// begins with "--" is an unknown option. Every other command line keeps its
-// meaning, so a script named "--x" is loaded as "./--x".
+// it is, answered on standard output before anything starts.
 
 #include <filesystem>
 #include <string>
-#include <vector>
 
 namespace zarvo {
 
-enum class InfoRequest { None, Help, Version, UnknownOption };
-
-InfoRequest InfoRequestOf(const std::vector<std::string>& arguments);
-
-// The one line for standard error: "unknown option: --x (see zarvo32 --help)".
-std::string UnknownOptionText(const std::string& option);
-
-// "Zarvo32 v3.15".
+// "zarvo32 3.15", then the copyright and the licence, a line each.
 std::string VersionText();
 
-// The forms of the command line, the exit statuses and the folder where
-// the settings file and the work files live.
+// The forms of the command line, the options, the exit statuses, the
+// folder where the settings file and the work files live, and the licence.
 std::string UsageText(const std::filesystem::path& writableDir);
 
 } // namespace zarvo

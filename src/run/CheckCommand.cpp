@@ -29,16 +29,10 @@ void startLikeTheWindow(PackagingJob& job, std::optional<Archiver> archiver, con
 
 } // namespace
 
-bool IsCheckRequest(const std::vector<std::string>& arguments)
+CheckAnswer CheckJob(const std::string& commandLine, std::optional<Archiver> archiver, const ProgramPlaces& places,
+                     const ProcessRunner& processes, DriveInfo& drives, Clock& clock)
 {
-    return !arguments.empty() && arguments[0] == kCheckOption;
-}
-
-CheckAnswer CheckJob(const std::vector<std::string>& arguments, std::optional<Archiver> archiver,
-                     const ProgramPlaces& places, const ProcessRunner& processes, DriveInfo& drives, Clock& clock)
-{
-    const std::vector<std::string> rest(arguments.begin() + (arguments.empty() ? 0 : 1), arguments.end());
-    const CommandLine parsed = ParseCommandLine(CommandLineText(rest));
+    const CommandLine parsed = ParseCommandLine(commandLine);
     if (parsed.scriptPath.empty())
         return refusal("--check needs a script: zarvo32 --check job.rip");
 

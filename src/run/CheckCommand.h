@@ -5,7 +5,6 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "job/PackagingJob.h"
 #include "platform/Clock.h"
@@ -15,20 +14,15 @@
 
 namespace zarvo {
 
-inline const char* const kCheckOption = "--check";
-
-// Whether the arguments (after --archiver) ask for a check.
-bool IsCheckRequest(const std::vector<std::string>& arguments);
-
 struct CheckAnswer {
     int status = 0;     // 0 when a run would start, 1 otherwise
     std::string output; // the plan, for standard output
     std::string reason; // the one line for standard error
 };
 
-// arguments: "--check" and the script as a command line gives it ("$" or
-// "!" first, or neither: it is checked as an unattended run of it).
-CheckAnswer CheckJob(const std::vector<std::string>& arguments, std::optional<Archiver> archiver,
-                     const ProgramPlaces& places, const ProcessRunner& processes, DriveInfo& drives, Clock& clock);
+// commandLine: the script as the command line gives it ("$" or "!" first,
+// or neither: it is checked as an unattended run of it).
+CheckAnswer CheckJob(const std::string& commandLine, std::optional<Archiver> archiver, const ProgramPlaces& places,
+                     const ProcessRunner& processes, DriveInfo& drives, Clock& clock);
 
 } // namespace zarvo

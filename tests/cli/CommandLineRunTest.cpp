@@ -180,8 +180,28 @@ protected:
             arguments << QString::fromStdString(argument);
         process.setProcessEnvironment(environment(today));
         process.setWorkingDirectory(QString::fromStdString((startIn.empty() ? dir.path() : startIn).string()));
-        process.start(QString::fromStdString(((folder.empty() ? program : folder) / "zarvo32").string()), arguments);
+        QString executable = QString::fromStdString(((folder.empty() ? program : folder) / "zarvo32").string());
+        directOutput(process, executable, arguments);
+        process.start(executable, arguments);
         EXPECT_TRUE(process.waitForStarted());
+    }
+
+    // Where the program's standard output goes: a pipe the test reads, a
+    // full device, or a pipe nobody reads any more (the shell opens a fifo
+    // both ways, opens it again for writing and closes its reading end).
+    enum class Output { Read, Full, ClosedPipe };
+
+    void directOutput(QProcess& process, QString& executable, QStringList& arguments) const
+    {
+        if (output == Output::Full)
+            process.setStandardOutputFile("/dev/full");
+        if (output != Output::ClosedPipe)
+            return;
+        const QString intoAClosedPipe =
+            "mkfifo \"$0\" && exec 4<>\"$0\" 5>\"$0\" 4<&- && rm \"$0\" && exec \"$@\" >&5 5>&-";
+        arguments =
+            QStringList{"-c", intoAClosedPipe, QString::fromStdString(p("tmp/output.fifo")), executable} + arguments;
+        executable = "sh";
     }
 
     Ended run(const std::string& argument, const QString& today = {}, int waitMs = 120000, const fs::path& folder = {})
@@ -372,6 +392,7 @@ protected:
     std::map<QString, QString> extraEnvironment;
     QStringList unsetEnvironment;
     QStringList options; // arguments before the one a test gives
+    Output output = Output::Read;
 };
 
 // Block art in code page 437 and colour escapes, as comment files hold.
@@ -1275,6 +1296,15 @@ TEST_F(CommandLineRun, AnUnattendedRunPrintsTheOlderZipsThatRemain)
     EXPECT_EQ(e.output, "Older zips remain in the zip folder: demo04.zip, demo05.zip, demo001.zip\n");
     EXPECT_EQ(zips().size(), 6u);
     EXPECT_EQ(readBytes(p("zips/demo05.zip")), emptyZip) << "left alone";
+
+    // A line that cannot be written fails the answer, not the release. The
+    // run's own flush met the error, so its reason is not known any more.
+    output = Output::Full;
+    const Ended full = run("!" + script());
+    ASSERT_TRUE(full.finished);
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.errors, "cannot write to standard output\n");
+    EXPECT_EQ(zips().size(), 6u);
 }
 
 // In a zip folder others write to (mode 1777), another user's unfinished
@@ -1747,9 +1777,10 @@ TEST_F(CommandLineRun, HelpAndVersionPrintTheirTextAndEndAtOnce)
         std::vector<std::string> pieces;
     } cases[] = {
         {"--help",
-         {"Usage: zarvo32 ", "'!SCRIPT'", "'$SCRIPT'", "Exit status:", "zarvo32 --check SCRIPT", "\n  3  another copy",
-          "Zarvo32.ini", "\n  " + folder + "\n"}},
-        {"--version", {"Zarvo32 v3.15\n"}},
+         {"Usage: zarvo32 ", "'!SCRIPT'", "'$SCRIPT'", "\n  --run SCRIPT ", "\n  --run-dated SCRIPT ", "\n  --check ",
+          "\n  --  ", "Exit status:", "\n  3  another copy", "Zarvo32.ini", "\n  " + folder + "\n",
+          "GPL-3.0-or-later"}},
+        {"--version", {"zarvo32 3.15\n", "GPL-3.0-or-later"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.argument);
@@ -1762,53 +1793,130 @@ TEST_F(CommandLineRun, HelpAndVersionPrintTheirTextAndEndAtOnce)
         EXPECT_EQ(filesBelow(program), before) << "nothing is written to the program folder";
         EXPECT_TRUE(socketsIn(dir.path() / "tmp").empty());
     }
-    EXPECT_EQ(run("--version").output, "Zarvo32 v3.15\n");
 }
 
-// Only the first argument can be an option; a start that cannot do what it
-// is asked says so in one line and ends, before anything is written.
-TEST_F(CommandLineRun, OptionsAndAStartWithoutADisplayAreAnsweredInOneLine)
+// Every start as a shell gives it, in one table: options in any order
+// before the script, "--" before a script that looks like an option, the
+// long forms of "!" and "$", what is refused in one line before anything
+// starts, and a standard output that cannot be written.
+TEST_F(CommandLineRun, EachArgumentListEndsWithItsStatusOutputAndErrors)
 {
     const std::string noDisplay = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set): the window "
                                   "needs one; runs started with \"!\" or \"$\" need none\n";
-    const std::string unknown = "unknown option: --bogus (see zarvo32 --help)\n";
+    const auto unknown = [](const std::string& option) {
+        return "unknown option: " + option + " (see zarvo32 --help)\n";
+    };
+    const auto twice = [](const std::string& option) {
+        return "option given twice: " + option + " (see zarvo32 --help)\n";
+    };
+    const std::string full = "cannot write to standard output: No space left on device\n";
+    const std::string closed = "cannot write to standard output: Broken pipe\n";
+    const std::string version =
+        "zarvo32 3.15\n"
+        "Copyright (C) 2026-2027 the Zarvo32 developers\n"
+        "License GPL-3.0-or-later: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>\n"
+        "This is free software: you are free to change and redistribute it.\n"
+        "There is NO WARRANTY, to the extent permitted by law.\n";
+    const std::string usage = "Usage: zarvo32 ";
+    const std::string rarPlan = "demo01.zip  demo.part1.rar ";
+    const std::string acePlan = "demo01.zip  demo.ace ";
+    const std::string datedPlan = "demo0959801.zip  demo.part1.rar ";
+    const std::vector<std::string> made = {"demo01.zip", "demo02.zip", "demo03.zip"};
+    const std::vector<std::string> dated = {"demo0959801.zip", "demo0959802.zip", "demo0959803.zip"};
+
     const QString job = QString::fromStdString(script());
+    dir.folder("my jobs");
+    const QString spaced = QString::fromStdString(script("rel.nfo", "src", "zips", "my jobs/job.rip"));
+    const QString spacedStart = QString::fromStdString(p("my"));
+    ASSERT_TRUE(writeLines(p("-v"), jobLines()));
     const auto before = filesBelow(program);
+
+    enum class Match { Whole, Start };
     const struct {
         QStringList arguments;
-        std::optional<QString> platform; // QT_QPA_PLATFORM; nothing: not set
         int status;
+        Match match; // of the output
+        std::string output;
         std::string errors;
-        std::string outputStart;
+        std::vector<std::string> zips = {};
+        Output into = Output::Read;
+        std::optional<QString> platform = "offscreen"; // QT_QPA_PLATFORM; nothing: not set
     } cases[] = {
-        {{"-h"}, "offscreen", 0, "", "Usage: zarvo32 "},
-        {{"-h", job}, "offscreen", 0, "", "Usage: zarvo32 "},
-        {{"--bogus"}, "offscreen", 1, unknown, ""},
-        {{"--archiver=ace", "--bogus"}, "offscreen", 1, unknown, ""},
-        {{job}, std::nullopt, 1, noDisplay, ""},
-        {{}, "xcb", 1, noDisplay, ""},
-        {{"--archiver=rar", job}, "wayland", 1, noDisplay, ""},
+        {{"-h"}, 0, Match::Start, usage, ""},
+        {{"-h", job}, 0, Match::Start, usage, ""},
+        {{"--check", "--help"}, 0, Match::Start, usage, ""},
+        {{"--version"}, 0, Match::Whole, version, ""},
+        {{"--archiver=ace", "--version"}, 0, Match::Whole, version, ""},
+        {{"--check", job}, 0, Match::Start, rarPlan, ""},
+        {{"--check", "--archiver=ace", job}, 0, Match::Start, acePlan, ""},
+        {{"--archiver=ace", "--check", job}, 0, Match::Start, acePlan, ""},
+        {{"--check", "--", "-v"}, 0, Match::Start, rarPlan, ""},
+        {{"--check", "./-v"}, 0, Match::Start, rarPlan, ""},
+        {{"--check", spacedStart, "jobs/job.rip"}, 0, Match::Start, rarPlan, ""},
+        {{"--check", "--run-dated", job}, 0, Match::Start, datedPlan, ""},
+        {{"--check", "$" + job}, 0, Match::Start, datedPlan, ""},
+        {{"--run", job}, 0, Match::Whole, "", "", made},
+        {{"!" + job}, 0, Match::Whole, "", "", made},
+        {{"--run", spaced}, 0, Match::Whole, "", "", made},
+        {{"!" + spacedStart, "jobs/job.rip"}, 0, Match::Whole, "", "", made},
+        {{"--run-dated", job}, 0, Match::Whole, "", "", dated},
+        {{"$" + job}, 0, Match::Whole, "", "", dated},
+        {{"-v"}, 1, Match::Whole, "", unknown("-v")},
+        {{"-V"}, 1, Match::Whole, "", unknown("-V")},
+        {{"-x", job}, 1, Match::Whole, "", unknown("-x")},
+        {{"--bogus"}, 1, Match::Whole, "", unknown("--bogus")},
+        {{"--archiver=ace", "--bogus"}, 1, Match::Whole, "", unknown("--bogus")},
+        {{"--check", "-v"}, 1, Match::Whole, "", unknown("-v")},
+        {{"--run"}, 1, Match::Whole, "", "--run needs a script: zarvo32 --run job.rip\n"},
+        {{"--run-dated", "--check"}, 1, Match::Whole, "", "--run-dated needs a script: zarvo32 --run-dated job.rip\n"},
+        {{"--run", job, "--run-dated", job},
+         1,
+         Match::Whole,
+         "",
+         "--run and --run-dated name one script: give only one (see zarvo32 --help)\n"},
+        {{"--run", spacedStart, "jobs/job.rip"},
+         1,
+         Match::Whole,
+         "",
+         "--run takes the script as one argument: quote a name with blanks (see zarvo32 --help)\n"},
+        {{"--archiver=rar", "--archiver=ace", job}, 1, Match::Whole, "", twice("--archiver=ace")},
+        {{"--check", "--check", job}, 1, Match::Whole, "", twice("--check")},
+        {{"--help"}, 1, Match::Whole, "", full, {}, Output::Full},
+        {{"--version"}, 1, Match::Whole, "", full, {}, Output::Full},
+        {{"--check", job}, 1, Match::Whole, "", full, {}, Output::Full},
+        {{"--version"}, 1, Match::Whole, "", closed, {}, Output::ClosedPipe},
+        {{"--check", job}, 1, Match::Whole, "", closed, {}, Output::ClosedPipe},
+        {{"--"}, 1, Match::Whole, "", noDisplay, {}, Output::Read, std::nullopt},
+        {{job}, 1, Match::Whole, "", noDisplay, {}, Output::Read, std::nullopt},
+        {{}, 1, Match::Whole, "", noDisplay, {}, Output::Read, "xcb"},
+        {{"--archiver=rar", job}, 1, Match::Whole, "", noDisplay, {}, Output::Read, "wayland"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString() + " on " + c.platform.value_or("no platform").toStdString());
         options = c.arguments;
+        output = c.into;
         extraEnvironment.erase("QT_QPA_PLATFORM");
         unsetEnvironment.clear();
         if (c.platform)
             extraEnvironment["QT_QPA_PLATFORM"] = *c.platform;
         else
             unsetEnvironment << "QT_QPA_PLATFORM";
-        const Ended e = run("", {}, 30000);
+        const Ended e = run("", "1998-09-05");
         ASSERT_TRUE(e.finished) << "no window stays open";
         EXPECT_EQ(e.status, c.status);
         EXPECT_EQ(e.errors, c.errors);
-        if (c.outputStart.empty()) {
-            EXPECT_EQ(e.output, "");
+        if (c.match == Match::Whole) {
+            EXPECT_EQ(e.output, c.output);
         } else {
-            EXPECT_EQ(e.output.substr(0, c.outputStart.size()), c.outputStart);
+            EXPECT_TRUE(e.output.starts_with(c.output)) << e.output;
         }
-        EXPECT_EQ(filesBelow(program), before) << "nothing is written to the program folder";
+        EXPECT_EQ(zips(), c.zips);
+        if (c.zips.empty()) {
+            EXPECT_EQ(filesBelow(program), before) << "nothing is written to the program folder";
+        }
         EXPECT_TRUE(socketsIn(dir.path() / "tmp").empty());
+        for (const auto& zip : zips())
+            fs::remove(dir.path() / "zips" / zip);
     }
 }
 

@@ -171,7 +171,9 @@ INSTANTIATE_TEST_SUITE_P(Texts, HelpQuotes,
                                            QuotedText{"run", "Rar's are in"},
                                            QuotedText{"command-line", "'!/home/me/jobs/nightly.rip'"},
                                            QuotedText{"command-line", "'$/home/me/jobs/demo.rip'"},
-                                           QuotedText{"archivers", "non-free"}, QuotedText{"archivers", "unace"}),
+                                           QuotedText{"command-line", "zarvo32 --run-dated /home/me/"},
+                                           QuotedText{"about", "GPL-3.0-or-later"}, QuotedText{"archivers", "non-free"},
+                                           QuotedText{"archivers", "unace"}),
                          [](const auto& info) {
                              return testName(info.param.section) + "_" + std::to_string(info.index);
                          });

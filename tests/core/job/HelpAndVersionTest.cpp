@@ -4,48 +4,24 @@
 
 using namespace zarvo;
 
-TEST(InfoRequest, OnlyTheFirstArgumentIsAnOption)
+TEST(HelpAndVersion, VersionTextNamesTheProgramItsVersionAndTheLicence)
 {
-    const struct {
-        std::vector<std::string> arguments;
-        InfoRequest request;
-    } cases[] = {
-        {{"--help"}, InfoRequest::Help},
-        {{"-h"}, InfoRequest::Help},
-        {{"--version"}, InfoRequest::Version},
-        {{"--help", "x.rip"}, InfoRequest::Help}, // what follows is not looked at
-        {{}, InfoRequest::None},
-        {{"./--help"}, InfoRequest::None},         // a script of that name
-        {{"!--help"}, InfoRequest::None},          // run the script "--help"
-        {{"x.rip", "--bogus"}, InfoRequest::None}, // the path "x.rip --bogus"
-        {{"-x.rip"}, InfoRequest::None},
-        {{"-"}, InfoRequest::None},
-        {{"--bogus"}, InfoRequest::UnknownOption},
-        {{"--bogus", "x.rip"}, InfoRequest::UnknownOption},
-        {{"--HELP"}, InfoRequest::UnknownOption},
-        {{"--help "}, InfoRequest::UnknownOption},
-        {{"--help=x"}, InfoRequest::UnknownOption},
-        {{"--"}, InfoRequest::UnknownOption},
-        {{"-h", "x.rip"}, InfoRequest::Help},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::PrintToString(c.arguments));
-        EXPECT_EQ(InfoRequestOf(c.arguments), c.request);
-    }
+    EXPECT_EQ(VersionText(),
+              "zarvo32 3.15\n"
+              "Copyright (C) 2026-2027 the Zarvo32 developers\n"
+              "License GPL-3.0-or-later: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>\n"
+              "This is free software: you are free to change and redistribute it.\n"
+              "There is NO WARRANTY, to the extent permitted by law.\n");
 }
 
-TEST(InfoRequest, VersionTextNamesTheProgramAndItsVersion)
-{
-    EXPECT_EQ(VersionText(), "Zarvo32 v3.15");
-}
-
-TEST(InfoRequest, UsageNamesTheFormsTheStatusesAndTheWritableFolder)
+TEST(HelpAndVersion, UsageNamesTheFormsTheOptionsTheStatusesTheWritableFolderAndTheLicence)
 {
     const std::string usage = UsageText("/home/me/.local/share/zarvo32");
-    for (const char* piece : {"zarvo32 SCRIPT ", "zarvo32 '!SCRIPT' ", "zarvo32 '$SCRIPT' ", "./--name", "--help, -h",
-                              "[--archiver=rar|ace]", "zarvo32 --archiver=ace '!SCRIPT'\n", "\n  0  a completed run",
-                              "\n  1  the script cannot be read", "\n  2  the run failed or was aborted",
-                              "\n  3  another copy", "Zarvo32.ini", "\n  /home/me/.local/share/zarvo32\n"})
+    for (const char* piece :
+         {"zarvo32 SCRIPT ", "zarvo32 '!SCRIPT' ", "zarvo32 '$SCRIPT' ", "\n  --run SCRIPT ", "\n  --run-dated SCRIPT ",
+          "\n  --archiver=rar|ace ", "\n  --check ", "\n  --help, -h ", "\n  --version ", "\n  --  ", "./-name",
+          "\n  0  a completed run", "\n  1  the script cannot be read", "\n  2  the run failed or was aborted",
+          "\n  3  another copy", "Zarvo32.ini", "\n  /home/me/.local/share/zarvo32\n", "(GPL-3.0-or-later)"})
         EXPECT_NE(usage.find(piece), std::string::npos) << piece;
     EXPECT_EQ(usage.back(), '\n');
 }
