@@ -13,7 +13,7 @@ packages=(
   libarchive-tools python3
   desktop-file-utils shared-mime-info libxml2-utils appstream
   xdg-utils libglib2.0-bin
-  dpkg-dev file strace devscripts lintian man-db
+  dpkg-dev file strace devscripts lintian man-db bash-completion
   clang-format clang-tidy
   rar
 )
