@@ -149,24 +149,27 @@ float SourceSizeMBOf(float byteCount)
     return byteCount > 1000000.0f ? byteCount / 1000000.0f : 0.0f;
 }
 
-void RemeasureSource(PackagingJob& job, JobState& state, const ProgramPlaces& places)
+std::string RemeasureSource(PackagingJob& job, JobState& state, const ProgramPlaces& places)
 {
     if (!WriteSourceReport(GetShortFileName(job.resolved(job.sourcePath())), places)) {
         state.source.sizeText = kMeasureErrorText;
-        return;
+        return {};
     }
-    TakeRemeasuredReport(job, state, places);
+    if (!TakeRemeasuredReport(job, state, places))
+        return {};
+    return EstimateText(job.volumeSize(), state.source.sizeMB);
 }
 
-void TakeRemeasuredReport(PackagingJob& job, JobState& state, const ProgramPlaces& places)
+bool TakeRemeasuredReport(PackagingJob& job, JobState& state, const ProgramPlaces& places)
 {
     if (!ReadSourceReport(job, state, places)) {
         state.source.sizeText = kMeasureErrorText;
-        return;
+        return false;
     }
     state.source.sizeMB = SourceSizeMBOf(ByteCountOf(state.source.sizeText));
     if (state.source.sizeText.empty())
         job.setSourcePath("");
+    return true;
 }
 
 MeasureFinish FinishMeasurement(const PackagingJob& job, JobState& state, DriveInfo& drives)
@@ -175,7 +178,7 @@ MeasureFinish FinishMeasurement(const PackagingJob& job, JobState& state, DriveI
     state.source.sizeMB = SourceSizeMBOf(ByteCountOf(state.source.sizeText));
     state.session.savedSourcePath = job.sourcePath();
     finished.warning = CheckWorkDriveSpace(job.workDrive(), state.source.sizeMB, drives);
-    finished.estimate = EstimateAfterMeasurement(job.volumeSize(), state.source.sizeMB);
+    finished.estimate = EstimateText(job.volumeSize(), state.source.sizeMB);
     return finished;
 }
 

@@ -45,11 +45,13 @@ float SourceSizeMBOf(float byteCount);
 
 // Measures a source that came from a script: sets the size label and
 // SourceSizeMB, drops the source when the report names nothing, "Error"
-// when the measurement failed.
-void RemeasureSource(PackagingJob& job, JobState& state, const ProgramPlaces& places);
+// when the measurement failed. Gives the volume estimate of the measured
+// source at the job's volume size, empty when the measurement failed.
+std::string RemeasureSource(PackagingJob& job, JobState& state, const ProgramPlaces& places);
 
-// The steps of RemeasureSource after the report was written.
-void TakeRemeasuredReport(PackagingJob& job, JobState& state, const ProgramPlaces& places);
+// The steps of RemeasureSource after the report was written; false when
+// the report could not be read.
+bool TakeRemeasuredReport(PackagingJob& job, JobState& state, const ProgramPlaces& places);
 
 // What the window does while a folder is measured.
 class MeasureView {
@@ -65,8 +67,8 @@ public:
 // What the window applies after a measurement; the size label is
 // state.source.sizeText.
 struct MeasureFinish {
-    std::optional<Message> warning;      // too little room on the work drive
-    std::optional<std::string> estimate; // the volume estimate, when it changes
+    std::optional<Message> warning; // too little room on the work drive
+    std::string estimate;           // the volume estimate of the measured source
 };
 
 // Takes the byte count back out of the size label, sets SourceSizeMB and

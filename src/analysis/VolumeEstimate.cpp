@@ -26,15 +26,16 @@ std::string VolumeCountText(float ratio)
 
 namespace {
 
-// The estimate of a plan; oneVolume when the source fits in one volume,
-// nothing when it was not measured.
-std::optional<std::string> estimateText(const VolumePlan& plan, const char* oneVolume)
+// The estimate of a plan: "1.00 file" for one archive, the count of
+// volumes, " 1.00 file" when one volume holds it all, empty when the
+// source was not measured.
+std::string estimateText(const VolumePlan& plan)
 {
     if (plan.oneArchive())
-        return std::string("1.00 file");
+        return "1.00 file";
     if (!plan.measured)
-        return std::nullopt;
-    return plan.estimatedVolumes > 1.0f ? VolumeCountText(plan.estimatedVolumes) : std::string(oneVolume);
+        return {};
+    return plan.estimatedVolumes > 1.0f ? VolumeCountText(plan.estimatedVolumes) : " 1.00 file";
 }
 
 } // namespace
@@ -44,12 +45,12 @@ std::string EstimateVolumes(const PackagingJob& job, JobState& state)
     const VolumePlan plan = PlanVolumes(job.volumeSize(), state.source.sizeMB);
     if (plan.oneArchive() || plan.measured)
         RecordVolumePlan(plan, state);
-    return estimateText(plan, " 1.00 file").value_or(std::string());
+    return estimateText(plan);
 }
 
-std::optional<std::string> EstimateAfterMeasurement(int volumeSize, float sourceSizeMB)
+std::string EstimateText(int volumeSize, float sourceSizeMB)
 {
-    return estimateText(PlanVolumes(volumeSize, sourceSizeMB), "1.00 file");
+    return estimateText(PlanVolumes(volumeSize, sourceSizeMB));
 }
 
 int ArchiveNameLimit(int volumeSize, bool threeDigitNumbers)

@@ -2,7 +2,6 @@
 // The volume size scroll bar, its size panel, the estimated number of
 // volumes and the archive name's length limit that follows from it.
 
-#include <optional>
 #include <string>
 
 #include "analysis/VolumePlan.h"
@@ -30,9 +29,10 @@ std::string VolumeCountText(float ratio);
 // volume holds it all, empty when the source was not measured.
 std::string EstimateVolumes(const PackagingJob& job, JobState& state);
 
-// The volume estimate after a measurement, alone ("1.00 file" without the
-// leading space), nothing when the source size is 0.
-std::optional<std::string> EstimateAfterMeasurement(int volumeSize, float sourceSizeMB);
+// The volume estimate of EstimateVolumes for a volume size and a source
+// size, recording nothing: after every measurement the label shows it, and
+// the numbering and the name limit stay as they were.
+std::string EstimateText(int volumeSize, float sourceSizeMB);
 
 // The archive name's limit for a volume size: 20 for one archive, else 5 or
 // 6 by the number of digits of the volume numbers.

@@ -11,6 +11,10 @@ namespace zarvo {
 
 struct RunCounters {
     bool threeDigitNumbers = false;
+    // The volumes the release plan counts for the source as the run's
+    // checks measured it, for the counter while the archiver writes; 0
+    // when the source could not be measured.
+    int plannedVolumes = 0;
 
     int16_t zipIndex = 0;
     int16_t zipCount = 0;

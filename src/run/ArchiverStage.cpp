@@ -229,8 +229,11 @@ ArchiverStageResult RunArchiverStage(const PackagingJob& job, JobState& state, c
         }
         // The job must not change under the running archiver.
         view.setListBarEnabled(false);
-        ArchiverProgress progress(view, work.path, archiveFileName, job.volumeSize(),
-                                  volumePlan.estimatedVolumeCount());
+        // The counter shows the release plan's count; the stage's own
+        // estimate only decides the numbering.
+        const int counted =
+            state.run.plannedVolumes > 0 ? state.run.plannedVolumes : volumePlan.estimatedVolumeCount();
+        ArchiverProgress progress(view, work.path, archiveFileName, job.volumeSize(), counted);
         if (early)
             early->start(work.path, archiveFileName);
         const ExecOptions options = watchedBy(places, state, view, progress, early);

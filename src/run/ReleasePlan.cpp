@@ -40,14 +40,6 @@ uint64_t fileBytes(const fs::path& file)
     return ec ? 0 : size;
 }
 
-std::string rootNameOf(const std::string& source)
-{
-    fs::path p = fs::path(source).lexically_normal();
-    if (p.filename().empty())
-        p = p.parent_path();
-    return p.filename().string();
-}
-
 bool refused(ReleasePlan& plan, const std::string& reason, std::optional<Message> message = std::nullopt)
 {
     plan.reason = reason;
@@ -164,8 +156,7 @@ ReleasePlan PlanRelease(const PackagingJob& job, const JobState& runState, const
     }
     plan.runWouldStart = true;
 
-    const VolumeCount count = CountVolumes(job.archiver(), job.volumeSize(), job.compression(), source,
-                                           rootNameOf(job.resolved(job.sourcePath())));
+    const VolumeCount count = CountVolumesOfJob(job, source);
     plan.countLow = count.low;
     plan.countHigh = count.high;
     const VolumePlan volumes = DecideVolumePlan(job, state);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "analysis/SourceMeasure.h"
 #include "analysis/SourceTreeSize.h"
 #include "analysis/VolumePlan.h"
 #include "extras/DizNumbering.h"
@@ -20,6 +21,7 @@
 #include "run/PathLimits.h"
 #include "run/ReleasePlan.h"
 #include "run/SharedFolders.h"
+#include "run/VolumeCount.h"
 #include "run/VolumeNames.h"
 #include "run/ZipNames.h"
 #include "run/ZipsOfOtherUsers.h"
@@ -214,6 +216,15 @@ std::optional<TreeTotals> measureForRun(const PackagingJob& job)
     if (job.sourceIsIso() || job.sourcePath().empty())
         return std::nullopt;
     return MeasureTree(job.resolved(job.sourcePath()));
+}
+
+// The counter shows the release plan's count, of the figures the preview
+// measures: an image is measured by its length.
+void notePlannedVolumes(const PackagingJob& job, const std::optional<TreeTotals>& measured, JobState& state)
+{
+    const auto source =
+        measured || !job.sourceIsIso() ? measured : MeasureSourceInMemory(job.resolved(job.sourcePath()));
+    state.run.plannedVolumes = source ? CountVolumesOfJob(job, *source).high : 0;
 }
 
 // The links the measurement leaves out (pointing nowhere, or closing a
@@ -501,6 +512,7 @@ RunValidation CheckRun(const PackagingJob& job, JobState& state, const ProgramPl
     if (auto stop = checkSourceFileSystem(job, state))
         return *stop;
     const auto measured = measureForRun(job);
+    notePlannedVolumes(job, measured, state);
     if (auto stop = checkLeftOutLinks(measured, state))
         return *stop;
     if (auto stop = checkAceNames(job, state, measured))

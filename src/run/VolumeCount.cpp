@@ -1,6 +1,7 @@
 #include "run/VolumeCount.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "analysis/VolumePlan.h"
 
@@ -54,6 +55,14 @@ int volumesFor(uint64_t fixed, uint64_t perVolume, uint64_t volumeBytes, uint64_
     return static_cast<int>(std::min<uint64_t>(n, 1u << 30));
 }
 
+std::string rootNameOf(const std::string& source)
+{
+    std::filesystem::path p = std::filesystem::path(source).lexically_normal();
+    if (p.filename().empty())
+        p = p.parent_path();
+    return p.filename().string();
+}
+
 } // namespace
 
 VolumeCount CountVolumes(Archiver archiver, int volumeSize, int compression, const TreeTotals& source,
@@ -79,6 +88,12 @@ VolumeCount CountVolumes(Archiver archiver, int volumeSize, int compression, con
     count.high = volumesFor(fixedHigh, high.perVolume + 2 * longest, volumeBytes, count.lastBytesHigh);
     count.low = std::min(count.low, count.high);
     return count;
+}
+
+VolumeCount CountVolumesOfJob(const PackagingJob& job, const TreeTotals& source)
+{
+    return CountVolumes(job.archiver(), job.volumeSize(), job.compression(), source,
+                        rootNameOf(job.resolved(job.sourcePath())));
 }
 
 } // namespace zarvo

@@ -24,4 +24,9 @@ struct VolumeCount {
 VolumeCount CountVolumes(Archiver archiver, int volumeSize, int compression, const TreeTotals& source,
                          const std::string& rootName);
 
+// The count for the job's archiver, volume size and compression, its source
+// stored under the source's last path part: the release plan's count, and
+// the counter's while the archiver writes.
+VolumeCount CountVolumesOfJob(const PackagingJob& job, const TreeTotals& source);
+
 } // namespace zarvo

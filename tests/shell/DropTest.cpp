@@ -7,14 +7,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
 #include <QUrl>
 #include <QWindow>
 
 #include "CompleteJob.h"
 #include "MainWindowFixture.h"
+#include "OtherStart.h"
 #include "ScriptBytes.h"
 #include "ScriptedArchiver.h"
 #include "job/ScriptFile.h"
+#include "platform/SingleInstance.h"
 #include "shell/ListBar.h"
 
 using namespace zarvo;
@@ -223,4 +226,69 @@ TEST_F(Drops, NothingIsTakenWhileARunIsGoingOn)
     // Once the run has ended the window takes drops again.
     EXPECT_TRUE(drag(*filesOf({other}), over(window->progressPage)).dropped);
     EXPECT_EQ(window->job().sourcePath(), other.string());
+}
+
+// Whatever measured the source, the estimate is of that source at the job's
+// size: a script's size line comes before its source is measured, and the
+// label must not keep the figure of the job before it.
+TEST_F(Drops, TheEstimateFollowsEveryMeasurementOfTheSource)
+{
+    enum class How { StartUp, OpenMenu, DroppedScript, HandOver, Browse, DroppedFolder };
+    struct Row {
+        How how;
+        const char* source;
+        uint64_t bytes;
+        int volumeSize; // a script's; a folder keeps the job's
+        const char* estimate;
+    };
+    const Row rows[] = {
+        {How::StartUp, "small", 5300000, 3, "3.53 files"},
+        {How::OpenMenu, "large", 2290000000, 199, "23.02 files"},
+        {How::HandOver, "onevolume", 50000000, 199, " 1.00 file"},
+        // Three-digit numbers by this source, two by the one before: the
+        // name stays as loaded.
+        {How::DroppedScript, "floppies", 1300000000, 3, "866.67 files"},
+        {How::Browse, "browsed", 650000000, 0, "433.33 files"},
+        {How::DroppedFolder, "tiny", 900000, 0, ""},
+    };
+    SingleInstance first(places.writableDir());
+    window->setSingleInstance(&first);
+    SingleInstance later(places.writableDir());
+    PackagingJob job = CompleteJobIn(dir);
+    job.setArchiveName("demo12");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.source);
+        const fs::path source = dir.folder(row.source);
+        fs::resize_file(dir.file(std::string(row.source) + "/data.bin"), row.bytes); // sparse
+        job.setSourcePath(source.string());
+        job.setVolumeSize(row.volumeSize);
+        const std::string script =
+            dir.file(std::string(row.source) + ".rip", ScriptBytes(ScriptLines(job, std::tm{}))).string();
+        switch (row.how) {
+        case How::StartUp:
+            window->startUp(script);
+            break;
+        case How::OpenMenu:
+            dialogs.answerFile(script);
+            window->openScriptAction->trigger();
+            break;
+        case How::DroppedScript:
+            ASSERT_TRUE(drag(*filesOf({script}), over(window->sourcePage)).dropped);
+            break;
+        case How::HandOver:
+            ASSERT_TRUE(AskWhileHandlingEvents(later, {HandOver::Request::Open, script}).done);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return window->state().session.scriptPath == script; }));
+            break;
+        case How::Browse:
+            dialogs.answerFolder(source.string());
+            QTest::mouseClick(part<QPushButton>(window->sourcePage, "browseButton"), Qt::LeftButton);
+            break;
+        case How::DroppedFolder:
+            ASSERT_TRUE(drag(*filesOf({source}), over(window->sourcePage)).dropped);
+            break;
+        }
+        EXPECT_EQ(label(part<QLabel>(window->zipPage, "estimateLabel")), row.estimate);
+        EXPECT_EQ(window->job().archiveName(), "demo12") << "the label alone follows";
+    }
+    EXPECT_TRUE(dialogs.messages.empty());
 }

@@ -200,12 +200,12 @@ TEST_F(ArchiverStageProgress, TheCounterAndTheTitleAdvanceWhileTheArchiverWrites
     watch.stop();
     qunsetenv("FAKE_ARCHIVER_PAUSE_MS");
 
-    // Six volumes (the stand-in's headers make the sixth): past the
-    // estimate the count stands alone.
-    for (const char* seen : {"Zarvo32 - 1 of ~5", "Zarvo32 - 2 of ~5", "Zarvo32 - 3 of ~5", "Zarvo32 - 4 of ~5",
-                             "Zarvo32 - 5 of ~5", "Zarvo32 - 6"})
+    // Six volumes: the stand-in's headers make the sixth, and the count of
+    // the release plan knows them.
+    for (const char* seen : {"Zarvo32 - 1 of ~6", "Zarvo32 - 2 of ~6", "Zarvo32 - 3 of ~6", "Zarvo32 - 4 of ~6",
+                             "Zarvo32 - 5 of ~6", "Zarvo32 - 6 of ~6"})
         EXPECT_NE(std::find(titles.begin(), titles.end(), seen), titles.end()) << seen;
-    EXPECT_NE(std::find(counters.begin(), counters.end(), " 3 of ~5"), counters.end());
+    EXPECT_NE(std::find(counters.begin(), counters.end(), " 3 of ~6"), counters.end());
     EXPECT_EQ(window->windowTitle(), "Zarvo32");
     EXPECT_EQ(part<QLabel>(window->progressPage, "zipCountLabel")->text(), " 6 Rar's");
     EXPECT_FALSE(window->isMinimized());

@@ -207,8 +207,10 @@ void SourcePage::takeDroppedFolder(const std::string& folder)
 
 void SourcePage::remeasureSource()
 {
-    whileMeasuring([this] { RemeasureSource(host_.job(), host_.state(), host_.places()); });
+    std::string estimate;
+    whileMeasuring([this, &estimate] { estimate = RemeasureSource(host_.job(), host_.state(), host_.places()); });
     showSourceSize();
+    emit volumeEstimateChanged(QString::fromStdString(estimate));
 }
 
 void SourcePage::showWorkDriveSpace(uint64_t freeBytes)

@@ -41,7 +41,8 @@ public:
     // A dropped folder takes the steps of Browse with the folder as the
     // folder dialog's answer.
     void takeDroppedFolder(const std::string& folder);
-    // Measures the source again (a script was loaded).
+    // Measures the source again (a script was loaded); the volume estimate
+    // follows the measured source.
     void remeasureSource();
     // The work drive's free space, as at start.
     void showWorkDriveSpace(uint64_t freeBytes);

@@ -104,7 +104,7 @@ TEST_F(SourceTest, FolderIsMeasuredAndTheSkipListEmptied)
     EXPECT_EQ(state.source.sizeText, "1,234,572 bytes in 12 files");
     EXPECT_FLOAT_EQ(state.source.sizeMB, 1.234572f);
     EXPECT_EQ(state.session.savedSourcePath, src);
-    EXPECT_EQ(choice.estimate, "1.00 file");
+    EXPECT_EQ(choice.estimate, " 1.00 file") << "as the Zip page writes one volume";
     EXPECT_FALSE(choice.outcome.message);
     EXPECT_TRUE(fs::exists(places.sizeReport()));
     EXPECT_EQ(dialogs.folderRequests.at(0).prompt, "Source directory");
@@ -128,13 +128,13 @@ TEST_F(SourceTest, UnreadableFoldersAreSaidAfterTheByteCount)
     EXPECT_FALSE(choice.outcome.message);
 }
 
-TEST_F(SourceTest, SmallSourceHasNoSizeAndLeavesTheEstimate)
+TEST_F(SourceTest, SmallSourceHasNoSizeAndEmptiesTheEstimate)
 {
     dialogs.answerFolder(sourceFolder(2, 500000)); // exactly 1,000,000 bytes
     const SourceChoice choice = ChooseSource(job, state, places, dialogs, drives, view);
     EXPECT_EQ(state.source.sizeText, "1,000,000 bytes in 2 files");
     EXPECT_EQ(state.source.sizeMB, 0.0f);
-    EXPECT_FALSE(choice.estimate);
+    EXPECT_EQ(choice.estimate, "") << "no figure of an earlier source stays";
     EXPECT_FALSE(choice.outcome.message);
 }
 

@@ -21,7 +21,6 @@ struct EstimateCase {
     int volumeSize;
     std::string estimate;
     bool threeDigits;
-    std::string reduced; // after a measurement; "-" leaves the estimate
 };
 
 class Estimate : public ::testing::TestWithParam<EstimateCase> {};
@@ -35,18 +34,17 @@ TEST_P(Estimate, LabelAndThreeDigitNumbers)
     state.source.sizeMB = c.sourceSizeMB;
     EXPECT_EQ(EstimateVolumes(job, state), c.estimate);
     EXPECT_EQ(state.run.threeDigitNumbers, c.threeDigits);
-    EXPECT_EQ(EstimateAfterMeasurement(c.volumeSize, c.sourceSizeMB).value_or("-"), c.reduced);
+    EXPECT_EQ(EstimateText(c.volumeSize, c.sourceSizeMB), c.estimate) << "after a measurement the same";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Estimate,
-                         ::testing::Values(EstimateCase{650.0f, 3, "433.33 files", true, "433.33 files"},
-                                           EstimateCase{650.0f, 199, "6.53 files", false, "6.53 files"},
-                                           EstimateCase{1.5f, 3, " 1.00 file", false, "1.00 file"}, // ratio exactly 1
-                                           EstimateCase{99.0f, 2, "99.00 files", false,
-                                                        "99.00 files"}, // ratio exactly 99
-                                           EstimateCase{99.5f, 2, "99.50 files", true, "99.50 files"},
-                                           EstimateCase{0.0f, 3, "", false, "-"},                      // not measured
-                                           EstimateCase{650.0f, 0, "1.00 file", false, "1.00 file"})); // one archive
+                         ::testing::Values(EstimateCase{650.0f, 3, "433.33 files", true},
+                                           EstimateCase{650.0f, 199, "6.53 files", false},
+                                           EstimateCase{1.5f, 3, " 1.00 file", false},   // ratio exactly 1
+                                           EstimateCase{99.0f, 2, "99.00 files", false}, // ratio exactly 99
+                                           EstimateCase{99.5f, 2, "99.50 files", true},
+                                           EstimateCase{0.0f, 3, "", false},            // not measured
+                                           EstimateCase{650.0f, 0, "1.00 file", false})); // one archive
 
 TEST(Estimate, CountsOnThePlanOfTheJob)
 {

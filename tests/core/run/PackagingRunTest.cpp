@@ -14,9 +14,11 @@
 #include "TempDir.h"
 #include "ZipContents.h"
 #include "analysis/SourceMeasure.h"
+#include "analysis/VolumePlan.h"
 #include "platform/ParallelZipWriter.h"
 #include "platform/PrivateFiles.h"
 #include "platform/TextFile.h"
+#include "run/JobReleasePlan.h"
 #include "run/RunValidation.h"
 
 using namespace zarvo;
@@ -145,6 +147,31 @@ TEST_F(PackagingRunTest, ALinkedFileOutsideTheSourceCountsTowardsTheVolumeLimit)
     EXPECT_EQ(r.validation.outcome.message->text, kTooManyVolumes);
     EXPECT_TRUE(archiver.lines.empty()) << "the archiver never started";
     EXPECT_TRUE(FileNamesIn(dir.path() / "drive").empty());
+}
+
+// The archiver's own bytes for each of many small files, and the floppy's
+// real 1,440,000 bytes, make more volumes than the source's bytes over
+// 1,500,000: the counter says what the preview and --check say.
+TEST_F(PackagingRunTest, TheCounterEstimatesTheVolumesAsTheReleasePlanCountsThem)
+{
+    for (int i = 0; i < 2000; ++i)
+        dir.file("src/demo/f" + std::to_string(i), std::string(2200, 'x'));
+    job.setVolumeSize(3);
+    RemeasureSource(job, state, places);
+    FixedDriveInfo drives;
+    drives.setFree("/", 1ull << 40);
+    const ReleasePlan plan = PlanReleaseOfJob(job, state, PlanPorts{places, archiver, drives, {}});
+    ASSERT_TRUE(plan.runWouldStart) << plan.reason;
+    const int archiverEstimate = PlanVolumes(job.volumeSize(), state.source.sizeMB).estimatedVolumeCount();
+    ASSERT_NE(plan.countHigh, archiverEstimate) << "a job where the two differ";
+
+    ASSERT_FALSE(start().stoppedByCheck);
+    ASSERT_FALSE(view.volumesWritten.empty());
+    EXPECT_EQ(view.volumesWritten.front().estimate, plan.countHigh);
+    const std::string counted = "3 of ~" + std::to_string(plan.countHigh);
+    EXPECT_NE(std::find(view.titleCounts.begin(), view.titleCounts.end(), counted), view.titleCounts.end())
+        << counted;
+    EXPECT_EQ(FileNamesIn(zips), (std::vector<std::string>{"demo01.zip", "demo02.zip", "demo03.zip"}));
 }
 
 // An earlier set of twelve, the last with a three-digit name: this run of
