@@ -231,8 +231,7 @@ ArchiverStageResult RunArchiverStage(const PackagingJob& job, JobState& state, c
         view.setListBarEnabled(false);
         // The counter shows the release plan's count; the stage's own
         // estimate only decides the numbering.
-        const int counted =
-            state.run.plannedVolumes > 0 ? state.run.plannedVolumes : volumePlan.estimatedVolumeCount();
+        const int counted = state.run.plannedVolumes > 0 ? state.run.plannedVolumes : volumePlan.estimatedVolumeCount();
         ArchiverProgress progress(view, work.path, archiveFileName, job.volumeSize(), counted);
         if (early)
             early->start(work.path, archiveFileName);

@@ -290,13 +290,13 @@ TEST_F(ImageTest, TickingTheBoxDropsTheSourceAndAsksForTen)
 TEST_F(SourceTest, RemeasureSetsTheSizeOrFails)
 {
     job.setSourcePath(sourceFolder(4, 500000));
-    RemeasureSource(job, state, places);
+    EXPECT_EQ(RemeasureSource(job, state, places), "1.33 files") << "of this source at the job's size";
     EXPECT_EQ(state.source.sizeText, "2,000,000 bytes in 4 files");
     EXPECT_FLOAT_EQ(state.source.sizeMB, 2.0f);
     EXPECT_EQ(state.session.savedSourcePath, "") << "not set by a remeasurement";
 
     job.setSourcePath((dir.path() / "gone").string());
-    RemeasureSource(job, state, places);
+    EXPECT_EQ(RemeasureSource(job, state, places), "");
     EXPECT_EQ(state.source.sizeText, "Error");
     EXPECT_FLOAT_EQ(state.source.sizeMB, 2.0f);
     EXPECT_EQ(job.sourcePath(), (dir.path() / "gone").string());

@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Estimate,
                                            EstimateCase{1.5f, 3, " 1.00 file", false},   // ratio exactly 1
                                            EstimateCase{99.0f, 2, "99.00 files", false}, // ratio exactly 99
                                            EstimateCase{99.5f, 2, "99.50 files", true},
-                                           EstimateCase{0.0f, 3, "", false},            // not measured
+                                           EstimateCase{0.0f, 3, "", false},              // not measured
                                            EstimateCase{650.0f, 0, "1.00 file", false})); // one archive
 
 TEST(Estimate, CountsOnThePlanOfTheJob)

@@ -169,8 +169,7 @@ TEST_F(PackagingRunTest, TheCounterEstimatesTheVolumesAsTheReleasePlanCountsThem
     ASSERT_FALSE(view.volumesWritten.empty());
     EXPECT_EQ(view.volumesWritten.front().estimate, plan.countHigh);
     const std::string counted = "3 of ~" + std::to_string(plan.countHigh);
-    EXPECT_NE(std::find(view.titleCounts.begin(), view.titleCounts.end(), counted), view.titleCounts.end())
-        << counted;
+    EXPECT_NE(std::find(view.titleCounts.begin(), view.titleCounts.end(), counted), view.titleCounts.end()) << counted;
     EXPECT_EQ(FileNamesIn(zips), (std::vector<std::string>{"demo01.zip", "demo02.zip", "demo03.zip"}));
 }
 
