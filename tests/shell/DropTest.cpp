@@ -147,7 +147,7 @@ TEST_F(Drops, ScriptIsReadCheckedMeasuredAndNamedInTheCaption)
     ASSERT_TRUE(drag(*filesOf({script}), over(window->listBar)).dropped);
 
     EXPECT_EQ(window->state().session.scriptPath, script.string());
-    EXPECT_EQ(window->windowTitle(), "Zarvo32 - Release Job.RIP");
+    EXPECT_EQ(shownTitle(*window), "Zarvo32 - Release Job.RIP");
     EXPECT_EQ(window->job().archiveName(), "demo");
     EXPECT_EQ(window->job().skipList(), saved.skipList()) << "the old list is not kept";
     EXPECT_TRUE(window->state().session.jobComplete);
@@ -162,7 +162,7 @@ TEST_F(Drops, ScriptWithAMissingNfoShowsTheNfoPage)
     ASSERT_TRUE(drag(*filesOf({script}), over(window->sourcePage)).dropped);
     EXPECT_FALSE(window->state().session.jobComplete);
     EXPECT_EQ(window->currentPage(), Page::Nfo);
-    EXPECT_EQ(window->windowTitle(), "Zarvo32 - job.rip");
+    EXPECT_EQ(shownTitle(*window), "Zarvo32 - job.rip");
 }
 
 TEST_F(Drops, AnythingElseIsRefused)
@@ -193,7 +193,7 @@ TEST_F(Drops, AnythingElseIsRefused)
         EXPECT_FALSE(r.dropped) << c.what;
     }
     EXPECT_EQ(window->job().sourcePath(), "");
-    EXPECT_EQ(window->windowTitle(), "Zarvo32");
+    EXPECT_EQ(shownTitle(*window), "Zarvo32*"); // the job no script holds
     EXPECT_EQ(label(part<QLabel>(window->sourcePage, "sourceSizeLabel")), "- Source size -");
 }
 
@@ -218,7 +218,7 @@ TEST_F(Drops, NothingIsTakenWhileARunIsGoingOn)
     for (const Result& r : duringRun)
         EXPECT_FALSE(r.entered);
     EXPECT_EQ(window->job().sourcePath(), source.string());
-    EXPECT_EQ(window->windowTitle(), "Zarvo32");
+    EXPECT_EQ(shownTitle(*window), "Zarvo32*"); // the job no script holds
 
     // Once the run has ended the window takes drops again.
     EXPECT_TRUE(drag(*filesOf({other}), over(window->progressPage)).dropped);
