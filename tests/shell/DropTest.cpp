@@ -11,6 +11,7 @@
 #include <QWindow>
 
 #include "CompleteJob.h"
+#include "DragAndDrop.h"
 #include "MainWindowFixture.h"
 #include "ScriptBytes.h"
 #include "ScriptedArchiver.h"
@@ -21,29 +22,6 @@ using namespace zarvo;
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr Qt::DropActions kFileManagerActions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
-
-std::unique_ptr<QMimeData> urlsOf(const std::vector<QUrl>& urls)
-{
-    auto data = std::make_unique<QMimeData>();
-    data->setUrls(QList<QUrl>(urls.begin(), urls.end()));
-    return data;
-}
-
-// As a file manager drags files: their addresses, and the paths as text.
-std::unique_ptr<QMimeData> filesOf(const std::vector<fs::path>& paths)
-{
-    std::vector<QUrl> urls;
-    QStringList text;
-    for (const auto& p : paths) {
-        urls.push_back(QUrl::fromLocalFile(QString::fromStdString(p.string())));
-        text.push_back(QString::fromStdString(p.string()));
-    }
-    auto data = urlsOf(urls);
-    data->setText(text.join('\n'));
-    return data;
-}
 
 class Drops : public MainWindowFixture {
 protected:
@@ -59,33 +37,10 @@ protected:
     // Where a control lies in the window.
     QPoint over(const QWidget* w) const { return w->mapTo(window.get(), w->rect().center()); }
 
-    // The drag reaches the window as the desktop sends it: enter, move and,
-    // when the window takes it, the drop. Whether it was taken.
-    struct Result {
-        bool entered = false;
-        bool dropped = false;
-        Qt::DropAction action = Qt::IgnoreAction;
-    };
+    using Result = DragResult;
     Result drag(const QMimeData& data, QPoint at, Qt::DropActions actions = kFileManagerActions)
     {
-        QWindow* target = window->windowHandle();
-        Result result;
-        QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &enter);
-        result.entered = enter.isAccepted();
-        if (!result.entered) {
-            QDragLeaveEvent leave;
-            QApplication::sendEvent(target, &leave);
-            return result;
-        }
-        QDragMoveEvent move(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &move);
-        QDropEvent drop(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &drop);
-        result.dropped = drop.isAccepted();
-        result.action = drop.dropAction();
-        QApplication::processEvents();
-        return result;
+        return DragOnto(*window, data, at, actions);
     }
 
     static std::string label(const QLabel* label) { return label->text().toStdString(); }
@@ -193,7 +148,7 @@ TEST_F(Drops, AnythingElseIsRefused)
         EXPECT_FALSE(r.dropped) << c.what;
     }
     EXPECT_EQ(window->job().sourcePath(), "");
-    EXPECT_EQ(shownTitle(*window), "Zarvo32*"); // the job no script holds
+    EXPECT_EQ(shownTitle(*window), "Zarvo32");
     EXPECT_EQ(label(part<QLabel>(window->sourcePage, "sourceSizeLabel")), "- Source size -");
 }
 

@@ -59,6 +59,8 @@ std::optional<std::string> ScriptedDialogs::browseFolder(const FolderDialogReque
 Button ScriptedDialogs::message(const Message& m)
 {
     messages.push_back(m);
+    if (whileShown)
+        whileShown(m);
     if (buttons_.empty()) {
         // Unanswered, the save question lets the job go, as a close did
         // before it was asked.
