@@ -26,8 +26,8 @@
 #include "shell/FolderDialog.h"
 #include "shell/ListBar.h"
 #include "shell/MainWindow.h"
-#include "shell/QtDialogs.h"
 #include "shell/Marquee.h"
+#include "shell/QtDialogs.h"
 #include "shell/ReleasePreviewDialog.h"
 
 using namespace zarvo;
