@@ -48,7 +48,7 @@ protected:
     std::string scriptOf(const PackagingJob& job, const std::string& name)
     {
         FixedClock clock(1998, 9, 5);
-        const std::string path = (dir.path() / name).string();
+        std::string path = (dir.path() / name).string();
         EXPECT_TRUE(WriteScript(job, path, clock));
         return path;
     }
@@ -124,6 +124,33 @@ TEST_F(UnsavedEdits, DuringARunTheRunsJobIsCompared)
     EXPECT_FALSE(titleDuringRun.contains('*')) << titleDuringRun.toStdString();
 }
 
+// Exit from the menu and the progress page's Exit ask before the run is
+// told to stop; Cancel leaves it going.
+TEST_F(UnsavedEdits, ExitDuringARunAsksBeforeTheRunIsStopped)
+{
+    dialogs.answerFile(scriptOf(CompleteJobIn(dir), "job.rip"));
+    window->openScriptAction->trigger();
+    ASSERT_TRUE(window->state().session.jobComplete);
+    window->job().setDizColumn("12");
+    dialogs.messages.clear();
+    std::vector<bool> abortedWhenAsked;
+    dialogs.whileShown = [&](const Message&) { abortedWhenAsked.push_back(window->state().run.abortRequested); };
+    bool abortedAfterCancel = true;
+    archiver.whileRunning = [&] {
+        dialogs.answerMessage(Button::Cancel);
+        window->exitAction->trigger();
+        dialogs.answerMessage(Button::Cancel);
+        part<QPushButton>(window->progressPage, "exitButton")->click();
+        abortedAfterCancel = window->state().run.abortRequested;
+    };
+    window->startRun();
+    EXPECT_EQ(abortedWhenAsked, (std::vector<bool>{false, false}));
+    EXPECT_FALSE(abortedAfterCancel);
+    EXPECT_FALSE(window->hasEnded());
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[0].text, "Save changes to job.rip?");
+}
+
 namespace {
 
 enum class Trigger { Close, OpenMenu, Drop, HandOver };
@@ -163,7 +190,7 @@ protected:
             break;
         }
         }
-        QTest::qWaitFor([&] { return !dialogs.messages.empty(); });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs.messages.empty(); })) << "asked";
     }
 };
 
@@ -202,13 +229,15 @@ TEST_P(SaveQuestion, ComesFirstAndIsCarriedOut)
 
     ASSERT_FALSE(dialogs.messages.empty());
     EXPECT_EQ(dialogs.messages.front(), kSaveFirst);
-    if (row.answer == Answer::Signal)
+    if (row.answer == Answer::Signal) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return window->hasEnded(); })) << "ends as a signal does";
+    }
     const bool saved = row.answer == Answer::Save;
-    if (saved)
+    if (saved) {
         EXPECT_NE(bytesOf(first).find("\r\n name:edited\r\n"), std::string::npos);
-    else
+    } else {
         EXPECT_EQ(bytesOf(first), savedBytes) << "nothing saved";
+    }
     const bool goesOn = saved || row.answer == Answer::Discard;
     if (row.trigger == Trigger::Close) {
         EXPECT_EQ(window->hasEnded(), row.answer != Answer::Cancel);
@@ -217,8 +246,9 @@ TEST_P(SaveQuestion, ComesFirstAndIsCarriedOut)
     EXPECT_EQ(window->hasEnded(), row.answer == Answer::Signal);
     EXPECT_EQ(window->job().archiveName(), goesOn ? "second" : "edited");
     EXPECT_EQ(window->state().session.scriptPath, goesOn ? second : first);
-    if (!goesOn)
+    if (!goesOn) {
         EXPECT_EQ(window->job().skipList(), "kept\r\n") << "the open's first step waited for the answer";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
