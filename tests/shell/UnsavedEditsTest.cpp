@@ -3,7 +3,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QTimer>
 #include <QUrl>
 
 #include "CompleteJob.h"
@@ -15,6 +17,7 @@
 #include "job/ScriptFile.h"
 #include "platform/SingleInstance.h"
 #include "platform/TextFile.h"
+#include "shell/QtDialogs.h"
 
 using namespace zarvo;
 namespace fs = std::filesystem;
@@ -318,4 +321,42 @@ TEST_F(UnsavedEdits, ACloseByASignalAsksNothing)
     window->stopBySignal("SIGTERM");
     EXPECT_TRUE(window->hasEnded());
     EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// With the real box: a signal while it is open takes it away unanswered,
+// and the window ends as after the signal.
+TEST(UnsavedEditsShown, ASignalTakesTheOpenQuestionAway)
+{
+    TempDir dir;
+    ProgramPlaces places;
+    places.programDir = dir.folder("program");
+    places.homeDir = dir.folder("home");
+    QtDialogs dialogs;
+    RecordingSound sound;
+    RecordingLauncher launcher;
+    FixedDriveInfo drives;
+    MainWindow window(places, ShellPorts{&dialogs, &sound, &launcher, &drives, nullptr, nullptr, nullptr});
+    dialogs.setOwner(&window);
+    window.setEndProgramHook([](int, const std::string&) {});
+    window.show();
+    window.job().setArchiveName("edited");
+    QString asked;
+    bool leftOpen = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            asked = box->text();
+            window.stopBySignal("SIGTERM");
+        }
+        // A box the signal left open is cancelled here, so that the test ends.
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                leftOpen = true;
+                box->reject();
+            }
+        });
+    });
+    window.close();
+    EXPECT_EQ(asked, "Save changes to the job?");
+    EXPECT_FALSE(leftOpen);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.hasEnded(); }));
 }
