@@ -10,9 +10,10 @@ namespace zarvo {
 
 enum class Icon { None, Stop, Exclamation, Information, Question };
 
-enum class Buttons { Ok, OkCancel, YesNo };
+// SaveDiscardCancel: the question before a job with edits is left.
+enum class Buttons { Ok, OkCancel, YesNo, SaveDiscardCancel };
 
-enum class Button { Ok, Cancel, Yes, No };
+enum class Button { Ok, Cancel, Yes, No, Save, Discard };
 
 struct Message {
     std::string title;

@@ -130,6 +130,8 @@ void MainWindow::dropEvent(QDropEvent* event)
             takeDroppedSource(dropped.path);
             return;
         }
+        if (!settleEdits())
+            return;
         clearBeforeOpen();
         openScript(dropped.path, places_.startFolder);
     });

@@ -101,6 +101,9 @@ void MainWindow::toggleChecksumFile()
 // The zip being written is told to stop before the window closes.
 void MainWindow::exitProgram()
 {
+    if (!settleEdits())
+        return;
+    editsSettled_ = true;
     if (ports_.zipWriter)
         ports_.zipWriter->requestAbort();
     QApplication::processEvents();
@@ -109,28 +112,41 @@ void MainWindow::exitProgram()
 
 void MainWindow::showScriptCaption()
 {
-    caption_ = QString::fromStdString("Zarvo32 - " + fileNameOf(state_.session.scriptPath));
+    captionScript_ = fileNameOf(state_.session.scriptPath);
     showTitle();
 }
 
 void MainWindow::saveScript()
 {
+    // A failed write is silent and leaves the caption as it was.
+    if (const auto path = chooseScriptToSave())
+        writeScriptTo(*path);
+}
+
+std::optional<std::string> MainWindow::chooseScriptToSave()
+{
     if (!ports_.dialogs)
-        return;
+        return std::nullopt;
     const auto chosen =
         ports_.dialogs->showSave(scriptDialog(ScriptDialogFolder(lastScriptFolder_, places_), "Save script"));
     if (!chosen || chosen->empty())
-        return;
+        return std::nullopt;
     state_.session.scriptPath = WithScriptExtension(*chosen);
+    return state_.session.scriptPath;
+}
+
+bool MainWindow::writeScriptTo(const std::string& path)
+{
     StdClock systemClock;
     Clock& clock = ports_.clock ? *ports_.clock : systemClock;
-    // A failed write is silent and leaves the caption as it was. During a
-    // run the job is the one it started with (the source panel shows the
-    // quoted path meanwhile).
-    if (!WriteScript(jobOfRun(), state_.session.scriptPath, clock))
-        return;
-    noteScriptFolder(state_.session.scriptPath);
+    // During a run the job is the one it started with (the source panel
+    // shows the quoted path meanwhile).
+    if (!WriteScript(jobOfRun(), path, clock))
+        return false;
+    noteScriptFolder(path);
     showScriptCaption();
+    noteSavedJob(path);
+    return true;
 }
 
 void MainWindow::noteScriptFolder(const std::string& scriptPath)
@@ -142,7 +158,7 @@ void MainWindow::noteScriptFolder(const std::string& scriptPath)
 // send the rest of the release elsewhere under another name.
 void MainWindow::chooseAndOpenScript()
 {
-    if (runGoingOn())
+    if (runGoingOn() || !settleEdits())
         return;
     clearBeforeOpen();
     if (!ports_.dialogs)
@@ -178,6 +194,8 @@ void MainWindow::openScript(const std::string& path, const std::filesystem::path
 void MainWindow::openScriptFromAnotherStart(const HandOver& handOver)
 {
     bringToFront();
+    if (!settleEdits())
+        return;
     clearBeforeOpen();
     const std::filesystem::path from = handOver.startFolder;
     openScript(handOver.scriptPath, from.is_absolute() ? from : places_.startFolder);
@@ -190,6 +208,7 @@ void MainWindow::loadScript(const std::filesystem::path& resolveFrom)
     applyOutcome(read.outcome);
     applyOutcome(checkLoadedJob());
     sourcePage->remeasureSource();
+    noteLoadedScript(read.ok);
 }
 
 } // namespace zarvo

@@ -15,6 +15,7 @@
 #include "shell/ListBar.h"
 #include "shell/RunResources.h"
 #include "shell/Twips.h"
+#include "shell/WindowCaption.h"
 #include "shell/pages/AboutPage.h"
 #include "shell/pages/DizPage.h"
 #include "shell/pages/NfoPage.h"
@@ -78,6 +79,8 @@ MainWindow::MainWindow(const ProgramPlaces& places, ShellPorts ports, QWidget* p
     prepareRuns();
     connectHelp();
     acceptDropsOnWindowOnly();
+    noteSavedJob({});
+    job_.subscribe([this](JobField) { showEditMarker(); });
 }
 
 MainWindow::~MainWindow() = default;
@@ -317,7 +320,7 @@ void MainWindow::setTitleCount(const std::string& count)
 
 void MainWindow::showTitle()
 {
-    setWindowTitle(titleCount_.empty() ? caption_ : caption_ + " - " + QString::fromStdString(titleCount_));
+    setWindowTitle(WindowCaption(captionScript_, titleCount_));
 }
 
 std::string MainWindow::sourcePanelText() const

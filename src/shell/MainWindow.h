@@ -17,6 +17,7 @@
 #include "job/JobState.h"
 #include "job/Outcome.h"
 #include "job/PackagingJob.h"
+#include "job/ScriptFields.h"
 #include "job/SecondStart.h"
 #include "platform/ProgramPlaces.h"
 #include "run/RunProgressLine.h"
@@ -213,6 +214,8 @@ private:
     // The File menu (FileMenu.cpp).
     void connectFileMenu();
     void saveScript();
+    // The script Save as chose (the job's script path from now on).
+    std::optional<std::string> chooseScriptToSave();
     void chooseAndOpenScript();
     void previewRelease();
     void toggleZipComment();
@@ -229,6 +232,28 @@ private:
     void noteScriptFolder(const std::string& scriptPath);
     // The caption, followed by the run's count while the archiver writes.
     void showTitle();
+    // Writes the job (during a run, the run's) to the script; false when
+    // the file could not be written.
+    bool writeScriptTo(const std::string& path);
+
+    // Edits not saved yet (UnsavedEdits.cpp). The job as a script now
+    // holds it: path empty for none (Save then asks where).
+    void noteSavedJob(const std::string& scriptPath);
+    // After a script was read (read) or failed to be: a job half read is
+    // held by no script.
+    void noteLoadedScript(bool read);
+    void showEditMarker();
+    // Before the job is left (a close, another script): whether to go on,
+    // once the user saved or let go the edits. A user who cancels keeps
+    // the job; a signal while asked ends the program as a signal does.
+    bool settleEdits();
+    bool saveBeforeLeaving();
+    // Closes the window; its edits were settled.
+    void closeSettled();
+    // What a signal does once no question stands in the way.
+    void actOnStopSignal(const std::string& signalName);
+    // The open save question goes away unanswered.
+    void closeSaveQuestion();
 
     // Help (HelpMenu.cpp).
     void connectHelp();
@@ -293,7 +318,15 @@ private:
     bool startedUp_ = false;
     bool ended_ = false;
     std::string stopSignal_; // the signal that asked the program to end
-    QString caption_ = QStringLiteral("Zarvo32");
+    // The script the caption names; nothing before the first one.
+    std::optional<std::string> captionScript_;
+    // The job as last loaded and checked, or saved (at first as the window
+    // started); nothing after a script that could not be read.
+    std::optional<ScriptFields> savedFields_;
+    // The script that holds savedFields_; empty while none does.
+    std::string savedScript_;
+    bool askingToSave_ = false;
+    bool editsSettled_ = false;
     // Of the script opened or saved last; empty before the first one.
     std::filesystem::path lastScriptFolder_;
     std::string titleCount_;

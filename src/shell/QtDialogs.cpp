@@ -106,6 +106,8 @@ Button QtDialogs::message(const Message& m)
         buttons = QMessageBox::Ok | QMessageBox::Cancel;
     else if (m.buttons == Buttons::YesNo)
         buttons = QMessageBox::Yes | QMessageBox::No;
+    else if (m.buttons == Buttons::SaveDiscardCancel)
+        buttons = QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
     // Texts use CR (and CR LF) for line breaks.
     QString text = QString::fromStdString(m.text);
     text.replace("\r\n", "\n").replace('\r', '\n');
@@ -117,7 +119,13 @@ Button QtDialogs::message(const Message& m)
         return Button::Yes;
     case QMessageBox::No:
         return Button::No;
+    case QMessageBox::Save:
+        return Button::Save;
+    case QMessageBox::Discard:
+        return Button::Discard;
     default:
+        if (m.buttons == Buttons::SaveDiscardCancel)
+            return Button::Cancel;
         return m.buttons == Buttons::YesNo ? Button::No : Button::Ok;
     }
 }

@@ -43,6 +43,9 @@ void MainWindow::abortRun()
 
 void MainWindow::abortAndExit()
 {
+    if (!settleEdits())
+        return;
+    editsSettled_ = true;
     abortRun();
     close();
 }
@@ -53,6 +56,15 @@ void MainWindow::stopBySignal(const std::string& signalName)
         return;
     if (stopSignal_.empty())
         stopSignal_ = signalName;
+    if (askingToSave_) {
+        closeSaveQuestion();
+        return; // the question's end carries the signal out
+    }
+    actOnStopSignal(signalName);
+}
+
+void MainWindow::actOnStopSignal(const std::string& signalName)
+{
     if (runGoingOn()) {
         AbortRun(*this, state_, *ports_.zipWriter, signalName);
         return; // the run ends as after Abort; startRun then ends the program
@@ -114,6 +126,7 @@ void MainWindow::startRun()
     }
     run_->running = true;
     const RunSnapshot& snapshot = run_->snapshot.emplace(RunSnapshot{job_, places_});
+    showEditMarker();
     setJobEditable(false);
     RunContext context{snapshot.job, state_, snapshot.places, *this};
     RunPorts runPorts{*ports_.dialogs,   *ports_.launcher, *ports_.processes,
@@ -124,6 +137,7 @@ void MainWindow::startRun()
     setJobEditable(true);
     run_->snapshot.reset();
     run_->running = false;
+    showEditMarker();
 
     if (result.stoppedByCheck) {
         applyOutcome(result.validation.outcome);

@@ -39,6 +39,11 @@ void MainWindow::removeWorkFiles()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    if (!editsSettled_ && !settleEdits()) {
+        event->ignore();
+        return;
+    }
+    editsSettled_ = true;
     abortRunGoingOn();
     removeWorkFiles();
     ended_ = true;

@@ -191,6 +191,7 @@ void MainWindow::startWithCommandLine(const std::string& commandLine)
     }
     zipPage->showZipFolderSpace();
     sourcePage->remeasureSource();
+    noteLoadedScript(read.ok);
     if (unattended && !endIfStopped())
         startRun();
 }

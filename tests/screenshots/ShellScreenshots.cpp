@@ -1,15 +1,18 @@
 // Writes a PNG of the main window for each page, of the keyboard's focus
 // in the list bar and on the volume-size bar, of the folder dialog with
-// and without a start folder, and of the release preview with a block-art
-// nfo, into the folder given as the first argument.
+// and without a start folder, of the release preview with a block-art nfo,
+// and of the question before an edited job is closed, into the folder given
+// as the first argument.
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 #include <QPixmap>
+#include <QTimer>
 #include <QToolButton>
 #include <vector>
 
@@ -24,6 +27,7 @@
 #include "shell/ListBar.h"
 #include "shell/MainWindow.h"
 #include "shell/Marquee.h"
+#include "shell/QtDialogs.h"
 #include "shell/ReleasePreviewDialog.h"
 
 using namespace zarvo;
@@ -166,6 +170,45 @@ QPixmap previewPicture(const ProgramPlaces& programPlaces, ShellPorts ports)
     return preview->grab();
 }
 
+// The box the window asks with before it closes a job saved as job.rip
+// and edited since, drawn over the window under its title as the desktop
+// shows it.
+QPixmap saveQuestionPicture(MainWindow& window, ScriptedDialogs& dialogs)
+{
+    TempDir dir;
+    dialogs.answerFile((dir.path() / "job.rip").string());
+    window.saveScriptAction->trigger();
+    window.job().setArchiveName("demo2");
+    QPixmap box;
+    QtDialogs shown(&window);
+    dialogs.whileShown = [&](const Message& m) {
+        QTimer::singleShot(0, [&] {
+            for (int i = 0; i < 20; ++i)
+                QApplication::processEvents();
+            if (auto* question = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                box = question->grab();
+                question->reject();
+            }
+        });
+        shown.message(m);
+    };
+    dialogs.answerMessage(Button::Cancel); // the window stays
+    window.close();
+    dialogs.whileShown = nullptr;
+
+    const QPixmap shot = window.grab();
+    constexpr int kTitleHeight = 24;
+    QPixmap picture(shot.width(), shot.height() + kTitleHeight);
+    picture.fill(QColor(0x1f, 0x3a, 0x68));
+    QPainter p(&picture);
+    p.setPen(Qt::white);
+    p.drawText(QRect(8, 0, shot.width() - 16, kTitleHeight), Qt::AlignVCenter | Qt::AlignLeft, shownTitle(window));
+    p.drawPixmap(0, kTitleHeight, shot);
+    p.drawPixmap((shot.width() - box.width()) / 2, kTitleHeight + (shot.height() - box.height()) / 2, box);
+    p.end();
+    return picture;
+}
+
 // Takes every picture; gives the number that could not be saved.
 int takePictures(int argc, char** argv)
 {
@@ -267,6 +310,10 @@ int takePictures(int argc, char** argv)
     if (!save(size.scaled(size.size() * 3), QDir(outDir).filePath("zip-size-focus.png")))
         ++failures;
     tree.removeRecursively();
+
+    window.showPage(Page::Zip);
+    if (!save(saveQuestionPicture(window, dialogs), QDir(outDir).filePath("save-question.png")))
+        ++failures;
 
     if (!save(previewPicture(places, ShellPorts{&dialogs, &sound, &launcher, &drives, nullptr, nullptr, nullptr}),
               QDir(outDir).filePath("page-preview.png")))

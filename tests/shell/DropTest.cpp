@@ -12,6 +12,7 @@
 #include <QWindow>
 
 #include "CompleteJob.h"
+#include "DragAndDrop.h"
 #include "MainWindowFixture.h"
 #include "OtherStart.h"
 #include "ScriptBytes.h"
@@ -24,29 +25,6 @@ using namespace zarvo;
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr Qt::DropActions kFileManagerActions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
-
-std::unique_ptr<QMimeData> urlsOf(const std::vector<QUrl>& urls)
-{
-    auto data = std::make_unique<QMimeData>();
-    data->setUrls(QList<QUrl>(urls.begin(), urls.end()));
-    return data;
-}
-
-// As a file manager drags files: their addresses, and the paths as text.
-std::unique_ptr<QMimeData> filesOf(const std::vector<fs::path>& paths)
-{
-    std::vector<QUrl> urls;
-    QStringList text;
-    for (const auto& p : paths) {
-        urls.push_back(QUrl::fromLocalFile(QString::fromStdString(p.string())));
-        text.push_back(QString::fromStdString(p.string()));
-    }
-    auto data = urlsOf(urls);
-    data->setText(text.join('\n'));
-    return data;
-}
 
 class Drops : public MainWindowFixture {
 protected:
@@ -62,33 +40,10 @@ protected:
     // Where a control lies in the window.
     QPoint over(const QWidget* w) const { return w->mapTo(window.get(), w->rect().center()); }
 
-    // The drag reaches the window as the desktop sends it: enter, move and,
-    // when the window takes it, the drop. Whether it was taken.
-    struct Result {
-        bool entered = false;
-        bool dropped = false;
-        Qt::DropAction action = Qt::IgnoreAction;
-    };
+    using Result = DragResult;
     Result drag(const QMimeData& data, QPoint at, Qt::DropActions actions = kFileManagerActions)
     {
-        QWindow* target = window->windowHandle();
-        Result result;
-        QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &enter);
-        result.entered = enter.isAccepted();
-        if (!result.entered) {
-            QDragLeaveEvent leave;
-            QApplication::sendEvent(target, &leave);
-            return result;
-        }
-        QDragMoveEvent move(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &move);
-        QDropEvent drop(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &drop);
-        result.dropped = drop.isAccepted();
-        result.action = drop.dropAction();
-        QApplication::processEvents();
-        return result;
+        return DragOnto(*window, data, at, actions);
     }
 
     static std::string label(const QLabel* label) { return label->text().toStdString(); }
@@ -150,7 +105,7 @@ TEST_F(Drops, ScriptIsReadCheckedMeasuredAndNamedInTheCaption)
     ASSERT_TRUE(drag(*filesOf({script}), over(window->listBar)).dropped);
 
     EXPECT_EQ(window->state().session.scriptPath, script.string());
-    EXPECT_EQ(window->windowTitle(), "Zarvo32 - Release Job.RIP");
+    EXPECT_EQ(shownTitle(*window), "Zarvo32 - Release Job.RIP");
     EXPECT_EQ(window->job().archiveName(), "demo");
     EXPECT_EQ(window->job().skipList(), saved.skipList()) << "the old list is not kept";
     EXPECT_TRUE(window->state().session.jobComplete);
@@ -165,7 +120,7 @@ TEST_F(Drops, ScriptWithAMissingNfoShowsTheNfoPage)
     ASSERT_TRUE(drag(*filesOf({script}), over(window->sourcePage)).dropped);
     EXPECT_FALSE(window->state().session.jobComplete);
     EXPECT_EQ(window->currentPage(), Page::Nfo);
-    EXPECT_EQ(window->windowTitle(), "Zarvo32 - job.rip");
+    EXPECT_EQ(shownTitle(*window), "Zarvo32 - job.rip");
 }
 
 TEST_F(Drops, AnythingElseIsRefused)
@@ -196,7 +151,7 @@ TEST_F(Drops, AnythingElseIsRefused)
         EXPECT_FALSE(r.dropped) << c.what;
     }
     EXPECT_EQ(window->job().sourcePath(), "");
-    EXPECT_EQ(window->windowTitle(), "Zarvo32");
+    EXPECT_EQ(shownTitle(*window), "Zarvo32");
     EXPECT_EQ(label(part<QLabel>(window->sourcePage, "sourceSizeLabel")), "- Source size -");
 }
 
@@ -221,7 +176,7 @@ TEST_F(Drops, NothingIsTakenWhileARunIsGoingOn)
     for (const Result& r : duringRun)
         EXPECT_FALSE(r.entered);
     EXPECT_EQ(window->job().sourcePath(), source.string());
-    EXPECT_EQ(window->windowTitle(), "Zarvo32");
+    EXPECT_EQ(shownTitle(*window), "Zarvo32*"); // the job no script holds
 
     // Once the run has ended the window takes drops again.
     EXPECT_TRUE(drag(*filesOf({other}), over(window->progressPage)).dropped);

@@ -63,7 +63,7 @@ TEST_F(MainWindowFixture, StartsOnTheSourcePage)
 {
     EXPECT_EQ(window->currentPage(), Page::Source);
     EXPECT_EQ(window->title(), " Source");
-    EXPECT_EQ(window->windowTitle(), "Zarvo32");
+    EXPECT_EQ(shownTitle(*window), "Zarvo32");
 }
 
 TEST_F(MainWindowFixture, ClientAreaHasTheDesignedFixedSize)

@@ -73,7 +73,7 @@ TEST_F(ProgressPageRun, AFailingRunAfterASuccessfulOneShowsOnlyItsFailure)
     EXPECT_EQ(part<QProgressBar>(window->progressPage, "progressBar")->value(), 0);
     EXPECT_EQ(pageText().find("Ripping complete"), std::string::npos);
     EXPECT_FALSE(window->isMinimized());
-    EXPECT_EQ(window->windowTitle(), "Zarvo32");
+    EXPECT_EQ(shownTitle(*window), "Zarvo32*"); // the job no script holds
 }
 
 // Done, "Aborted", failed, a missing archiver and a check that refuses: the
@@ -110,7 +110,7 @@ TEST_F(ProgressPageRun, EveryEndingGivesTheWindowBackWithItsCaption)
         window->showMinimized();
         window->startRun();
         EXPECT_FALSE(window->isMinimized());
-        EXPECT_EQ(window->windowTitle(), "Zarvo32");
+        EXPECT_EQ(shownTitle(*window), "Zarvo32*"); // the job no script holds
         EXPECT_EQ(label("currentFileLabel")->text(), c.fileLabel);
         EXPECT_TRUE(window->listBar->isEnabled());
     }
@@ -188,7 +188,7 @@ TEST_F(ArchiverStageProgress, TheCounterAndTheTitleAdvanceWhileTheArchiverWrites
     std::vector<std::string> titles, counters;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        const std::string title = window->windowTitle().toStdString();
+        const std::string title = shownTitle(*window).toStdString();
         if (titles.empty() || titles.back() != title)
             titles.push_back(title);
         const std::string counter = part<QLabel>(window->progressPage, "zipCountLabel")->text().toStdString();
@@ -202,11 +202,11 @@ TEST_F(ArchiverStageProgress, TheCounterAndTheTitleAdvanceWhileTheArchiverWrites
 
     // Six volumes: the stand-in's headers make the sixth, and the count of
     // the release plan knows them.
-    for (const char* seen : {"Zarvo32 - 1 of ~6", "Zarvo32 - 2 of ~6", "Zarvo32 - 3 of ~6", "Zarvo32 - 4 of ~6",
-                             "Zarvo32 - 5 of ~6", "Zarvo32 - 6 of ~6"})
+    for (const char* seen : {"Zarvo32* - 1 of ~6", "Zarvo32* - 2 of ~6", "Zarvo32* - 3 of ~6", "Zarvo32* - 4 of ~6",
+                             "Zarvo32* - 5 of ~6", "Zarvo32* - 6 of ~6"})
         EXPECT_NE(std::find(titles.begin(), titles.end(), seen), titles.end()) << seen;
     EXPECT_NE(std::find(counters.begin(), counters.end(), " 3 of ~6"), counters.end());
-    EXPECT_EQ(window->windowTitle(), "Zarvo32");
+    EXPECT_EQ(shownTitle(*window), "Zarvo32*"); // the job no script holds
     EXPECT_EQ(part<QLabel>(window->progressPage, "zipCountLabel")->text(), " 6 Rar's");
     EXPECT_FALSE(window->isMinimized());
 }

@@ -37,7 +37,7 @@ TEST_F(ScriptMenu, SaveWritesTheJobAndNamesTheScriptInTheCaption)
                                                 .title = "Save script",
                                                 .initDir = places.programDir.string(),
                                                 .flags = 4});
-    EXPECT_EQ(window->windowTitle(), "Zarvo32 - Saved Job.rip");
+    EXPECT_EQ(shownTitle(*window), "Zarvo32 - Saved Job.rip");
     EXPECT_EQ(window->state().session.scriptPath, path); // kept as chosen
     const auto lines = readLines(path);
     ASSERT_TRUE(lines.has_value());
@@ -51,9 +51,9 @@ TEST_F(ScriptMenu, SaveAddsTheScriptExtensionToANameWithoutOne)
     dialogs.answerFile((dir.path() / "job").string());
     dialogs.answerFile((dir.path() / "job.txt").string());
     window->saveScriptAction->trigger();
-    EXPECT_EQ(window->windowTitle(), "Zarvo32 - job.rip");
+    EXPECT_EQ(shownTitle(*window), "Zarvo32 - job.rip");
     window->saveScriptAction->trigger();
-    EXPECT_EQ(window->windowTitle(), "Zarvo32 - job.txt");
+    EXPECT_EQ(shownTitle(*window), "Zarvo32 - job.txt");
     EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() / "job.rip"));
     EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() / "job.txt"));
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "job"));
@@ -94,7 +94,7 @@ TEST_F(ScriptMenu, SaveCancelledOrEmptyOrUnwritableLeavesTheCaption)
     dialogs.answerFile(unwritable);
     for (int i = 0; i < 3; ++i)
         window->saveScriptAction->trigger();
-    EXPECT_EQ(window->windowTitle(), "Zarvo32");
+    EXPECT_EQ(shownTitle(*window), "Zarvo32");
     EXPECT_EQ(window->state().session.scriptPath, unwritable);
     EXPECT_TRUE(dialogs.messages.empty());
 }
@@ -113,7 +113,7 @@ TEST_F(ScriptMenu, CancelledOpenStillEmptiesTheSkipListAndClearsTheImageBox)
     EXPECT_EQ(window->job().skipList(), "");
     EXPECT_FALSE(window->job().sourceIsIso());
     EXPECT_FALSE(window->state().session.jobComplete);
-    EXPECT_EQ(window->windowTitle(), "Zarvo32");
+    EXPECT_EQ(shownTitle(*window), "Zarvo32");
 }
 
 TEST_F(ScriptMenu, OpenLoadsChecksAndMeasures)
@@ -137,7 +137,7 @@ TEST_F(ScriptMenu, OpenLoadsChecksAndMeasures)
     EXPECT_TRUE(window->listBar->isEnabled());
 
     EXPECT_TRUE(window->state().session.jobComplete);
-    EXPECT_EQ(window->windowTitle(), "Zarvo32 - job.rip");
+    EXPECT_EQ(shownTitle(*window), "Zarvo32 - job.rip");
     EXPECT_EQ(window->job().archiveName(), "demo");
     EXPECT_EQ(part<QLabel>(window->zipPage, "freeSpaceLabel")->text(), "Free space  523 M");
     EXPECT_EQ(part<QLabel>(window->sourcePage, "sourceSizeLabel")->text().toStdString(),
@@ -155,7 +155,7 @@ TEST_F(ScriptMenu, OpenOfAScriptWithADeletedDizShowsTheDizPage)
     EXPECT_FALSE(window->state().session.jobComplete);
     EXPECT_EQ(window->currentPage(), Page::Diz);
     EXPECT_EQ(window->job().dizPath(), "");
-    EXPECT_EQ(window->windowTitle(), "Zarvo32 - job.rip");
+    EXPECT_EQ(shownTitle(*window), "Zarvo32 - job.rip");
 }
 
 TEST_F(ScriptMenu, OpenOfABrokenScriptSaysSoAndKeepsWhatWasRead)

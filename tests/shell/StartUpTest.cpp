@@ -185,7 +185,7 @@ TEST_F(StartUp, WithoutACommandLineTheWindowIsPreparedAndShown)
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(splash->isVisible());
-    EXPECT_EQ(window->windowTitle(), "Zarvo32");
+    EXPECT_EQ(shownTitle(*window), "Zarvo32");
     EXPECT_EQ(window->state().session.launchMode, LaunchMode::Interactive);
     EXPECT_EQ(window->state().session.scriptPath, "");
     EXPECT_EQ(window->currentPage(), Page::Source);
@@ -247,7 +247,7 @@ TEST_F(StartUp, APlainPathLoadsTheJobAndRunsNothing)
     ASSERT_TRUE(window);
     EXPECT_TRUE(splashClosedBeforeLoad) << "the splash closes before the script loads";
     EXPECT_FALSE(splash->isVisible());
-    EXPECT_EQ(window->windowTitle(), "Zarvo32 - job.rip");
+    EXPECT_EQ(shownTitle(*window), "Zarvo32 - job.rip");
     EXPECT_EQ(window->state().session.launchMode, LaunchMode::Interactive);
     EXPECT_TRUE(window->state().session.jobComplete);
     EXPECT_EQ(window->job().archiveName(), "demo");
@@ -539,20 +539,23 @@ TEST_F(StartUp, AnOpenWindowLoadsTheScriptOfALaterStart)
     EXPECT_TRUE(answer.done);
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return window->state().session.scriptPath == script; }));
-    EXPECT_EQ(window->windowTitle(), "Zarvo32 - job.rip");
+    EXPECT_EQ(shownTitle(*window), "Zarvo32 - job.rip");
     EXPECT_EQ(window->job().archiveName(), "demo");
     EXPECT_EQ(window->job().skipList(), "") << "emptied as an open empties it";
     EXPECT_TRUE(window->state().session.jobComplete);
     EXPECT_EQ(part<QLabel>(window->sourcePage, "sourceSizeLabel")->text().toStdString(),
               window->state().source.sizeText);
-    EXPECT_TRUE(dialogs.messages.empty());
+    // The edited skip list was asked about (and let go) before the open.
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages.at(0).text, "Save changes to the job?");
+    dialogs.messages.clear();
 
     // A broken script says so, as an open through the menu does.
     const std::string broken = dir.file("work/bad.rip", "only a header\r\n").string();
     EXPECT_TRUE(AskWhileHandlingEvents(later, {HandOver::Request::Open, broken}).done);
     EXPECT_TRUE(QTest::qWaitFor([&] { return dialogs.messages.size() == 1u; }));
     EXPECT_EQ(dialogs.messages.at(0).text, "Error in Zarvo script");
-    EXPECT_EQ(window->windowTitle(), "Zarvo32 - bad.rip");
+    EXPECT_EQ(shownTitle(*window), "Zarvo32 - bad.rip*") << "a job half read is held by no script";
     EXPECT_EQ(endStatus, -1);
 }
 
@@ -585,7 +588,7 @@ TEST_F(StartUp, AWindowInARunTakesNoScriptButComesToTheFront)
     EXPECT_EQ(raise.activity, CopyActivity::Running);
     EXPECT_TRUE(raise.done);
     EXPECT_EQ(window->job().archiveName(), "demo");
-    EXPECT_EQ(window->windowTitle(), "Zarvo32 - job.rip");
+    EXPECT_EQ(shownTitle(*window), "Zarvo32 - job.rip");
     EXPECT_EQ(window->activity(), CopyActivity::Idle) << "the run has ended";
 }
 

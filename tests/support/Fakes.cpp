@@ -59,8 +59,15 @@ std::optional<std::string> ScriptedDialogs::browseFolder(const FolderDialogReque
 Button ScriptedDialogs::message(const Message& m)
 {
     messages.push_back(m);
-    if (buttons_.empty())
+    if (whileShown)
+        whileShown(m);
+    if (buttons_.empty()) {
+        // Unanswered, the save question lets the job go, as a close did
+        // before it was asked.
+        if (m.buttons == Buttons::SaveDiscardCancel)
+            return Button::Discard;
         return m.buttons == Buttons::YesNo ? Button::Yes : Button::Ok;
+    }
     const Button b = buttons_.front();
     buttons_.pop_front();
     return b;

@@ -32,6 +32,8 @@ public:
         folders_.push_back({std::move(folder), std::move(highlighted)});
     }
     void answerMessage(Button b) { buttons_.push_back(b); }
+    // Called while a message box is open, before its answer.
+    std::function<void(const Message&)> whileShown;
 
     std::optional<std::string> showOpen(const FileDialogRequest& r) override;
     std::optional<std::string> showSave(const FileDialogRequest& r) override;

@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QWindow>
 #include <stdexcept>
 #include <string>
 
@@ -31,6 +32,13 @@
 #include "shell/pages/ZipPage.h"
 
 namespace zarvo {
+
+// The title as the desktop shows it: Qt's "[*]" made the star of an edited
+// job, or nothing. The window must have been shown.
+inline QString shownTitle(const QWidget& window)
+{
+    return window.windowHandle() ? window.windowHandle()->title() : QString();
+}
 
 // The control of that objectName and type inside the page (or any widget).
 // One that is not there fails the test at once, not at the first use.
