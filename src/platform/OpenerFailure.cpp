@@ -24,7 +24,7 @@ const char* howToSet(OpenedThing thing)
 
 std::string XdgOpenFailure(int status, OpenedThing thing)
 {
-    const std::string ended = "xdg-open ended with status " + std::to_string(status);
+    std::string ended = "xdg-open ended with status " + std::to_string(status);
     if (status == kNoProgramFound)
         return ended + ": it found no " + programFor(thing) + ", so install one or set one with " + howToSet(thing);
     if (status == kProgramFailed)
