@@ -101,9 +101,11 @@ bool fillFieldCodes(std::string& word, const std::string& path, const std::strin
     return !onlyDropped || !word.empty();
 }
 
-} // namespace
-
-std::vector<std::string> ExecWords(const std::string& exec, const std::string& path, const std::string& fileUrl)
+// The words of a desktop entry's Exec value with its field codes filled in
+// (%f %F with the path, %u %U with the URL; %% is a %; the others stand for
+// nothing here); the path is added at the end when no code asks for it.
+// Empty when the value holds no command or an unclosed quote.
+std::vector<std::string> execWords(const std::string& exec, const std::string& path, const std::string& fileUrl)
 {
     bool closed = true;
     std::vector<std::string> words = splitArguments(unescaped(exec), closed);
@@ -122,6 +124,8 @@ std::vector<std::string> ExecWords(const std::string& exec, const std::string& p
     return filled;
 }
 
+} // namespace
+
 EditorCommand EditorCommandFor(const TextProgram& editor, const std::string& path, const std::string& fileUrl)
 {
     EditorCommand command;
@@ -137,7 +141,7 @@ EditorCommand EditorCommandFor(const TextProgram& editor, const std::string& pat
                           " is not installed: set another with xdg-mime default <app>.desktop text/plain";
         return command;
     }
-    std::vector<std::string> words = ExecWords(editor.launch.exec, path, fileUrl);
+    std::vector<std::string> words = execWords(editor.launch.exec, path, fileUrl);
     if (words.empty()) {
         command.problem = "the default text editor, " + editor.id + ", names no command to start in its desktop file";
         return command;

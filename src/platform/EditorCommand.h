@@ -34,10 +34,4 @@ struct EditorCommand {
 // The command that opens path (given also as its file URL) in the program.
 EditorCommand EditorCommandFor(const TextProgram& editor, const std::string& path, const std::string& fileUrl);
 
-// The words of a desktop entry's Exec value with its field codes filled in
-// (%f %F with the path, %u %U with the URL; %% is a %; the others stand for
-// nothing here); the path is added at the end when no code asks for it.
-// Empty when the value holds no command or an unclosed quote.
-std::vector<std::string> ExecWords(const std::string& exec, const std::string& path, const std::string& fileUrl);
-
 } // namespace zarvo
