@@ -74,12 +74,24 @@ std::optional<Placement> placementForRun(const PackagingJob& job)
     return at;
 }
 
+// The one-line reason names the failure in the window's words; a refused
+// box, which the window only points at, by its box.
+std::string failureReason(Focus focus, const char* text)
+{
+    const std::string failed = "the diz numbering test failed: ";
+    if (text)
+        return failed + text;
+    return failed +
+           (focus == Focus::DizLine ? "no usable number in the Line box" : "no usable number in the Column box");
+}
+
 Outcome failed(JobState& state, Focus focus, const char* text)
 {
     state.session.dizTestPassed = false;
     Outcome out = Outcome::showPage(Page::Diz, focus);
     if (text && !isUnattended(state.session.launchMode))
         out.message = errorMessage(text, Icon::Exclamation);
+    out.reason = failureReason(focus, text);
     return out;
 }
 

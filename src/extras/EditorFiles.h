@@ -13,7 +13,7 @@
 
 namespace zarvo {
 
-inline const char* const kSaveInEditorHint = "Choose 'Save' when finished in notepad, not 'save as'";
+inline const char* const kSaveInEditorHint = "Choose 'Save' when finished in your editor, not 'save as'";
 inline const char* const kTempFileUnwritable = "The file can't be made in the temp folder";
 
 struct MadeForEditor {

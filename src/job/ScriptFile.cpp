@@ -194,7 +194,7 @@ ScriptReadResult ReadScript(PackagingJob& job, const JobState& state, const std:
     result.failedLine = reader.failedLine();
     result.reason = "Error in script \"" + state.session.scriptPath + "\": " + reader.reason();
     if (!isUnattended(state.session.launchMode))
-        result.outcome.message = errorMessage(kScriptError, Icon::Stop);
+        result.outcome.message = errorMessage(std::string(kScriptError) + "\n" + result.reason, Icon::Stop);
     return result;
 }
 

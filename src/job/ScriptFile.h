@@ -38,7 +38,8 @@ struct ScriptReadResult {
     int failedLine = 0;
     // One line saying why reading failed, empty when it did not.
     std::string reason;
-    // What the window shows: the error message, in the interactive mode only.
+    // What the window shows: the error message with the reason below it, in
+    // the interactive mode only.
     Outcome outcome;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/DesktopEntries.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 
 namespace zarvo {
@@ -20,6 +21,13 @@ void addAbsolute(std::vector<fs::path>& folders, const fs::path& base)
 {
     if (base.is_absolute())
         folders.push_back(base / "applications");
+}
+
+// The spaces around a key and its value are not part of them.
+std::string trimmed(const std::string& text)
+{
+    const size_t start = text.find_first_not_of(' ');
+    return start == std::string::npos ? std::string() : text.substr(start, text.find_last_not_of(' ') + 1 - start);
 }
 
 } // namespace
@@ -66,6 +74,35 @@ std::optional<fs::path> FindDesktopEntry(const std::string& id)
             return entry;
     }
     return std::nullopt;
+}
+
+std::optional<DesktopEntryLaunch> ReadDesktopEntryLaunch(const fs::path& entry)
+{
+    std::ifstream in(entry, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    DesktopEntryLaunch launch;
+    bool inMainGroup = false;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.starts_with('[')) {
+            inMainGroup = line == "[Desktop Entry]";
+            continue;
+        }
+        if (!inMainGroup)
+            continue;
+        const size_t equals = line.find('=');
+        if (equals == std::string::npos)
+            continue;
+        const std::string key = trimmed(line.substr(0, equals));
+        const std::string value = trimmed(line.substr(equals + 1));
+        if (key == "Exec")
+            launch.exec = value;
+        else if (key == "Terminal")
+            launch.terminal = value == "true";
+    }
+    return launch;
 }
 
 } // namespace zarvo

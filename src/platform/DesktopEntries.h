@@ -22,4 +22,14 @@ std::string FirstDesktopId(const std::string& answer);
 // none does or the name is no plain file name.
 std::optional<std::filesystem::path> FindDesktopEntry(const std::string& id);
 
+// How an entry says its program is started: the keys of its
+// [Desktop Entry] group.
+struct DesktopEntryLaunch {
+    std::string exec;      // the Exec key as written, field codes and all
+    bool terminal = false; // Terminal=true: the program runs in a terminal
+};
+
+// The entry's launch keys; nothing when the file cannot be read.
+std::optional<DesktopEntryLaunch> ReadDesktopEntryLaunch(const std::filesystem::path& entry);
+
 } // namespace zarvo

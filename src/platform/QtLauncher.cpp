@@ -5,7 +5,9 @@
 #include <QUrl>
 
 #include "platform/DesktopEntries.h"
+#include "platform/EditorCommand.h"
 #include "platform/LocalFileUrl.h"
+#include "platform/OpenerFailure.h"
 
 namespace zarvo {
 
@@ -79,12 +81,36 @@ std::string failureOf(const BriefRun& run, const std::string& command)
     return command + " ended with status " + std::to_string(run.status);
 }
 
+BriefRun runXdgOpen(const QUrl& url)
+{
+    return runBriefly("xdg-open", {QString::fromLatin1(url.toEncoded())}, false);
+}
+
 LaunchResult openWithBrowser(const QUrl& url)
 {
-    const BriefRun run = runBriefly("xdg-open", {QString::fromLatin1(url.toEncoded())}, false);
+    const BriefRun run = runXdgOpen(url);
     if (!run.started)
         return {notStarted(run, "xdg-open", "xdg-utils")};
     return {failureOf(run, "xdg-open")};
+}
+
+// The help file and folders: a failure says what to install or set.
+LaunchResult openLocal(const QUrl& url, OpenedThing thing)
+{
+    const BriefRun run = runXdgOpen(url);
+    if (!run.started)
+        return {notStarted(run, "xdg-open", "xdg-utils")};
+    if (run.finished && !run.crashed && run.status != 0)
+        return {XdgOpenFailure(run.status, thing)};
+    return {failureOf(run, "xdg-open")};
+}
+
+QStringList qtArguments(const std::vector<std::string>& arguments)
+{
+    QStringList list;
+    for (const std::string& argument : arguments)
+        list.push_back(QString::fromLocal8Bit(argument));
+    return list;
 }
 
 } // namespace
@@ -101,14 +127,19 @@ LaunchResult QtLauncher::openInEditor(const std::string& path)
     const auto entry = FindDesktopEntry(id);
     if (!entry)
         return {"the program for plain text, " + id + ", has no desktop file in any applications folder"};
-    // The file goes as its URL: that carries any byte of the name, and it
-    // is never read as an option.
-    const BriefRun launch = runBriefly(
-        "gio", {"launch", QString::fromLocal8Bit(entry->string()), QString::fromLatin1(LocalFileUrl(path).toEncoded())},
-        false);
-    if (!launch.started)
-        return {notStarted(launch, "gio", "libglib2.0-bin")};
-    return {failureOf(launch, "gio launch " + id)};
+    const auto launch = ReadDesktopEntryLaunch(*entry);
+    if (!launch)
+        return {"the program for plain text, " + id + ", has a desktop file that cannot be read"};
+    const TextProgram editor{id, *entry, *launch, !QStandardPaths::findExecutable(kTerminalProgram).isEmpty()};
+    // gio takes the file as its URL: that carries any byte of the name, and
+    // it is never read as an option.
+    const EditorCommand command = EditorCommandFor(editor, path, LocalFileUrl(path).toEncoded().toStdString());
+    if (command.program.empty())
+        return {command.problem};
+    const BriefRun run = runBriefly(QString::fromStdString(command.program), qtArguments(command.arguments), false);
+    if (!run.started)
+        return {notStarted(run, command.program, command.package)};
+    return {failureOf(run, command.shownAs)};
 }
 
 LaunchResult QtLauncher::openHelp(const std::string& helpFile, const std::string& anchor)
@@ -116,12 +147,17 @@ LaunchResult QtLauncher::openHelp(const std::string& helpFile, const std::string
     QUrl url = LocalFileUrl(helpFile);
     if (!anchor.empty())
         url.setFragment(QString::fromStdString(anchor));
-    return openWithBrowser(url);
+    return openLocal(url, OpenedThing::HelpFile);
 }
 
 LaunchResult QtLauncher::openUrl(const std::string& url)
 {
     return openWithBrowser(QUrl(QString::fromStdString(url), QUrl::StrictMode));
+}
+
+LaunchResult QtLauncher::openFolder(const std::string& folder)
+{
+    return openLocal(LocalFileUrl(folder), OpenedThing::Folder);
 }
 
 } // namespace zarvo

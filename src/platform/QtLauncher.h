@@ -1,7 +1,8 @@
 #pragma once
 // The desktop's openers: a diz or an nfo goes to the program the desktop
-// has for plain text (xdg-mime names it, gio launch starts it), so that
-// an empty file is opened as text too; the help file and links go to
+// has for plain text (xdg-mime names it, gio launch starts it, or the
+// desktop's terminal when it needs one: EditorCommand.h), so that an empty
+// file is opened as text too; the help file, links and folders go to
 // xdg-open. Each is waited for only briefly, and what is missing, when
 // nothing could be started, is said in the result.
 
@@ -21,6 +22,7 @@ public:
     LaunchResult openInEditor(const std::string& path) override;
     LaunchResult openHelp(const std::string& helpFile, const std::string& anchor) override;
     LaunchResult openUrl(const std::string& url) override;
+    LaunchResult openFolder(const std::string& folder) override;
 };
 
 } // namespace zarvo

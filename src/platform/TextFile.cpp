@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/DurableFile.h"
+#include "platform/LineEnds.h"
 
 namespace zarvo {
 
@@ -102,26 +103,26 @@ bool LineReader::atEnd()
     return false;
 }
 
+// The reader's own bytes, counted against its limit.
+struct LineReader::Bytes {
+    LineReader& reader;
+    int get() { return reader.nextByte(); }
+    void unget(int c)
+    {
+        std::ungetc(c, reader.file_);
+        --reader.bytesRead_;
+    }
+};
+
 bool LineReader::next(std::string& line)
 {
     line.clear();
     if (!file_ || refusal_ != ReadRefusal::None)
         return false;
-    int c = nextByte();
-    if (c == EOF)
+    Bytes bytes{*this};
+    std::string end;
+    if (!ReadTextLine(bytes, line, end))
         return false;
-    while (c != EOF) {
-        if (c == '\r') {
-            const int n = nextByte();
-            if (n != '\n' && n != EOF) {
-                std::ungetc(n, file_);
-                --bytesRead_;
-            }
-            return refusal_ == ReadRefusal::None;
-        }
-        line += static_cast<char>(c);
-        c = nextByte();
-    }
     return refusal_ == ReadRefusal::None;
 }
 

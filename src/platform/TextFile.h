@@ -1,8 +1,8 @@
 #pragma once
 // Text files as the program knows them: 8-bit bytes, every line written
-// ends with CR LF, a line read ends at CR or at CR LF (a lone LF does not
-// end a line). Scripts, the settings file and the size report use this;
-// the user's diz and nfo are read by their own rule (UserTextFile.h).
+// ends with CR LF, a line read ends at LF, CR LF or CR (LineEnds.h).
+// Scripts, the settings file and the size report use this; the user's diz
+// and nfo keep each line's own end (UserTextFile.h).
 
 #include <cstdint>
 #include <cstdio>
@@ -50,6 +50,7 @@ public:
     int openError() const { return openError_; }
 
 private:
+    struct Bytes;
     int nextByte();
 
     std::FILE* file_ = nullptr;

@@ -1,5 +1,6 @@
 #include "platform/UserTextFile.h"
 
+#include "platform/LineEnds.h"
 #include "platform/TextFile.h"
 
 namespace zarvo {
@@ -14,33 +15,25 @@ UserTextReader::~UserTextReader()
     close();
 }
 
+namespace {
+
+struct StreamBytes {
+    std::FILE* file;
+    int get() { return std::fgetc(file); }
+    void unget(int c) { std::ungetc(c, file); }
+};
+
+} // namespace
+
 bool UserTextReader::next(TextLine& line)
 {
     line.text.clear();
     line.end.clear();
     if (!file_)
         return false;
-    int c = std::fgetc(file_);
-    if (c == EOF)
+    StreamBytes bytes{file_};
+    if (!ReadTextLine(bytes, line.text, line.end))
         return false;
-    for (; c != EOF; c = std::fgetc(file_)) {
-        if (c == '\n') {
-            line.end = "\n";
-            break;
-        }
-        if (c == '\r') {
-            const int n = std::fgetc(file_);
-            if (n == '\n')
-                line.end = kCrLf;
-            else {
-                line.end = "\r";
-                if (n != EOF)
-                    std::ungetc(n, file_);
-            }
-            break;
-        }
-        line.text += static_cast<char>(c);
-    }
     if (firstEnd_.empty())
         firstEnd_ = line.end;
     return true;

@@ -69,8 +69,8 @@ std::optional<RuleBreach> ArchiveNameBroken(const PackagingJob& job)
 
 std::optional<RuleBreach> SkipEntryBroken(const PackagingJob& job, const std::string& entry)
 {
-    // A script's line may hold a lone LF, which the archiver's list would
-    // read as two entries.
+    // An entry holding a line break would be two entries in the archiver's
+    // list, the first of which may skip another file.
     if (HoldsLineBreak(entry))
         return RuleBreach{Page::Skip, Focus::None, "the skip entry \"" + OneLine(entry) + "\" holds a line break",
                           errorMessage(kLineBreakInSkipPath)};
@@ -86,7 +86,6 @@ std::optional<Outcome> DizNumberingFailure(const PackagingJob& job, JobState& st
     Outcome test = TestDizNumbering(job, state, places, launcher, files);
     if (state.session.dizTestPassed)
         return std::nullopt;
-    test.reason = "the diz numbering test failed";
     return test;
 }
 

@@ -2024,7 +2024,9 @@ TEST_F(CommandLineRun, NamesThatAreNotUtf8AreTakenAsTheirBytes)
 // The archiver's list holds one entry a line: an entry holding a lone LF
 // (a script line ends at CR LF only) is refused before anything is written,
 // and the reason still takes one line.
-TEST_F(CommandLineRun, ASkipEntryHoldingALineBreakEndsTheRunWithStatus1)
+// A script's lines end at LF too: an entry cut by one is two entries, and
+// the part that names nothing ends the run before the archiver.
+TEST_F(CommandLineRun, ASkipLineCutByALineFeedIsTwoEntriesAndEndsTheRunWithStatus1)
 {
     dir.file("src/docs/read\nme.txt", "x");
     auto lines = jobLines();
@@ -2033,7 +2035,7 @@ TEST_F(CommandLineRun, ASkipEntryHoldingALineBreakEndsTheRunWithStatus1)
     const Ended e = run("!" + p("lf-skip.rip"), {}, 30000);
     ASSERT_TRUE(e.finished);
     EXPECT_EQ(e.status, 1);
-    EXPECT_EQ(e.errors, "the skip entry \"" + p("src/docs/read me.txt") + "\" holds a line break\n");
+    EXPECT_EQ(e.errors, "the skip entry \"" + p("src/docs/read") + "\" does not exist\n");
     EXPECT_TRUE(workFolders().empty());
     EXPECT_TRUE(zips().empty());
     EXPECT_FALSE(inProgram("skip.txt"));

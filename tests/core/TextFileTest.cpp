@@ -8,14 +8,14 @@
 
 using namespace zarvo;
 
-TEST(TextFile, LineEndsAtCrOrCrLfButNotAtLoneLf)
+TEST(TextFile, LineEndsAtCrLfCrOrLfInAnyMix)
 {
     TempDir dir;
     const auto f = dir.path() / "t.txt";
-    ASSERT_TRUE(writeBytes(f, "a\r\nb\rc\nd\r\n\r\ne"));
+    ASSERT_TRUE(writeBytes(f, "a\r\nb\rc\nd\r\n\r\n\n\r\re"));
     const auto lines = readLines(f);
     ASSERT_TRUE(lines);
-    EXPECT_EQ(*lines, (std::vector<std::string>{"a", "b", "c\nd", "", "e"}));
+    EXPECT_EQ(*lines, (std::vector<std::string>{"a", "b", "c", "d", "", "", "", "", "e"}));
 }
 
 TEST(TextFile, WriterEndsEveryLineWithCrLf)

@@ -173,7 +173,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, HelpQuotes,
                                            QuotedText{"command-line", "'$/home/me/jobs/demo.rip'"},
                                            QuotedText{"command-line", "zarvo32 --run-dated /home/me/"},
                                            QuotedText{"about", "GPL-3.0-or-later"}, QuotedText{"archivers", "non-free"},
-                                           QuotedText{"archivers", "unace"}),
+                                           QuotedText{"archivers", "unace"},
+                                           QuotedText{"diz", "Choose 'Save' when finished in your editor, not"}),
                          [](const auto& info) {
                              return testName(info.param.section) + "_" + std::to_string(info.index);
                          });

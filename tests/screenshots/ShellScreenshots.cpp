@@ -1,8 +1,8 @@
 // Writes a PNG of the main window for each page, of the keyboard's focus
 // in the list bar and on the volume-size bar, of the folder dialog with
 // and without a start folder, of the release preview with a block-art nfo,
-// and of the question before an edited job is closed, into the folder given
-// as the first argument.
+// of the question before an edited job is closed, and of the box of a
+// script that cannot be read, into the folder given as the first argument.
 
 #include <QApplication>
 #include <QDialog>
@@ -23,6 +23,8 @@
 #include "ScriptedArchiver.h"
 #include "TempDir.h"
 #include "WindowParts.h"
+#include "job/ScriptFile.h"
+#include "platform/TextFile.h"
 #include "shell/FolderDialog.h"
 #include "shell/ListBar.h"
 #include "shell/MainWindow.h"
@@ -75,6 +77,30 @@ QPixmap folderDialogPicture(QWidget* owner, const QString& root, const QString& 
     for (int i = 0; i < 20; ++i)
         QApplication::processEvents();
     return dialog.grab();
+}
+
+// The box the window shows for a script that ends early, taken while it is
+// open.
+QPixmap scriptErrorPicture(QWidget* owner)
+{
+    TempDir dir;
+    JobState state;
+    state.session.scriptPath = (dir.path() / "job.rip").string();
+    writeBytes(state.session.scriptPath, "Zarvo32 script - 01-02-2027  10:00:00\r\n");
+    PackagingJob job;
+    const ScriptReadResult read = ReadScript(job, state, dir.path());
+    QPixmap picture;
+    QTimer::singleShot(0, [&picture] {
+        for (int i = 0; i < 20; ++i)
+            QApplication::processEvents();
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            picture = box->grab();
+            box->close();
+        }
+    });
+    if (read.outcome.message)
+        QtDialogs(owner).message(*read.outcome.message);
+    return picture;
 }
 
 // Block art as an nfo holds it in code page 437: "#" the full block, "^"
@@ -317,6 +343,9 @@ int takePictures(int argc, char** argv)
 
     if (!save(previewPicture(places, ShellPorts{&dialogs, &sound, &launcher, &drives, nullptr, nullptr, nullptr}),
               QDir(outDir).filePath("page-preview.png")))
+        ++failures;
+
+    if (!save(scriptErrorPicture(&window), QDir(outDir).filePath("box-script-error.png")))
         ++failures;
 
     // All pages side by side at twice the size, for a look by eye.

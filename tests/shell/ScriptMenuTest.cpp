@@ -165,7 +165,9 @@ TEST_F(ScriptMenu, OpenOfABrokenScriptSaysSoAndKeepsWhatWasRead)
     dialogs.answerFile(path.string());
     window->openScriptAction->trigger();
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0], errorMessage("Error in Zarvo script", Icon::Stop));
+    EXPECT_EQ(dialogs.messages[0], errorMessage("Error in Zarvo script\nError in script \"" + path.string() +
+                                                    "\": line 4: the script ends inside the skip block",
+                                                Icon::Stop));
     EXPECT_EQ(window->job().sourcePath(), w("src"));
     EXPECT_FALSE(window->state().session.jobComplete);
     EXPECT_EQ(window->currentPage(), Page::Diz); // the check goes on after the error

@@ -267,9 +267,11 @@ TEST_F(StartUp, APlainPathToAnIncompleteJobShowsItsPage)
 
 TEST_F(StartUp, APlainPathToABrokenScriptSaysSo)
 {
-    start(dir.file("bad.rip", "only a header\r\n").string());
+    const std::string bad = dir.file("bad.rip", "only a header\r\n").string();
+    start(bad);
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text, "Error in Zarvo script");
+    EXPECT_EQ(dialogs.messages[0].text,
+              "Error in Zarvo script\nError in script \"" + bad + "\": line 2: the script ends early");
     EXPECT_EQ(endStatus, -1);
 }
 
@@ -554,7 +556,8 @@ TEST_F(StartUp, AnOpenWindowLoadsTheScriptOfALaterStart)
     const std::string broken = dir.file("work/bad.rip", "only a header\r\n").string();
     EXPECT_TRUE(AskWhileHandlingEvents(later, {HandOver::Request::Open, broken}).done);
     EXPECT_TRUE(QTest::qWaitFor([&] { return dialogs.messages.size() == 1u; }));
-    EXPECT_EQ(dialogs.messages.at(0).text, "Error in Zarvo script");
+    EXPECT_EQ(dialogs.messages.at(0).text,
+              "Error in Zarvo script\nError in script \"" + broken + "\": line 2: the script ends early");
     EXPECT_EQ(shownTitle(*window), "Zarvo32 - bad.rip*") << "a job half read is held by no script";
     EXPECT_EQ(endStatus, -1);
 }

@@ -85,7 +85,12 @@ public:
         urls.push_back(url);
         return {problem};
     }
-    std::vector<std::string> editor, help, urls;
+    LaunchResult openFolder(const std::string& folder) override
+    {
+        folders.push_back(folder);
+        return {problem};
+    }
+    std::vector<std::string> editor, help, urls, folders;
     std::string problem;
 };
 

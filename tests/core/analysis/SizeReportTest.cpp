@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReportCase{"MarkerWithOneSpace", " Total of all files found\r\n 9 bytes\r\n", Status::NotFound, ""},
         ReportCase{"MarkerIsLastLine", "  Total of all files found\r\n", Status::Broken, ""},
         ReportCase{"FolderLineIsLastLine", "  /DATA/SRC", Status::Broken, ""},
-        ReportCase{"LoneLineFeedsDoNotEndLines", "  Total of all files found\n 9 bytes\n", Status::NotFound, ""}),
+        ReportCase{"LineFeedsEndLinesToo", "  Total of all files found\n 9 bytes\n", Status::Found, "9 bytes"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadReport, MissingReport)

@@ -68,7 +68,8 @@ TEST(DizPage, CreateMakesTheTempDizOnceAndOpensIt)
     const fs::path made = f.places.tempFolder() / "file_id.diz";
     EXPECT_TRUE(CreateDiz(f.job, f.places, f.dialogs, f.launcher).isNone());
     ASSERT_EQ(f.dialogs.messages.size(), 1u);
-    EXPECT_EQ(f.dialogs.messages[0], (Message{"", kSaveInEditorHint, Icon::None, Buttons::Ok}));
+    EXPECT_EQ(f.dialogs.messages[0],
+              (Message{"", "Choose 'Save' when finished in your editor, not 'save as'", Icon::None, Buttons::Ok}));
     EXPECT_EQ(ExtrasFixture::bytesOf(made), "");
     EXPECT_EQ(f.job.dizPath(), made.string());
     EXPECT_EQ(f.launcher.editor, std::vector<std::string>{made.string()});

@@ -300,3 +300,27 @@ TEST(SettingsFile, WithTheChecksumFileItemOffTheFileIsAsItWas)
         EXPECT_EQ(s.file(), "Vers=v3.15\r\n\r\n\r\n\r\n");
     }
 }
+
+// The file as another editor saves it: every end reads the same lines, and
+// the rewrite for this version writes them with CR LF, the fifth line too.
+TEST(SettingsFile, EveryLineEndReadsTheSameAndIsRewrittenWithCrLf)
+{
+    const std::vector<std::string> lines{"Vers=v3.14", "r2", "r3", "/gone/c.txt", "Sfv=True"};
+    const std::vector<std::pair<const char*, std::vector<std::string>>> cases{
+        {"CrLf", {"\r\n"}}, {"Lf", {"\n"}}, {"Cr", {"\r"}}, {"Mixed", {"\n", "\r\n", "\r"}}};
+    for (const auto& [name, ends] : cases) {
+        SCOPED_TRACE(name);
+        Settings s;
+        std::string bytes;
+        for (size_t i = 0; i < lines.size(); ++i)
+            bytes += lines[i] + ends[i % ends.size()];
+        ASSERT_TRUE(writeBytes(s.places.settingsFile(), bytes));
+        s.start();
+        EXPECT_EQ(s.state.settings.atStart.storedVersion, "v3.14");
+        EXPECT_EQ(s.state.settings.atStart.reserved2, "r2");
+        EXPECT_EQ(s.state.settings.atStart.reserved3, "r3");
+        EXPECT_EQ(s.state.settings.zipCommentPath, "/gone/c.txt");
+        EXPECT_TRUE(s.state.settings.checksumFileOn);
+        EXPECT_EQ(s.file(), "Vers=v3.15\r\nr2\r\nr3\r\n/gone/c.txt\r\nSfv=True\r\n");
+    }
+}

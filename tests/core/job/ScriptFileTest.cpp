@@ -278,12 +278,53 @@ TEST_F(ScriptFileTest, ValuesComeFromPositionsNotKeys)
     EXPECT_FALSE(job.zipExtra());
 }
 
-TEST_F(ScriptFileTest, ALoneLineFeedDoesNotEndALine)
+// The script as another editor saves it: its lines, each with the end the
+// case gives it in turn.
+std::string withLineEnds(const std::vector<std::string>& lines, const std::vector<std::string>& ends)
+{
+    std::string bytes;
+    for (size_t i = 0; i < lines.size(); ++i)
+        bytes += lines[i] + ends[i % ends.size()];
+    return bytes;
+}
+
+struct LineEndCase {
+    const char* name;
+    std::vector<std::string> ends;
+    friend void PrintTo(const LineEndCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ScriptLineEnds : public ScriptFileTest, public ::testing::WithParamInterface<LineEndCase> {};
+
+// Every end loads the same job, and a save writes it back with CR LF.
+TEST_P(ScriptLineEnds, LoadTheSameJobAndSaveWithCrLf)
+{
+    // The written script's lines, the skip block split into its own lines.
+    std::vector<std::string> lines;
+    std::string crLf = written(fullJob());
+    for (size_t at = 0, end; (end = crLf.find("\r\n", at)) != std::string::npos; at = end + 2)
+        lines.push_back(crLf.substr(at, end - at));
+
+    PackagingJob job;
+    const auto r = read(job, withLineEnds(lines, GetParam().ends));
+    ASSERT_TRUE(r.ok) << r.reason;
+    EXPECT_EQ(ScriptLines(job, std::tm{}), ScriptLines(fullJob(), std::tm{}));
+    EXPECT_EQ(written(job), crLf);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, ScriptLineEnds,
+                         ::testing::Values(LineEndCase{"CrLf", {"\r\n"}}, LineEndCase{"Lf", {"\n"}},
+                                           LineEndCase{"Cr", {"\r"}}, LineEndCase{"Mixed", {"\n", "\r\n", "\r"}},
+                                           LineEndCase{"LfAndCr", {"\n", "\r"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScriptFileTest, AScriptWithLfEndsThatStopsEarlySaysWhere)
 {
     PackagingJob job;
-    std::string bytes = scriptWith(1, "Source: /a\n/b");
-    ASSERT_TRUE(read(job, bytes).ok);
-    EXPECT_EQ(job.sourcePath(), "/a\n/b");
+    const auto r = read(job, "h\nSource: /a\n");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.failedLine, 3);
+    EXPECT_EQ(job.sourcePath(), "/a");
 }
 
 TEST_F(ScriptFileTest, LinesAfterTheLastAreNeverRead)
@@ -300,7 +341,10 @@ TEST_F(ScriptFileTest, EndInsideTheSkipBlockKeepsWhatWasRead)
     const auto r = read(job, "h\r\nSource: /src\r\nSkip: \r\n/src/a/*.*\r\n/src/b\r\n");
     EXPECT_FALSE(r.ok);
     ASSERT_TRUE(r.outcome.message.has_value());
-    EXPECT_EQ(*r.outcome.message, errorMessage("Error in Zarvo script", Icon::Stop));
+    EXPECT_EQ(*r.outcome.message,
+              errorMessage("Error in Zarvo script\nError in script \"" + (dir.path() / "in.rip").string() +
+                               "\": line 6: the script ends inside the skip block",
+                           Icon::Stop));
     EXPECT_EQ(r.failedLine, 6);
     EXPECT_EQ(job.sourcePath(), "/src");
     EXPECT_EQ(job.skipList(), "/src/a/*.*\r\n/src/b\r\n");
@@ -359,6 +403,9 @@ TEST_P(ScriptReadFailure, FailsAtItsLineWithTheMessageWhenInteractive)
         EXPECT_EQ(r.failedLine, c.failedLine);
         EXPECT_FALSE(r.reason.empty());
         EXPECT_EQ(r.outcome.message.has_value(), mode == LaunchMode::Interactive);
+        if (r.outcome.message) {
+            EXPECT_EQ(r.outcome.message->text, "Error in Zarvo script\n" + r.reason) << "the reason --check gives";
+        }
         EXPECT_FALSE(r.outcome.endProgram);
         EXPECT_EQ(job.sourcePath(), c.failedLine > 2 ? "/data/src" : "");
         // The zip extra, on the last line, is never reached.
@@ -407,10 +454,22 @@ TEST_F(ScriptFileTest, AnUnopenableScriptFailsWithoutTouchingTheJob)
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.failedLine, 0);
         ASSERT_TRUE(r.outcome.message.has_value());
-        EXPECT_EQ(r.outcome.message->text, "Error in Zarvo script");
+        EXPECT_EQ(r.outcome.message->text, "Error in Zarvo script\n" + r.reason);
         EXPECT_EQ(r.outcome.message->title, "Zarvo32 error");
         EXPECT_EQ(job.archiveNameLimit(), 6);
     }
+}
+
+TEST_F(ScriptFileTest, TheBoxOfAMissingScriptSaysWhyBelowItsText)
+{
+    PackagingJob job;
+    JobState state;
+    state.session.scriptPath = (dir.path() / "missing.rip").string();
+    const auto r = ReadScript(job, state, dir.path());
+    ASSERT_TRUE(r.outcome.message.has_value());
+    EXPECT_EQ(*r.outcome.message, errorMessage("Error in Zarvo script\nError in script \"" + state.session.scriptPath +
+                                                   "\": the script can't be opened: No such file or directory",
+                                               Icon::Stop));
 }
 
 TEST_F(ScriptFileTest, TheTwoBooleanLinesTakeWholeNumbersWithASign)

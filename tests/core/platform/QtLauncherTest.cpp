@@ -142,3 +142,88 @@ TEST_F(DesktopOpeners, TheHelpFileAndLinksGoToXdgOpenWhichMustSucceed)
     EXPECT_EQ(launcher.openUrl("mailto:someone@example.org").problem, "xdg-open ended with status 3");
     EXPECT_EQ(argumentsOf("xdg-open"), std::vector<std::string>{"mailto:someone@example.org"});
 }
+
+// A program for plain text that needs a terminal (Terminal=true) is
+// started in the desktop's terminal with its own command, where there is
+// one; else the problem says how to choose another.
+TEST_F(DesktopOpeners, AnEditorThatNeedsATerminalIsStartedInOne)
+{
+    const fs::path diz = dir.file("temp/file_id.diz");
+    const struct {
+        const char* name;
+        const char* exec;
+        bool terminalInstalled;
+        std::string problem;
+        std::vector<std::string> terminalArguments;
+    } cases[] = {
+        {"a file code", "vim %F", true, "", {"-e", "vim", diz.string()}},
+        {"a URL code, quotes and codes for nothing",
+         "\"/usr/bin/my vim\" -R %i %u",
+         true,
+         "",
+         {"-e", "/usr/bin/my vim", "-R", "file://" + diz.string()}},
+        {"no code: the file comes last", "nano", true, "", {"-e", "nano", diz.string()}},
+        {"no command",
+         "%F",
+         true,
+         "the default text editor, vim.desktop, names no command to start in its desktop file",
+         {"(not called)"}},
+        {"no terminal",
+         "vim %F",
+         false,
+         "the default text editor, vim.desktop, needs a terminal, and x-terminal-emulator is not installed: set "
+         "another with xdg-mime default <app>.desktop text/plain",
+         {"(not called)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(calls("x-terminal-emulator"));
+        fs::remove(dir.path() / "bin/x-terminal-emulator");
+        fake("xdg-mime", 0, "vim.desktop\\n");
+        fake("gio");
+        if (c.terminalInstalled)
+            fake("x-terminal-emulator");
+        dir.file("data/applications/vim.desktop",
+                 std::string("[Desktop Entry]\nType=Application\nExec=") + c.exec + "\nTerminal=true\n");
+        EXPECT_EQ(launcher.openInEditor(diz.string()).problem, c.problem);
+        EXPECT_EQ(argumentsOf("x-terminal-emulator"), c.terminalArguments);
+        EXPECT_EQ(argumentsOf("gio"), std::vector<std::string>{"(not called)"}) << "gio cannot give it a terminal";
+    }
+}
+
+// xdg-open's statuses for a missing or failing program say what to install
+// or set; the others stay as they are.
+TEST_F(DesktopOpeners, AHelpFileOrFolderThatCannotBeOpenedSaysWhatToInstallOrSet)
+{
+    const struct {
+        int status;
+        bool folder;
+        std::string problem;
+    } cases[] = {
+        {3, false,
+         "xdg-open ended with status 3: it found no web browser, so install one or set one with xdg-settings set "
+         "default-web-browser <browser>.desktop"},
+        {3, true,
+         "xdg-open ended with status 3: it found no file manager, so install one or set one with xdg-mime default "
+         "<app>.desktop inode/directory"},
+        {4, false,
+         "xdg-open ended with status 4: the web browser it started failed, so set another with xdg-settings set "
+         "default-web-browser <browser>.desktop"},
+        {4, true,
+         "xdg-open ended with status 4: the file manager it started failed, so set another with xdg-mime default "
+         "<app>.desktop inode/directory"},
+        {2, false, "xdg-open ended with status 2"},
+        {1, true, "xdg-open ended with status 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.status) + (c.folder ? " folder" : " help"));
+        fake("xdg-open", c.status);
+        const LaunchResult result =
+            c.folder ? launcher.openFolder("/home/me/zips") : launcher.openHelp("/usr/lib/zarvo32/zarvo32.html", "");
+        EXPECT_EQ(result.problem, c.problem);
+        EXPECT_EQ(argumentsOf("xdg-open"),
+                  std::vector<std::string>{c.folder ? "file:///home/me/zips" : "file:///usr/lib/zarvo32/zarvo32.html"});
+    }
+    fake("xdg-open");
+    EXPECT_EQ(launcher.openFolder("/home/me/zips").problem, "");
+}

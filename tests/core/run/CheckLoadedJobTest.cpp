@@ -416,23 +416,23 @@ TEST_F(LoadedJob, AVolumesOnlyScriptIsCompleteWithSourceAndName)
     EXPECT_EQ(loaded.archiveName(), "volumesonly");
 }
 
-// A script line ends at CR or CR LF only, so a skip entry read from one may
-// hold a lone LF. Written into the archiver's list it would be two entries,
-// the first of which skips another file: the check refuses it, even when a
-// file of that name exists.
-TEST_F(LoadedJob, ASkipEntryFromAScriptHoldingALineBreakIsRefused)
+// A skip entry that holds a line break would be two entries in the
+// archiver's list, the first of which skips another file: the check refuses
+// it, even when a file of that name exists. A script cannot carry one (its
+// lines end at LF, CR LF and CR): its entry is two lines, read as two.
+TEST_F(LoadedJob, ASkipEntryHoldingALineBreakIsRefused)
 {
     const std::string broken = p("src/x\ny.txt");
     dir.file("src/x\ny.txt", "x");
     dir.file("src/x", "the file the list would skip instead");
-    job.setSkipList(p("src/a") + "/*.*\r\n" + broken + "\r\n");
-    const std::string list = job.skipList();
+    const std::string list = p("src/a") + "/*.*\r\n" + broken + "\r\n";
+    job.setSkipList(list);
     FixedClock clock(2024, 1, 2);
     state.session.scriptPath = p("job.rip");
     ASSERT_TRUE(WriteScript(job, state.session.scriptPath, clock));
     job.setSkipList("");
     ASSERT_TRUE(ReadScript(job, state, {}).ok);
-    ASSERT_EQ(job.skipList(), list) << "the reader keeps the LF";
+    ASSERT_EQ(job.skipList(), p("src/a") + "/*.*\r\n" + p("src/x") + "\r\ny.txt\r\n") << "two lines, two entries";
 
     for (const LaunchMode mode : {LaunchMode::Interactive, LaunchMode::Unattended}) {
         SCOPED_TRACE(mode == LaunchMode::Interactive ? "interactive" : "unattended");

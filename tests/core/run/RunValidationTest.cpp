@@ -413,6 +413,38 @@ TEST_F(RunValidationTest, ARuleBrokenGivesTheSameReasonOnLoadAndBeforeARun)
     }
 }
 
+// An unattended start whose numbering test fails says which test failed,
+// in the words the window shows, on load and before a run alike.
+TEST_F(RunValidationTest, AFailedNumberingTestSaysWhichInTheWindowsWords)
+{
+    // The fixture's diz: "line one" (8 characters), then a longer line.
+    const struct {
+        const char* column;
+        const char* line;
+        const char* reason;
+    } cases[] = {
+        {"5", "1", "the diz numbering test failed: Column number too high"},
+        {"1", "3", "the diz numbering test failed: Line number too high"},
+        {"abc", "1", "the diz numbering test failed: no usable number in the Column box"},
+        {"1", "-3", "the diz numbering test failed: no usable number in the Line box"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        ValidationFixture fresh;
+        fresh.state.session.launchMode = LaunchMode::Unattended;
+        fresh.job.setDizAutoNumber(true);
+        fresh.job.setDizColumn(c.column);
+        fresh.job.setDizLine(c.line);
+        PackagingJob loaded(fresh.job);
+        JobState atLoad = fresh.state;
+
+        EXPECT_EQ(CheckLoadedJob(loaded, atLoad, fresh.places, fresh.launcher).reason, c.reason);
+        const RunValidation run = fresh.validate();
+        EXPECT_TRUE(run.outcome.endProgram);
+        EXPECT_EQ(run.outcome.reason, c.reason);
+    }
+}
+
 // An nfo or extra of a name another file of a zip has would take that
 // file's place when the zip is unpacked.
 TEST_F(RunValidationTest, AFileOfAZipsOtherNameIsRefusedNamingIt)
