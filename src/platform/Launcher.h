@@ -1,6 +1,6 @@
 #pragma once
 // Programs started without waiting for them: the program for plain text,
-// the browser for the help file and links.
+// the browser for the help file and links, the file manager for a folder.
 
 #include <string>
 #include <utility>
@@ -26,6 +26,8 @@ public:
     virtual LaunchResult openHelp(const std::string& helpFile, const std::string& anchor) = 0;
     // Opens a web address or a mailto: address.
     virtual LaunchResult openUrl(const std::string& url) = 0;
+    // Opens a folder in the desktop's file manager.
+    virtual LaunchResult openFolder(const std::string& path) = 0;
 };
 
 // Opens nothing: for callers that must not start a program (the release
@@ -39,6 +41,7 @@ public:
     LaunchResult openInEditor(const std::string&) override { return {why_}; }
     LaunchResult openHelp(const std::string&, const std::string&) override { return {why_}; }
     LaunchResult openUrl(const std::string&) override { return {why_}; }
+    LaunchResult openFolder(const std::string&) override { return {why_}; }
 
 private:
     std::string why_;

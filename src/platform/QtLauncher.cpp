@@ -124,4 +124,10 @@ LaunchResult QtLauncher::openUrl(const std::string& url)
     return openWithBrowser(QUrl(QString::fromStdString(url), QUrl::StrictMode));
 }
 
+// The folder goes as its URL, as a diz does: any byte of its name, never an option.
+LaunchResult QtLauncher::openFolder(const std::string& path)
+{
+    return openWithBrowser(LocalFileUrl(path));
+}
+
 } // namespace zarvo

@@ -2,7 +2,7 @@
 // The desktop's openers: a diz or an nfo goes to the program the desktop
 // has for plain text (xdg-mime names it, gio launch starts it), so that
 // an empty file is opened as text too; the help file and links go to
-// xdg-open. Each is waited for only briefly, and what is missing, when
+// xdg-open, and so does a folder. Each is waited for only briefly, and what is missing, when
 // nothing could be started, is said in the result.
 
 #include <chrono>
@@ -21,6 +21,7 @@ public:
     LaunchResult openInEditor(const std::string& path) override;
     LaunchResult openHelp(const std::string& helpFile, const std::string& anchor) override;
     LaunchResult openUrl(const std::string& url) override;
+    LaunchResult openFolder(const std::string& path) override;
 };
 
 } // namespace zarvo

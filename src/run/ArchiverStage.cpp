@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "analysis/SourceMeasure.h"
 #include "run/ArchiverCommand.h"
 #include "run/ArchiverOutcome.h"
 #include "run/ArchiverProgress.h"
@@ -17,6 +18,14 @@
 namespace zarvo {
 
 namespace {
+
+// The measured source in bytes, for the share done: the size label's count,
+// else the size in megabytes.
+uint64_t sourceBytes(const SourceFacts& source)
+{
+    const float bytes = ByteCountOf(source.sizeText);
+    return static_cast<uint64_t>(bytes > 0 ? bytes : source.sizeMB * 1e6f);
+}
 
 ArchiverStageResult failure(std::string reason, std::filesystem::path workFolder = {})
 {
@@ -230,7 +239,8 @@ ArchiverStageResult RunArchiverStage(const PackagingJob& job, JobState& state, c
         // The job must not change under the running archiver.
         view.setListBarEnabled(false);
         ArchiverProgress progress(view, work.path, archiveFileName, job.volumeSize(),
-                                  volumePlan.estimatedVolumeCount());
+                                  volumePlan.estimatedVolumeCount(),
+                                  sourceBytes(state.source));
         if (early)
             early->start(work.path, archiveFileName);
         const ExecOptions options = watchedBy(places, state, view, progress, early);

@@ -311,7 +311,8 @@ void MainWindow::changeEvent(QEvent* event)
 
 void MainWindow::setTitleCount(const std::string& count)
 {
-    titleCount_ = count;
+    titleVolumes_ = count;
+    titleCount_ = TitleCountText(count, SharePercent(runBytes_));
     showTitle();
 }
 

@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QTimer>
+#include <regex>
 
 #include "MainWindowFixture.h"
 #include "ScriptedArchiver.h"
@@ -201,10 +202,24 @@ TEST_F(ArchiverStageProgress, TheCounterAndTheTitleAdvanceWhileTheArchiverWrites
     qunsetenv("FAKE_ARCHIVER_PAUSE_MS");
 
     // Six volumes (the stand-in's headers make the sixth): past the
-    // estimate the count stands alone.
-    for (const char* seen : {"Zarvo32 - 1 of ~5", "Zarvo32 - 2 of ~5", "Zarvo32 - 3 of ~5", "Zarvo32 - 4 of ~5",
-                             "Zarvo32 - 5 of ~5", "Zarvo32 - 6"})
-        EXPECT_NE(std::find(titles.begin(), titles.end(), seen), titles.end()) << seen;
+    // estimate the count stands alone. Each count with the share done,
+    // which only grows and stays short of the whole.
+    std::vector<std::string> counts;
+    int lastShare = -1;
+    for (const std::string& title : titles) {
+        const std::regex withShare(R"(Zarvo32 - (.+) \((\d+)%\))");
+        std::smatch m;
+        if (!std::regex_match(title, m, withShare))
+            continue;
+        if (counts.empty() || counts.back() != m[1])
+            counts.push_back(m[1]);
+        const int share = std::stoi(m[2]);
+        EXPECT_GE(share, lastShare) << title;
+        EXPECT_LT(share, 100) << title;
+        lastShare = share;
+    }
+    EXPECT_EQ(counts, (std::vector<std::string>{"1 of ~5", "2 of ~5", "3 of ~5", "4 of ~5", "5 of ~5", "6"}));
+    EXPECT_GT(lastShare, 50) << "the archiver wrote most of the source";
     EXPECT_NE(std::find(counters.begin(), counters.end(), " 3 of ~5"), counters.end());
     EXPECT_EQ(window->windowTitle(), "Zarvo32");
     EXPECT_EQ(part<QLabel>(window->progressPage, "zipCountLabel")->text(), " 6 Rar's");
