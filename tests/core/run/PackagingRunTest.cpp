@@ -85,6 +85,11 @@ TEST_F(PackagingRunTest, AttendedRunWithZipsCompletes)
     EXPECT_EQ(view.zipNameLabel, "");
     EXPECT_EQ(view.zipCountLabel, " 3 of 3");
     EXPECT_EQ(view.progress, 100) << "the bar full for the release";
+    // The share's second half: from none of the volumes' bytes to all.
+    ASSERT_GE(view.zippedBytes.size(), 2u);
+    EXPECT_EQ(view.zippedBytes.front().first, 0u);
+    EXPECT_GT(view.zippedBytes.front().second, 0u);
+    EXPECT_EQ(view.zippedBytes.back().first, view.zippedBytes.front().second);
     EXPECT_EQ(view.runEnds, (std::vector<RunEnd>{{true, zips.string(), "demo: 3 zips in " + zips.string()}}));
     EXPECT_EQ(view.sourcePanel, job.sourcePath());
     EXPECT_TRUE(view.listBarEnabled);
