@@ -31,8 +31,7 @@ void QtDBusNotifier::notify(const std::string& summary)
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(kService, "/org/freedesktop/Notifications", kService, "Notify");
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, "/org/freedesktop/Notifications", kService, "Notify");
     call << QString("Zarvo32") << 0U << QString("zarvo32") << QString::fromStdString(summary) << QString()
          << QStringList() << QVariantMap() << -1;
     // Nothing waits for the answer (the notification's id, or the error of

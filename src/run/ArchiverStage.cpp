@@ -238,8 +238,7 @@ ArchiverStageResult RunArchiverStage(const PackagingJob& job, JobState& state, c
         }
         // The job must not change under the running archiver.
         view.setListBarEnabled(false);
-        ArchiverProgress progress(view, work.path, archiveFileName, job.volumeSize(),
-                                  volumePlan.estimatedVolumeCount(),
+        ArchiverProgress progress(view, work.path, archiveFileName, job.volumeSize(), volumePlan.estimatedVolumeCount(),
                                   sourceBytes(state.source));
         if (early)
             early->start(work.path, archiveFileName);

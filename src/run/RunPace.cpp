@@ -44,10 +44,9 @@ RunPace PaceOfRun(const RunBytes& bytes, std::chrono::steady_clock::time_point s
     pace.percent = static_cast<int>(share / 100);
     if (pace.percent >= kPercentBeforeTimeLeft) {
         const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - started).count();
-        pace.left = std::chrono::seconds(static_cast<long long>(static_cast<double>(elapsed) *
-                                                                    static_cast<double>(10000 - share) /
-                                                                    static_cast<double>(share) / 1000.0 +
-                                                                0.5));
+        pace.left = std::chrono::seconds(static_cast<long long>(
+            static_cast<double>(elapsed) * static_cast<double>(10000 - share) / static_cast<double>(share) / 1000.0 +
+            0.5));
     }
     return pace;
 }

@@ -349,8 +349,8 @@ private:
     ZipFolderLook look_;
     std::vector<Waiting> zips_;
     uint64_t bytes_ = 0;
-    std::future<Naming> named_; // the batch handed over
-    size_t handedOver_ = 0;     // the zips in it
+    std::future<Naming> named_;    // the batch handed over
+    size_t handedOver_ = 0;        // the zips in it
     uint64_t handedOverBytes_ = 0; // their volumes' bytes
     int namedCount_ = 0;
     uint64_t namedBytes_ = 0; // the volumes' in zips named

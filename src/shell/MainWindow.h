@@ -290,8 +290,8 @@ private:
     std::unique_ptr<TerminalStatusLine> progressLine_; // unattended runs only
     RunProgressCounts runCounts_;
     std::chrono::steady_clock::time_point runStartedAt_{};
-    RunBytes runBytes_;         // the share done of the run going on
-    RunEnd runEnd_;             // of the run that ended last: the folder "Open folder" opens
+    RunBytes runBytes_; // the share done of the run going on
+    RunEnd runEnd_;     // of the run that ended last: the folder "Open folder" opens
 
     std::function<void(int, std::string)> endProgramHook_;
 

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "platform/TerminalStatusLine.h"
 #include "job/LaunchOutcome.h"
+#include "platform/TerminalStatusLine.h"
 #include "run/PackagingRun.h"
 #include "run/RunNotice.h"
 #include "shell/MainWindow.h"

@@ -24,8 +24,8 @@
 #include "shell/ListBar.h"
 #include "shell/MainWindow.h"
 #include "shell/Marquee.h"
-#include "shell/pages/ProgressPage.h"
 #include "shell/ReleasePreviewDialog.h"
+#include "shell/pages/ProgressPage.h"
 
 using namespace zarvo;
 
@@ -230,14 +230,28 @@ int takePictures(int argc, char** argv)
     };
     const std::string work = "/home/user/games/a-long-folder-name/with/sub-folders/in/it/Zarvo001";
     const EndScene endScenes[] = {
-        {"page-progress-complete.png", "Ripping complete", " 12 of 12", 100, "", {true, "/home/user/zips", ""},
+        {"page-progress-complete.png",
+         "Ripping complete",
+         " 12 of 12",
+         100,
+         "",
+         {true, "/home/user/zips", ""},
          "100%, 4:12 elapsed"},
-        {"page-progress-failed.png", "Failed", "", 0,
+        {"page-progress-failed.png",
+         "Failed",
+         "",
+         0,
          "cannot add demo.part3.rar to demo03.zip: No space left on device\n"
          "2 volumes remain in /home/user/games/a-long-folder-name/with/sub-folders/in/it/Zarvo001",
-         {false, work, ""}, "61%, 2:35 elapsed"},
-        {"page-progress-aborted.png", "Aborted", "", 0, "9 volumes remain in /home/user/Zarvo001",
-         {false, "/home/user/Zarvo001", ""}, "23%, 0:58 elapsed"},
+         {false, work, ""},
+         "61%, 2:35 elapsed"},
+        {"page-progress-aborted.png",
+         "Aborted",
+         "",
+         0,
+         "9 volumes remain in /home/user/Zarvo001",
+         {false, "/home/user/Zarvo001", ""},
+         "23%, 0:58 elapsed"},
     };
     window.showPage(Page::Progress);
     for (const EndScene& scene : endScenes) {

@@ -190,8 +190,8 @@ TEST_F(ProgressPageRun, TheEndPageNamesTheFolderAndANotificationTellsAUserElsewh
 
         launcher.folders.clear();
         QTest::mouseClick(part<QPushButton>(window->progressPage, "openFolderButton"), Qt::LeftButton);
-        EXPECT_EQ(launcher.folders, c.folderShown ? std::vector<std::string>{folder.toStdString()}
-                                                  : std::vector<std::string>{});
+        EXPECT_EQ(launcher.folders,
+                  c.folderShown ? std::vector<std::string>{folder.toStdString()} : std::vector<std::string>{});
     }
     elsewhere = false;
 

@@ -18,7 +18,8 @@ ProgressPage::ProgressPage(QWidget* parent)
     progressFrame = makeFrame(this, "progressFrame", QString(), QRect(0, 0, kPageWidth, 200));
     zipNameLabel = makeLabel(progressFrame, "zipNameLabel", QString(), QRect(8, 10, 236, 18), Qt::AlignCenter);
     zipCountLabel = makeLabel(progressFrame, "zipCountLabel", QString(), QRect(8, 32, 80, 18));
-    paceLabel = makeLabel(progressFrame, "paceLabel", QString(), QRect(88, 32, 156, 18), Qt::AlignRight | Qt::AlignVCenter);
+    paceLabel =
+        makeLabel(progressFrame, "paceLabel", QString(), QRect(88, 32, 156, 18), Qt::AlignRight | Qt::AlignVCenter);
     QFont paceFont = paceLabel->font();
     paceFont.setPixelSize(9);
     paceLabel->setFont(paceFont);

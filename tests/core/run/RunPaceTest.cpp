@@ -25,16 +25,31 @@ TEST(RunPace, ShareAndTimesFromTheBytesAndTheClock)
         {"nothing written yet", {100 * kMB, 0, true, 0, 0}, 3s, "0%, 0:03 elapsed", 0},
         {"under 5%: no time left yet", {100 * kMB, 9 * kMB, true, 0, 0}, 20s, "4%, 0:20 elapsed", 4},
         {"the archiver's half, 10% done", {100 * kMB, 20 * kMB, true, 0, 0}, 30s, "10%, 0:30 elapsed, 4:30 left", 10},
-        {"no zips: the archiver is the whole", {100 * kMB, 20 * kMB, false, 0, 0}, 30s, "20%, 0:30 elapsed, 2:00 left",
+        {"no zips: the archiver is the whole",
+         {100 * kMB, 20 * kMB, false, 0, 0},
+         30s,
+         "20%, 0:30 elapsed, 2:00 left",
          20},
-        {"more than the source: short of its half", {100 * kMB, 120 * kMB, true, 0, 0}, 60s,
-         "49%, 1:00 elapsed, 1:00 left", 49},
-        {"archiver done, no zip named", {100 * kMB, 90 * kMB, true, 90 * kMB, 0}, 60s, "50%, 1:00 elapsed, 1:00 left",
+        {"more than the source: short of its half",
+         {100 * kMB, 120 * kMB, true, 0, 0},
+         60s,
+         "49%, 1:00 elapsed, 1:00 left",
+         49},
+        {"archiver done, no zip named",
+         {100 * kMB, 90 * kMB, true, 90 * kMB, 0},
+         60s,
+         "50%, 1:00 elapsed, 1:00 left",
          50},
-        {"three quarters of the volumes zipped", {100 * kMB, 90 * kMB, true, 90 * kMB, 67500000}, 70s,
-         "87%, 1:10 elapsed, 0:10 left", 87},
-        {"every zip named: still short of the end", {100 * kMB, 90 * kMB, true, 90 * kMB, 90 * kMB}, 3723s,
-         "99%, 1:02:03 elapsed, 0:00 left", 99},
+        {"three quarters of the volumes zipped",
+         {100 * kMB, 90 * kMB, true, 90 * kMB, 67500000},
+         70s,
+         "87%, 1:10 elapsed, 0:10 left",
+         87},
+        {"every zip named: still short of the end",
+         {100 * kMB, 90 * kMB, true, 90 * kMB, 90 * kMB},
+         3723s,
+         "99%, 1:02:03 elapsed, 0:00 left",
+         99},
         {"source not measured", {0, 5 * kMB, true, 0, 0}, 5s, "0%, 0:05 elapsed", 0},
     };
     for (const Case& c : cases) {
@@ -71,7 +86,7 @@ TEST(RunNotice, SentForAnAttendedRunWhenTheWindowIsNotActive)
         std::optional<std::string> sent;
     };
     const Case cases[] = {
-        {done, true, false, done},  {failed, true, false, failed},  {done, true, true, std::nullopt},
+        {done, true, false, done},          {failed, true, false, failed},   {done, true, true, std::nullopt},
         {done, false, false, std::nullopt}, {"", true, false, std::nullopt}, // an abort tells nothing
     };
     for (const Case& c : cases) {
