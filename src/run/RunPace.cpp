@@ -1,6 +1,7 @@
 #include "run/RunPace.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "run/RunProgressLine.h"
 
@@ -9,11 +10,11 @@ namespace zarvo {
 namespace {
 
 constexpr int kPercentBeforeTimeLeft = 5;
+constexpr long long kWhole = 10000; // the share is kept in ten-thousandths
 
 // The share of the whole run in ten-thousandths, short of the end.
 long long shareOf(const RunBytes& b)
 {
-    constexpr long long kWhole = 10000;
     const long long stages = b.zips ? 2 : 1;
     long long done = 0;
     if (b.volumes > 0 && b.zips) {
@@ -44,9 +45,8 @@ RunPace PaceOfRun(const RunBytes& bytes, std::chrono::steady_clock::time_point s
     pace.percent = static_cast<int>(share / 100);
     if (pace.percent >= kPercentBeforeTimeLeft) {
         const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - started).count();
-        pace.left = std::chrono::seconds(static_cast<long long>(
-            static_cast<double>(elapsed) * static_cast<double>(10000 - share) / static_cast<double>(share) / 1000.0 +
-            0.5));
+        pace.left = std::chrono::seconds(std::llround(
+            static_cast<double>(elapsed) * static_cast<double>(kWhole - share) / static_cast<double>(share) / 1000.0));
     }
     return pace;
 }
