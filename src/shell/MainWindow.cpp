@@ -385,6 +385,9 @@ int MainWindow::progressValue() const
 void MainWindow::setProgressValue(int value)
 {
     progressPage->showProgress(value);
+    // The elapsed time goes on while a zip is written.
+    if (runGoingOn())
+        showPace();
 }
 
 void MainWindow::processEvents()
