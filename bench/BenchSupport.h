@@ -43,6 +43,9 @@ public:
     void setProgressValue(int v) override { progress_ = v; }
     void setVolumesWritten(int, int, int) override {}
     void setZipsNamed(int) override {}
+    void setArchivedBytes(uint64_t, uint64_t) override {}
+    void setZippedBytes(uint64_t, uint64_t) override {}
+    void showRunEnd(const RunEnd&) override {}
     void processEvents() override {}
 
 private:

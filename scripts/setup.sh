@@ -12,7 +12,7 @@ packages=(
   zip unzip unar unace pigz cksfv
   libarchive-tools python3
   desktop-file-utils shared-mime-info libxml2-utils appstream
-  xdg-utils libglib2.0-bin
+  xdg-utils libglib2.0-bin dbus
   dpkg-dev file strace devscripts lintian man-db bash-completion
   clang-format clang-tidy
   rar

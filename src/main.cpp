@@ -14,6 +14,7 @@
 #include "platform/ErrorStream.h"
 #include "platform/PosixProcessRunner.h"
 #include "platform/ProgramPlaces.h"
+#include "platform/QtDBusNotifier.h"
 #include "platform/QtLauncher.h"
 #include "platform/QtSound.h"
 #include "platform/RunningExecutable.h"
@@ -146,7 +147,8 @@ int main(int argc, char** argv)
     dialogs.setDrives(&drives);
     zarvo::StdClock clock;
     zarvo::PosixProcessRunner processes(places.programDir);
-    zarvo::ShellPorts ports{&dialogs, &sound, &launcher, &drives, &processes, nullptr, &clock};
+    zarvo::QtDBusNotifier notifier;
+    zarvo::ShellPorts ports{&dialogs, &sound, &launcher, &drives, &processes, nullptr, &clock, &notifier};
 
     zarvo::SplashWindow splash(places, &sound);
     std::unique_ptr<zarvo::StopSignals> stopSignals;

@@ -36,12 +36,13 @@ int ArchiverCompletion(int written, int estimate)
 }
 
 ArchiverProgress::ArchiverProgress(RunView& view, std::filesystem::path workFolder, std::string archiveFileName,
-                                   int volumeSize, int estimate)
+                                   int volumeSize, int estimate, uint64_t sourceBytes)
     : view_(view)
     , workFolder_(std::move(workFolder))
     , archiveFileName_(std::move(archiveFileName))
     , volumeSize_(volumeSize)
     , estimate_(estimate)
+    , sourceBytes_(sourceBytes)
 {
 }
 
@@ -59,6 +60,7 @@ void ArchiverProgress::update()
     const auto volumes = ListVolumes(workFolder_, archiveFileName_);
     if (!volumes || volumes->empty())
         return;
+    view_.setArchivedBytes(VolumeBytes(workFolder_, *volumes), sourceBytes_);
     const std::string newest = volumeShown(volumes->back());
     if (newest != shownVolume_) {
         shownVolume_ = newest;

@@ -2,10 +2,11 @@
 // What the progress page shows while the archiver writes: the volume being
 // written (the newest file in the work folder) on the file label, the
 // volumes written against the estimate on the counter, in the bar and in
-// the window title. The archiver itself reports nothing; its work folder
+// the window title, and the bytes written for the share done. The archiver itself reports nothing; its work folder
 // is looked at a few times a second.
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -25,8 +26,9 @@ class ArchiverProgress {
 public:
     static constexpr std::chrono::milliseconds kInterval{250};
 
+    // sourceBytes: the measured source, what the volumes' bytes are told against.
     ArchiverProgress(RunView& view, std::filesystem::path workFolder, std::string archiveFileName, int volumeSize,
-                     int estimate);
+                     int estimate, uint64_t sourceBytes);
 
     // Looks at the work folder when the last look is kInterval old.
     void poll();
@@ -39,6 +41,7 @@ private:
     std::string archiveFileName_;
     int volumeSize_;
     int estimate_;
+    uint64_t sourceBytes_;
     std::chrono::steady_clock::time_point lastLook_{};
     std::string shownVolume_;
     int shownCount_ = -1;

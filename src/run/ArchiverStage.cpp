@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "analysis/SourceMeasure.h"
 #include "run/ArchiverCommand.h"
 #include "run/ArchiverOutcome.h"
 #include "run/ArchiverProgress.h"
@@ -17,6 +18,14 @@
 namespace zarvo {
 
 namespace {
+
+// The measured source in bytes, for the share done: the size label's count,
+// else the size in megabytes.
+uint64_t sourceBytes(const SourceFacts& source)
+{
+    const float bytes = ByteCountOf(source.sizeText);
+    return static_cast<uint64_t>(bytes > 0 ? bytes : source.sizeMB * 1e6f);
+}
 
 ArchiverStageResult failure(std::string reason, std::filesystem::path workFolder = {})
 {
@@ -232,7 +241,7 @@ ArchiverStageResult RunArchiverStage(const PackagingJob& job, JobState& state, c
         // The counter shows the release plan's count; the stage's own
         // estimate only decides the numbering.
         const int counted = state.run.plannedVolumes > 0 ? state.run.plannedVolumes : volumePlan.estimatedVolumeCount();
-        ArchiverProgress progress(view, work.path, archiveFileName, job.volumeSize(), counted);
+        ArchiverProgress progress(view, work.path, archiveFileName, job.volumeSize(), counted, sourceBytes(state.source));
         if (early)
             early->start(work.path, archiveFileName);
         const ExecOptions options = watchedBy(places, state, view, progress, early);

@@ -1,7 +1,9 @@
 #include "run/RunEndings.h"
 
 #include "job/Notation.h"
+#include "run/RunNotice.h"
 #include "run/WorkFolder.h"
+#include "run/ZipNames.h"
 
 namespace zarvo {
 
@@ -32,12 +34,26 @@ std::string linesOf(const std::string& first, const std::string& second)
     return first + "\n" + second;
 }
 
+// The zip folder as the writer names it ("/" for the root), or the work
+// folder that holds the volumes of a release without zips.
+std::string folderOfRelease(const PackagingJob& job, const std::filesystem::path& workFolder)
+{
+    if (!job.wrapInZips())
+        return workFolder.string();
+    const std::string base = ZipFolderBase(job.resolved(job.zipFolder()));
+    return base.empty() ? "/" : base;
+}
+
 } // namespace
 
 EndDecision CompleteRun(RunContext& run, const std::filesystem::path& workFolder, Sound& sound,
                         const std::string& olderZips)
 {
     const bool zipped = run.job.wrapInZips();
+    const std::string folder = folderOfRelease(run.job, workFolder);
+    // Told before the ending clears the count.
+    const std::string notice =
+        CompleteNotice(run.job.archiveName(), run.state.run.zipCount, zipped ? "zips" : "volumes", folder);
     if (!zipped) {
         run.view.setZipCountLabel(numberText(run.state.run.zipCount) + " " + volumeWord(run.job.archiver()));
         ReleaseWorkFolder(workFolder);
@@ -57,7 +73,8 @@ EndDecision CompleteRun(RunContext& run, const std::filesystem::path& workFolder
     const std::string notes = linesOf(olderZips, leftOutLinksLine(run.state.source.leftOutLinks.size()));
     run.view.setHintLine(notes);
 
-    RunEndingSteps(run, workFolder);
+    RunEndingSteps(run, workFolder, 100);
+    run.view.showRunEnd({true, folder, notice});
 
     if (attended)
         return {};
@@ -78,7 +95,8 @@ EndDecision ZipFailureExit(RunContext& run, const std::string& reason, const std
         if (run.state.run.abortRequested)
             ShowUnfinishedPage(run.view, kAbortedHeadline, {}, workFolder);
         else
-            ShowUnfinishedPage(run.view, kFailedHeadline, reason, workFolder);
+            ShowUnfinishedPage(run.view, kFailedHeadline, reason, workFolder,
+                               FailedNotice(run.job.archiveName(), reason));
         run.view.setListBarEnabled(true);
         run.view.setBusyPointer(false);
         return {};

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "run/RunNotice.h"
 #include "run/VolumeOrder.h"
 
 namespace zarvo {
@@ -48,6 +49,12 @@ void removeEmptyWorkFolder(const std::filesystem::path& workFolder, const Progra
     fs::remove(workFolder, ec);
 }
 
+// The work folder while it holds volumes: the page offers to open it.
+std::string folderOfVolumesLeft(const std::filesystem::path& workFolder)
+{
+    return VolumesRemainText(workFolder).empty() ? std::string() : workFolder.string();
+}
+
 EndDecision endOfRun(const JobState& state, EndDecision::Kind unattendedKind, const std::string& reason,
                      const std::filesystem::path& workFolder)
 {
@@ -85,18 +92,19 @@ std::string HintLines(const std::string& first, const std::string& second)
 }
 
 void ShowUnfinishedPage(RunView& view, const std::string& headline, const std::string& reason,
-                        const std::filesystem::path& workFolder)
+                        const std::filesystem::path& workFolder, const std::string& notice)
 {
     view.setFileLabel(headline);
     view.setZipNameLabel({});
     view.setZipCountLabel({});
     view.setProgressValue(0);
     view.setHintLine(HintLines(reason, VolumesRemainText(workFolder)));
+    view.showRunEnd({false, folderOfVolumesLeft(workFolder), notice});
 }
 
-void RunEndingSteps(RunContext& run, const std::filesystem::path& workFolder)
+void RunEndingSteps(RunContext& run, const std::filesystem::path& workFolder, int barAtEnd)
 {
-    run.view.setProgressValue(0);
+    run.view.setProgressValue(barAtEnd);
     run.view.setZipNameLabel("");
     run.view.processEvents();
 
@@ -113,6 +121,7 @@ EndDecision EndAborted(RunContext& run, const std::filesystem::path& workFolder,
     run.view.setFileLabel(kAbortedHeadline);
     run.view.setZipCountLabel({});
     RunEndingSteps(run, workFolder);
+    run.view.showRunEnd({false, folderOfVolumesLeft(workFolder)});
     return endOfRun(run.state, EndDecision::Kind::CloseWindow, reason, workFolder);
 }
 
@@ -120,7 +129,7 @@ EndDecision RunFailureExit(RunContext& run, const std::string& reason, const std
 {
     run.view.restoreWindow();
     if (!isUnattended(run.state.session.launchMode))
-        ShowUnfinishedPage(run.view, kFailedHeadline, reason, workFolder);
+        ShowUnfinishedPage(run.view, kFailedHeadline, reason, workFolder, FailedNotice(run.job.archiveName(), reason));
     run.view.setListBarEnabled(true);
     run.view.setBusyPointer(false);
     run.view.setSourcePanelText(run.state.session.savedSourcePath);

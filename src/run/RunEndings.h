@@ -63,14 +63,17 @@ std::string HintLines(const std::string& first, const std::string& second);
 
 // The page of an attended run that did not make the release: the headline
 // in place of the file name, no zip name, counter or bar, and on the hint
-// line the reason (if any) and where the volumes left are.
+// line the reason (if any) and where the volumes left are, and that folder
+// named for the button that opens it; notice, when not empty, is what a
+// desktop notification says of it.
 void ShowUnfinishedPage(RunView& view, const std::string& headline, const std::string& reason,
-                        const std::filesystem::path& workFolder);
+                        const std::filesystem::path& workFolder, const std::string& notice = {});
 
-// The steps shared by the completion and "Aborted": bar to 0, zip label
-// emptied, an empty work folder removed, the source panel restored, the
-// counters and the diz flags cleared.
-void RunEndingSteps(RunContext& run, const std::filesystem::path& workFolder);
+// The steps shared by the completion and "Aborted": the bar at its end
+// (full for the release, else 0), zip label emptied, an empty work folder
+// removed, the source panel restored, the counters and the diz flags
+// cleared.
+void RunEndingSteps(RunContext& run, const std::filesystem::path& workFolder, int barAtEnd = 0);
 
 // The archiver left no file: "Aborted", then the ending steps.
 EndDecision EndAborted(RunContext& run, const std::filesystem::path& workFolder, const std::string& reason);

@@ -3,9 +3,22 @@
 // window state, the list bar and the pointer. The window implements it;
 // tests use a recording one.
 
+#include <cstdint>
 #include <string>
 
 namespace zarvo {
+
+// How a run ended, for the page: the folder that holds what it made (the
+// zips, the volumes of a volumes-only release, the volumes a failed run
+// left), empty when there is none; what a desktop notification says of
+// it, empty for none (an abort).
+struct RunEnd {
+    bool complete = false;
+    std::string folder;
+    std::string notice;
+
+    bool operator==(const RunEnd&) const = default;
+};
 
 class RunView {
 public:
@@ -52,6 +65,15 @@ public:
     // have their final names.
     virtual void setVolumesWritten(int written, int estimate, int volumeSize) = 0;
     virtual void setZipsNamed(int named) = 0;
+
+    // The bytes behind the share done: what the archiver has written of
+    // the source; then the volumes in zips named of all volumes.
+    virtual void setArchivedBytes(uint64_t written, uint64_t source) = 0;
+    virtual void setZippedBytes(uint64_t named, uint64_t volumes) = 0;
+
+    // The run has ended: the page names the folder with a button that
+    // opens it, Abort is off until the next run.
+    virtual void showRunEnd(const RunEnd& end) = 0;
 
     // Handles pending window events once.
     virtual void processEvents() = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <system_error>
 
 namespace zarvo {
 
@@ -101,6 +102,18 @@ std::optional<std::vector<std::string>> ListVolumes(const std::filesystem::path&
     if (ec)
         return std::nullopt;
     return SortVolumes(std::move(names), archiveFileName);
+}
+
+uint64_t VolumeBytes(const std::filesystem::path& workFolder, const std::vector<std::string>& volumes)
+{
+    uint64_t bytes = 0;
+    for (const std::string& name : volumes) {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(workFolder / name, ec);
+        if (!ec)
+            bytes += size;
+    }
+    return bytes;
 }
 
 } // namespace zarvo

@@ -6,6 +6,7 @@
 // ace program goes on from demo.c99 with demo.100, demo.101 ...: in a set
 // whose archive file ends in ".ace" those follow demo.c99.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -23,5 +24,8 @@ std::vector<std::string> SortVolumes(std::vector<std::string> names, const std::
 // nothing when the folder cannot be listed.
 std::optional<std::vector<std::string>> ListVolumes(const std::filesystem::path& workFolder,
                                                     const std::string& archiveFileName);
+
+// The bytes of the named files of the folder; one that is gone counts 0.
+uint64_t VolumeBytes(const std::filesystem::path& workFolder, const std::vector<std::string>& volumes);
 
 } // namespace zarvo

@@ -24,6 +24,7 @@
 #include "run/RunAbort.h"
 #include "run/RunProgress.h"
 #include "run/RunView.h"
+#include "run/VolumeOrder.h"
 #include "run/ZipNames.h"
 
 namespace zarvo {
@@ -186,7 +187,7 @@ class WaitingZips {
 public:
     WaitingZips(ZipWriter& writer, const fs::path& workFolder, const std::vector<std::string>& volumes,
                 const fs::path& zipFolder, const fs::path& sfvPath, ZipChecksums* checksums, const ZipEvents& events,
-                RunView& view)
+                RunView& view, uint64_t volumeBytes)
         : writer_(writer)
         , workFolder_(workFolder)
         , volumes_(volumes)
@@ -195,7 +196,9 @@ public:
         , events_(events)
         , view_(view)
         , look_(zipFolder)
+        , volumeBytes_(volumeBytes)
     {
+        view_.setZippedBytes(0, volumeBytes_);
     }
     ~WaitingZips()
     {
@@ -256,6 +259,7 @@ private:
         handedOver_ = zips_.size();
         std::vector<Waiting> zips = std::move(zips_);
         zips_.clear();
+        handedOverBytes_ = bytes_;
         bytes_ = 0;
         // The batch is named, or removed, within the task: nothing of it
         // outlives the answer.
@@ -293,8 +297,11 @@ private:
         if (!naming) {
             namedCount_ += static_cast<int>(handedOver_);
             view_.setZipsNamed(namedCount_);
+            namedBytes_ += handedOverBytes_;
+            view_.setZippedBytes(namedBytes_, volumeBytes_);
         }
         handedOver_ = 0;
+        handedOverBytes_ = 0;
         return naming;
     }
 
@@ -342,9 +349,13 @@ private:
     ZipFolderLook look_;
     std::vector<Waiting> zips_;
     uint64_t bytes_ = 0;
-    std::future<Naming> named_; // the batch handed over
-    size_t handedOver_ = 0;     // the zips in it
+    std::future<Naming> named_;    // the batch handed over
+    size_t handedOver_ = 0;        // the zips in it
+    uint64_t handedOverBytes_ = 0; // their volumes' bytes
     int namedCount_ = 0;
+    uint64_t namedBytes_ = 0; // the volumes' in zips named
+    uint64_t volumeBytes_;    // all volumes'
+
     std::thread namer_;
 };
 
@@ -436,7 +447,7 @@ ZipStageResult zipStage(RunContext& run, const fs::path& workFolder, const std::
     };
     ZipChecksums zipChecksums;
     WaitingZips waiting(writer, workFolder, volumes, zipFolderOnDisk, sfvPath, checksums ? &zipChecksums : nullptr,
-                        events, run.view);
+                        events, run.view, VolumeBytes(workFolder, volumes));
     ReleaseFiles releaseFiles(run);
     if (!volumes.empty())
         if (auto failed = releaseFiles.prepare())

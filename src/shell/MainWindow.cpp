@@ -314,7 +314,8 @@ void MainWindow::changeEvent(QEvent* event)
 
 void MainWindow::setTitleCount(const std::string& count)
 {
-    titleCount_ = count;
+    titleVolumes_ = count;
+    titleCount_ = TitleCountText(count, SharePercent(runBytes_));
     showTitle();
 }
 
@@ -387,6 +388,9 @@ int MainWindow::progressValue() const
 void MainWindow::setProgressValue(int value)
 {
     progressPage->showProgress(value);
+    // The elapsed time goes on while a zip is written.
+    if (runGoingOn())
+        showPace();
 }
 
 void MainWindow::processEvents()

@@ -20,6 +20,7 @@
 #include "job/ScriptFields.h"
 #include "job/SecondStart.h"
 #include "platform/ProgramPlaces.h"
+#include "run/RunPace.h"
 #include "run/RunProgressLine.h"
 #include "run/RunView.h"
 #include "shell/ShellPorts.h"
@@ -123,6 +124,9 @@ public:
     void setProgressValue(int value) override;
     void setVolumesWritten(int written, int estimate, int volumeSize) override;
     void setZipsNamed(int named) override;
+    void setArchivedBytes(uint64_t written, uint64_t source) override;
+    void setZippedBytes(uint64_t named, uint64_t volumes) override;
+    void showRunEnd(const RunEnd& end) override;
     void processEvents() override;
 
     // The window's parts.
@@ -282,6 +286,11 @@ private:
     void showProgressLine();
     void eraseProgressLine();
     void endProgressLine();
+    // The share done and the times on the page and in the title
+    // (RunControl.cpp), and the end told to a user in another window.
+    void showPace();
+    void notifyEndOfRun();
+    void openEndFolder();
     // The work files in fixed places (ShutDown.cpp).
     void removeWorkFiles();
 
@@ -306,6 +315,8 @@ private:
     std::unique_ptr<TerminalStatusLine> progressLine_; // unattended runs only
     RunProgressCounts runCounts_;
     std::chrono::steady_clock::time_point runStartedAt_{};
+    RunBytes runBytes_; // the share done of the run going on
+    RunEnd runEnd_;     // of the run that ended last: the folder "Open folder" opens
 
     std::function<void(int, std::string)> endProgramHook_;
 
@@ -330,6 +341,7 @@ private:
     // Of the script opened or saved last; empty before the first one.
     std::filesystem::path lastScriptFolder_;
     std::string titleCount_;
+    std::string titleVolumes_; // the archiver's count, before the share joins it in titleCount_
     // Since the run gave the window back; invalid once a run minimised it.
     QElapsedTimer restoredAt_;
 };

@@ -4,8 +4,10 @@
 
 #include <cstdio>
 
+#include "job/LaunchOutcome.h"
 #include "platform/TerminalStatusLine.h"
 #include "run/PackagingRun.h"
+#include "run/RunNotice.h"
 #include "shell/MainWindow.h"
 #include "shell/RunResources.h"
 #include "shell/pages/DizPage.h"
@@ -34,6 +36,7 @@ void MainWindow::prepareRuns()
 
     connect(progressPage, &ProgressPage::abortRequested, this, &MainWindow::abortRun);
     connect(progressPage, &ProgressPage::exitRequested, this, &MainWindow::abortAndExit);
+    connect(progressPage, &ProgressPage::openFolderRequested, this, &MainWindow::openEndFolder);
 }
 
 void MainWindow::abortRun()
@@ -131,9 +134,16 @@ void MainWindow::startRun()
     RunContext context{snapshot.job, state_, snapshot.places, *this};
     RunPorts runPorts{*ports_.dialogs,   *ports_.launcher, *ports_.processes,
                       *ports_.zipWriter, *ports_.clock,    *ports_.sound};
+    runBytes_ = RunBytes{};
+    runBytes_.zips = snapshot.job.wrapInZips();
+    runStartedAt_ = ports_.clock->steadyNow();
+    progressPage->showPace({});
+    runEnd_ = RunEnd{};
+    progressPage->showRunStart();
     startProgressLine(snapshot.job);
     const RunResult result = RunPackaging(context, runPorts);
     endProgressLine();
+    notifyEndOfRun();
     setJobEditable(true);
     run_->snapshot.reset();
     run_->running = false;
@@ -210,6 +220,55 @@ void MainWindow::setZipsNamed(int named)
 {
     runCounts_.zipsNamed = named;
     showProgressLine();
+}
+
+void MainWindow::setArchivedBytes(uint64_t written, uint64_t source)
+{
+    runBytes_.archived = written;
+    runBytes_.source = source;
+    showPace();
+}
+
+void MainWindow::setZippedBytes(uint64_t named, uint64_t volumes)
+{
+    runBytes_.zipped = named;
+    runBytes_.volumes = volumes;
+    showPace();
+}
+
+void MainWindow::showPace()
+{
+    const RunPace pace = PaceOfRun(runBytes_, runStartedAt_, ports_.clock->steadyNow());
+    progressPage->showPace(QString::fromStdString(PaceText(pace)));
+    if (titleVolumes_.empty())
+        return;
+    titleCount_ = TitleCountText(titleVolumes_, pace.percent);
+    showTitle();
+}
+
+void MainWindow::showRunEnd(const RunEnd& end)
+{
+    RunPace pace = PaceOfRun(runBytes_, runStartedAt_, ports_.clock->steadyNow());
+    pace.left.reset();
+    if (end.complete)
+        pace.percent = 100;
+    progressPage->showPace(QString::fromStdString(PaceText(pace)));
+    runEnd_ = end;
+    progressPage->showRunEnd(QString::fromStdString(end.folder));
+}
+
+void MainWindow::notifyEndOfRun()
+{
+    if (!ports_.notifier)
+        return;
+    if (const auto notice = NoticeToSend(runEnd_.notice, !isUnattended(state_.session.launchMode), isActiveWindow()))
+        ports_.notifier->notify(*notice);
+}
+
+void MainWindow::openEndFolder()
+{
+    if (ports_.launcher && !runEnd_.folder.empty())
+        applyOutcome(OutcomeOfLaunch(runEnd_.folder, ports_.launcher->openFolder(runEnd_.folder)));
 }
 
 } // namespace zarvo

@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/DriveInfo.h"
 #include "platform/Launcher.h"
+#include "platform/Notifier.h"
 #include "platform/ProcessRunner.h"
 #include "platform/Sound.h"
 #include "platform/ZipWriter.h"
@@ -20,6 +21,7 @@ struct ShellPorts {
     ProcessRunner* processes = nullptr;
     ZipWriter* zipWriter = nullptr; // may be null until the zip writer exists
     Clock* clock = nullptr;         // may be null
+    Notifier* notifier = nullptr;   // may be null: no notifications
 };
 
 } // namespace zarvo

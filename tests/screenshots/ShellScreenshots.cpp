@@ -31,6 +31,7 @@
 #include "shell/Marquee.h"
 #include "shell/QtDialogs.h"
 #include "shell/ReleasePreviewDialog.h"
+#include "shell/pages/ProgressPage.h"
 
 using namespace zarvo;
 
@@ -273,6 +274,7 @@ int takePictures(int argc, char** argv)
     window.setZipNameLabel("demo01.zip");
     window.setZipCountLabel(" 1 of 12");
     window.setProgressValue(40);
+    window.progressPage->showPace("40%, 1:41 elapsed, 2:31 left");
     int failures = 0;
     std::vector<QPixmap> shots;
     for (auto [page, name] : pages) {
@@ -284,18 +286,56 @@ int takePictures(int argc, char** argv)
             ++failures;
     }
 
-    // The failure ending: the headline, the reason and where the volumes are.
+    // The endings: the headline, the bar at its end, the folder with its
+    // button, Abort off; after a failure the reason and where the volumes are.
+    struct EndScene {
+        const char* file;
+        const char* fileLabel;
+        const char* count;
+        int bar;
+        const char* hint;
+        RunEnd end;
+        const char* pace;
+    };
+    const std::string work = "/home/user/games/a-long-folder-name/with/sub-folders/in/it/Zarvo001";
+    const EndScene endScenes[] = {
+        {"page-progress-complete.png",
+         "Ripping complete",
+         " 12 of 12",
+         100,
+         "",
+         {true, "/home/user/zips", ""},
+         "100%, 4:12 elapsed"},
+        {"page-progress-failed.png",
+         "Failed",
+         "",
+         0,
+         "cannot add demo.part3.rar to demo03.zip: No space left on device\n"
+         "2 volumes remain in /home/user/games/a-long-folder-name/with/sub-folders/in/it/Zarvo001",
+         {false, work, ""},
+         "61%, 2:35 elapsed"},
+        {"page-progress-aborted.png",
+         "Aborted",
+         "",
+         0,
+         "9 volumes remain in /home/user/Zarvo001",
+         {false, "/home/user/Zarvo001", ""},
+         "23%, 0:58 elapsed"},
+    };
     window.showPage(Page::Progress);
-    window.setFileLabel("Failed");
-    window.setZipNameLabel("");
-    window.setZipCountLabel("");
-    window.setProgressValue(0);
-    window.setHintLine("cannot add demo.part3.rar to demo03.zip: No space left on device\n"
-                       "2 volumes remain in /home/user/games/a-long-folder-name/with/sub-folders/in/it/Zarvo001");
-    for (int i = 0; i < 20; ++i)
-        QApplication::processEvents();
-    if (!save(window.grab(), QDir(outDir).filePath("page-progress-failed.png")))
-        ++failures;
+    for (const EndScene& scene : endScenes) {
+        window.setFileLabel(scene.fileLabel);
+        window.setZipNameLabel("");
+        window.setZipCountLabel(scene.count);
+        window.setProgressValue(scene.bar);
+        window.setHintLine(scene.hint);
+        window.showRunEnd(scene.end);
+        window.progressPage->showPace(scene.pace);
+        for (int i = 0; i < 20; ++i)
+            QApplication::processEvents();
+        if (!save(window.grab(), QDir(outDir).filePath(scene.file)))
+            ++failures;
+    }
 
     // A release folder far down a full games folder, at the same place on
     // every run, so that pictures of two builds can be compared.

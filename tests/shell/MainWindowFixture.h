@@ -19,7 +19,7 @@ protected:
         places.homeDir = dir.folder("home");
         drives.driveList = {places.homeDir.string(), dir.folder("media").string()};
         window = std::make_unique<MainWindow>(
-            places, ShellPorts{&dialogs, &sound, &launcher, &drives, processRunner(), nullptr, nullptr});
+            places, ShellPorts{&dialogs, &sound, &launcher, &drives, processRunner(), nullptr, nullptr, &notifier});
         window->setEndProgramHook([this](int status, std::string reason) {
             endStatus = status;
             endReason = std::move(reason);
@@ -46,6 +46,7 @@ protected:
     RecordingSound sound;
     RecordingLauncher launcher;
     FixedDriveInfo drives;
+    RecordingNotifier notifier;
     std::unique_ptr<MainWindow> window;
     int endStatus = -1;
     std::string endReason;

@@ -3,7 +3,10 @@
 // gives the window back with its caption.
 
 #include <QFontMetrics>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTimer>
+#include <regex>
 
 #include "MainWindowFixture.h"
 #include "ScriptedArchiver.h"
@@ -116,6 +119,102 @@ TEST_F(ProgressPageRun, EveryEndingGivesTheWindowBackWithItsCaption)
     }
 }
 
+// The end of a run says where its files are: the folder with a button
+// that opens it, the bar at its end state, Abort off until the next run;
+// and a user working in another window hears of it on the desktop.
+TEST_F(ProgressPageRun, TheEndPageNamesTheFolderAndANotificationTellsAUserElsewhere)
+{
+    struct Case {
+        const char* ending;
+        std::function<void()> arrange;
+        bool elsewhere; // the user works in another window meanwhile
+        const char* fileLabel;
+        bool inWorkFolder; // else the zip folder; with neither, no folder
+        bool folderShown;
+        int bar;
+        const char* pace; // how the share line begins
+        std::string notice;
+    };
+    const fs::path zips = dir.path() / "zips";
+    const auto zipCannotTakeItsName = [this, zips] {
+        fs::remove(zips / "demo01.zip");
+        fs::create_directories(zips / "demo01.zip");
+        dialogs.answerMessage(Button::Ok); // "Overwrite?"
+    };
+    const auto abortWhileTheArchiverRuns = [this] {
+        runner.whileRunning = [this] {
+            QTest::mouseClick(part<QPushButton>(window->progressPage, "abortButton"), Qt::LeftButton);
+        };
+    };
+    const std::string failure = "cannot name the finished zip demo01.zip: Is a directory";
+    const Case cases[] = {
+        {"complete, user elsewhere", [] {}, true, "Ripping complete", false, true, 100, "100%, ",
+         "demo: 2 zips in " + zips.string()},
+        {"complete, user here", [] {}, false, "Ripping complete", false, true, 100, "100%, ", ""},
+        {"failed, user elsewhere", zipCannotTakeItsName, true, "Failed", true, true, 0, "", "demo failed: " + failure},
+        {"failed, user here", zipCannotTakeItsName, false, "Failed", true, true, 0, "", ""},
+        {"aborted", abortWhileTheArchiverRuns, true, "Aborted", true, true, 0, "", ""},
+    };
+    QWidget other;
+    other.show();
+    bool elsewhere = false;
+    // A window manager that keeps the focus where the user is.
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &other, [&](QWindow* focused) {
+        if (elsewhere && focused != other.windowHandle())
+            other.activateWindow();
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ending);
+        fs::remove_all(zips);
+        fs::create_directories(zips);
+        runner.whileRunning = nullptr;
+        notifier.sent.clear();
+        c.arrange();
+        elsewhere = c.elsewhere;
+        QWidget* active = c.elsewhere ? &other : static_cast<QWidget*>(window.get());
+        active->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(active));
+
+        window->startRun();
+        QCoreApplication::processEvents();
+
+        const QString folder = QString::fromStdString((c.inWorkFolder ? work : zips).string());
+        EXPECT_EQ(label("currentFileLabel")->text(), c.fileLabel);
+        EXPECT_EQ(label("folderLabel")->toolTip(), c.folderShown ? folder : QString());
+        EXPECT_EQ(part<QPushButton>(window->progressPage, "openFolderButton")->isVisibleTo(window->progressPage),
+                  c.folderShown);
+        EXPECT_EQ(part<QProgressBar>(window->progressPage, "progressBar")->value(), c.bar);
+        EXPECT_FALSE(part<QPushButton>(window->progressPage, "abortButton")->isEnabled());
+        EXPECT_TRUE(label("paceLabel")->text().startsWith(c.pace)) << label("paceLabel")->text().toStdString();
+        EXPECT_EQ(notifier.sent, c.notice.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.notice});
+
+        launcher.folders.clear();
+        QTest::mouseClick(part<QPushButton>(window->progressPage, "openFolderButton"), Qt::LeftButton);
+        EXPECT_EQ(launcher.folders,
+                  c.folderShown ? std::vector<std::string>{folder.toStdString()} : std::vector<std::string>{});
+    }
+    elsewhere = false;
+
+    // The next run gives Abort back while it goes on.
+    bool abortOn = false;
+    runner.whileRunning = [&] { abortOn = part<QPushButton>(window->progressPage, "abortButton")->isEnabled(); };
+    window->startRun();
+    EXPECT_TRUE(abortOn);
+}
+
+// An unattended run tells its end on its own streams, never on the desktop.
+TEST_F(ProgressPageRun, AnUnattendedRunSendsNoNotification)
+{
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    window->state().session.launchMode = LaunchMode::UnattendedDated;
+    window->startRun();
+    EXPECT_EQ(endStatus, -1) << "the run completed";
+    EXPECT_TRUE(notifier.sent.empty());
+}
+
 // The window manager may minimise the window only after the run restored
 // it: that late minimise is undone; a later one is the user's own.
 TEST_F(ProgressPageRun, AMinimiseArrivingJustAfterTheRestoreIsUndone)
@@ -201,10 +300,24 @@ TEST_F(ArchiverStageProgress, TheCounterAndTheTitleAdvanceWhileTheArchiverWrites
     qunsetenv("FAKE_ARCHIVER_PAUSE_MS");
 
     // Six volumes: the stand-in's headers make the sixth, and the count of
-    // the release plan knows them.
-    for (const char* seen : {"Zarvo32* - 1 of ~6", "Zarvo32* - 2 of ~6", "Zarvo32* - 3 of ~6", "Zarvo32* - 4 of ~6",
-                             "Zarvo32* - 5 of ~6", "Zarvo32* - 6 of ~6"})
-        EXPECT_NE(std::find(titles.begin(), titles.end(), seen), titles.end()) << seen;
+    // the release plan knows them. Each count with the share done, which
+    // only grows and stays short of the whole.
+    std::vector<std::string> counts;
+    int lastShare = -1;
+    for (const std::string& title : titles) {
+        const std::regex withShare(R"(Zarvo32\* - (.+) \((\d+)%\))");
+        std::smatch m;
+        if (!std::regex_match(title, m, withShare))
+            continue;
+        if (counts.empty() || counts.back() != m[1])
+            counts.push_back(m[1]);
+        const int share = std::stoi(m[2]);
+        EXPECT_GE(share, lastShare) << title;
+        EXPECT_LT(share, 100) << title;
+        lastShare = share;
+    }
+    EXPECT_EQ(counts, (std::vector<std::string>{"1 of ~6", "2 of ~6", "3 of ~6", "4 of ~6", "5 of ~6", "6 of ~6"}));
+    EXPECT_GT(lastShare, 50) << "the archiver wrote most of the source";
     EXPECT_NE(std::find(counters.begin(), counters.end(), " 3 of ~6"), counters.end());
     EXPECT_EQ(shownTitle(*window), "Zarvo32*"); // the job no script holds
     EXPECT_EQ(part<QLabel>(window->progressPage, "zipCountLabel")->text(), " 6 Rar's");

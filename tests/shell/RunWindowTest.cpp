@@ -113,7 +113,7 @@ TEST_F(RunWindow, NumberedDizNfoExtrasAndCommentFromTheListBar)
     EXPECT_FALSE(fs::exists(workFolder()));
     EXPECT_EQ(part<QLabel>(window->progressPage, "currentFileLabel")->text(), "Ripping complete");
     EXPECT_EQ(part<QLabel>(window->progressPage, "zipNameLabel")->text(), "");
-    EXPECT_EQ(part<QProgressBar>(window->progressPage, "progressBar")->value(), 0);
+    EXPECT_EQ(part<QProgressBar>(window->progressPage, "progressBar")->value(), 100);
     EXPECT_EQ(window->sourcePanelText(), (dir.path() / "source/demo").string());
     EXPECT_TRUE(window->listBar->isEnabled());
     EXPECT_EQ(soundsPlayed().back(), "rip.wav");

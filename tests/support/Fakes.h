@@ -6,12 +6,14 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/DriveInfo.h"
 #include "platform/Launcher.h"
+#include "platform/Notifier.h"
 #include "platform/Sound.h"
 #include "run/RunView.h"
 
@@ -55,6 +57,12 @@ private:
 
 // Checks every field of a file dialog request against the expected one.
 void ExpectFileRequest(const FileDialogRequest& actual, const FileDialogRequest& expected);
+
+class RecordingNotifier : public Notifier {
+public:
+    void notify(const std::string& summary) override { sent.push_back(summary); }
+    std::vector<std::string> sent;
+};
 
 class RecordingSound : public Sound {
 public:
@@ -158,6 +166,9 @@ public:
         volumesWritten.push_back({written, estimate, volumeSize});
     }
     void setZipsNamed(int named) override { zipsNamed.push_back(named); }
+    void setArchivedBytes(uint64_t written, uint64_t source) override { archivedBytes.push_back({written, source}); }
+    void setZippedBytes(uint64_t named, uint64_t volumes) override { zippedBytes.push_back({named, volumes}); }
+    void showRunEnd(const RunEnd& end) override { runEnds.push_back(end); }
     void processEvents() override
     {
         if (onProcessEvents)
@@ -176,6 +187,9 @@ public:
     std::vector<std::string> titleCounts;
     int progress = 0;
     int progressSets = 0;
+    // (done, of) for the share, in order
+    std::vector<std::pair<uint64_t, uint64_t>> archivedBytes, zippedBytes;
+    std::vector<RunEnd> runEnds;
     struct VolumesWritten {
         int written, estimate, volumeSize;
         bool operator==(const VolumesWritten&) const = default;

@@ -17,7 +17,14 @@ ProgressPage::ProgressPage(QWidget* parent)
     makePage(this, "progressPage", twipsPoint(1190, 580), 200);
     progressFrame = makeFrame(this, "progressFrame", QString(), QRect(0, 0, kPageWidth, 200));
     zipNameLabel = makeLabel(progressFrame, "zipNameLabel", QString(), QRect(8, 10, 236, 18), Qt::AlignCenter);
-    zipCountLabel = makeLabel(progressFrame, "zipCountLabel", QString(), QRect(8, 32, 236, 18));
+    zipCountLabel = makeLabel(progressFrame, "zipCountLabel", QString(), QRect(8, 32, 80, 18));
+    paceLabel =
+        makeLabel(progressFrame, "paceLabel", QString(), QRect(88, 32, 156, 18), Qt::AlignRight | Qt::AlignVCenter);
+    QFont paceFont = paceLabel->font();
+    paceFont.setPixelSize(9);
+    paceLabel->setFont(paceFont);
+    // In the zip name's place, which the end empties.
+    folderLabel = makeLabel(progressFrame, "folderLabel", QString(), QRect(8, 10, 236, 18), Qt::AlignCenter);
     currentFileLabel = makeLabel(progressFrame, "currentFileLabel", QString(), QRect(8, 54, 236, 40), Qt::AlignCenter);
     currentFileLabel->setWordWrap(true);
     progressBarPanel = makePanel(progressFrame, "progressBarPanel", QRect(8, 100, 236, 24));
@@ -31,11 +38,14 @@ ProgressPage::ProgressPage(QWidget* parent)
     QFont hintFont = hintLabel->font();
     hintFont.setPixelSize(9);
     hintLabel->setFont(hintFont);
-    abortButton = makeButton(progressFrame, "abortButton", "&Abort", QRect(44, 170, 76, 26));
-    exitButton = makeButton(progressFrame, "exitButton", "E&xit", QRect(132, 170, 76, 26));
+    abortButton = makeButton(progressFrame, "abortButton", "&Abort", QRect(8, 170, 76, 26));
+    openFolderButton = makeButton(progressFrame, "openFolderButton", "&Open folder", QRect(88, 170, 76, 26));
+    openFolderButton->hide();
+    exitButton = makeButton(progressFrame, "exitButton", "E&xit", QRect(168, 170, 76, 26));
 
     connect(abortButton, &QPushButton::clicked, this, &ProgressPage::abortRequested);
     connect(exitButton, &QPushButton::clicked, this, &ProgressPage::exitRequested);
+    connect(openFolderButton, &QPushButton::clicked, this, &ProgressPage::openFolderRequested);
 }
 
 std::vector<QWidget*> ProgressPage::popupTargets() const
@@ -76,6 +86,26 @@ void ProgressPage::showZipName(const QString& name)
 void ProgressPage::showZipCount(const QString& count)
 {
     zipCountLabel->setText(count);
+}
+
+void ProgressPage::showPace(const QString& pace)
+{
+    paceLabel->setText(pace);
+}
+
+void ProgressPage::showRunStart()
+{
+    showRunEnd(QString());
+    abortButton->setEnabled(true);
+}
+
+void ProgressPage::showRunEnd(const QString& folder)
+{
+    // A long path is shown by its ends; the tooltip has it whole.
+    folderLabel->setText(folderLabel->fontMetrics().elidedText(folder, Qt::ElideMiddle, folderLabel->width()));
+    folderLabel->setToolTip(folder);
+    openFolderButton->setVisible(!folder.isEmpty());
+    abortButton->setEnabled(false);
 }
 
 } // namespace zarvo

@@ -34,20 +34,30 @@ public:
     int progress() const;
     void showZipName(const QString& name);
     void showZipCount(const QString& count);
+    void showPace(const QString& pace);
+
+    // A run begins: no folder, Abort on.
+    void showRunStart();
+    // A run has ended: the folder (none when empty) and Abort off.
+    void showRunEnd(const QString& folder);
 
 signals:
     void abortRequested();
     void exitRequested();
+    void openFolderRequested();
 
 private:
     QGroupBox* progressFrame;
     QLabel* zipNameLabel;
     QLabel* zipCountLabel;
+    QLabel* paceLabel;
+    QLabel* folderLabel;
     QLabel* currentFileLabel;
     BevelPanel* progressBarPanel;
     QProgressBar* progressBar;
     HintLabel* hintLabel;
     QPushButton* abortButton;
+    QPushButton* openFolderButton;
     QPushButton* exitButton;
 };
 

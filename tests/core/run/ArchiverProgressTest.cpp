@@ -43,7 +43,7 @@ protected:
 // listing's; ace's volume in writing by the name it will have.
 TEST_F(ArchiverProgressWatch, ShowsTheNewestVolumeAndTheCountOnPageBarAndTitle)
 {
-    ArchiverProgress rar(view, work, "demo.rar", 3, 20);
+    ArchiverProgress rar(view, work, "demo.rar", 3, 20, 1000);
     rar.update();
     EXPECT_EQ(view.fileLabel, "") << "nothing written yet, nothing shown";
     for (int i = 1; i <= 10; ++i)
@@ -54,23 +54,25 @@ TEST_F(ArchiverProgressWatch, ShowsTheNewestVolumeAndTheCountOnPageBarAndTitle)
     EXPECT_EQ(view.titleCount, "10 of ~20");
     EXPECT_EQ(view.progress, 50);
     EXPECT_EQ(view.volumesWritten, (std::vector<RecordingRunView::VolumesWritten>{{10, 20, 3}}));
+    EXPECT_EQ(view.archivedBytes.back(), (std::pair<uint64_t, uint64_t>{10, 1000})) << "every volume's bytes";
 
     const fs::path aceWork = dir.folder("Zarvo002");
     dir.file("Zarvo002/demo.ace", "v");
     dir.file("Zarvo002/demo.c00", "v");
     dir.file("Zarvo002/demo.c01.partial", "v");
-    ArchiverProgress ace(view, aceWork, "demo.ace", 3, 0);
+    ArchiverProgress ace(view, aceWork, "demo.ace", 3, 0, 1000);
     ace.update();
     EXPECT_EQ(view.fileLabel, "demo.c01");
     EXPECT_EQ(view.titleCount, "3");
     EXPECT_EQ(view.volumesWritten.back(), (RecordingRunView::VolumesWritten{3, 0, 3}));
+    EXPECT_EQ(view.archivedBytes.back(), (std::pair<uint64_t, uint64_t>{3, 1000})) << "the volume in writing too";
 }
 
 // The folder is looked at a few times a second, not on every call of the
 // wait loop.
 TEST_F(ArchiverProgressWatch, PollLooksAtTheFolderAtMostOncePerInterval)
 {
-    ArchiverProgress progress(view, work, "demo.rar", 3, 9);
+    ArchiverProgress progress(view, work, "demo.rar", 3, 9, 0);
     dir.file("Zarvo001/demo.part1.rar", "v");
     progress.poll();
     EXPECT_EQ(view.titleCount, "1 of ~9");

@@ -86,7 +86,13 @@ TEST_F(PackagingRunTest, AttendedRunWithZipsCompletes)
     EXPECT_EQ(view.fileLabel, "Ripping complete");
     EXPECT_EQ(view.zipNameLabel, "");
     EXPECT_EQ(view.zipCountLabel, " 3 of 3");
-    EXPECT_EQ(view.progress, 0);
+    EXPECT_EQ(view.progress, 100) << "the bar full for the release";
+    // The share's second half: from none of the volumes' bytes to all.
+    ASSERT_GE(view.zippedBytes.size(), 2u);
+    EXPECT_EQ(view.zippedBytes.front().first, 0u);
+    EXPECT_GT(view.zippedBytes.front().second, 0u);
+    EXPECT_EQ(view.zippedBytes.back().first, view.zippedBytes.front().second);
+    EXPECT_EQ(view.runEnds, (std::vector<RunEnd>{{true, zips.string(), "demo: 3 zips in " + zips.string()}}));
     EXPECT_EQ(view.sourcePanel, job.sourcePath());
     EXPECT_TRUE(view.listBarEnabled);
     EXPECT_FALSE(view.busy);
@@ -114,6 +120,8 @@ TEST_F(PackagingRunTest, VolumesOnlyNameTheArchiverAndTheWorkFolder)
         EXPECT_EQ(view.fileLabel, std::string("Ripping complete\r\r") + c.word + workFolder.string());
         EXPECT_EQ(FileNamesIn(workFolder).size(), 7u);
         EXPECT_TRUE(FileNamesIn(zips).empty());
+        EXPECT_EQ(view.runEnds.back(), (RunEnd{true, workFolder.string(), "demo: 7 volumes in " + workFolder.string()}))
+            << "the work folder holds the release";
     }
 }
 
