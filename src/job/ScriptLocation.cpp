@@ -1,5 +1,7 @@
 #include "job/ScriptLocation.h"
 
+#include "platform/DurableFile.h"
+
 namespace zarvo {
 
 namespace fs = std::filesystem;
@@ -25,6 +27,21 @@ fs::path FolderOfScript(const std::string& scriptPath, const fs::path& startFold
         return {};
     const fs::path path(scriptPath);
     return (path.is_relative() && !startFolder.empty() ? startFolder / path : path).parent_path();
+}
+
+fs::path ScriptPathsFolder(const std::string& scriptPath, const fs::path& startFolder)
+{
+    if (scriptPath.empty())
+        return {};
+    fs::path path(scriptPath);
+    if (path.is_relative() && !startFolder.empty())
+        path = startFolder / path;
+    // "./job.rip" is in the start folder itself, as the dialogs name it.
+    fs::path plain;
+    for (const auto& part : FollowedLinks(path))
+        if (part != ".")
+            plain /= part;
+    return plain.parent_path();
 }
 
 } // namespace zarvo
