@@ -187,7 +187,8 @@ bool WriteScript(const PackagingJob& job, const std::filesystem::path& path, Clo
 
 ScriptReadResult ReadScript(PackagingJob& job, const JobState& state, const std::filesystem::path& startFolder)
 {
-    ScriptReader reader(job, state.session.scriptPath, ScriptPathsFolder(state.session.scriptPath, startFolder));
+    const std::string& path = state.session.scriptPath;
+    ScriptReader reader(job, ResolvedPath(path, startFolder), ScriptPathsFolder(path, startFolder));
     ScriptReadResult result;
     result.ok = reader.read();
     if (result.ok)

@@ -36,12 +36,12 @@ fs::path ScriptPathsFolder(const std::string& scriptPath, const fs::path& startF
     fs::path path(scriptPath);
     if (path.is_relative() && !startFolder.empty())
         path = startFolder / path;
-    // "./job.rip" is in the start folder itself, as the dialogs name it.
-    fs::path plain;
-    for (const auto& part : FollowedLinks(path))
-        if (part != ".")
-            plain /= part;
-    return plain.parent_path();
+    // The folder as the system takes it: "home/../jobA" is "jobA" unless
+    // home is a link, and a save beside the script compares with it.
+    const fs::path folder = FollowedLinks(path).parent_path();
+    std::error_code ec;
+    const fs::path real = fs::weakly_canonical(folder, ec);
+    return ec || real.empty() ? folder : real;
 }
 
 } // namespace zarvo

@@ -2151,6 +2151,7 @@ TEST_F(CommandLineRun, CheckPrintsThePlanAndWritesNothing)
                                            "demo02.zip  demo.part2.rar ~0.50 MB, file_id.diz 02/~03, rel.nfo",
                                            "demo03.zip  demo.part3.rar ~0.31 MB, file_id.diz 03/~03, rel.nfo",
                                            linesOf(planned.output).at(3),
+                                           "source " + p("src") + ", zips to " + p("zips"),
                                        }))
         << planned.output;
     EXPECT_TRUE(linesOf(planned.output).at(3).starts_with("~3 zips (1 to 3), source 1,300,009 bytes, release ~"))
@@ -2226,7 +2227,9 @@ TEST_P(PlanAgainstRelease, ZipByZip)
     const Ended planned = run(job);
     ASSERT_EQ(planned.status, 0) << planned.errors;
     auto planLines = linesOf(planned.output);
-    ASSERT_EQ(planLines.size(), c.zips + 1) << planned.output;
+    ASSERT_EQ(planLines.size(), c.zips + 2) << planned.output;
+    EXPECT_EQ(planLines.back(), "source " + p("src") + ", zips to " + p("zips"));
+    planLines.pop_back();
     EXPECT_TRUE(planLines.back().starts_with(std::to_string(c.zips) + " zips, source ")) << planLines.back();
     planLines.pop_back();
 

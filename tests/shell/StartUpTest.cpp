@@ -449,14 +449,15 @@ TEST_F(StartUp, ARelativeScriptPathIsHandedOverFromTheFolderOfTheStart)
 }
 
 // A job folder's script keeps its relative paths: the window shows them as
-// written, uses them from the start folder, and saves the same script.
+// written, uses them from the script's folder (a file manager starts the
+// program in the user's home folder), and saves the same script beside it.
 TEST_F(StartUp, AScriptOfRelativePathsIsSavedAsItWasWritten)
 {
     const std::filesystem::path jobs = dir.path() / "jobA";
     FixedClock clock(1998, 9, 5);
     ASSERT_TRUE(WriteScript(RelativeJobIn(dir, "jobA"), jobs / "job.rip", clock));
-    places.startFolder = jobs;
-    start((jobs / "job.rip").string());
+    places.startFolder = dir.folder("home");
+    start("../jobA/job.rip");
     ASSERT_TRUE(window->state().session.jobComplete);
     EXPECT_EQ(window->state().source.sizeText.rfind("12 bytes", 0), 0u) << window->state().source.sizeText;
     EXPECT_EQ(part<BevelPanel>(window->sourcePage, "sourcePanel")->text(), "src");
