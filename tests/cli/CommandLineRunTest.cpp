@@ -772,7 +772,7 @@ TEST_F(CommandLineRun, LfDizIsNumberedAndTheLfNfoTaggedInEveryZip)
     }
 }
 
-// A relative source is taken from the folder the program was started in:
+// A relative source is taken from the folder of the script:
 // "-df" is that folder's sub-folder, never rar's switch that deletes what it
 // packs.
 TEST_F(CommandLineRun, ARelativeSourceThatLooksLikeASwitchIsPackedAsAFolder)
@@ -796,20 +796,21 @@ TEST_F(CommandLineRun, ARelativeSourceThatLooksLikeASwitchIsPackedAsAFolder)
 }
 
 // A job folder whose script the program wrote with relative paths still
-// works once moved: run from where it is now, it makes its release there.
+// works once moved: run from where it is now, from another start folder
+// (a file manager's), it makes its release there.
 TEST_F(CommandLineRun, AMovedJobFolderOfRelativePathsIsRunFromWhereItIs)
 {
     FixedClock clock(1998, 9, 5);
     ASSERT_TRUE(WriteScript(RelativeJobIn(dir, "jobA"), dir.path() / "jobA/job.rip", clock));
     fs::create_directory(dir.path() / "moved");
     fs::rename(dir.path() / "jobA", dir.path() / "moved/jobB");
-    startIn = dir.path() / "moved/jobB";
+    startIn = dir.path() / "moved";
 
-    const Ended e = run("!job.rip");
+    const Ended e = run("!jobB/job.rip");
     ASSERT_TRUE(e.finished);
     ASSERT_EQ(e.status, 0) << e.errors;
     ASSERT_EQ(zips("moved/jobB/zips"), (std::vector<std::string>{"demo.zip"}));
-    const fs::path release = startIn / "zips/demo.zip";
+    const fs::path release = startIn / "jobB/zips/demo.zip";
     const auto zip = ReadZip(release);
     ASSERT_TRUE(zip);
     for (const char* name : {"file_id.diz", "rel.nfo", "extra.txt"})
