@@ -99,12 +99,9 @@ std::string RebasedPath(const std::string& path, const fs::path& oldBase, const 
 
 JobPathTexts RebasedPathTexts(const JobPathTexts& texts, const fs::path& oldBase, const fs::path& newFolder)
 {
-    return {RebasedPath(texts.source, oldBase, newFolder),
-            rebasedSkipList(texts.skipList, oldBase, newFolder),
-            RebasedPath(texts.diz, oldBase, newFolder),
-            RebasedPath(texts.nfo, oldBase, newFolder),
-            RebasedPath(texts.extra, oldBase, newFolder),
-            RebasedPath(texts.zipFolder, oldBase, newFolder)};
+    return {RebasedPath(texts.source, oldBase, newFolder), rebasedSkipList(texts.skipList, oldBase, newFolder),
+            RebasedPath(texts.diz, oldBase, newFolder),    RebasedPath(texts.nfo, oldBase, newFolder),
+            RebasedPath(texts.extra, oldBase, newFolder),  RebasedPath(texts.zipFolder, oldBase, newFolder)};
 }
 
 } // namespace zarvo

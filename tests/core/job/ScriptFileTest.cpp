@@ -535,7 +535,8 @@ TEST_F(ScriptFileTest, RelativePathsAreKeptAsWrittenAndResolvedFromTheScriptsFol
 
     EXPECT_EQ(job.resolveFrom(), jobs);
     EXPECT_EQ(job.resolved(job.sourcePath()), (jobs / "-df").string());
-    EXPECT_EQ(ResolvedSkipList(job.skipList(), job.resolveFrom()), (jobs / "-df/sub/*.*").string() + "\r\n/abs/skip.txt\r\n");
+    EXPECT_EQ(ResolvedSkipList(job.skipList(), job.resolveFrom()),
+              (jobs / "-df/sub/*.*").string() + "\r\n/abs/skip.txt\r\n");
     EXPECT_EQ(job.resolved(job.nfoPath()), (jobs / "rel.nfo").string());
     EXPECT_EQ(job.resolved(job.zipFolder()), (jobs / "../zips").string()) << "the folder before .. may be a link";
     EXPECT_EQ(job.resolved("./a/./b/"), (jobs / "a/b/").string());
