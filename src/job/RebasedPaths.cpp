@@ -91,7 +91,7 @@ std::string RebasedPath(const std::string& path, const fs::path& oldBase, const 
 {
     if (path.empty() || path.front() == '/' || oldBase.empty() || namesOf(oldBase) == namesOf(newFolder))
         return path;
-    const std::string used = ResolvedPath(path, oldBase);
+    std::string used = ResolvedPath(path, oldBase);
     if (const auto within = namesWithin(used, newFolder.string()))
         return joined(*within) + (path.back() == '/' && !within->empty() ? "/" : "");
     return used;
