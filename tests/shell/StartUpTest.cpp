@@ -478,7 +478,7 @@ TEST_F(StartUp, AScriptOfRelativePathsIsSavedAsItWasWritten)
 }
 
 // "cd jobB && zarvo32 rel.rip" with the window open elsewhere: the script
-// means what it means in jobB, for that job, until another is opened.
+// path is taken from jobB, its paths from its own folder.
 TEST_F(StartUp, AHandedOverScriptResolvesFromTheFolderOfTheStartThatHandedItOver)
 {
     places.startFolder = dir.folder("elsewhere");
@@ -509,7 +509,7 @@ TEST_F(StartUp, AHandedOverScriptResolvesFromTheFolderOfTheStartThatHandedItOver
     EXPECT_EQ(skipFile, (jobB / "src/skip.me").string() + "\r\n\r\n");
     EXPECT_EQ(window->job().sourcePath(), "src") << "the panel shows the path as written again";
 
-    // A script opened here next means what it means from this start.
+    // A script opened next takes its paths from its own folder.
     FixedClock nextDay(1998, 9, 6);
     ASSERT_TRUE(WriteScript(RelativeJobIn(dir, "elsewhere"), places.startFolder / "own.rip", nextDay));
     dialogs.answerFile((places.startFolder / "own.rip").string());
