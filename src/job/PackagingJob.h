@@ -127,7 +127,7 @@ public:
     void setWorkDrive(const std::string& v) { assign(workDrive_, v, JobField::WorkDrive); }
 
     // The folder a relative path of the job is taken from: the folder of the
-    // start whose script (or window) the job came from. Held by no control.
+    // job's script, or the start folder while it has none. Held by no control.
     const std::filesystem::path& resolveFrom() const { return resolveFrom_; }
     void setResolveFrom(const std::filesystem::path& v) { assign(resolveFrom_, v, JobField::ResolveFrom); }
     // One of the job's paths as it is used: a relative one taken from

@@ -5,6 +5,7 @@
 
 #include "job/Notation.h"
 #include "job/ScriptLineTable.h"
+#include "job/ScriptLocation.h"
 #include "platform/TextFile.h"
 
 namespace zarvo {
@@ -184,9 +185,10 @@ bool WriteScript(const PackagingJob& job, const std::filesystem::path& path, Clo
     return replaceLines(path, ScriptLines(job, clock.now()));
 }
 
-ScriptReadResult ReadScript(PackagingJob& job, const JobState& state, const std::filesystem::path& resolveFrom)
+ScriptReadResult ReadScript(PackagingJob& job, const JobState& state, const std::filesystem::path& startFolder)
 {
-    ScriptReader reader(job, state.session.scriptPath, resolveFrom);
+    const std::string& path = state.session.scriptPath;
+    ScriptReader reader(job, ResolvedPath(path, startFolder), ScriptPathsFolder(path, startFolder));
     ScriptReadResult result;
     result.ok = reader.read();
     if (result.ok)

@@ -50,8 +50,8 @@ struct ScriptReadResult {
 // Only a regular file of at most kMaxScriptBytes is read, and a line holding
 // a NUL byte is a failure. The paths are kept as the script gives them, so
 // that a save writes them back unchanged; once the file is open, the job
-// takes a relative one from resolveFrom (the folder of the start that
-// opened the script).
-ScriptReadResult ReadScript(PackagingJob& job, const JobState& state, const std::filesystem::path& resolveFrom);
+// takes a relative one from the script's own folder (ScriptPathsFolder: a
+// relative script path is taken from startFolder).
+ScriptReadResult ReadScript(PackagingJob& job, const JobState& state, const std::filesystem::path& startFolder);
 
 } // namespace zarvo

@@ -25,4 +25,10 @@ std::filesystem::path ScriptDialogFolder(const std::filesystem::path& lastScript
 // relative; empty for an empty path.
 std::filesystem::path FolderOfScript(const std::string& scriptPath, const std::filesystem::path& startFolder);
 
+// The folder a script's relative paths are taken from: that of the file a
+// save writes, the script path taken from startFolder when relative, its
+// links followed, and its folder without links or ".." steps where it
+// exists. Empty for an empty path.
+std::filesystem::path ScriptPathsFolder(const std::string& scriptPath, const std::filesystem::path& startFolder);
+
 } // namespace zarvo

@@ -35,6 +35,16 @@ int followLinks(fs::path path, fs::path& target)
     return ELOOP;
 }
 
+} // namespace
+
+fs::path FollowedLinks(const fs::path& path)
+{
+    fs::path target;
+    return followLinks(path, target) == 0 ? target : path;
+}
+
+namespace {
+
 // The temporary file beside the target: removed unless it took its place.
 class TemporaryBeside {
 public:

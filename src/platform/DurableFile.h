@@ -27,6 +27,10 @@ bool ReadAllAt(int fd, uint64_t offset, void* out, size_t size);
 // 0 or the errno; a file system that cannot sync a folder counts as done.
 int SyncFolder(const std::filesystem::path& folder);
 
+// The file a path names once its symbolic links are followed (the file a
+// replace writes); the path itself when a link cannot be read.
+std::filesystem::path FollowedLinks(const std::filesystem::path& path);
+
 // Replaces the file with the bytes: they go to a temporary file beside it,
 // reach the disk and are renamed over it, so a full disk or a cut leaves
 // the old file whole or the new one. A symbolic link is followed (its

@@ -12,9 +12,10 @@ class GroupMembers;
 struct ProgramPlaces {
     std::filesystem::path programDir; // folder of the executable
     std::filesystem::path homeDir;    // the default work drive
-    // The folder the program was started in: a job's relative paths are
-    // taken from there, but for a script handed over by a later start.
-    // Empty when it could not be told.
+    // The folder the program was started in: a relative script path is
+    // taken from there (but for one handed over by a later start), and so
+    // are the relative paths of a job without a script. Empty when it
+    // could not be told.
     std::filesystem::path startFolder;
     // The user's own folder for the settings file and the work files when
     // the program folder is not for writing (a system-wide install); empty

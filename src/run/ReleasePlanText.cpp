@@ -64,6 +64,12 @@ std::string PlanTotalsLine(const ReleasePlan& plan, const PackagingJob& job)
            " bytes";
 }
 
+std::string PlanPlacesLine(const PackagingJob& job)
+{
+    const std::string source = "source " + job.resolved(job.sourcePath());
+    return job.wrapInZips() ? source + ", zips to " + job.resolved(job.zipFolder()) : source;
+}
+
 std::vector<std::string> PlanRemarks(const ReleasePlan& plan)
 {
     std::vector<std::string> lines;
@@ -80,6 +86,7 @@ std::string ReleasePlanText(const ReleasePlan& plan, const PackagingJob& job)
     for (size_t i = 0; i < plan.zips.size(); ++i)
         text += PlannedZipLine(plan, plan.zips[i], job, i + 1 == plan.zips.size()) + "\n";
     text += PlanTotalsLine(plan, job) + "\n";
+    text += PlanPlacesLine(job) + "\n";
     for (const auto& remark : PlanRemarks(plan))
         text += remark + "\n";
     return text;

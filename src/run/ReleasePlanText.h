@@ -23,11 +23,16 @@ std::string PlannedZipLine(const ReleasePlan& plan, const PlannedZip& zip, const
 // uncertain count gives its range after it.
 std::string PlanTotalsLine(const ReleasePlan& plan, const PackagingJob& job);
 
+// "source /abs/src, zips to /abs/zips": the absolute folders the run
+// takes, so that a moved script shows what it now means; a volumes-only
+// release names the source alone.
+std::string PlanPlacesLine(const PackagingJob& job);
+
 // "note: ..." for what an attended run would ask, "warning: ..." for the
 // free space, in that order.
 std::vector<std::string> PlanRemarks(const ReleasePlan& plan);
 
-// Every zip's line, the totals line and the warnings, each ended by "\n".
+// Every zip's line, the totals line, the places line and the warnings, each ended by "\n".
 std::string ReleasePlanText(const ReleasePlan& plan, const PackagingJob& job);
 
 } // namespace zarvo

@@ -140,13 +140,33 @@ bool MainWindow::writeScriptTo(const std::string& path)
     StdClock systemClock;
     Clock& clock = ports_.clock ? *ports_.clock : systemClock;
     // During a run the job is the one it started with (the source panel
-    // shows the quoted path meanwhile).
-    if (!WriteScript(jobOfRun(), path, clock))
+    // shows the quoted path meanwhile). The fields take the rewritten
+    // paths only once the script is written.
+    PackagingJob written = jobOfRun();
+    const std::filesystem::path folder = ScriptPathsFolder(path, places_.startFolder);
+    const JobPathTexts texts = RebasedPathTexts(PathTextsOf(written), written.resolveFrom(), folder);
+    SetPathTexts(written, texts);
+    if (!WriteScript(written, path, clock))
         return false;
+    takeSavedPaths(texts, folder);
     noteScriptFolder(path);
     showScriptCaption();
     noteSavedJob(path);
     return true;
+}
+
+// The fields take the paths as the saved script holds them, which name
+// the same files from its folder.
+void MainWindow::takeSavedPaths(const JobPathTexts& texts, const std::filesystem::path& folder)
+{
+    const bool running = runGoingOn();
+    const std::string shownSource = sourcePanelText();
+    job_.setResolveFrom(folder);
+    SetPathTexts(job_, texts);
+    if (running) {
+        setSourcePanelText(shownSource);
+        state_.session.savedSourcePath = texts.source;
+    }
 }
 
 void MainWindow::noteScriptFolder(const std::string& scriptPath)
@@ -178,19 +198,19 @@ void MainWindow::clearBeforeOpen()
     job_.setSourceIsIso(false);
 }
 
-void MainWindow::openScript(const std::string& path, const std::filesystem::path& resolveFrom)
+void MainWindow::openScript(const std::string& path, const std::filesystem::path& startFolder)
 {
     state_.session.scriptPath = path;
     noteScriptFolder(path);
-    loadScript(resolveFrom);
+    loadScript(startFolder);
     zipPage->showZipFolderSpace();
     showScriptCaption();
 }
 
 // A later start handed its script over: the window comes up and opens it
-// as if it had been chosen in the Open script dialog. Its relative paths
-// mean what they mean where that start was made; a hand-over without that
-// folder (an older copy's) takes them from this window's start folder.
+// as if it had been chosen in the Open script dialog. A relative script
+// path means what it means where that start was made; a hand-over without
+// that folder (an older copy's) takes it from this window's start folder.
 void MainWindow::openScriptFromAnotherStart(const HandOver& handOver)
 {
     bringToFront();
@@ -202,9 +222,9 @@ void MainWindow::openScriptFromAnotherStart(const HandOver& handOver)
 }
 
 // Read, check and measure, each whatever the one before gave.
-void MainWindow::loadScript(const std::filesystem::path& resolveFrom)
+void MainWindow::loadScript(const std::filesystem::path& startFolder)
 {
-    const ScriptReadResult read = ReadScript(job_, state_, resolveFrom);
+    const ScriptReadResult read = ReadScript(job_, state_, startFolder);
     applyOutcome(read.outcome);
     applyOutcome(checkLoadedJob());
     sourcePage->remeasureSource();

@@ -17,6 +17,7 @@
 #include "job/JobState.h"
 #include "job/Outcome.h"
 #include "job/PackagingJob.h"
+#include "job/RebasedPaths.h"
 #include "job/ScriptFields.h"
 #include "job/SecondStart.h"
 #include "platform/ProgramPlaces.h"
@@ -226,12 +227,14 @@ private:
     void toggleChecksumFile();
     void exitProgram();
     void clearBeforeOpen();
-    // The script's relative paths are taken from resolveFrom.
-    void openScript(const std::string& path, const std::filesystem::path& resolveFrom);
+    // A relative script path is taken from startFolder; the script's own
+    // relative paths from its folder.
+    void openScript(const std::string& path, const std::filesystem::path& startFolder);
     void openScriptFromAnotherStart(const HandOver& handOver);
-    void loadScript(const std::filesystem::path& resolveFrom);
+    void loadScript(const std::filesystem::path& startFolder);
     Outcome checkLoadedJob();
     void showScriptCaption();
+    void takeSavedPaths(const JobPathTexts& texts, const std::filesystem::path& folder);
     // The folder the script dialogs start in from now on.
     void noteScriptFolder(const std::string& scriptPath);
     // The caption, followed by the run's count while the archiver writes.

@@ -772,7 +772,7 @@ TEST_F(CommandLineRun, LfDizIsNumberedAndTheLfNfoTaggedInEveryZip)
     }
 }
 
-// A relative source is taken from the folder the program was started in:
+// A relative source is taken from the folder of the script:
 // "-df" is that folder's sub-folder, never rar's switch that deletes what it
 // packs.
 TEST_F(CommandLineRun, ARelativeSourceThatLooksLikeASwitchIsPackedAsAFolder)
@@ -796,20 +796,21 @@ TEST_F(CommandLineRun, ARelativeSourceThatLooksLikeASwitchIsPackedAsAFolder)
 }
 
 // A job folder whose script the program wrote with relative paths still
-// works once moved: run from where it is now, it makes its release there.
+// works once moved: run from where it is now, from another start folder
+// (a file manager's), it makes its release there.
 TEST_F(CommandLineRun, AMovedJobFolderOfRelativePathsIsRunFromWhereItIs)
 {
     FixedClock clock(1998, 9, 5);
     ASSERT_TRUE(WriteScript(RelativeJobIn(dir, "jobA"), dir.path() / "jobA/job.rip", clock));
     fs::create_directory(dir.path() / "moved");
     fs::rename(dir.path() / "jobA", dir.path() / "moved/jobB");
-    startIn = dir.path() / "moved/jobB";
+    startIn = dir.path() / "moved";
 
-    const Ended e = run("!job.rip");
+    const Ended e = run("!jobB/job.rip");
     ASSERT_TRUE(e.finished);
     ASSERT_EQ(e.status, 0) << e.errors;
     ASSERT_EQ(zips("moved/jobB/zips"), (std::vector<std::string>{"demo.zip"}));
-    const fs::path release = startIn / "zips/demo.zip";
+    const fs::path release = startIn / "jobB/zips/demo.zip";
     const auto zip = ReadZip(release);
     ASSERT_TRUE(zip);
     for (const char* name : {"file_id.diz", "rel.nfo", "extra.txt"})
@@ -2153,6 +2154,7 @@ TEST_F(CommandLineRun, CheckPrintsThePlanAndWritesNothing)
                                            "demo02.zip  demo.part2.rar ~0.50 MB, file_id.diz 02/~03, rel.nfo",
                                            "demo03.zip  demo.part3.rar ~0.31 MB, file_id.diz 03/~03, rel.nfo",
                                            linesOf(planned.output).at(3),
+                                           "source " + p("src") + ", zips to " + p("zips"),
                                        }))
         << planned.output;
     EXPECT_TRUE(linesOf(planned.output).at(3).starts_with("~3 zips (1 to 3), source 1,300,009 bytes, release ~"))
@@ -2228,7 +2230,9 @@ TEST_P(PlanAgainstRelease, ZipByZip)
     const Ended planned = run(job);
     ASSERT_EQ(planned.status, 0) << planned.errors;
     auto planLines = linesOf(planned.output);
-    ASSERT_EQ(planLines.size(), c.zips + 1) << planned.output;
+    ASSERT_EQ(planLines.size(), c.zips + 2) << planned.output;
+    EXPECT_EQ(planLines.back(), "source " + p("src") + ", zips to " + p("zips"));
+    planLines.pop_back();
     EXPECT_TRUE(planLines.back().starts_with(std::to_string(c.zips) + " zips, source ")) << planLines.back();
     planLines.pop_back();
 

@@ -209,4 +209,30 @@ TEST_F(RunKeepsJob, TheFileMenuChangesNothingDuringARun)
     EXPECT_EQ(dialogs.fileRequests.size(), 2u) << "after the run the comment can be chosen again";
 }
 
+// A save during a run into another folder: the panel keeps the quoted
+// source meanwhile, and the run's end restores the text the script holds.
+TEST_F(RunKeepsJob, ASaveIntoAnotherFolderDuringARunRestoresTheRewrittenSource)
+{
+    window->job().setResolveFrom(dir.path());
+    window->job().setSourcePath("source/demo");
+    const std::string script = (dir.path() / "source/saved.rip").string();
+    std::string shownDuringRun;
+    archiver.whileRunning = [&] {
+        dialogs.answerFile(script);
+        window->saveScriptAction->trigger();
+        shownDuringRun = window->sourcePanelText();
+    };
+    clickZarvo();
+
+    EXPECT_NE(shownDuringRun, "demo") << "the quoted source stays during the run";
+    PackagingJob saved;
+    JobState state;
+    state.session.scriptPath = script;
+    ASSERT_TRUE(ReadScript(saved, state, {}).ok);
+    EXPECT_EQ(saved.sourcePath(), "demo");
+    EXPECT_EQ(window->job().sourcePath(), "demo");
+    EXPECT_EQ(window->sourcePanelText(), "demo");
+    EXPECT_EQ(window->job().resolved(window->job().sourcePath()), source);
+}
+
 } // namespace

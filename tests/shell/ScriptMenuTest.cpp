@@ -205,3 +205,76 @@ TEST_F(ScriptMenu, OpenAndSaveKeepNamesThatAreNoUtf8)
     const auto afterHeader = [](const std::string& bytes) { return bytes.substr(bytes.find('\n') + 1); };
     EXPECT_EQ(afterHeader(*again), afterHeader(written));
 }
+
+// Save script into another folder keeps naming the same files: a relative
+// path becomes the path from the new folder when it needs no ".." step,
+// else the absolute path the job uses now; the fields take the texts
+// written, and a failed save leaves them as they were.
+TEST_F(ScriptMenu, SaveIntoAnotherFolderRewritesTheRelativePathsToNameTheSameFiles)
+{
+    namespace fs = std::filesystem;
+    using Get = const std::string& (PackagingJob::*)() const;
+    using Set = void (PackagingJob::*)(const std::string&);
+    const fs::path base = dir.folder("job");
+    const std::string notUtf8 = "d\xe9j\xe0";
+    dir.folder("job/sub");
+    dir.folder("job/" + notUtf8);
+    dir.folder("other");
+    fs::create_directory_symlink(base / "sub", dir.path() / "linked");
+    dir.file("job/sub/real.rip", "");
+    fs::create_symlink(base / "sub/real.rip", dir.path() / "other/link.rip");
+    const struct {
+        const char* what;
+        Get get;
+        Set set;
+        std::string text;
+        fs::path saveTo;
+        std::string written;
+        std::string names; // empty: no file
+    } rows[] = {
+        {"the same folder", &PackagingJob::sourcePath, &PackagingJob::setSourcePath, "sub/src", base / "a.rip",
+         "sub/src", (base / "sub/src").string()},
+        {"a subfolder", &PackagingJob::sourcePath, &PackagingJob::setSourcePath, "./sub/src", base / "sub/a.rip", "src",
+         (base / "sub/src").string()},
+        {"a sibling", &PackagingJob::zipFolder, &PackagingJob::setZipFolder, "zips", dir.path() / "other/a.rip",
+         (base / "zips").string(), (base / "zips").string()},
+        {"a .. step", &PackagingJob::dizPath, &PackagingJob::setDizPath, "../shared/file_id.diz", base / "sub/a.rip",
+         (base / "../shared/file_id.diz").string(), (base / "../shared/file_id.diz").string()},
+        {"a linked folder", &PackagingJob::nfoPath, &PackagingJob::setNfoPath, "sub/x.nfo", dir.path() / "linked/a.rip",
+         "x.nfo", (base / "sub/x.nfo").string()},
+        {"a linked script", &PackagingJob::nfoPath, &PackagingJob::setNfoPath, "sub/x.nfo",
+         dir.path() / "other/link.rip", "x.nfo", (base / "sub/x.nfo").string()},
+        {"a wildcard skip entry", &PackagingJob::skipList, &PackagingJob::setSkipList, "sub/skipme/*.*\r\n",
+         base / "sub/a.rip", "skipme/*.*\r\n", (base / "sub/skipme/*.*\r\n").string()},
+        {"a name that is not UTF-8", &PackagingJob::extraPath, &PackagingJob::setExtraPath, notUtf8 + "/x.txt",
+         base / notUtf8 / "a.rip", "x.txt", (base / notUtf8 / "x.txt").string()},
+        {"an empty field", &PackagingJob::extraPath, &PackagingJob::setExtraPath, "", dir.path() / "other/a.rip", "",
+         ""},
+        {"a failed save", &PackagingJob::sourcePath, &PackagingJob::setSourcePath, "sub/src",
+         dir.path() / "missing/a.rip", "sub/src", (base / "sub/src").string()},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        PackagingJob& job = window->job();
+        job.setResolveFrom(base);
+        (job.*row.set)(row.text);
+        dialogs.answerFile(row.saveTo.string());
+        window->saveScriptAction->trigger();
+
+        EXPECT_EQ((job.*row.get)(), row.written) << "the field shows the text written";
+        EXPECT_EQ(job.resolved((job.*row.get)()), row.names);
+        PackagingJob saved;
+        JobState state;
+        state.session.scriptPath = row.saveTo.string();
+        const bool writes = row.what != std::string("a failed save");
+        ASSERT_EQ(ReadScript(saved, state, {}).ok, writes);
+        if (!writes) {
+            EXPECT_EQ(job.resolveFrom(), base);
+            continue;
+        }
+        EXPECT_EQ((saved.*row.get)(), row.written);
+        // The file it names, taken from the folder of the saved script.
+        EXPECT_EQ(saved.resolved((saved.*row.get)()), row.names);
+        EXPECT_EQ(job.resolveFrom(), saved.resolveFrom());
+    }
+}

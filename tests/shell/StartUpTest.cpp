@@ -451,14 +451,15 @@ TEST_F(StartUp, ARelativeScriptPathIsHandedOverFromTheFolderOfTheStart)
 }
 
 // A job folder's script keeps its relative paths: the window shows them as
-// written, uses them from the start folder, and saves the same script.
+// written, uses them from the script's folder (a file manager starts the
+// program in the user's home folder), and saves the same script beside it.
 TEST_F(StartUp, AScriptOfRelativePathsIsSavedAsItWasWritten)
 {
     const std::filesystem::path jobs = dir.path() / "jobA";
     FixedClock clock(1998, 9, 5);
     ASSERT_TRUE(WriteScript(RelativeJobIn(dir, "jobA"), jobs / "job.rip", clock));
-    places.startFolder = jobs;
-    start((jobs / "job.rip").string());
+    places.startFolder = dir.folder("home");
+    start("../jobA/job.rip");
     ASSERT_TRUE(window->state().session.jobComplete);
     EXPECT_EQ(window->state().source.sizeText.rfind("12 bytes", 0), 0u) << window->state().source.sizeText;
     EXPECT_EQ(part<BevelPanel>(window->sourcePage, "sourcePanel")->text(), "src");
@@ -479,7 +480,7 @@ TEST_F(StartUp, AScriptOfRelativePathsIsSavedAsItWasWritten)
 }
 
 // "cd jobB && zarvo32 rel.rip" with the window open elsewhere: the script
-// means what it means in jobB, for that job, until another is opened.
+// path is taken from jobB, its paths from its own folder.
 TEST_F(StartUp, AHandedOverScriptResolvesFromTheFolderOfTheStartThatHandedItOver)
 {
     places.startFolder = dir.folder("elsewhere");
@@ -510,7 +511,7 @@ TEST_F(StartUp, AHandedOverScriptResolvesFromTheFolderOfTheStartThatHandedItOver
     EXPECT_EQ(skipFile, (jobB / "src/skip.me").string() + "\r\n\r\n");
     EXPECT_EQ(window->job().sourcePath(), "src") << "the panel shows the path as written again";
 
-    // A script opened here next means what it means from this start.
+    // A script opened next takes its paths from its own folder.
     FixedClock nextDay(1998, 9, 6);
     ASSERT_TRUE(WriteScript(RelativeJobIn(dir, "elsewhere"), places.startFolder / "own.rip", nextDay));
     dialogs.answerFile((places.startFolder / "own.rip").string());

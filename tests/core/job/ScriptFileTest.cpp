@@ -556,10 +556,10 @@ TEST_F(ScriptFileTest, AScriptMayHoldUpTo16MiB)
 }
 
 // A script keeps the paths it was written with, so that it still works
-// once saved and moved; each use takes a relative one from the folder the
-// script was opened from, so that none reaches the archiver as a switch
-// ("-df" deletes what rar packs).
-TEST_F(ScriptFileTest, RelativePathsAreKeptAsWrittenAndResolvedFromTheOpeningFolder)
+// once saved and moved; each use takes a relative one from the script's own
+// folder, whatever folder the program was started in, so that none reaches
+// the archiver as a switch ("-df" deletes what rar packs).
+TEST_F(ScriptFileTest, RelativePathsAreKeptAsWrittenAndResolvedFromTheScriptsFolder)
 {
     const std::vector<std::string> lines{"h",
                                          "Source: -df",
@@ -580,8 +580,11 @@ TEST_F(ScriptFileTest, RelativePathsAreKeptAsWrittenAndResolvedFromTheOpeningFol
                                          " Extra: 0"};
     PackagingJob job;
     JobState state;
-    state.session.scriptPath = dir.file("rel.rip", ScriptBytes(lines)).string();
-    ASSERT_TRUE(ReadScript(job, state, "/start/here").ok);
+    const fs::path jobs = dir.path() / "jobs";
+    dir.file("jobs/rel.rip", ScriptBytes(lines));
+    // A relative script path is itself taken from the start folder.
+    state.session.scriptPath = "jobs/rel.rip";
+    ASSERT_TRUE(ReadScript(job, state, dir.path()).ok);
     EXPECT_EQ(job.sourcePath(), "-df");
     EXPECT_EQ(job.dizPath(), "user/file_id.diz");
     EXPECT_EQ(job.zipFolder(), "../zips");
@@ -589,12 +592,13 @@ TEST_F(ScriptFileTest, RelativePathsAreKeptAsWrittenAndResolvedFromTheOpeningFol
     again[0] = "h";
     EXPECT_EQ(again, lines) << "a save writes the script back unchanged";
 
-    EXPECT_EQ(job.resolveFrom(), "/start/here");
-    EXPECT_EQ(job.resolved(job.sourcePath()), "/start/here/-df");
-    EXPECT_EQ(ResolvedSkipList(job.skipList(), job.resolveFrom()), "/start/here/-df/sub/*.*\r\n/abs/skip.txt\r\n");
-    EXPECT_EQ(job.resolved(job.nfoPath()), "/start/here/rel.nfo");
-    EXPECT_EQ(job.resolved(job.zipFolder()), "/start/here/../zips") << "the folder before .. may be a link";
-    EXPECT_EQ(job.resolved("./a/./b/"), "/start/here/a/b/");
+    EXPECT_EQ(job.resolveFrom(), jobs);
+    EXPECT_EQ(job.resolved(job.sourcePath()), (jobs / "-df").string());
+    EXPECT_EQ(ResolvedSkipList(job.skipList(), job.resolveFrom()),
+              (jobs / "-df/sub/*.*").string() + "\r\n/abs/skip.txt\r\n");
+    EXPECT_EQ(job.resolved(job.nfoPath()), (jobs / "rel.nfo").string());
+    EXPECT_EQ(job.resolved(job.zipFolder()), (jobs / "../zips").string()) << "the folder before .. may be a link";
+    EXPECT_EQ(job.resolved("./a/./b/"), (jobs / "a/b/").string());
     EXPECT_EQ(job.resolved(job.extraPath()), "") << "no path stays no path";
     EXPECT_EQ(job.resolved("/abs/file"), "/abs/file");
 
@@ -602,12 +606,16 @@ TEST_F(ScriptFileTest, RelativePathsAreKeptAsWrittenAndResolvedFromTheOpeningFol
     // job's paths are taken from.
     state.session.scriptPath = (dir.path() / "missing.rip").string();
     EXPECT_FALSE(ReadScript(job, state, "/elsewhere").ok);
-    EXPECT_EQ(job.resolved(job.sourcePath()), "/start/here/-df");
+    EXPECT_EQ(job.resolved(job.sourcePath()), (jobs / "-df").string());
 
-    PackagingJob unknown;
-    state.session.scriptPath = (dir.path() / "rel.rip").string();
-    ASSERT_TRUE(ReadScript(unknown, state, {}).ok);
-    EXPECT_EQ(unknown.resolved(unknown.sourcePath()), "-df") << "without a start folder nothing is made up";
+    // A script reached through a link: from the folder of the file it
+    // points to, the file a save writes.
+    PackagingJob linked;
+    dir.folder("elsewhere");
+    fs::create_symlink("../jobs/rel.rip", dir.path() / "elsewhere/link.rip");
+    state.session.scriptPath = (dir.path() / "elsewhere/link.rip").string();
+    ASSERT_TRUE(ReadScript(linked, state, "/start/here").ok);
+    EXPECT_EQ(linked.resolved(linked.sourcePath()), (jobs / "-df").string());
 }
 
 TEST_F(ScriptFileTest, FieldsAreSetThroughTheSettersSoListenersHearThem)
