@@ -6,6 +6,7 @@
 #include "job/Notation.h"
 #include "job/ScriptLineTable.h"
 #include "job/ScriptLocation.h"
+#include "job/SkipEntries.h"
 #include "platform/TextFile.h"
 
 namespace zarvo {
@@ -180,9 +181,28 @@ std::vector<std::string> ScriptLines(const PackagingJob& job, const std::tm& now
     return lines;
 }
 
+namespace {
+
+// A script's lines end at CR, LF or both when it is read back, so a field
+// holding either would come back as other lines: such a job is not written.
+// The skip block is the one field of several lines, one entry each.
+bool readsBackAsWritten(const std::vector<std::string>& lines, const std::string& skipBlock)
+{
+    for (const std::string& line : lines)
+        if (line != skipBlock && HoldsLineBreak(line))
+            return false;
+    std::string entries = skipBlock;
+    for (size_t at = entries.find("\r\n"); at != std::string::npos; at = entries.find("\r\n", at))
+        entries.replace(at, 2, " ");
+    return !HoldsLineBreak(entries);
+}
+
+} // namespace
+
 bool WriteScript(const PackagingJob& job, const std::filesystem::path& path, Clock& clock)
 {
-    return replaceLines(path, ScriptLines(job, clock.now()));
+    const std::vector<std::string> lines = ScriptLines(job, clock.now());
+    return readsBackAsWritten(lines, job.skipList()) && replaceLines(path, lines);
 }
 
 ScriptReadResult ReadScript(PackagingJob& job, const JobState& state, const std::filesystem::path& startFolder)

@@ -241,7 +241,8 @@ ArchiverStageResult RunArchiverStage(const PackagingJob& job, JobState& state, c
         // The counter shows the release plan's count; the stage's own
         // estimate only decides the numbering.
         const int counted = state.run.plannedVolumes > 0 ? state.run.plannedVolumes : volumePlan.estimatedVolumeCount();
-        ArchiverProgress progress(view, work.path, archiveFileName, job.volumeSize(), counted, sourceBytes(state.source));
+        ArchiverProgress progress(view, work.path, archiveFileName, job.volumeSize(), counted,
+                                  sourceBytes(state.source));
         if (early)
             early->start(work.path, archiveFileName);
         const ExecOptions options = watchedBy(places, state, view, progress, early);

@@ -1,3 +1,4 @@
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -121,6 +122,35 @@ TEST_F(ScriptFileTest, WriteIntoAMissingFolderFails)
 {
     FixedClock clock(1998, 9, 5);
     EXPECT_FALSE(WriteScript(fullJob(), dir.path() / "no" / "job.rip", clock));
+}
+
+// A line break in a name would read back as other lines: the save fails
+// and the script on disk stays as it was.
+TEST_F(ScriptFileTest, AJobWhoseNamesHoldALineBreakIsNotWritten)
+{
+    FixedClock clock(1998, 9, 5);
+    const fs::path path = dir.path() / "job.rip";
+    ASSERT_TRUE(WriteScript(fullJob(), path, clock));
+    const auto old = readBytes(path);
+    const struct {
+        const char* what;
+        std::function<void(PackagingJob&)> edit;
+    } cases[] = {
+        {"source with LF", [](PackagingJob& j) { j.setSourcePath("/data/new\nline"); }},
+        {"nfo with CR", [](PackagingJob& j) { j.setNfoPath("/data/rel\r.nfo"); }},
+        {"archive name with CR LF", [](PackagingJob& j) { j.setArchiveName("de\r\nmo"); }},
+        {"skip entry with LF", [](PackagingJob& j) { j.setSkipList("/data/a\nb\r\n"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PackagingJob job = fullJob();
+        c.edit(job);
+        EXPECT_FALSE(WriteScript(job, path, clock));
+        EXPECT_EQ(readBytes(path), old);
+    }
+    PackagingJob twoEntries = fullJob();
+    twoEntries.setSkipList("/data/a\r\n/data/b\r\n");
+    EXPECT_TRUE(WriteScript(twoEntries, path, clock)) << "entries one a line are what the block holds";
 }
 
 TEST_F(ScriptFileTest, SavingOverAnExistingScriptReplacesIt)
