@@ -429,7 +429,12 @@ TEST_F(LoadedJob, ASkipEntryHoldingALineBreakIsRefused)
     job.setSkipList(list);
     FixedClock clock(2024, 1, 2);
     state.session.scriptPath = p("job.rip");
-    ASSERT_TRUE(WriteScript(job, state.session.scriptPath, clock));
+    EXPECT_FALSE(WriteScript(job, state.session.scriptPath, clock)) << "the save refuses it";
+    // A script written elsewhere may still hold it.
+    std::string bytes;
+    for (const std::string& line : ScriptLines(job, clock.now()))
+        bytes += line + "\r\n";
+    dir.file("job.rip", bytes);
     job.setSkipList("");
     ASSERT_TRUE(ReadScript(job, state, {}).ok);
     ASSERT_EQ(job.skipList(), p("src/a") + "/*.*\r\n" + p("src/x") + "\r\ny.txt\r\n") << "two lines, two entries";
