@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "extras/Cp437.h"
+#include "extras/Utf8Nfo.h"
 #include "platform/PosixProcessRunner.h"
 #include "platform/StdClock.h"
 #include "platform/StorageDriveInfo.h"
@@ -109,6 +110,9 @@ ReleasePreviewDialog::ReleasePreviewDialog(PageHost& host, QWidget* parent)
     nfoView = makeTextView(20);
     nfoView->setObjectName("nfoView");
 
+    utf8Note = new QLabel("This nfo is UTF-8: DOS viewers show it as CP437 block characters.");
+    utf8Note->setObjectName("utf8Note");
+    utf8Note->hide();
     utf8Box = new QCheckBox("Show as UTF-8");
     utf8Box->setObjectName("utf8Box");
     refreshButton = new QPushButton("&Refresh");
@@ -129,6 +133,7 @@ ReleasePreviewDialog::ReleasePreviewDialog(PageHost& host, QWidget* parent)
     layout->addWidget(dizView);
     layout->addWidget(nfoTitle);
     layout->addWidget(nfoView, 1);
+    layout->addWidget(utf8Note);
     layout->addLayout(buttons);
 
     connect(zipList, &QListWidget::currentRowChanged, this, &ReleasePreviewDialog::showChosenZip);
@@ -180,6 +185,7 @@ void ReleasePreviewDialog::showPlan()
         remarks << fromUtf8(remark);
     remarksLabel->setText(remarks.join('\n'));
     remarksLabel->setVisible(!remarks.isEmpty());
+    chooseEncoding();
     if (!plan_.runWouldStart) {
         reasonLabel->setText(fromUtf8(plan_.reason));
         planArea->setCurrentWidget(reasonLabel);
@@ -193,6 +199,16 @@ void ReleasePreviewDialog::showPlan()
     totalsLabel->setText(fromUtf8(PlanTotalsLine(plan_, *job_)));
     zipList->setCurrentRow(0);
     showChosenZip();
+}
+
+// An nfo written in UTF-8 is shown as it was written, and the user is told
+// how release viewers will draw it; any other starts in CP437.
+void ReleasePreviewDialog::chooseEncoding()
+{
+    const bool utf8 = plan_.runWouldStart && !plan_.zips.empty() && IsUtf8BeyondAscii(plan_.zips.front().nfo);
+    const QSignalBlocker quiet(utf8Box);
+    utf8Box->setChecked(utf8);
+    utf8Note->setVisible(utf8);
 }
 
 void ReleasePreviewDialog::showChosenZip()

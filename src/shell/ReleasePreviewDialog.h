@@ -2,7 +2,8 @@
 // File > Preview release...: the plan of the job as it stands in the window.
 // The list of zips, the totals and warnings under it, and for the zip chosen
 // in the list its diz as it will be numbered and its nfo with the tag line,
-// drawn in CP437 (or as UTF-8) 80 columns wide. A failed check shows its
+// drawn in CP437 (or as UTF-8, from the start for an nfo written in UTF-8)
+// 80 columns wide. A failed check shows its
 // reason in place of the list. It reads the job and changes nothing; it
 // stays open beside the window and plans again on Refresh.
 
@@ -40,6 +41,7 @@ public:
     QTextEdit* dizView = nullptr;
     QLabel* nfoTitle = nullptr;
     QTextEdit* nfoView = nullptr;
+    QLabel* utf8Note = nullptr; // says a UTF-8 nfo looks otherwise in DOS viewers
     QCheckBox* utf8Box = nullptr;
     QPushButton* refreshButton = nullptr;
     QPushButton* closeButton = nullptr;
@@ -47,6 +49,7 @@ public:
 private:
     void showPlan();
     void showChosenZip();
+    void chooseEncoding();
     QTextEdit* makeTextView(int lines);
 
     PageHost& host_;

@@ -1,6 +1,6 @@
 // Writes a PNG of the main window for each page, of the keyboard's focus
 // in the list bar and on the volume-size bar, of the folder dialog with
-// and without a start folder, of the release preview with a block-art nfo,
+// and without a start folder, of the release preview with a block-art nfo and with a UTF-8 one,
 // of the question before an edited job is closed, and of the box of a
 // script that cannot be read, into the folder given as the first argument.
 
@@ -158,9 +158,18 @@ std::string blockArtNfo()
     return nfo;
 }
 
+// An nfo written in UTF-8: its blocks and letters are sequences of two
+// and three bytes, which DOS viewers draw as CP437 characters each.
+std::string utf8Nfo()
+{
+    const std::string bar = " \xE2\x96\x91\xE2\x96\x92\xE2\x96\x93\xE2\x96\x88 ";
+    return bar + "Demo release, written in UTF-8\r\n" + bar + "Caf\xC3\xA9 cr\xC3\xA8me, na\xC3\xAFve r\xC3\xA9sum\xC3\xA9\r\n" +
+           bar + "\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90 boxes and \xE2\x80\x9Cquotes\xE2\x80\x9D\r\n";
+}
+
 // The preview of a job of two floppies, the second zip chosen: its
-// numbered diz and the block-art nfo with the tag line.
-QPixmap previewPicture(const ProgramPlaces& programPlaces, ShellPorts ports)
+// numbered diz and the nfo with the tag line.
+QPixmap previewPicture(const ProgramPlaces& programPlaces, ShellPorts ports, const std::string& nfo)
 {
     TempDir dir;
     ProgramPlaces places = programPlaces;
@@ -181,7 +190,7 @@ QPixmap previewPicture(const ProgramPlaces& programPlaces, ShellPorts ports)
                                                        "Disk xx/xx of the set\r\n"
                                                        "Stored with rar, 1.44 MB disks\r\n")
                        .string());
-    job.setNfoPath(dir.file("release/demo.nfo", blockArtNfo()).string());
+    job.setNfoPath(dir.file("release/demo.nfo", nfo).string());
     job.setZipFolder(dir.folder("zips").string());
     job.setArchiveName("demo");
     job.setVolumeSize(3);
@@ -381,8 +390,10 @@ int takePictures(int argc, char** argv)
     if (!save(saveQuestionPicture(window, dialogs), QDir(outDir).filePath("save-question.png")))
         ++failures;
 
-    if (!save(previewPicture(places, ShellPorts{&dialogs, &sound, &launcher, &drives, nullptr, nullptr, nullptr}),
-              QDir(outDir).filePath("page-preview.png")))
+    const ShellPorts previewPorts{&dialogs, &sound, &launcher, &drives, nullptr, nullptr, nullptr};
+    if (!save(previewPicture(places, previewPorts, blockArtNfo()), QDir(outDir).filePath("page-preview.png")))
+        ++failures;
+    if (!save(previewPicture(places, previewPorts, utf8Nfo()), QDir(outDir).filePath("page-preview-utf8.png")))
         ++failures;
 
     if (!save(scriptErrorPicture(&window), QDir(outDir).filePath("box-script-error.png")))

@@ -133,3 +133,38 @@ TEST_F(ReleasePreview, AFailedCheckShowsItsReasonInPlaceOfTheList)
     EXPECT_EQ(preview->planArea->currentWidget(), preview->zipList) << text(preview->reasonLabel);
     EXPECT_EQ(preview->zipList->count(), 3);
 }
+
+// An nfo written in UTF-8 starts shown as UTF-8 with a word on how DOS
+// viewers draw it; a CP437 or ASCII one starts in CP437 with no word.
+TEST_F(ReleasePreview, AUtf8NfoStartsShownAsUtf8WithANoteAndCp437OnesDoNot)
+{
+    const struct {
+        const char* what;
+        std::string nfo;
+        bool utf8;
+        const char* shownFirst;
+    } cases[] = {
+        {"UTF-8 blocks", "\xE2\x96\x88 caf\xC3\xA9\r\n", true, "\u2588 caf\u00E9\n"},
+        {"CP437 blocks", "\xDB\xB0 nfo\r\n", false, "\u2588\u2591 nfo\n"},
+        {"plain ASCII", "plain nfo\r\n", false, "plain nfo\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        window->job().setNfoPath(dir.file("user/demo.nfo", c.nfo).string());
+        ReleasePreviewDialog* preview = openPreview();
+        ASSERT_TRUE(preview);
+        QTest::mouseClick(preview->refreshButton, Qt::LeftButton);
+        ASSERT_EQ(preview->planArea->currentWidget(), preview->zipList) << text(preview->reasonLabel);
+        EXPECT_EQ(preview->utf8Box->isChecked(), c.utf8);
+        EXPECT_EQ(preview->utf8Note->isVisible(), c.utf8);
+        EXPECT_EQ(text(preview->utf8Note), "This nfo is UTF-8: DOS viewers show it as CP437 block characters.");
+        EXPECT_TRUE(shown(preview->nfoView).starts_with(c.shownFirst)) << shown(preview->nfoView);
+    }
+
+    // Unchecked, the UTF-8 nfo shows as DOS viewers draw it.
+    window->job().setNfoPath(dir.file("user/demo.nfo", cases[0].nfo).string());
+    QTest::mouseClick(window->previewDialog->refreshButton, Qt::LeftButton);
+    window->previewDialog->utf8Box->setChecked(false);
+    EXPECT_TRUE(shown(window->previewDialog->nfoView).starts_with("\u0393\u00FB\u00EA caf\u251C\u2310\n"))
+        << shown(window->previewDialog->nfoView);
+}

@@ -15,6 +15,7 @@
 #include "ZipContents.h"
 #include "analysis/SourceMeasure.h"
 #include "analysis/VolumePlan.h"
+#include "extras/Nfo.h"
 #include "platform/ParallelZipWriter.h"
 #include "platform/PrivateFiles.h"
 #include "platform/TextFile.h"
@@ -101,6 +102,22 @@ TEST_F(PackagingRunTest, AttendedRunWithZipsCompletes)
     EXPECT_FALSE(sound.played[0].waited);
     EXPECT_EQ(state.run.zipIndex, 0);
     EXPECT_EQ(state.run.zipCount, 0);
+}
+
+// An nfo written in UTF-8 is no reason to refuse the run, and each zip
+// holds its bytes as they are, then the tag line.
+TEST_F(PackagingRunTest, AUtf8NfoGoesIntoEveryZipByteForByte)
+{
+    const std::string nfo = "\xEF\xBB\xBF\xE2\x96\x88\xE2\x96\x91 caf\xC3\xA9 \xF0\x9F\x98\x80\r\n";
+    job.setNfoPath(dir.file("user/demo.nfo", nfo).string());
+    const RunResult r = start();
+    ASSERT_FALSE(r.stoppedByCheck);
+    EXPECT_EQ(r.end, EndDecision{});
+    for (const char* name : {"demo01.zip", "demo02.zip", "demo03.zip"}) {
+        const auto zip = ReadZip(zips / name);
+        ASSERT_TRUE(zip && zip->find("demo.nfo")) << name;
+        EXPECT_EQ(zip->find("demo.nfo")->bytes, nfo + "\r\n" + kNfoTagLine + "\r\n") << name;
+    }
 }
 
 TEST_F(PackagingRunTest, VolumesOnlyNameTheArchiverAndTheWorkFolder)
