@@ -145,7 +145,7 @@ TEST_F(ReleasePreview, AUtf8NfoStartsShownAsUtf8WithANoteAndCp437OnesDoNot)
         const char* shownFirst;
     } cases[] = {
         {"UTF-8 blocks", "\xE2\x96\x88 caf\xC3\xA9\r\n", true, "\u2588 caf\u00E9\n"},
-        {"CP437 blocks", "\xDB\xB0 nfo\r\n", false, "\u2588\u2591 nfo\n"},
+        {"CP437 blocks", "\xDB\xDB\xB0 nfo\r\n", false, "\u2588\u2588\u2591 nfo\n"},
         {"plain ASCII", "plain nfo\r\n", false, "plain nfo\n"},
     };
     for (const auto& c : cases) {

@@ -30,7 +30,10 @@ TEST(Utf8Nfo, OnlyWellFormedUtf8BeyondAsciiCounts)
         {"truncated at the end", "caf\xC3", false},
         {"truncated before ASCII", "\xE2\x96 nfo", false},
         {"lone continuation byte", "\x80nfo", false},
-        {"CP437 blocks", "\xDB\xB0\xB1\xB2 nfo", false},
+        {"CP437 blocks", "\xDB\xDB\xB0\xB1\xB2 nfo", false},
+        // A full block before light shade is also U+06F0 in UTF-8: a short
+        // run of CP437 can be well-formed UTF-8, and counts as such.
+        {"CP437 full block, light shade", "\xDB\xB0", true},
         {"CP437 box corners", "\xC9\xCD\xBB nfo\r\n", false},
         {"UTF-8 then a CP437 block", "caf\xC3\xA9 \xDB", false},
     };
