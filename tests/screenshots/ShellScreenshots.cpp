@@ -158,18 +158,33 @@ std::string blockArtNfo()
     return nfo;
 }
 
-// An nfo written in UTF-8: its blocks and letters are sequences of two
-// and three bytes, which DOS viewers draw as CP437 characters each.
-std::string utf8Nfo()
+struct ReleaseTexts {
+    std::string diz;
+    std::string nfo;
+};
+
+// The diz numbered on its third line and the block-art nfo, in CP437.
+ReleaseTexts cp437Release()
+{
+    return {cp437Art("__ ZARVO32 DEMO RELEASE __\r\n") + std::string(26, '\xC4') +
+                "\r\nDisk xx/xx of the set\r\nStored with rar, 1.44 MB disks\r\n",
+            blockArtNfo()};
+}
+
+// A diz and nfo written in UTF-8: their blocks and letters are sequences
+// of two and three bytes, which DOS viewers draw as CP437 characters each.
+ReleaseTexts utf8Release()
 {
     const std::string bar = " \xE2\x96\x91\xE2\x96\x92\xE2\x96\x93\xE2\x96\x88 ";
-    return bar + "Demo release, written in UTF-8\r\n" + bar + "Caf\xC3\xA9 cr\xC3\xA8me, na\xC3\xAFve r\xC3\xA9sum\xC3\xA9\r\n" +
-           bar + "\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90 boxes and \xE2\x80\x9Cquotes\xE2\x80\x9D\r\n";
+    return {bar + "Demo release\r\n" + bar + "\r\nDisk xx/xx of the set\r\n",
+            bar + "Demo release, written in UTF-8\r\n" + bar +
+                "Caf\xC3\xA9 cr\xC3\xA8me, na\xC3\xAFve r\xC3\xA9sum\xC3\xA9\r\n" + bar +
+                "\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90 boxes and \xE2\x80\x9Cquotes\xE2\x80\x9D\r\n"};
 }
 
 // The preview of a job of two floppies, the second zip chosen: its
 // numbered diz and the nfo with the tag line.
-QPixmap previewPicture(const ProgramPlaces& programPlaces, ShellPorts ports, const std::string& nfo)
+QPixmap previewPicture(const ProgramPlaces& programPlaces, ShellPorts ports, const ReleaseTexts& release)
 {
     TempDir dir;
     ProgramPlaces places = programPlaces;
@@ -184,13 +199,8 @@ QPixmap previewPicture(const ProgramPlaces& programPlaces, ShellPorts ports, con
     dir.file("demo/data.bin", std::string(2000000, 'x'));
     job.setSourcePath(dir.folder("demo").string());
     job.setWorkDrive(places.homeDir.string());
-    job.setDizPath(dir.file("release/file_id.diz", cp437Art("__ ZARVO32 DEMO RELEASE __\r\n") +
-                                                       "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
-                                                       "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\r\n"
-                                                       "Disk xx/xx of the set\r\n"
-                                                       "Stored with rar, 1.44 MB disks\r\n")
-                       .string());
-    job.setNfoPath(dir.file("release/demo.nfo", nfo).string());
+    job.setDizPath(dir.file("release/file_id.diz", release.diz).string());
+    job.setNfoPath(dir.file("release/demo.nfo", release.nfo).string());
     job.setZipFolder(dir.folder("zips").string());
     job.setArchiveName("demo");
     job.setVolumeSize(3);
@@ -391,9 +401,9 @@ int takePictures(int argc, char** argv)
         ++failures;
 
     const ShellPorts previewPorts{&dialogs, &sound, &launcher, &drives, nullptr, nullptr, nullptr};
-    if (!save(previewPicture(places, previewPorts, blockArtNfo()), QDir(outDir).filePath("page-preview.png")))
+    if (!save(previewPicture(places, previewPorts, cp437Release()), QDir(outDir).filePath("page-preview.png")))
         ++failures;
-    if (!save(previewPicture(places, previewPorts, utf8Nfo()), QDir(outDir).filePath("page-preview-utf8.png")))
+    if (!save(previewPicture(places, previewPorts, utf8Release()), QDir(outDir).filePath("page-preview-utf8.png")))
         ++failures;
 
     if (!save(scriptErrorPicture(&window), QDir(outDir).filePath("box-script-error.png")))
