@@ -1,6 +1,7 @@
 #include "shell/FolderDialog.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
@@ -67,8 +68,10 @@ FolderDialog::FolderDialog(const FolderDialogRequest& request, const QStringList
 
     connect(tree_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &FolderDialog::onHighlight);
 
-    if (!request.startFolder.empty()) {
-        start_ = model_->indexOf(QString::fromStdString(request.startFolder));
+    {
+        const QString startFolder =
+            request.startFolder.empty() ? QDir::homePath() : QString::fromStdString(request.startFolder);
+        start_ = model_->indexOf(startFolder);
         if (start_.isValid()) {
             for (QModelIndex up = start_.parent(); up.isValid(); up = up.parent())
                 tree_->expand(up);

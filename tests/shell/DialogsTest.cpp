@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -33,7 +34,7 @@ TEST(QtDialogs, FilterPairsBecomeQtNameFilters)
         EXPECT_EQ(qtNameFilter(filter), expected) << filter;
 }
 
-TEST(QtDialogs, StartFolderOfAFilePathIsItsFolder)
+TEST(QtDialogs, StartFolderOfAFilePathIsItsFolderAndOfNothingTheHomeFolder)
 {
     TempDir dir;
     const auto folder = dir.folder("release");
@@ -41,7 +42,7 @@ TEST(QtDialogs, StartFolderOfAFilePathIsItsFolder)
     EXPECT_EQ(startFolderOf(folder.string()), folder.string());
     EXPECT_EQ(startFolderOf(diz.string()), folder.string());
     EXPECT_EQ(startFolderOf((folder / "not-yet.nfo").string()), folder.string());
-    EXPECT_EQ(startFolderOf(""), "");
+    EXPECT_EQ(startFolderOf(""), QDir::homePath().toStdString());
 }
 
 namespace {

@@ -77,7 +77,7 @@ TEST_F(ScriptMenu, BothDialogsStartInTheFolderOfTheLastScript)
     window->openScriptAction->trigger();
 
     ASSERT_EQ(dialogs.fileRequests.size(), 5u);
-    const std::vector<std::string> startFolders{places.programDir.string(), places.programDir.string(),
+    const std::vector<std::string> startFolders{places.homeDir.string(), places.homeDir.string(),
                                                 (dir.path() / "work").string(), (dir.path() / "work").string(),
                                                 saved.parent_path().string()};
     for (size_t i = 0; i < startFolders.size(); ++i)
