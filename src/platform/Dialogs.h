@@ -21,7 +21,7 @@ struct FileDialogRequest {
 
 struct FolderDialogRequest {
     std::string prompt;
-    std::string startFolder; // empty: the home folder
+    std::string startFolder; // empty: none (the home folder heads the tree)
     // Raised when the highlighted folder changes; returns the new status
     // line, or nothing to leave it as it is.
     std::function<std::optional<std::string>(const std::string& path, const std::string& displayName)> selectionChanged;

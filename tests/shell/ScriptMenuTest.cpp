@@ -35,7 +35,7 @@ TEST_F(ScriptMenu, SaveWritesTheJobAndNamesTheScriptInTheCaption)
     ExpectFileRequest(dialogs.fileRequests[0], {.fileName = "*.rip",
                                                 .filter = "Script (*.rip)|*.rip|",
                                                 .title = "Save script",
-                                                .initDir = places.programDir.string(),
+                                                .initDir = places.homeDir.string(),
                                                 .flags = 4});
     EXPECT_EQ(shownTitle(*window), "Zarvo32 - Saved Job.rip");
     EXPECT_EQ(window->state().session.scriptPath, path); // kept as chosen
