@@ -107,7 +107,8 @@ ZipFolderChoice ChooseZipFolder(PackagingJob& job, const JobState& state, Dialog
         choice.outcome = Outcome::showPage(Page::Source);
         return choice;
     }
-    const auto folder = dialogs.browseFolder(FolderRequest("Directory for zip's", BrowseStartFolder(job.zipFolder(), "", job.resolveFrom()).string(), state, drives));
+    const auto folder = dialogs.browseFolder(FolderRequest(
+        "Directory for zip's", BrowseStartFolder(job.zipFolder(), "", job.resolveFrom()).string(), state, drives));
     if (!folder)
         return choice;
     job.setZipFolder(*folder);

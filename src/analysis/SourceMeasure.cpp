@@ -5,8 +5,8 @@
 #include "analysis/DriveSpace.h"
 #include "analysis/SizeReport.h"
 #include "analysis/SourceTreeSize.h"
-#include "job/BrowseStart.h"
 #include "analysis/VolumeEstimate.h"
+#include "job/BrowseStart.h"
 #include "job/Notation.h"
 #include "platform/ProcessRunner.h"
 
@@ -63,7 +63,8 @@ SourceChoice chooseFolder(PackagingJob& job, JobState& state, const ProgramPlace
 {
     SourceChoice choice;
     state.session.skipDriveCheck = true;
-    const auto folder = dialogs.browseFolder(FolderRequest("Source directory", BrowseStartFolder(job.sourcePath(), "", job.resolveFrom()).string(), state, drives));
+    const auto folder = dialogs.browseFolder(FolderRequest(
+        "Source directory", BrowseStartFolder(job.sourcePath(), "", job.resolveFrom()).string(), state, drives));
     if (!folder)
         return choice;
     job.setSourcePath(*folder);

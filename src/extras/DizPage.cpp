@@ -1,8 +1,8 @@
 #include "extras/DizPage.h"
 
-#include "job/BrowseStart.h"
 #include "extras/DizNumbering.h"
 #include "extras/EditorFiles.h"
+#include "job/BrowseStart.h"
 
 namespace zarvo {
 

@@ -1,7 +1,7 @@
 #include "extras/NfoPage.h"
 
-#include "job/BrowseStart.h"
 #include "extras/EditorFiles.h"
+#include "job/BrowseStart.h"
 
 namespace zarvo {
 

@@ -1,7 +1,7 @@
 #include "extras/SkipList.h"
 
-#include "job/BrowseStart.h"
 #include "analysis/DriveSpace.h"
+#include "job/BrowseStart.h"
 #include "platform/TextFile.h"
 
 namespace zarvo {
@@ -73,8 +73,7 @@ Outcome BrowseSkipEntry(PackagingJob& job, const JobState& state, SkipKind kind,
         return o;
     }
     if (kind == SkipKind::SubFolder) {
-        const auto folder =
-            dialogs.browseFolder(FolderRequest("Directory to skip", sourceStart(job), state, drives));
+        const auto folder = dialogs.browseFolder(FolderRequest("Directory to skip", sourceStart(job), state, drives));
         if (folder && HoldsLineBreak(*folder))
             return lineBreakRefused();
         if (folder)

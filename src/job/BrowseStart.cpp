@@ -16,7 +16,7 @@ fs::path existingFolderOf(const std::string& text, const fs::path& base)
     std::error_code ec;
     if (fs::is_directory(path, ec))
         return path;
-    const fs::path parent = path.parent_path();
+    fs::path parent = path.parent_path();
     if (!parent.empty() && fs::is_directory(parent, ec))
         return parent;
     return {};

@@ -12,7 +12,7 @@ ElidedPathLabel::ElidedPathLabel(QWidget* parent, Bevel bevel)
 
 QString ElidedPathLabel::shownText() const
 {
-    const QString whole = text();
+    QString whole = text();
     const QFontMetrics metrics = fontMetrics();
     const int room = contentsRect().width() - 2 * margin();
     if (metrics.horizontalAdvance(whole) <= room)
@@ -21,7 +21,8 @@ QString ElidedPathLabel::shownText() const
     const qsizetype slash = whole.lastIndexOf('/');
     if (slash > 0) {
         const QString name = whole.mid(slash);
-        const QString start = metrics.elidedText(whole.left(slash), Qt::ElideRight, room - metrics.horizontalAdvance(name));
+        const QString start =
+            metrics.elidedText(whole.left(slash), Qt::ElideRight, room - metrics.horizontalAdvance(name));
         if (start.size() > 1)
             return start + name;
     }

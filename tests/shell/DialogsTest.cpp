@@ -3,8 +3,8 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QInputDialog>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
