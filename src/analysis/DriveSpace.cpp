@@ -1,5 +1,6 @@
 #include "analysis/DriveSpace.h"
 
+#include "job/BrowseStart.h"
 #include "job/Notation.h"
 
 namespace zarvo {
@@ -106,7 +107,8 @@ ZipFolderChoice ChooseZipFolder(PackagingJob& job, const JobState& state, Dialog
         choice.outcome = Outcome::showPage(Page::Source);
         return choice;
     }
-    const auto folder = dialogs.browseFolder(FolderRequest("Directory for zip's", "", state, drives));
+    const auto folder = dialogs.browseFolder(FolderRequest(
+        "Directory for zip's", BrowseStartFolder(job.zipFolder(), "", job.resolveFrom()).string(), state, drives));
     if (!folder)
         return choice;
     job.setZipFolder(*folder);

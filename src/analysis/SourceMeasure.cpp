@@ -6,6 +6,7 @@
 #include "analysis/SizeReport.h"
 #include "analysis/SourceTreeSize.h"
 #include "analysis/VolumeEstimate.h"
+#include "job/BrowseStart.h"
 #include "job/Notation.h"
 #include "platform/ProcessRunner.h"
 
@@ -37,6 +38,7 @@ SourceChoice chooseImage(PackagingJob& job, JobState& state, Dialogs& dialogs, D
         .fileName = "*.iso",
         .filter = "ISO files (*.iso)|*.iso",
         .title = "CD image file",
+        .initDir = BrowseStartFolder(job.sourcePath(), "", job.resolveFrom()).string(),
     };
     const auto file = dialogs.showOpen(request);
     if (!file || file->empty())
@@ -61,7 +63,8 @@ SourceChoice chooseFolder(PackagingJob& job, JobState& state, const ProgramPlace
 {
     SourceChoice choice;
     state.session.skipDriveCheck = true;
-    const auto folder = dialogs.browseFolder(FolderRequest("Source directory", "", state, drives));
+    const auto folder = dialogs.browseFolder(FolderRequest(
+        "Source directory", BrowseStartFolder(job.sourcePath(), "", job.resolveFrom()).string(), state, drives));
     if (!folder)
         return choice;
     job.setSourcePath(*folder);

@@ -2,6 +2,7 @@
 
 #include "extras/DizNumbering.h"
 #include "extras/EditorFiles.h"
+#include "job/BrowseStart.h"
 
 namespace zarvo {
 
@@ -12,7 +13,7 @@ Outcome BrowseDiz(PackagingJob& job, const ProgramPlaces& places, Dialogs& dialo
         .filter = "File_id.diz (file_id.diz)|file_id.diz|",
         .filterIndex = 2,
         .title = "Add file_id.diz",
-        .initDir = job.resolved(job.dizPath().empty() ? job.sourcePath() : job.dizPath()),
+        .initDir = BrowseStartFolder(job.dizPath(), job.sourcePath(), job.resolveFrom()).string(),
     };
 
     const auto chosen = dialogs.showOpen(request);

@@ -1,6 +1,7 @@
 #include "extras/NfoPage.h"
 
 #include "extras/EditorFiles.h"
+#include "job/BrowseStart.h"
 
 namespace zarvo {
 
@@ -11,7 +12,7 @@ void BrowseNfo(PackagingJob& job, Dialogs& dialogs)
         .filter = "A nfo (*.nfo)|*.nfo|",
         .filterIndex = 2,
         .title = "Add *.nfo",
-        .initDir = job.resolved(job.dizPath()),
+        .initDir = BrowseStartFolder(job.nfoPath(), job.dizPath(), job.resolveFrom()).string(),
     };
     job.setNfoPath(dialogs.showOpen(request).value_or(""));
 }
@@ -36,7 +37,7 @@ void BrowseExtra(PackagingJob& job, Dialogs& dialogs, decltype(FolderDialogReque
             .filter = "Extra file (*.*)|*.*|",
             .filterIndex = 2,
             .title = "Add extra file",
-            .initDir = job.resolved(job.nfoPath()),
+            .initDir = BrowseStartFolder(job.extraPath(), job.nfoPath(), job.resolveFrom()).string(),
         };
         job.setExtraPath(dialogs.showOpen(request).value_or(""));
         return;
@@ -44,6 +45,7 @@ void BrowseExtra(PackagingJob& job, Dialogs& dialogs, decltype(FolderDialogReque
     case ExtraKind::Directory: {
         FolderDialogRequest request;
         request.prompt = "Extra directory of files to add to Zip";
+        request.startFolder = BrowseStartFolder(job.extraPath(), "", job.resolveFrom()).string();
         request.selectionChanged = std::move(folderStatus);
         if (const auto folder = dialogs.browseFolder(request))
             job.setExtraPath(*folder);

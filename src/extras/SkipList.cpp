@@ -1,6 +1,7 @@
 #include "extras/SkipList.h"
 
 #include "analysis/DriveSpace.h"
+#include "job/BrowseStart.h"
 #include "platform/TextFile.h"
 
 namespace zarvo {
@@ -13,6 +14,12 @@ std::string withoutTrailingSlash(std::string path)
     while (path.size() > 1 && path.back() == '/')
         path.pop_back();
     return path;
+}
+
+// Both skip Browses start in the source folder.
+std::string sourceStart(const PackagingJob& job)
+{
+    return BrowseStartFolder(job.sourcePath(), "", job.resolveFrom()).string();
 }
 
 Outcome lineBreakRefused()
@@ -66,8 +73,7 @@ Outcome BrowseSkipEntry(PackagingJob& job, const JobState& state, SkipKind kind,
         return o;
     }
     if (kind == SkipKind::SubFolder) {
-        const auto folder =
-            dialogs.browseFolder(FolderRequest("Directory to skip", job.resolved(job.sourcePath()), state, drives));
+        const auto folder = dialogs.browseFolder(FolderRequest("Directory to skip", sourceStart(job), state, drives));
         if (folder && HoldsLineBreak(*folder))
             return lineBreakRefused();
         if (folder)
@@ -79,7 +85,7 @@ Outcome BrowseSkipEntry(PackagingJob& job, const JobState& state, SkipKind kind,
         .filter = "Skip file (*.*)|*.*|",
         .filterIndex = 2,
         .title = "Add skip file",
-        .initDir = job.resolved(job.sourcePath()),
+        .initDir = sourceStart(job),
     };
     const auto file = dialogs.showOpen(request);
     if (!file)

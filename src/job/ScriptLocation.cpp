@@ -18,7 +18,7 @@ fs::path ScriptDialogFolder(const fs::path& lastScriptFolder, const ProgramPlace
     std::error_code ec;
     if (!lastScriptFolder.empty() && fs::is_directory(lastScriptFolder, ec))
         return lastScriptFolder;
-    return places.dataDir.empty() ? places.programDir : places.homeDir;
+    return places.homeDir;
 }
 
 fs::path FolderOfScript(const std::string& scriptPath, const fs::path& startFolder)

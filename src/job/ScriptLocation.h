@@ -17,8 +17,7 @@ std::string WithScriptExtension(const std::string& typed);
 
 // The folder of the script opened or saved last in this session when it
 // is still there (lastScriptFolder empty: none yet); before that the
-// user's home folder when the program folder is not the user's own (a
-// package), else the program folder.
+// user's home folder, where the user's own files are.
 std::filesystem::path ScriptDialogFolder(const std::filesystem::path& lastScriptFolder, const ProgramPlaces& places);
 
 // The folder a script path names, taken from startFolder when it is

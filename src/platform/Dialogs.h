@@ -15,13 +15,13 @@ struct FileDialogRequest {
     std::string filter;   // "Script (*.rip)|*.rip|"
     int filterIndex = 0;
     std::string title;
-    std::string initDir; // a folder, or a file path whose folder is meant
+    std::string initDir; // a folder, or a file path whose folder is meant; empty: home
     int flags = 4;
 };
 
 struct FolderDialogRequest {
     std::string prompt;
-    std::string startFolder; // empty: the whole tree
+    std::string startFolder; // empty: none (the home folder heads the tree)
     // Raised when the highlighted folder changes; returns the new status
     // line, or nothing to leave it as it is.
     std::function<std::optional<std::string>(const std::string& path, const std::string& displayName)> selectionChanged;

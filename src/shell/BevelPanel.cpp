@@ -72,9 +72,14 @@ void BevelPanel::keyPressEvent(QKeyEvent* event)
 void BevelPanel::paintEvent(QPaintEvent* event)
 {
     QLabel::paintEvent(event);
+    QPainter painter(this);
+    paintFocus(painter);
+}
+
+void BevelPanel::paintFocus(QPainter& painter) const
+{
     if (!hasFocus())
         return;
-    QPainter painter(this);
     QStyleOptionFocusRect focus;
     focus.initFrom(this);
     focus.rect = contentsRect();

@@ -6,6 +6,8 @@
 
 #include <QLabel>
 
+class QPainter;
+
 namespace zarvo {
 
 class BevelPanel : public QLabel {
@@ -34,6 +36,8 @@ protected:
     void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // The dotted focus frame, drawn over what the panel painted.
+    void paintFocus(QPainter& painter) const;
 
 private:
     Qt::MouseButton pressed_ = Qt::NoButton;

@@ -1,5 +1,6 @@
 #include "shell/QtDialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -25,7 +26,7 @@ std::string qtNameFilter(const std::string& filter)
 std::string startFolderOf(const std::string& initDir)
 {
     if (initDir.empty())
-        return {};
+        return QDir::homePath().toStdString();
     const QFileInfo info(QString::fromStdString(initDir));
     if (info.isDir())
         return initDir;

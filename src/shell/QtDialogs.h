@@ -33,7 +33,8 @@ private:
 
 // "Script (*.rip)|*.rip|" as a Qt name filter: "Script (*.rip)".
 std::string qtNameFilter(const std::string& filter);
-// The folder a dialog starts in: initDir itself, or the folder of a file path.
+// The folder a dialog starts in: initDir itself, or the folder of a file
+// path; the home folder when initDir is empty.
 std::string startFolderOf(const std::string& initDir);
 
 } // namespace zarvo

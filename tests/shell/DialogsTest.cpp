@@ -1,6 +1,10 @@
 #include <QApplication>
+#include <QCompleter>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -33,7 +37,7 @@ TEST(QtDialogs, FilterPairsBecomeQtNameFilters)
         EXPECT_EQ(qtNameFilter(filter), expected) << filter;
 }
 
-TEST(QtDialogs, StartFolderOfAFilePathIsItsFolder)
+TEST(QtDialogs, StartFolderOfAFilePathIsItsFolderAndOfNothingTheHomeFolder)
 {
     TempDir dir;
     const auto folder = dir.folder("release");
@@ -41,7 +45,7 @@ TEST(QtDialogs, StartFolderOfAFilePathIsItsFolder)
     EXPECT_EQ(startFolderOf(folder.string()), folder.string());
     EXPECT_EQ(startFolderOf(diz.string()), folder.string());
     EXPECT_EQ(startFolderOf((folder / "not-yet.nfo").string()), folder.string());
-    EXPECT_EQ(startFolderOf(""), "");
+    EXPECT_EQ(startFolderOf(""), QDir::homePath().toStdString());
 }
 
 namespace {
@@ -294,4 +298,81 @@ TEST(QtDialogs, FolderDialogOffersTheDrivesAndOkWithoutHighlightGivesNothing)
     request.startFolder = dir.folder("home/src").string();
     acceptNextFolderDialog(&rows);
     EXPECT_EQ(dialogs.browseFolder(request), request.startFolder);
+}
+
+// The typed path completes folders only; Enter on a missing folder says so
+// and keeps the dialog open, Enter on a folder chooses it.
+TEST(FolderDialog, ATypedPathCompletesFoldersAndEnterChoosesIt)
+{
+    TempDir dir;
+    const auto doom = dir.folder("home/games/doom");
+    dir.file("home/games/dos.txt", "x");
+    FolderDialogRequest request;
+    request.prompt = "Source directory";
+    FolderDialog dialog(request, {qpath(dir.path() / "home")}, nullptr);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+
+    QCompleter* completer = dialog.pathEdit()->completer();
+    ASSERT_NE(completer, nullptr);
+    completer->setCompletionPrefix(qpath(dir.path() / "home/games/do"));
+    // The file system model lists a folder in the background.
+    QTRY_COMPARE(completer->completionCount(), 1);
+    EXPECT_EQ(completer->currentCompletion(), qpath(doom)) << "the file beside it is not offered";
+
+    dialog.pathEdit()->setText(qpath(dir.path() / "home/games/gone"));
+    QTest::keyClick(dialog.pathEdit(), Qt::Key_Return);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.statusLine(), "There is no folder " + qpath(dir.path() / "home/games/gone"));
+
+    dialog.pathEdit()->setText(qpath(doom));
+    QTest::keyClick(dialog.pathEdit(), Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.chosenFolder(), qpath(doom));
+}
+
+namespace {
+
+// Confirms the next name dialog with the name it offers.
+void confirmNextName(QString* offered)
+{
+    QTimer::singleShot(0, [offered] {
+        if (auto* ask = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
+            *offered = ask->textValue();
+            ask->accept();
+        }
+    });
+}
+
+} // namespace
+
+// New folder makes "New folder" inside the highlighted folder and
+// highlights it; the same name again, or no folder highlighted, says why.
+TEST(FolderDialog, NewFolderIsMadeInsideTheHighlightedOne)
+{
+    TempDir dir;
+    const auto games = dir.folder("home/games");
+    FolderDialogRequest request;
+    request.prompt = "Directory for zip's";
+    request.startFolder = games.string();
+    FolderDialog dialog(request, {qpath(dir.path() / "home")}, nullptr);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+
+    QString offered;
+    confirmNextName(&offered);
+    dialog.newFolderButton()->click();
+    EXPECT_EQ(offered, "New folder");
+    EXPECT_TRUE(std::filesystem::is_directory(games / "New folder"));
+    EXPECT_EQ(dialog.chosenFolder(), qpath(games / "New folder"));
+
+    dialog.pathEdit()->setText(qpath(games));
+    ASSERT_TRUE(dialog.goToTypedPath());
+    EXPECT_FALSE(dialog.makeFolder("New folder"));
+    EXPECT_EQ(dialog.statusLine(), "New folder is already there");
+
+    dialog.folderTree()->selectionModel()->clear();
+    EXPECT_FALSE(dialog.makeFolder("other"));
+    EXPECT_EQ(dialog.statusLine(), "Highlight the folder to make the new folder in");
+    EXPECT_FALSE(std::filesystem::exists(games / "other"));
 }

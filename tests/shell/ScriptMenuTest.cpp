@@ -35,7 +35,7 @@ TEST_F(ScriptMenu, SaveWritesTheJobAndNamesTheScriptInTheCaption)
     ExpectFileRequest(dialogs.fileRequests[0], {.fileName = "*.rip",
                                                 .filter = "Script (*.rip)|*.rip|",
                                                 .title = "Save script",
-                                                .initDir = places.programDir.string(),
+                                                .initDir = places.homeDir.string(),
                                                 .flags = 4});
     EXPECT_EQ(shownTitle(*window), "Zarvo32 - Saved Job.rip");
     EXPECT_EQ(window->state().session.scriptPath, path); // kept as chosen
@@ -77,7 +77,7 @@ TEST_F(ScriptMenu, BothDialogsStartInTheFolderOfTheLastScript)
     window->openScriptAction->trigger();
 
     ASSERT_EQ(dialogs.fileRequests.size(), 5u);
-    const std::vector<std::string> startFolders{places.programDir.string(), places.programDir.string(),
+    const std::vector<std::string> startFolders{places.homeDir.string(), places.homeDir.string(),
                                                 (dir.path() / "work").string(), (dir.path() / "work").string(),
                                                 saved.parent_path().string()};
     for (size_t i = 0; i < startFolders.size(); ++i)

@@ -72,11 +72,16 @@ BevelPanel* makePanel(QWidget* parent, const char* name, const QRect& place, Bev
     return named(new BevelPanel(parent, bevel), name, place);
 }
 
+ElidedPathLabel* makePathPanel(QWidget* parent, const char* name, const QRect& place)
+{
+    return named(new ElidedPathLabel(parent), name, place);
+}
+
 FileRow makeFileRow(QWidget* frame, const QString& caption, const char* captionName, const char* panelName)
 {
     return FileRow{
         makeLabel(frame, captionName, caption, QRect(8, 6, 200, 14)),
-        makePanel(frame, panelName, QRect(8, 22, 236, 20)),
+        makePathPanel(frame, panelName, QRect(8, 22, 236, 20)),
         makeButton(frame, "browseButton", "&Browse", QRect(8, 48, 72, 22)),
         makeButton(frame, "createButton", "&Create", QRect(90, 48, 72, 22)),
         makeButton(frame, "editButton", "&Edit", QRect(172, 48, 72, 22)),

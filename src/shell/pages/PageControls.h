@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "shell/BevelPanel.h"
+#include "shell/ElidedPathLabel.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -43,6 +44,8 @@ QCheckBox* makeCheck(QWidget* parent, const char* name, const QString& caption, 
 QLineEdit* makeLineEdit(QWidget* parent, const char* name, const QRect& place);
 BevelPanel* makePanel(QWidget* parent, const char* name, const QRect& place,
                       BevelPanel::Bevel bevel = BevelPanel::Bevel::Inset);
+// A panel that shows a path, cut in its middle when it is too long.
+ElidedPathLabel* makePathPanel(QWidget* parent, const char* name, const QRect& place);
 
 // The top of the diz and nfo pages: a caption, the panel showing the chosen
 // file and its Browse, Create and Edit buttons.

@@ -24,7 +24,9 @@ ProgressPage::ProgressPage(QWidget* parent)
     paceFont.setPixelSize(9);
     paceLabel->setFont(paceFont);
     // In the zip name's place, which the end empties.
-    folderLabel = makeLabel(progressFrame, "folderLabel", QString(), QRect(8, 10, 236, 18), Qt::AlignCenter);
+    folderLabel = makePathPanel(progressFrame, "folderLabel", QRect(8, 10, 236, 18));
+    folderLabel->setFrameShape(QFrame::NoFrame);
+    folderLabel->setAlignment(Qt::AlignCenter);
     currentFileLabel = makeLabel(progressFrame, "currentFileLabel", QString(), QRect(8, 54, 236, 40), Qt::AlignCenter);
     currentFileLabel->setWordWrap(true);
     progressBarPanel = makePanel(progressFrame, "progressBarPanel", QRect(8, 100, 236, 24));
@@ -102,7 +104,7 @@ void ProgressPage::showRunStart()
 void ProgressPage::showRunEnd(const QString& folder)
 {
     // A long path is shown by its ends; the tooltip has it whole.
-    folderLabel->setText(folderLabel->fontMetrics().elidedText(folder, Qt::ElideMiddle, folderLabel->width()));
+    folderLabel->setText(folder);
     folderLabel->setToolTip(folder);
     openFolderButton->setVisible(!folder.isEmpty());
     abortButton->setEnabled(false);

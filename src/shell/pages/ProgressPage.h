@@ -17,6 +17,7 @@ class QPushButton;
 namespace zarvo {
 
 class BevelPanel;
+class ElidedPathLabel;
 
 class ProgressPage : public QWidget {
     Q_OBJECT
@@ -51,7 +52,7 @@ private:
     QLabel* zipNameLabel;
     QLabel* zipCountLabel;
     QLabel* paceLabel;
-    QLabel* folderLabel;
+    ElidedPathLabel* folderLabel;
     QLabel* currentFileLabel;
     BevelPanel* progressBarPanel;
     QProgressBar* progressBar;

@@ -78,7 +78,7 @@ SourcePage::SourcePage(PageHost& host, QWidget* parent)
     sourceFrame = makeFrame(this, "sourceFrame", QString(), QRect(0, 0, kPageWidth, 112));
     sourceCaptionLabel =
         makeLabel(sourceFrame, "sourceCaptionLabel", "Source drive or directory", QRect(8, 6, 200, 14));
-    sourcePanel = makePanel(sourceFrame, "sourcePanel", QRect(8, 22, 236, 20));
+    sourcePanel = makePathPanel(sourceFrame, "sourcePanel", QRect(8, 22, 236, 20));
     browseButton = makeButton(sourceFrame, "browseButton", "&Browse", QRect(8, 48, 64, 22));
     isoCheck = makeCheck(sourceFrame, "isoCheck", "&ISO", QRect(84, 50, 60, 18));
     isoCheck->setToolTip("To choose a .iso file");

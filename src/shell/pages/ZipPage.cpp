@@ -24,7 +24,7 @@ ZipPage::ZipPage(PageHost& host, QWidget* parent)
     makePage(this, "zipPage", twipsPoint(1190, 680), 195);
     zipFrame = makeFrame(this, "zipFrame", QString(), QRect(0, 0, kPageWidth, 195));
     zipFolderCaptionLabel = makeLabel(zipFrame, "zipFolderCaptionLabel", "Zip storage", QRect(8, 4, 200, 14));
-    zipFolderPanel = makePanel(zipFrame, "zipFolderPanel", QRect(8, 19, 236, 20));
+    zipFolderPanel = makePathPanel(zipFrame, "zipFolderPanel", QRect(8, 19, 236, 20));
     browseButton = makeButton(zipFrame, "browseButton", "&Browse", QRect(8, 44, 64, 22));
     freeSpaceLabel = makeLabel(zipFrame, "freeSpaceLabel", "Free space: ", QRect(80, 44, 164, 22));
 

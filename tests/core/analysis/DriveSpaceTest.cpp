@@ -133,7 +133,7 @@ TEST_F(ZipFolder, CancelChangesNothing)
     EXPECT_TRUE(choice.outcome.isNone());
     EXPECT_EQ(job.zipFolder(), "/old");
     EXPECT_EQ(dialogs.folderRequests.at(0).prompt, "Directory for zip's");
-    EXPECT_EQ(dialogs.folderRequests.at(0).startFolder, "");
+    EXPECT_EQ(dialogs.folderRequests.at(0).startFolder, "/") << "the folder that holds the missing one";
 }
 
 TEST_F(ZipFolder, DriveWithoutRoomIsRefused)

@@ -11,7 +11,8 @@ namespace fs = std::filesystem;
 TEST(DizPage, BrowseTakesTheDizAndCopiesIt)
 {
     ExtrasFixture f;
-    f.job.setSourcePath("/src/Release");
+    const std::string source = f.dir.folder("src/Release").string();
+    f.job.setSourcePath(source);
     const std::string diz = f.userFile("My.diz", "text\r\n");
     f.dialogs.answerFile(diz);
     EXPECT_TRUE(BrowseDiz(f.job, f.places, f.dialogs).isNone());
@@ -23,13 +24,13 @@ TEST(DizPage, BrowseTakesTheDizAndCopiesIt)
                                                   .filter = "File_id.diz (file_id.diz)|file_id.diz|",
                                                   .filterIndex = 2,
                                                   .title = "Add file_id.diz",
-                                                  .initDir = "/src/Release",
+                                                  .initDir = source,
                                                   .flags = 4});
 
-    // The next browse starts at the diz itself; Cancel empties the field.
+    // The next browse starts at the diz's folder; Cancel empties the field.
     f.dialogs.answerFile(std::nullopt);
     EXPECT_TRUE(BrowseDiz(f.job, f.places, f.dialogs).isNone());
-    EXPECT_EQ(f.dialogs.fileRequests[1].initDir, diz);
+    EXPECT_EQ(f.dialogs.fileRequests[1].initDir, fs::path(diz).parent_path().string());
     EXPECT_EQ(f.job.dizPath(), "");
 }
 

@@ -142,7 +142,7 @@ TEST(Nfo, NameWithoutSlashKeepsTheLastName)
 TEST(NfoPage, BrowseStartsAtTheDizAndCancelEmpties)
 {
     ExtrasFixture f;
-    f.job.setDizPath("/r/file_id.diz");
+    f.job.setDizPath(f.userFile("file_id.diz", "x"));
     f.dialogs.answerFile("/r/Release.nfo");
     BrowseNfo(f.job, f.dialogs);
     EXPECT_EQ(f.job.nfoPath(), "/r/Release.nfo");
@@ -151,7 +151,7 @@ TEST(NfoPage, BrowseStartsAtTheDizAndCancelEmpties)
                                                   .filter = "A nfo (*.nfo)|*.nfo|",
                                                   .filterIndex = 2,
                                                   .title = "Add *.nfo",
-                                                  .initDir = "/r/file_id.diz"});
+                                                  .initDir = (f.dir.path() / "user").string()});
     f.dialogs.answerFile(std::nullopt);
     BrowseNfo(f.job, f.dialogs);
     EXPECT_EQ(f.job.nfoPath(), "");
@@ -183,7 +183,7 @@ TEST(NfoPage, EditOpensTheNfoWhenSet)
 TEST(NfoPage, ExtraFileDialogAndCancel)
 {
     ExtrasFixture f;
-    f.job.setNfoPath("/r/x.nfo");
+    f.job.setNfoPath(f.userFile("x.nfo", "x"));
     f.job.setExtraKind(ExtraKind::File);
     f.dialogs.answerFile("/r/Extra.txt");
     BrowseExtra(f.job, f.dialogs);
@@ -193,7 +193,7 @@ TEST(NfoPage, ExtraFileDialogAndCancel)
                                                   .filter = "Extra file (*.*)|*.*|",
                                                   .filterIndex = 2,
                                                   .title = "Add extra file",
-                                                  .initDir = "/r/x.nfo"});
+                                                  .initDir = (f.dir.path() / "user").string()});
     f.dialogs.answerFile(std::nullopt);
     BrowseExtra(f.job, f.dialogs);
     EXPECT_EQ(f.job.extraPath(), "");

@@ -96,7 +96,7 @@ TEST_F(SkipBrowse, FolderDialogStartsInTheSourceAndTwiceGivesTwoLines)
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(BrowseSkipEntry(job, state, SkipKind::SubFolder, dialogs, drives).isNone());
     EXPECT_EQ(dialogs.folderRequests.at(0).prompt, "Directory to skip");
-    EXPECT_EQ(dialogs.folderRequests.at(0).startFolder, "/games/doom");
+    EXPECT_EQ(dialogs.folderRequests.at(0).startFolder, "") << "a source that is not there: home";
     EXPECT_EQ(job.skipList(), "/games/doom/demos/*.*\r\n/games/doom/demos/*.*\r\n");
 }
 
@@ -114,7 +114,7 @@ TEST_F(SkipBrowse, FileDialogAndItsAnswers)
     EXPECT_EQ(r.filter, "Skip file (*.*)|*.*|");
     EXPECT_EQ(r.filterIndex, 2);
     EXPECT_EQ(r.title, "Add skip file");
-    EXPECT_EQ(r.initDir, "/games/doom");
+    EXPECT_EQ(r.initDir, "") << "a source that is not there: home";
     EXPECT_EQ(job.skipList(), "/games/doom/Readme.TXT\r\n");
 
     ClearSkipList(job);

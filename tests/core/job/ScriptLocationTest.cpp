@@ -24,7 +24,7 @@ TEST(ScriptLocation, SaveAddsTheScriptExtensionOnlyToANameWithoutOne)
         EXPECT_EQ(WithScriptExtension(c.typed), c.written) << c.typed;
 }
 
-TEST(ScriptLocation, DialogsStartInTheLastScriptsFolderElseHomeForAPackageElseTheProgramFolder)
+TEST(ScriptLocation, DialogsStartInTheLastScriptsFolderElseHome)
 {
     TempDir dir;
     ProgramPlaces own;
@@ -34,7 +34,7 @@ TEST(ScriptLocation, DialogsStartInTheLastScriptsFolderElseHomeForAPackageElseTh
     packaged.dataDir = dir.path() / "home/.local/share/zarvo32";
     const fs::path jobs = dir.folder("jobs");
 
-    EXPECT_EQ(ScriptDialogFolder({}, own), own.programDir);
+    EXPECT_EQ(ScriptDialogFolder({}, own), own.homeDir) << "not the program folder";
     EXPECT_EQ(ScriptDialogFolder({}, packaged), own.homeDir);
     EXPECT_EQ(ScriptDialogFolder(jobs, own), jobs);
     EXPECT_EQ(ScriptDialogFolder(jobs, packaged), jobs);
