@@ -26,8 +26,8 @@ std::string ReplacedZipsList(const std::vector<std::string>& zips)
     for (size_t i = 0; i < zips.size() && i < kNamesListed; ++i)
         list += (i == 0 ? "" : ", ") + zips[i];
     if (zips.size() > kNamesListed)
-        list += " and " + std::to_string(zips.size() - kNamesListed) + " more (" + std::to_string(zips.size()) +
-                " in all)";
+        list +=
+            " and " + std::to_string(zips.size() - kNamesListed) + " more (" + std::to_string(zips.size()) + " in all)";
     return list;
 }
 

@@ -539,7 +539,8 @@ RunValidation CheckRun(const PackagingJob& job, JobState& state, const ProgramPl
 RunValidation ValidateRun(const PackagingJob& job, JobState& state, const ProgramPlaces& places,
                           const ProcessRunner& processes, Dialogs& dialogs, Launcher& launcher)
 {
-    return CheckRun(job, state, places, processes, launcher, [&job, &dialogs] { return askBeforeOverwriting(job, dialogs); });
+    return CheckRun(job, state, places, processes, launcher,
+                    [&job, &dialogs] { return askBeforeOverwriting(job, dialogs); });
 }
 
 } // namespace zarvo

@@ -118,8 +118,8 @@ QPixmap overwriteQuestionPicture(QWidget* owner)
     std::vector<std::string> zips;
     for (int k = 1; k <= 12; ++k)
         zips.push_back((k < 10 ? "demo0" : "demo") + std::to_string(k) + ".zip");
-    return messagePicture(owner, Message{kErrorTitle, OverwriteQuestionText(kDuplicateZipName, zips),
-                                         Icon::Exclamation, Buttons::OkCancel});
+    return messagePicture(owner, Message{kErrorTitle, OverwriteQuestionText(kDuplicateZipName, zips), Icon::Exclamation,
+                                         Buttons::OkCancel});
 }
 
 // A menu of the menu bar, open below it.

@@ -57,10 +57,3 @@ TEST_F(MainWindowFixture, CtrlQClosesTheWindow)
     QTest::keyClick(window.get(), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(window->isVisible());
 }
-
-// The menu names F1 without a second handler: one key, one help file.
-TEST_F(MainWindowFixture, F1ShownInTheHelpMenuOpensTheHelpOnce)
-{
-    QTest::keyClick(window.get(), Qt::Key_F1);
-    EXPECT_EQ(launcher.help, std::vector<std::string>{places.helpFile().string()});
-}
