@@ -11,7 +11,7 @@
 namespace zarvo {
 
 struct FileDialogRequest {
-    std::string fileName; // a pattern such as "*.rip"
+    std::string fileName; // a pattern such as "*.rip", or the name offered
     std::string filter;   // "Script (*.rip)|*.rip|"
     int filterIndex = 0;
     std::string title;

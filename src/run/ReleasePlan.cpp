@@ -14,6 +14,7 @@
 #include "run/ArchiverCommand.h"
 #include "run/ArchiverStage.h"
 #include "run/CheckLoadedJob.h"
+#include "run/ReplacedZips.h"
 #include "run/RunValidation.h"
 #include "run/VolumeCount.h"
 #include "run/ZipNames.h"
@@ -59,8 +60,9 @@ bool passChecks(ReleasePlan& plan, const PackagingJob& job, JobState& state, con
         return refused(plan, load.reason.empty() ? "the job is incomplete" : load.reason, load.message);
     const RunValidation checks = CheckRun(
         job, state, ports.places, ports.processes, launcher,
-        [&plan]() -> std::optional<RunValidation> {
+        [&plan, &job]() -> std::optional<RunValidation> {
             plan.notes.push_back(OneLine(kDuplicateZipName));
+            plan.replacedZips = ZipsOfSetInFolder(job.resolved(job.zipFolder()), job.archiveName());
             return std::nullopt;
         },
         DizTestFiles::LeftAlone);

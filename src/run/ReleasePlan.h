@@ -33,13 +33,14 @@ struct PlannedZip {
 
 struct ReleasePlan {
     bool runWouldStart = false;
-    std::string reason;                // the first check that fails, in one line
-    std::optional<Message> message;    // what an attended run shows for it
-    std::vector<std::string> notes;    // what an attended run would ask
-    std::vector<std::string> warnings; // free space; never a refusal
-    std::vector<PlannedZip> zips;      // one a volume, in order; up to the upper count
-    int countLow = 0;                  // zips (or volumes) at least
-    int countHigh = 0;                 // and at most
+    std::string reason;                    // the first check that fails, in one line
+    std::optional<Message> message;        // what an attended run shows for it
+    std::vector<std::string> notes;        // what an attended run would ask
+    std::vector<std::string> warnings;     // free space; never a refusal
+    std::vector<std::string> replacedZips; // of the set's name, already in the zip folder
+    std::vector<PlannedZip> zips;          // one a volume, in order; up to the upper count
+    int countLow = 0;                      // zips (or volumes) at least
+    int countHigh = 0;                     // and at most
     uint64_t sourceBytes = 0;
     uint64_t releaseBytes = 0; // estimated, zips or volumes
 

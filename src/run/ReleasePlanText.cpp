@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "job/Notation.h"
+#include "run/ReplacedZips.h"
 
 namespace zarvo {
 
@@ -89,6 +90,9 @@ std::string ReleasePlanText(const ReleasePlan& plan, const PackagingJob& job)
     text += PlanPlacesLine(job) + "\n";
     for (const auto& remark : PlanRemarks(plan))
         text += remark + "\n";
+    if (const std::string replaced = ReplacedZipsLine(job.resolved(job.zipFolder()), plan.replacedZips);
+        !replaced.empty())
+        text += replaced + "\n";
     return text;
 }
 

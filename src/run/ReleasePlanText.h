@@ -32,7 +32,8 @@ std::string PlanPlacesLine(const PackagingJob& job);
 // free space, in that order.
 std::vector<std::string> PlanRemarks(const ReleasePlan& plan);
 
-// Every zip's line, the totals line, the places line and the warnings, each ended by "\n".
+// Every zip's line, the totals line, the places line, the warnings and
+// the zips it replaces, each ended by "\n".
 std::string ReleasePlanText(const ReleasePlan& plan, const PackagingJob& job);
 
 } // namespace zarvo

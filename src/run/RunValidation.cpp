@@ -20,6 +20,7 @@
 #include "run/JobRules.h"
 #include "run/PathLimits.h"
 #include "run/ReleasePlan.h"
+#include "run/ReplacedZips.h"
 #include "run/SharedFolders.h"
 #include "run/VolumeCount.h"
 #include "run/VolumeNames.h"
@@ -423,9 +424,12 @@ std::optional<RunValidation> checkDuplicateName(const PackagingJob& job, const J
     return found();
 }
 
-std::optional<RunValidation> askBeforeOverwriting(Dialogs& dialogs)
+// The question names the zips it would write over.
+std::optional<RunValidation> askBeforeOverwriting(const PackagingJob& job, Dialogs& dialogs)
 {
-    const Message question{kErrorTitle, kDuplicateZipName, Icon::Exclamation, Buttons::OkCancel};
+    const auto zips = ZipsOfSetInFolder(job.resolved(job.zipFolder()), job.archiveName());
+    const Message question{kErrorTitle, OverwriteQuestionText(kDuplicateZipName, zips), Icon::Exclamation,
+                           Buttons::OkCancel};
     if (dialogs.message(question) != Button::Cancel)
         return std::nullopt;
     return stopped(Outcome::showPage(Page::Zip, Focus::ArchiveName), "zips of the name exist; not overwritten");
@@ -535,7 +539,8 @@ RunValidation CheckRun(const PackagingJob& job, JobState& state, const ProgramPl
 RunValidation ValidateRun(const PackagingJob& job, JobState& state, const ProgramPlaces& places,
                           const ProcessRunner& processes, Dialogs& dialogs, Launcher& launcher)
 {
-    return CheckRun(job, state, places, processes, launcher, [&dialogs] { return askBeforeOverwriting(dialogs); });
+    return CheckRun(job, state, places, processes, launcher,
+                    [&job, &dialogs] { return askBeforeOverwriting(job, dialogs); });
 }
 
 } // namespace zarvo

@@ -127,8 +127,11 @@ std::optional<std::string> MainWindow::chooseScriptToSave()
 {
     if (!ports_.dialogs)
         return std::nullopt;
-    const auto chosen =
-        ports_.dialogs->showSave(scriptDialog(ScriptDialogFolder(lastScriptFolder_, places_), "Save script"));
+    FileDialogRequest request = scriptDialog(ScriptDialogFolder(lastScriptFolder_, places_), "Save script");
+    // Saving again under the same name is one Enter away.
+    if (const std::string current = fileNameOf(state_.session.scriptPath); !current.empty())
+        request.fileName = current;
+    const auto chosen = ports_.dialogs->showSave(request);
     if (!chosen || chosen->empty())
         return std::nullopt;
     state_.session.scriptPath = WithScriptExtension(*chosen);

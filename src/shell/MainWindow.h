@@ -190,6 +190,7 @@ private:
     void buildListBar();
     void buildTitlePanel();
     void buildMenus();
+    void setStandardKeys();
 
     // Job field <-> control, each page its own (JobBinding.cpp).
     void bindJob();

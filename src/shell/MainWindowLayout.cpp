@@ -3,6 +3,7 @@
 // placed in pixels.
 
 #include <QAction>
+#include <QKeySequence>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -34,6 +35,14 @@ QAction* makeAction(QObject* owner, const char* name, const QString& caption)
     auto* a = new QAction(caption, owner);
     a->setObjectName(QString::fromLatin1(name));
     return a;
+}
+
+// The platform's key for a standard action; some platforms bind none
+// to Quit, where the common one stands in.
+QKeySequence standardKey(QKeySequence::StandardKey key, const QKeySequence& common)
+{
+    const QList<QKeySequence> bound = QKeySequence::keyBindings(key);
+    return bound.isEmpty() ? common : bound.first();
 }
 
 } // namespace
@@ -106,6 +115,14 @@ void MainWindow::buildTitlePanel()
     logoPanel->setCursor(Qt::PointingHandCursor);
 }
 
+// The menus show the keys beside their entries.
+void MainWindow::setStandardKeys()
+{
+    openScriptAction->setShortcut(standardKey(QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O)));
+    saveScriptAction->setShortcut(standardKey(QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S)));
+    exitAction->setShortcut(standardKey(QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q)));
+}
+
 void MainWindow::buildMenus()
 {
     fileMenu = menuBar()->addMenu("&File");
@@ -118,6 +135,7 @@ void MainWindow::buildMenus()
     checksumFileAction = makeAction(this, "checksumFileAction", "&Checksum file (.sfv)");
     checksumFileAction->setCheckable(true);
     exitAction = makeAction(this, "exitAction", "E&xit");
+    setStandardKeys();
     fileMenu->addAction(openScriptAction);
     fileMenu->addAction(saveScriptAction);
     fileMenu->addSeparator();
@@ -127,10 +145,14 @@ void MainWindow::buildMenus()
     fileMenu->addAction(checksumFileAction);
     fileMenu->addSeparator();
     fileMenu->addAction(exitAction);
+    // The keys work while the menu is closed.
+    addActions({openScriptAction, saveScriptAction, exitAction});
 
     helpMenu = menuBar()->addMenu("&Help");
     helpMenu->setObjectName("helpMenu");
-    helpContentsAction = makeAction(this, "helpContentsAction", "&Contents...");
+    // Shown only: F1 has its own handler (HelpMenu.cpp), a shortcut on
+    // the action would be a second one.
+    helpContentsAction = makeAction(this, "helpContentsAction", "&Contents...\tF1");
     helpIndexAction = makeAction(this, "helpIndexAction", "&Index...");
     webPageAction = makeAction(this, "webPageAction", "&Web page...");
     emailAction = makeAction(this, "emailAction", "&Email");

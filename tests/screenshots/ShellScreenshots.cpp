@@ -10,6 +10,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
 #include <QTimer>
@@ -25,6 +27,8 @@
 #include "WindowParts.h"
 #include "job/ScriptFile.h"
 #include "platform/TextFile.h"
+#include "run/ReplacedZips.h"
+#include "run/RunValidation.h"
 #include "shell/FolderDialog.h"
 #include "shell/ListBar.h"
 #include "shell/MainWindow.h"
@@ -80,16 +84,9 @@ QPixmap folderDialogPicture(QWidget* owner, const QString& root, const QString& 
     return dialog.grab();
 }
 
-// The box the window shows for a script that ends early, taken while it is
-// open.
-QPixmap scriptErrorPicture(QWidget* owner)
+// A message box, taken while it is open.
+QPixmap messagePicture(QWidget* owner, const Message& message)
 {
-    TempDir dir;
-    JobState state;
-    state.session.scriptPath = (dir.path() / "job.rip").string();
-    writeBytes(state.session.scriptPath, "Zarvo32 script - 01-02-2027  10:00:00\r\n");
-    PackagingJob job;
-    const ScriptReadResult read = ReadScript(job, state, dir.path());
     QPixmap picture;
     QTimer::singleShot(0, [&picture] {
         for (int i = 0; i < 20; ++i)
@@ -99,8 +96,40 @@ QPixmap scriptErrorPicture(QWidget* owner)
             box->close();
         }
     });
-    if (read.outcome.message)
-        QtDialogs(owner).message(*read.outcome.message);
+    QtDialogs(owner).message(message);
+    return picture;
+}
+
+// The box the window shows for a script that ends early.
+QPixmap scriptErrorPicture(QWidget* owner)
+{
+    TempDir dir;
+    JobState state;
+    state.session.scriptPath = (dir.path() / "job.rip").string();
+    writeBytes(state.session.scriptPath, "Zarvo32 script - 01-02-2027  10:00:00\r\n");
+    PackagingJob job;
+    const ScriptReadResult read = ReadScript(job, state, dir.path());
+    return read.outcome.message ? messagePicture(owner, *read.outcome.message) : QPixmap();
+}
+
+// The question before a run writes over twelve zips of its name.
+QPixmap overwriteQuestionPicture(QWidget* owner)
+{
+    std::vector<std::string> zips;
+    for (int k = 1; k <= 12; ++k)
+        zips.push_back((k < 10 ? "demo0" : "demo") + std::to_string(k) + ".zip");
+    return messagePicture(owner, Message{kErrorTitle, OverwriteQuestionText(kDuplicateZipName, zips), Icon::Exclamation,
+                                         Buttons::OkCancel});
+}
+
+// A menu of the menu bar, open below it.
+QPixmap menuPicture(MainWindow& window, QMenu* menu)
+{
+    menu->popup(window.mapToGlobal(QPoint(0, window.menuBar()->height())));
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+    QPixmap picture = menu->grab();
+    menu->hide();
     return picture;
 }
 
@@ -407,6 +436,12 @@ int takePictures(int argc, char** argv)
         ++failures;
 
     if (!save(scriptErrorPicture(&window), QDir(outDir).filePath("box-script-error.png")))
+        ++failures;
+    if (!save(overwriteQuestionPicture(&window), QDir(outDir).filePath("box-overwrite-question.png")))
+        ++failures;
+    if (!save(menuPicture(window, window.fileMenu), QDir(outDir).filePath("menu-file-keys.png")))
+        ++failures;
+    if (!save(menuPicture(window, window.helpMenu), QDir(outDir).filePath("menu-help-keys.png")))
         ++failures;
 
     // All pages side by side at twice the size, for a look by eye.

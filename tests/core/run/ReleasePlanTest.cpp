@@ -5,6 +5,7 @@
 #include "Fakes.h"
 #include "ScriptedArchiver.h"
 #include "TempDir.h"
+#include "run/ReleasePlanText.h"
 #include "run/VolumeCount.h"
 
 using namespace zarvo;
@@ -120,6 +121,9 @@ TEST_F(PlanFixture, AttendedChecksAskNothingAndWriteNothing)
     const ReleasePlan p = plan();
     EXPECT_TRUE(p.runWouldStart) << p.reason;
     EXPECT_EQ(p.notes, std::vector<std::string>{"Duplicate zip name in zip directory Overwrite?"});
+    const std::string text = ReleasePlanText(p, job);
+    const std::string last = "replaces 1 zip in " + job.resolved(job.zipFolder()) + ": demo01.zip\n";
+    EXPECT_TRUE(text.ends_with(last)) << text;
     EXPECT_FALSE(fs::exists(places.dizTestCopy()));
     EXPECT_FALSE(fs::exists(places.workingCopies()));
 }

@@ -786,6 +786,18 @@ TEST_F(RunValidationTest, AnyFileTheNameBeginsAsksTheDuplicateQuestion)
     EXPECT_EQ(dialogs.messages.size(), 2u);
 }
 
+TEST_F(RunValidationTest, TheDuplicateQuestionListsTheZipsOfTheSet)
+{
+    for (int k = 1; k <= 7; ++k)
+        dir.file("zips/demo0" + std::to_string(k) + ".zip", "older");
+    dialogs.answerMessage(Button::Ok);
+    EXPECT_EQ(validate().result, R::Passed);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text,
+              "Duplicate zip name in zip directory\nOverwrite?\n\n"
+              "demo01.zip, demo02.zip, demo03.zip, demo04.zip, demo05.zip and 2 more (7 in all)");
+}
+
 TEST_F(RunValidationTest, FoldersAndOtherNamesDoNotCount)
 {
     dir.folder("zips/demo-old");

@@ -1,0 +1,59 @@
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+
+#include "MainWindowFixture.h"
+
+using namespace zarvo;
+
+namespace {
+
+// The key text the menu shows beside an entry.
+QString shownKey(const QAction* action)
+{
+    const QString text = action->text();
+    const qsizetype tab = text.indexOf('\t');
+    return tab >= 0 ? text.mid(tab + 1) : action->shortcut().toString(QKeySequence::NativeText);
+}
+
+} // namespace
+
+TEST_F(MainWindowFixture, MenusShowTheKeysOfTheirEntries)
+{
+    const std::pair<QAction*, const char*> cases[] = {{window->openScriptAction, "Ctrl+O"},
+                                                      {window->saveScriptAction, "Ctrl+S"},
+                                                      {window->exitAction, "Ctrl+Q"},
+                                                      {window->helpContentsAction, "F1"}};
+    for (const auto& [action, key] : cases) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(shownKey(action).toStdString(), key);
+    }
+    // The letters keep working in the menus.
+    EXPECT_EQ(window->openScriptAction->text().toStdString(), "&Open script...");
+    EXPECT_EQ(window->exitAction->text().toStdString(), "E&xit");
+}
+
+TEST_F(MainWindowFixture, CtrlOAndCtrlSOpenTheScriptDialogs)
+{
+    const std::string saved = (dir.path() / "job.rip").string();
+    dialogs.answerFile(std::nullopt);
+    dialogs.answerFile(saved);
+    dialogs.answerFile(std::nullopt);
+    QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+
+    ASSERT_EQ(dialogs.fileRequests.size(), 3u);
+    EXPECT_EQ(dialogs.fileRequests[0].title, "Open script");
+    EXPECT_EQ(dialogs.fileRequests[1].title, "Save script");
+    EXPECT_EQ(dialogs.fileRequests[1].fileName, "*.rip");
+    // Saved once, the dialog offers the script's own name.
+    EXPECT_EQ(dialogs.fileRequests[2].title, "Save script");
+    EXPECT_EQ(dialogs.fileRequests[2].fileName, "job.rip");
+}
+
+TEST_F(MainWindowFixture, CtrlQClosesTheWindow)
+{
+    QTest::keyClick(window.get(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(window->isVisible());
+}
