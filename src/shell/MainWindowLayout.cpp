@@ -120,6 +120,7 @@ void MainWindow::buildMenus()
     exitAction = makeAction(this, "exitAction", "E&xit");
     fileMenu->addAction(openScriptAction);
     fileMenu->addAction(saveScriptAction);
+    addRecentScriptActions();
     fileMenu->addSeparator();
     fileMenu->addAction(previewReleaseAction);
     fileMenu->addSeparator();
