@@ -19,7 +19,8 @@ std::string RecentScriptEntry(const std::string& path, const std::filesystem::pa
     if (path.empty())
         return {};
     const std::filesystem::path p = path;
-    const std::string absolute = p.is_absolute() ? path : (startFolder.empty() ? std::string() : (startFolder / p).string());
+    const std::string absolute =
+        p.is_absolute() ? path : (startFolder.empty() ? std::string() : (startFolder / p).string());
     return isKeepable(absolute) ? absolute : std::string();
 }
 

@@ -48,7 +48,10 @@ protected:
         return texts;
     }
 
-    std::vector<std::string> fileLines() { return readLines(places.recentScriptsFile()).value_or(std::vector<std::string>{"<none>"}); }
+    std::vector<std::string> fileLines()
+    {
+        return readLines(places.recentScriptsFile()).value_or(std::vector<std::string>{"<none>"});
+    }
 };
 
 } // namespace
@@ -121,7 +124,8 @@ TEST_F(RecentScriptsMenu, AScriptThatIsGoneIsDroppedWithAMessageNamingIt)
 
     window->recentScriptActions[0]->trigger();
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text, "The script " + gone + " no longer exists; it was taken off the recent scripts.");
+    EXPECT_EQ(dialogs.messages[0].text,
+              "The script " + gone + " no longer exists; it was taken off the recent scripts.");
     EXPECT_EQ(shownTitle(*window), "Zarvo32") << "nothing opened";
     EXPECT_EQ(fileLines(), (std::vector<std::string>{a}));
     EXPECT_EQ(shownList(), (std::vector<std::string>{"&1 " + a}));

@@ -29,7 +29,9 @@ TEST(RecentScripts, AddingMovesTheEntryToTheTopAndKeepsEight)
         {"a repeat moves up", {"/a.rip", "/b.rip", "/c.rip"}, "/c.rip", {"/c.rip", "/a.rip", "/b.rip"}},
         {"the newest again", {"/a.rip", "/b.rip"}, "/a.rip", {"/a.rip", "/b.rip"}},
         {"the ninth pushes out the oldest", numbered(1, 8), "/s/0.rip", numbered(0, 7)},
-        {"a repeat in a full list keeps all", numbered(1, 8), "/s/8.rip",
+        {"a repeat in a full list keeps all",
+         numbered(1, 8),
+         "/s/8.rip",
          {"/s/8.rip", "/s/1.rip", "/s/2.rip", "/s/3.rip", "/s/4.rip", "/s/5.rip", "/s/6.rip", "/s/7.rip"}},
         {"no entry changes nothing", {"/a.rip"}, "", {"/a.rip"}},
         {"a relative path is no entry", {"/a.rip"}, "b.rip", {"/a.rip"}},
@@ -76,11 +78,7 @@ TEST(RecentScripts, ParsingTakesTheFirstEightEntriesOnce)
         {"as written", {"/a.rip", "/b.rip"}, {"/a.rip", "/b.rip"}},
         {"blank, relative and overlong lines are skipped", {"", "b.rip", overlong, "/c.rip"}, {"/c.rip"}},
         {"a repeat is read once", {"/a.rip", "/b.rip", "/a.rip"}, {"/a.rip", "/b.rip"}},
-        {"only eight", [] {
-             std::vector<std::string> v = numbered(1, 12);
-             return v;
-         }(),
-         numbered(1, 8)},
+        {"only eight", numbered(1, 12), numbered(1, 8)},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ParseRecentScripts(c.lines), c.expected) << c.name;
