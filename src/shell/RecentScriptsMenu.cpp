@@ -81,7 +81,7 @@ void MainWindow::openRecentScript(size_t index)
     const RecentScripts list = recentScripts();
     if (index >= list.size() || runGoingOn())
         return;
-    const std::string path = list[index];
+    const std::string& path = list[index];
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
         keepRecentScripts(WithoutRecentScript(list, path));
