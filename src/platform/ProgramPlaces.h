@@ -46,6 +46,8 @@ struct ProgramPlaces {
     std::filesystem::path workingNfo(const std::string& nfoFileName) const { return workingCopies() / nfoFileName; }
     std::filesystem::path tempFolder() const { return writableDir() / "temp"; }
     std::filesystem::path settingsFile() const { return writableDir() / "Zarvo32.ini"; }
+    // The scripts opened or saved last, beside the settings file.
+    std::filesystem::path recentScriptsFile() const { return writableDir() / "recent.txt"; }
     std::filesystem::path sound(const std::string& name) const { return programDir / name; }
     std::filesystem::path helpFile() const { return programDir / "zarvo32.html"; }
 

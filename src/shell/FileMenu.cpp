@@ -65,6 +65,7 @@ void MainWindow::connectFileMenu()
     connect(exitAction, &QAction::triggered, this, &MainWindow::exitProgram);
     connect(saveScriptAction, &QAction::triggered, this, &MainWindow::saveScript);
     connect(openScriptAction, &QAction::triggered, this, &MainWindow::chooseAndOpenScript);
+    connectRecentScripts();
 }
 
 // One preview beside the window, planned anew each time it is asked for.
@@ -155,6 +156,7 @@ bool MainWindow::writeScriptTo(const std::string& path)
     noteScriptFolder(path);
     showScriptCaption();
     noteSavedJob(path);
+    noteRecentScript(path, places_.startFolder);
     return true;
 }
 
@@ -179,12 +181,17 @@ void MainWindow::noteScriptFolder(const std::string& scriptPath)
 
 // A run reads the job until its last zip: a script opened meanwhile would
 // send the rest of the release elsewhere under another name.
-void MainWindow::chooseAndOpenScript()
+bool MainWindow::leaveJobForScript()
 {
     if (runGoingOn() || !settleEdits())
-        return;
+        return false;
     clearBeforeOpen();
-    if (!ports_.dialogs)
+    return true;
+}
+
+void MainWindow::chooseAndOpenScript()
+{
+    if (!leaveJobForScript() || !ports_.dialogs)
         return;
     const auto chosen =
         ports_.dialogs->showOpen(scriptDialog(ScriptDialogFolder(lastScriptFolder_, places_), "Open script"));
@@ -232,6 +239,8 @@ void MainWindow::loadScript(const std::filesystem::path& startFolder)
     applyOutcome(checkLoadedJob());
     sourcePage->remeasureSource();
     noteLoadedScript(read.ok);
+    if (read.ok)
+        noteRecentScript(state_.session.scriptPath, startFolder);
 }
 
 } // namespace zarvo

@@ -18,6 +18,7 @@
 #include "job/Outcome.h"
 #include "job/PackagingJob.h"
 #include "job/RebasedPaths.h"
+#include "job/RecentScripts.h"
 #include "job/ScriptFields.h"
 #include "job/SecondStart.h"
 #include "platform/ProgramPlaces.h"
@@ -152,6 +153,9 @@ public:
     QAction* zipCommentAction = nullptr;
     QAction* checksumFileAction = nullptr;
     QAction* exitAction = nullptr;
+    // The recent scripts, &1 the newest; those beyond the list are hidden.
+    QAction* recentScriptsSeparator = nullptr;
+    std::vector<QAction*> recentScriptActions;
     QMenu* helpMenu = nullptr;
     QAction* helpContentsAction = nullptr;
     QAction* helpIndexAction = nullptr;
@@ -234,6 +238,19 @@ private:
     void openScriptFromAnotherStart(const HandOver& handOver);
     void loadScript(const std::filesystem::path& startFolder);
     Outcome checkLoadedJob();
+    // Before another script is opened: false while a run goes on or when
+    // the user keeps the edited job.
+    bool leaveJobForScript();
+
+    // The recent scripts (RecentScriptsMenu.cpp). An unattended run
+    // neither reads nor writes their file.
+    void addRecentScriptActions();
+    void connectRecentScripts();
+    void showRecentScripts();
+    const RecentScripts& recentScripts();
+    void keepRecentScripts(const RecentScripts& list);
+    void noteRecentScript(const std::string& path, const std::filesystem::path& startFolder);
+    void openRecentScript(size_t index);
     void showScriptCaption();
     void takeSavedPaths(const JobPathTexts& texts, const std::filesystem::path& folder);
     // The folder the script dialogs start in from now on.
@@ -344,6 +361,8 @@ private:
     bool editsSettled_ = false;
     // Of the script opened or saved last; empty before the first one.
     std::filesystem::path lastScriptFolder_;
+    // Read from their file when first asked for.
+    std::optional<RecentScripts> recentScripts_;
     std::string titleCount_;
     std::string titleVolumes_; // the archiver's count, before the share joins it in titleCount_
     // Since the run gave the window back; invalid once a run minimised it.

@@ -138,6 +138,7 @@ void MainWindow::buildMenus()
     setStandardKeys();
     fileMenu->addAction(openScriptAction);
     fileMenu->addAction(saveScriptAction);
+    addRecentScriptActions();
     fileMenu->addSeparator();
     fileMenu->addAction(previewReleaseAction);
     fileMenu->addSeparator();

@@ -192,6 +192,8 @@ void MainWindow::startWithCommandLine(const std::string& commandLine)
     zipPage->showZipFolderSpace();
     sourcePage->remeasureSource();
     noteLoadedScript(read.ok);
+    if (read.ok)
+        noteRecentScript(state_.session.scriptPath, places_.startFolder);
     if (unattended && !endIfStopped())
         startRun();
 }

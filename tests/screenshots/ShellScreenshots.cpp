@@ -1,8 +1,9 @@
 // Writes a PNG of the main window for each page, of the keyboard's focus
 // in the list bar and on the volume-size bar, of the folder dialog with
-// and without a start folder, of the release preview with a block-art nfo and with a UTF-8 one,
-// of the question before an edited job is closed, and of the box of a
-// script that cannot be read, into the folder given as the first argument.
+// and without a start folder, of the release preview with a block-art nfo
+// and with a UTF-8 one, of the question before an edited job is closed, of
+// the box of a script that cannot be read, and of the File menu with recent
+// scripts, into the folder given as the first argument.
 
 #include <QApplication>
 #include <QDialog>
@@ -16,6 +17,7 @@
 #include <QPixmap>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <vector>
 
 #include <cstdio>
@@ -284,6 +286,31 @@ QPixmap saveQuestionPicture(MainWindow& window, ScriptedDialogs& dialogs)
     return picture;
 }
 
+// The File menu open under the window's menu bar, with three recent
+// scripts read from their file in a program folder of its own.
+QPixmap recentScriptsPicture(ProgramPlaces places, ShellPorts ports)
+{
+    TempDir dir;
+    places.programDir = dir.path();
+    writeLines(places.recentScriptsFile(), {"/home/user/scripts/demo.rip", "/home/user/games/game-31/release.rip",
+                                            "/home/user/scripts/old & new.rip"});
+    MainWindow window(places, ports);
+    window.show();
+    window.fileMenu->popup(window.mapToGlobal(window.menuBar()->geometry().bottomLeft()));
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+    const QPixmap shot = window.grab();
+    const QPixmap menu = window.fileMenu->grab();
+    window.fileMenu->hide();
+    QPixmap picture(std::max(shot.width(), menu.width() + 4), std::max(shot.height(), menu.height() + 30));
+    picture.fill(Qt::darkGray);
+    QPainter p(&picture);
+    p.drawPixmap(0, 0, shot);
+    p.drawPixmap(2, window.menuBar()->geometry().bottom() + 1, menu);
+    p.end();
+    return picture;
+}
+
 // Takes every picture; gives the number that could not be saved.
 int takePictures(int argc, char** argv)
 {
@@ -442,6 +469,10 @@ int takePictures(int argc, char** argv)
     if (!save(menuPicture(window, window.fileMenu), QDir(outDir).filePath("menu-file-keys.png")))
         ++failures;
     if (!save(menuPicture(window, window.helpMenu), QDir(outDir).filePath("menu-help-keys.png")))
+        ++failures;
+
+    if (!save(recentScriptsPicture(places, ShellPorts{&dialogs, &sound, &launcher, &drives, nullptr, nullptr, nullptr}),
+              QDir(outDir).filePath("menu-file-recent.png")))
         ++failures;
 
     // All pages side by side at twice the size, for a look by eye.

@@ -257,6 +257,17 @@ TEST_F(StartUp, APlainPathLoadsTheJobAndRunsNothing)
     EXPECT_TRUE(archiver.lines.empty());
 }
 
+// The recent scripts name it as opened, made absolute from the start folder.
+TEST_F(StartUp, AScriptOnTheCommandLineTopsTheRecentScripts)
+{
+    const std::string script = completeScript();
+    places.startFolder = dir.path();
+    writeLines(places.recentScriptsFile(), {"/home/me/older.rip", script});
+    start("work/job.rip");
+    EXPECT_EQ(shownTitle(*window), "Zarvo32 - job.rip");
+    EXPECT_EQ(readLines(places.recentScriptsFile()), (std::vector<std::string>{script, "/home/me/older.rip"}));
+}
+
 TEST_F(StartUp, APlainPathToAnIncompleteJobShowsItsPage)
 {
     start(completeScript("gone.nfo"));

@@ -9,6 +9,7 @@
 #include "extras/DizNumbering.h"
 #include "extras/EditorFiles.h"
 #include "extras/Nfo.h"
+#include "extras/RecentScriptsFile.h"
 #include "extras/SettingsFile.h"
 #include "run/SkipFile.h"
 
@@ -66,6 +67,11 @@ const WorkFileCase kWorkFiles[] = {
      [](ExtrasFixture& f) {
          const auto made = CreateInTempAndEdit("new.nfo", f.places, f.dialogs, f.launcher);
          return made.file ? fs::path(*made.file) : fs::path();
+     }},
+    {"RecentScripts",
+     [](ExtrasFixture& f) {
+         WriteRecentScripts(f.places, {"/home/me/a.rip"});
+         return f.places.recentScriptsFile();
      }},
     {"ZipCommentCopyInTemp",
      [](ExtrasFixture& f) {
