@@ -320,6 +320,10 @@ int takePictures(int argc, char** argv)
     ProgramPlaces places;
     places.programDir = ZARVO_PROGRAM_DIR;
     places.homeDir = QDir::homePath().toStdString();
+    // What the scenes save (scripts, the recent list) stays out of the
+    // build's program folder.
+    TempDir data;
+    places.dataDir = data.path();
     ScriptedDialogs dialogs;
     RecordingSound sound;
     RecordingLauncher launcher;
