@@ -1,5 +1,7 @@
 #include "job/BrowseStart.h"
 
+#include "job/ResolvedPath.h"
+
 namespace zarvo {
 
 namespace fs = std::filesystem;
@@ -10,9 +12,7 @@ fs::path existingFolderOf(const std::string& text, const fs::path& base)
 {
     if (text.empty())
         return {};
-    fs::path path(text);
-    if (path.is_relative() && !base.empty())
-        path = base / path;
+    fs::path path = ResolvedPath(text, base);
     std::error_code ec;
     if (fs::is_directory(path, ec))
         return path;
