@@ -522,11 +522,12 @@ ZipStageResult zipStage(RunContext& run, const fs::path& workFolder, const std::
 } // namespace
 
 ZipStageResult RunZipStage(RunContext& run, const fs::path& workFolder, const std::vector<std::string>& volumes,
-                           ZipWriter& writer, Clock& clock, EarlyZips* early)
+                           ZipWriter& writer, Clock& clock, EarlyZips* early, const ZipStageResume* resume)
 {
     // What the stage cannot have (memory, a thread) ends the run with its
     // reason; the volumes not zipped stay.
     try {
+        static_cast<void>(resume);
         return zipStage(run, workFolder, volumes, writer, clock, early);
     } catch (...) {
         return runFailure("the zips cannot be made: " + CurrentExceptionText());

@@ -14,6 +14,7 @@
 #include "platform/Clock.h"
 #include "platform/ZipWriter.h"
 #include "run/EarlyZips.h"
+#include "run/ReleaseRecord.h"
 #include "run/RunEndings.h"
 
 namespace zarvo {
@@ -37,6 +38,15 @@ struct ZipStageResult {
 inline constexpr uint64_t kBytesNamedTogether = 64 * 1024 * 1024;
 inline constexpr size_t kZipsNamedTogether = 256;
 
+// A finish takes up the set where the run left it: the record of the run
+// (its date, its count, the zips it named) decides, not the clock.
+struct ZipStageResume {
+    ReleaseRecord record;
+    // Per volume of record.volumes: its zip was named by the run and is
+    // made again only when its volume is still there.
+    std::vector<bool> zipped;
+};
+
 // Zip k holds volumes[k-1] (bare names in workFolder). Reads state.run.zipCount
 // and state.run.threeDigitNumbers; sets state.run.zipIndex. The writer's
 // compression level is set before. Before the first zip, what an
@@ -46,6 +56,6 @@ inline constexpr size_t kZipsNamedTogether = 256;
 // items; any other is written whole, the same zip either way.
 ZipStageResult RunZipStage(RunContext& run, const std::filesystem::path& workFolder,
                            const std::vector<std::string>& volumes, ZipWriter& writer, Clock& clock,
-                           EarlyZips* early = nullptr);
+                           EarlyZips* early = nullptr, const ZipStageResume* resume = nullptr);
 
 } // namespace zarvo
