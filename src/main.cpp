@@ -72,7 +72,7 @@ int answerCheck(const zarvo::StartRequest& request, const zarvo::ProgramPlaces& 
     return statusAfterStandardOutput(answer.status);
 }
 
-// An unattended run ("!" or "$" first) needs no display: from cron or a
+// An unattended run ("!" or "$" first, or --finish) needs no display: from cron or a
 // build server it runs on Qt's offscreen platform. The window needs one;
 // without it Qt would abort the program.
 std::optional<int> chooseDisplay(bool unattended)
@@ -126,10 +126,13 @@ int main(int argc, char** argv)
         zarvo::LeaveStopSignalsToDefault();
         return answerCheck(request, zarvo::ProgramPlaces::lookUp(executable));
     case zarvo::StartAction::Start:
+    case zarvo::StartAction::Finish:
         break;
     }
     const std::string& commandLine = request.commandLine;
-    const bool unattended = zarvo::isUnattended(zarvo::ParseCommandLine(commandLine).mode);
+    const bool finishing = request.action == zarvo::StartAction::Finish;
+    // A finish is unattended, as "!SCRIPT" is.
+    const bool unattended = finishing || zarvo::isUnattended(zarvo::ParseCommandLine(commandLine).mode);
     if (const auto refused = chooseDisplay(unattended))
         return *refused;
     const zarvo::ProgramPlaces places = zarvo::ProgramPlaces::forExecutable(executable);
@@ -166,7 +169,10 @@ int main(int argc, char** argv)
         window->setSingleInstance(&instance);
         window->setCloseSplash([&splash] { splash.hide(); });
         splash.followAboutRequests(*window);
-        window->startUp(commandLine, request.archiver);
+        if (finishing)
+            window->startUpToFinish(request.finishFolder);
+        else
+            window->startUp(commandLine, request.archiver);
         return window->hasEnded() ? nullptr : window.get();
     });
     if (!window || window->hasEnded())

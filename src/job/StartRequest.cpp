@@ -81,7 +81,31 @@ private:
         for (const char* option : {kRunOption, kRunDatedOption})
             if (isOption(argument, option))
                 return takeRun(option, argument);
+        if (isOption(argument, kFinishOption))
+            return takeFinish(argument);
         return UnknownOptionText(argument);
+    }
+
+    // The value of "--name=value", or else the next argument unless it
+    // looks like an option; empty when there is none.
+    std::string valueOf(const char* option, const std::string& argument)
+    {
+        if (argument != option)
+            return argument.substr(std::strlen(option) + 1);
+        if (next_ < arguments_.size() && !looksLikeAnOption(arguments_[next_]))
+            return arguments_[next_++];
+        return {};
+    }
+
+    std::optional<std::string> takeFinish(const std::string& argument)
+    {
+        if (finishFolder_)
+            return givenTwiceText(kFinishOption);
+        const std::string folder = valueOf(kFinishOption, argument);
+        if (folder.empty())
+            return std::string(kFinishOption) + " needs a work folder: zarvo32 " + kFinishOption + " ~/Zarvo001";
+        finishFolder_ = folder;
+        return std::nullopt;
     }
 
     std::optional<std::string> takeArchiver(const std::string& argument)
@@ -108,11 +132,7 @@ private:
             return runOption_ == option ? givenTwiceText(option)
                                         : std::string(kRunOption) + " and " + kRunDatedOption +
                                               " name one script: give only one" + kSeeHelp;
-        std::string script;
-        if (argument != option)
-            script = argument.substr(std::strlen(option) + 1);
-        else if (next_ < arguments_.size() && !looksLikeAnOption(arguments_[next_]))
-            script = arguments_[next_++];
+        const std::string script = valueOf(option, argument);
         if (script.empty())
             return std::string(option) + " needs a script: zarvo32 " + option + " job.rip";
         runOption_ = option;
@@ -120,11 +140,32 @@ private:
         return std::nullopt;
     }
 
+    // The record holds the job, its archiver and its date: a finish takes
+    // nothing else.
+    StartRequest finishRequest(const std::vector<std::string>& rest) const
+    {
+        const std::string other = !runOption_.empty() ? runOption_
+                                  : check_            ? std::string(kCheckOption)
+                                  : archiver_         ? std::string(kArchiverOption)
+                                                      : std::string();
+        if (!other.empty())
+            return refusal(std::string(kFinishOption) + " takes no " + other +
+                           ": the work folder's record holds the job" + kSeeHelp);
+        if (!rest.empty())
+            return refusal(std::string(kFinishOption) +
+                           " takes the work folder as one argument and no script: quote a name with blanks" + kSeeHelp);
+        StartRequest request = answer(StartAction::Finish);
+        request.finishFolder = *finishFolder_;
+        return request;
+    }
+
     StartRequest request() const
     {
+        const std::vector<std::string> rest(arguments_.begin() + static_cast<std::ptrdiff_t>(next_), arguments_.end());
+        if (finishFolder_)
+            return finishRequest(rest);
         StartRequest request = answer(check_ ? StartAction::Check : StartAction::Start);
         request.archiver = archiver_;
-        const std::vector<std::string> rest(arguments_.begin() + static_cast<std::ptrdiff_t>(next_), arguments_.end());
         if (runOption_.empty()) {
             request.commandLine = CommandLineText(rest);
             return request;
@@ -141,6 +182,7 @@ private:
     std::optional<Archiver> archiver_;
     std::string runOption_; // "--run" or "--run-dated" once given
     std::string runScript_;
+    std::optional<std::string> finishFolder_;
 };
 
 } // namespace

@@ -11,6 +11,8 @@
 // "--help" ("-h") or "--version" is answered at once, a wrong option is
 // refused at once. Each option is given at most once, and "--run" and
 // "--run-dated" name the one script between them, as one argument.
+// "--finish" takes a work folder and goes with no script and no other
+// option: the folder's record holds the job.
 
 #include <optional>
 #include <string>
@@ -25,12 +27,15 @@ inline const char* const kCheckOption = "--check";
 // Long forms of "!FILE" and "$FILE", which need no quotes in a shell.
 inline const char* const kRunOption = "--run";
 inline const char* const kRunDatedOption = "--run-dated";
+// Makes the zips a stopped run left as volumes in its work folder.
+inline const char* const kFinishOption = "--finish";
 
 enum class StartAction {
     Start,   // the window, or an unattended run when the command line says so
     Help,    // the usage on standard output
     Version, // the version and the licence on standard output
     Check,   // the plan of the release for the command line's script
+    Finish,  // the release of `finishFolder`, unattended
     Refuse,  // the one line of `refusal` on standard error, status 1
 };
 
@@ -39,6 +44,7 @@ struct StartRequest {
     std::optional<Archiver> archiver; // none: not chosen on the command line
     // "", a script path, or "!" or "$" and the path: what ParseCommandLine reads.
     std::string commandLine;
+    std::string finishFolder; // the work folder of --finish, as given
     std::string refusal;
 };
 

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "run/ReleaseRecord.h"
 #include "run/RunNotice.h"
 #include "run/VolumeOrder.h"
 
@@ -49,10 +50,12 @@ void removeEmptyWorkFolder(const std::filesystem::path& workFolder, const Progra
     fs::remove(workFolder, ec);
 }
 
-// The work folder while it holds volumes: the page offers to open it.
-std::string folderOfVolumesLeft(const std::filesystem::path& workFolder)
+int volumesIn(const std::filesystem::path& workFolder)
 {
-    return VolumesRemainText(workFolder).empty() ? std::string() : workFolder.string();
+    if (workFolder.empty())
+        return 0;
+    const auto files = ListVolumes(workFolder, {});
+    return files ? static_cast<int>(files->size()) : 0;
 }
 
 EndDecision endOfRun(const JobState& state, EndDecision::Kind unattendedKind, const std::string& reason,
@@ -67,21 +70,32 @@ EndDecision endOfRun(const JobState& state, EndDecision::Kind unattendedKind, co
 
 std::string VolumesRemainText(const std::filesystem::path& workFolder)
 {
-    if (workFolder.empty())
+    const int n = volumesIn(workFolder);
+    if (n == 0)
         return {};
-    const auto files = ListVolumes(workFolder, {});
-    if (!files || files->empty())
-        return {};
-    const size_t n = files->size();
     return std::to_string(n) + (n == 1 ? " volume remains in " : " volumes remain in ") + workFolder.string();
 }
 
 std::string ReasonWithVolumesLeft(const std::string& reason, const std::filesystem::path& workFolder)
 {
-    const std::string volumes = VolumesRemainText(workFolder);
+    std::string volumes = VolumesRemainText(workFolder);
+    if (!volumes.empty() && HoldsReleaseRecord(workFolder))
+        volumes += " (zarvo32 --finish " + workFolder.string() + " finishes the release)";
     if (reason.empty() || volumes.empty())
         return reason + volumes;
     return reason + "; " + volumes;
+}
+
+RunEnd UnfinishedRunEnd(const std::filesystem::path& workFolder, const std::string& notice)
+{
+    RunEnd end;
+    end.notice = notice;
+    end.volumesLeft = volumesIn(workFolder);
+    if (end.volumesLeft == 0)
+        return end;
+    end.folder = workFolder.string();
+    end.finishable = HoldsReleaseRecord(workFolder);
+    return end;
 }
 
 std::string HintLines(const std::string& first, const std::string& second)
@@ -99,7 +113,7 @@ void ShowUnfinishedPage(RunView& view, const std::string& headline, const std::s
     view.setZipCountLabel({});
     view.setProgressValue(0);
     view.setHintLine(HintLines(reason, VolumesRemainText(workFolder)));
-    view.showRunEnd({false, folderOfVolumesLeft(workFolder), notice});
+    view.showRunEnd(UnfinishedRunEnd(workFolder, notice));
 }
 
 void RunEndingSteps(RunContext& run, const std::filesystem::path& workFolder, int barAtEnd)
@@ -121,7 +135,7 @@ EndDecision EndAborted(RunContext& run, const std::filesystem::path& workFolder,
     run.view.setFileLabel(kAbortedHeadline);
     run.view.setZipCountLabel({});
     RunEndingSteps(run, workFolder);
-    run.view.showRunEnd({false, folderOfVolumesLeft(workFolder)});
+    run.view.showRunEnd(UnfinishedRunEnd(workFolder));
     return endOfRun(run.state, EndDecision::Kind::CloseWindow, reason, workFolder);
 }
 

@@ -55,8 +55,15 @@ std::string VolumesRemainText(const std::filesystem::path& workFolder);
 
 // The one line of an unattended run that ends without the release: the
 // reason, then where the volumes left are, in the window's words:
-// "...: No space left on device; 159 volumes remain in /home/me/Zarvo001".
+// "...: No space left on device; 159 volumes remain in /home/me/Zarvo001",
+// and when the folder holds their record, how to finish the release
+// " (zarvo32 --finish /home/me/Zarvo001 finishes the release)".
 std::string ReasonWithVolumesLeft(const std::string& reason, const std::filesystem::path& workFolder);
+
+// The end of a run that did not make the release, for the page: the
+// folder of the volumes left (empty when none are), whether it can be
+// finished, how many volumes there are.
+RunEnd UnfinishedRunEnd(const std::filesystem::path& workFolder, const std::string& notice = {});
 
 // Lines for the hint line, empty ones left out.
 std::string HintLines(const std::string& first, const std::string& second);

@@ -18,6 +18,7 @@
 #include "platform/ZipEntryNames.h"
 #include "run/ArchiverCommand.h"
 #include "run/JobRules.h"
+#include "run/LeftVolumes.h"
 #include "run/PathLimits.h"
 #include "run/ReleasePlan.h"
 #include "run/ReplacedZips.h"
@@ -424,9 +425,22 @@ std::optional<RunValidation> checkDuplicateName(const PackagingJob& job, const J
     return found();
 }
 
+// Zips a stopped run left unfinished are better finished than made again.
+std::optional<RunValidation> offerToFinish(const PackagingJob& job, Dialogs& dialogs)
+{
+    const auto release = UnfinishedReleaseOfJob(job, FinishableReleases(job.workDrive()));
+    if (!release || dialogs.message(FinishInsteadQuestion(*release)) != Button::Yes)
+        return std::nullopt;
+    RunValidation v = stopped(Outcome::none(), "the release of " + release->workFolder.string() + " is finished instead");
+    v.folderToFinish = release->workFolder;
+    return v;
+}
+
 // The question names the zips it would write over.
 std::optional<RunValidation> askBeforeOverwriting(const PackagingJob& job, Dialogs& dialogs)
 {
+    if (auto finish = offerToFinish(job, dialogs))
+        return finish;
     const auto zips = ZipsOfSetInFolder(job.resolved(job.zipFolder()), job.archiveName());
     const Message question{kErrorTitle, OverwriteQuestionText(kDuplicateZipName, zips), Icon::Exclamation,
                            Buttons::OkCancel};

@@ -15,6 +15,7 @@
 // archiver and the system take, and a work drive that no other user may
 // replace names in.
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -72,6 +73,9 @@ struct RunValidation {
     Result result = Result::Passed;
     Outcome outcome;
     std::string reason;
+    // Stopped for the finish of this work folder's release, which the user
+    // chose over making its zips again.
+    std::filesystem::path folderToFinish;
 
     bool passed() const { return result == Result::Passed; }
 };
@@ -89,7 +93,8 @@ RunValidation CheckRun(const PackagingJob& job, JobState& state, const ProgramPl
                        DizTestFiles files = DizTestFiles::Written);
 
 // Sets state.run.threeDigitNumbers before the limit check. processes tells whether the archiver can be started. The
-// duplicate-name question is asked through dialogs (attended runs only);
+// duplicate-name question is asked through dialogs (attended runs only),
+// after the offer to finish a stopped run's release of those zips instead;
 // TestDizNumbering may open the diz test copy through launcher.
 RunValidation ValidateRun(const PackagingJob& job, JobState& state, const ProgramPlaces& places,
                           const ProcessRunner& processes, Dialogs& dialogs, Launcher& launcher);

@@ -11,11 +11,14 @@ namespace zarvo {
 // How a run ended, for the page: the folder that holds what it made (the
 // zips, the volumes of a volumes-only release, the volumes a failed run
 // left), empty when there is none; what a desktop notification says of
-// it, empty for none (an abort).
+// it, empty for none (an abort). A failed or aborted run's folder that
+// holds the record of its set can be finished or its volumes deleted.
 struct RunEnd {
     bool complete = false;
     std::string folder;
     std::string notice;
+    bool finishable = false;
+    int volumesLeft = 0;
 
     bool operator==(const RunEnd&) const = default;
 };

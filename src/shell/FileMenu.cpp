@@ -1,6 +1,6 @@
 // The File menu: saving and opening scripts (the script dialogs, reading
 // and checking a script, the caption that names it), the preview of the
-// release, the zip comment and the checksum file on and off, and Exit.
+// release, the finish of a stopped run's release, the zip comment and the checksum file on and off, and Exit.
 
 #include <QAction>
 #include <QApplication>
@@ -12,7 +12,9 @@
 #include "job/ScriptLocation.h"
 #include "platform/StdClock.h"
 #include "run/CheckLoadedJob.h"
+#include "run/FinishRelease.h"
 #include "shell/MainWindow.h"
+#include "shell/FinishReleaseDialog.h"
 #include "shell/ReleasePreviewDialog.h"
 #include "shell/pages/SourcePage.h"
 #include "shell/pages/ZipPage.h"
@@ -60,6 +62,7 @@ void MainWindow::connectFileMenu()
         checksumFileAction->setChecked(state_.settings.checksumFileOn);
     });
     connect(previewReleaseAction, &QAction::triggered, this, &MainWindow::previewRelease);
+    connect(finishReleaseAction, &QAction::triggered, this, &MainWindow::chooseReleaseToFinish);
     connect(zipCommentAction, &QAction::triggered, this, &MainWindow::toggleZipComment);
     connect(checksumFileAction, &QAction::triggered, this, &MainWindow::toggleChecksumFile);
     connect(exitAction, &QAction::triggered, this, &MainWindow::exitProgram);
@@ -77,6 +80,24 @@ void MainWindow::previewRelease()
     previewDialog->raise();
     previewDialog->activateWindow();
     previewDialog->refresh();
+}
+
+// The list is made anew each time; the finish starts once the dialog has
+// closed.
+void MainWindow::chooseReleaseToFinish()
+{
+    if (runGoingOn())
+        return;
+    if (!finishDialog) {
+        finishDialog = new FinishReleaseDialog(this);
+        finishDialog->setWindowModality(Qt::WindowModal);
+        connect(finishDialog, &QDialog::accepted, this, [this] {
+            if (const auto folder = finishDialog->chosenFolder())
+                startFinish(*folder);
+        });
+    }
+    finishDialog->showReleases(FinishableReleases(job_.workDrive()), job_.workDrive());
+    finishDialog->open();
 }
 
 // Each zip of a run carries the comment chosen when the run started.

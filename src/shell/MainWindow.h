@@ -36,6 +36,7 @@ namespace zarvo {
 class AboutPage;
 class BevelPanel;
 class DizPage;
+class FinishReleaseDialog;
 class ListBar;
 class NfoPage;
 class ProgressPage;
@@ -46,6 +47,9 @@ class SourcePage;
 class ZipPage;
 struct PathPanel;
 struct RunResources;
+struct RunContext;
+struct RunPorts;
+struct RunResult;
 class TerminalStatusLine;
 
 class MainWindow : public QMainWindow, public RunView, public PageHost {
@@ -81,6 +85,10 @@ public:
 
     // Starts a run ("Zarvo!", the pop-up's last item).
     void startRun();
+    // Makes the zips of the volumes a stopped run left in the work folder,
+    // as that run would have; a folder whose record cannot be read is
+    // refused (unattended with status 1 and the reason).
+    void startFinish(const std::filesystem::path& workFolder);
     // SIGTERM, SIGINT or SIGHUP arrived: acts as Exit. A run going on stops as
     // after Abort; then the window closes (unattended: the program ends
     // with the failure status). While the window starts up, it ends at the
@@ -99,6 +107,8 @@ public:
     void setSingleInstance(SingleInstance* instance);
     void setCloseSplash(std::function<void()> closeSplash) { closeSplash_ = std::move(closeSplash); }
     void startUp(const std::string& commandLine, std::optional<Archiver> archiver = std::nullopt);
+    // The start of an unattended finish of a work folder's release.
+    void startUpToFinish(const std::filesystem::path& workFolder);
     // The window was closed (or refused to start) and the program ends.
     bool hasEnded() const { return ended_; }
     // What this window is doing, for a later start that asks.
@@ -145,11 +155,14 @@ public:
     AboutPage* aboutPage = nullptr;
     // File > Preview release...; made when first asked for.
     ReleasePreviewDialog* previewDialog = nullptr;
+    // File > Finish a release...; made when first asked for.
+    FinishReleaseDialog* finishDialog = nullptr;
 
     QMenu* fileMenu = nullptr;
     QAction* openScriptAction = nullptr;
     QAction* saveScriptAction = nullptr;
     QAction* previewReleaseAction = nullptr;
+    QAction* finishReleaseAction = nullptr;
     QAction* zipCommentAction = nullptr;
     QAction* checksumFileAction = nullptr;
     QAction* exitAction = nullptr;
@@ -228,6 +241,7 @@ private:
     std::optional<std::string> chooseScriptToSave();
     void chooseAndOpenScript();
     void previewRelease();
+    void chooseReleaseToFinish();
     void toggleZipComment();
     void toggleChecksumFile();
     void exitProgram();
@@ -292,6 +306,12 @@ private:
     const PackagingJob& jobOfRun() const;
     // Every control that edits the job, off while a run goes on.
     void setJobEditable(bool editable);
+    bool mayStartRun();
+    // A run or a finish of the job, with what the window does around it
+    // and after it.
+    using RunBody = std::function<RunResult(RunContext&, RunPorts&)>;
+    void runAndApplyEnd(const PackagingJob& job, const RunBody& body);
+    void applyEndOfRun(const RunResult& result);
     void abortRun();
     void abortAndExit();
     // Ends the program as a signal asked, once no run is going on.
@@ -312,6 +332,8 @@ private:
     void showPace();
     void notifyEndOfRun();
     void openEndFolder();
+    void finishEndFolder();
+    void deleteEndVolumes();
     // The work files in fixed places (ShutDown.cpp).
     void removeWorkFiles();
 
@@ -320,13 +342,16 @@ private:
     void takeDroppedSource(const std::string& folder);
 
     // Start-up steps (StartUp.cpp).
-    void startUpSteps(const std::string& commandLine, std::optional<Archiver> archiver);
-    bool refuseRootFolder(const std::string& commandLine);
-    bool handOverToRunningCopy(const std::string& commandLine);
+    // A finish of finishFolder when it is not empty, else the command line.
+    void startUpSteps(const std::string& commandLine, std::optional<Archiver> archiver,
+                      const std::filesystem::path& finishFolder = {});
+    bool refuseRootFolder(const CommandLine& commandLine);
+    bool handOverToRunningCopy(const CommandLine& commandLine);
     void bringToFront();
     void placeWindow();
     void showWorkDrive();
     void startWithCommandLine(const std::string& commandLine);
+    void startFinishOfCommandLine(const std::filesystem::path& workFolder);
 
     ProgramPlaces places_;
     ShellPorts ports_;

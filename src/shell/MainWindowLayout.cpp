@@ -130,6 +130,7 @@ void MainWindow::buildMenus()
     openScriptAction = makeAction(this, "openScriptAction", "&Open script...");
     saveScriptAction = makeAction(this, "saveScriptAction", "&Save script...");
     previewReleaseAction = makeAction(this, "previewReleaseAction", "&Preview release...");
+    finishReleaseAction = makeAction(this, "finishReleaseAction", "&Finish a release...");
     zipCommentAction = makeAction(this, "zipCommentAction", "&Zip comment");
     zipCommentAction->setCheckable(true);
     checksumFileAction = makeAction(this, "checksumFileAction", "&Checksum file (.sfv)");
@@ -141,6 +142,7 @@ void MainWindow::buildMenus()
     addRecentScriptActions();
     fileMenu->addSeparator();
     fileMenu->addAction(previewReleaseAction);
+    fileMenu->addAction(finishReleaseAction);
     fileMenu->addSeparator();
     fileMenu->addAction(zipCommentAction);
     fileMenu->addAction(checksumFileAction);

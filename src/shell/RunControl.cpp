@@ -1,4 +1,5 @@
-// Starting a run from "Zarvo!" and the pop-up's last item; the progress
+// Starting a run from "Zarvo!" and the pop-up's last item, and the finish
+// of a release a stopped run left; the progress
 // page's Abort and Exit, and the signals that act as Exit. The zip writer's
 // events reach the file label and the bar through the window's RunView side.
 
@@ -6,6 +7,8 @@
 
 #include "job/LaunchOutcome.h"
 #include "platform/TerminalStatusLine.h"
+#include "run/FinishRelease.h"
+#include "run/LeftVolumes.h"
 #include "run/PackagingRun.h"
 #include "run/RunNotice.h"
 #include "shell/MainWindow.h"
@@ -37,6 +40,8 @@ void MainWindow::prepareRuns()
     connect(progressPage, &ProgressPage::abortRequested, this, &MainWindow::abortRun);
     connect(progressPage, &ProgressPage::exitRequested, this, &MainWindow::abortAndExit);
     connect(progressPage, &ProgressPage::openFolderRequested, this, &MainWindow::openEndFolder);
+    connect(progressPage, &ProgressPage::finishRequested, this, &MainWindow::finishEndFolder);
+    connect(progressPage, &ProgressPage::deleteVolumesRequested, this, &MainWindow::deleteEndVolumes);
 }
 
 void MainWindow::abortRun()
@@ -117,20 +122,50 @@ void MainWindow::setJobEditable(bool editable)
     zipPage->setJobEditable(editable);
 }
 
-void MainWindow::startRun()
+// No run inside a run, and none once the window has closed or a signal
+// asked the program to end.
+bool MainWindow::mayStartRun()
 {
-    // No run inside a run, and none once the window has closed or a signal
-    // asked the program to end.
     if (run_->running || ended_ || !stopSignal_.empty())
-        return;
+        return false;
     if (!ports_.dialogs || !ports_.launcher || !ports_.sound) {
         showProgressPage();
+        return false;
+    }
+    return true;
+}
+
+void MainWindow::startRun()
+{
+    if (mayStartRun())
+        runAndApplyEnd(job_, [](RunContext& run, RunPorts& ports) { return RunPackaging(run, ports); });
+}
+
+void MainWindow::startFinish(const std::filesystem::path& workFolder)
+{
+    if (!mayStartRun())
+        return;
+    const FinishLoad load = LoadReleaseToFinish(workFolder);
+    if (!load.release) {
+        // Unattended the reason ends the program with status 1.
+        Outcome refused;
+        refused.message = errorMessage(load.refusal);
+        refused.reason = load.refusal;
+        applyOutcome(refused);
         return;
     }
+    const ReleaseToFinish& release = *load.release;
+    runAndApplyEnd(release.job,
+                   [&release](RunContext& run, RunPorts& ports) { return FinishRelease(release, run, ports); });
+}
+
+void MainWindow::runAndApplyEnd(const PackagingJob& job, const RunBody& body)
+{
     run_->running = true;
-    const RunSnapshot& snapshot = run_->snapshot.emplace(RunSnapshot{job_, places_});
+    const RunSnapshot& snapshot = run_->snapshot.emplace(RunSnapshot{job, places_});
     showEditMarker();
     setJobEditable(false);
+    finishReleaseAction->setEnabled(false);
     RunContext context{snapshot.job, state_, snapshot.places, *this};
     RunPorts runPorts{*ports_.dialogs,   *ports_.launcher, *ports_.processes,
                       *ports_.zipWriter, *ports_.clock,    *ports_.sound};
@@ -141,18 +176,25 @@ void MainWindow::startRun()
     runEnd_ = RunEnd{};
     progressPage->showRunStart();
     startProgressLine(snapshot.job);
-    const RunResult result = RunPackaging(context, runPorts);
+    const RunResult result = body(context, runPorts);
     endProgressLine();
     notifyEndOfRun();
     setJobEditable(true);
+    finishReleaseAction->setEnabled(true);
     run_->snapshot.reset();
     run_->running = false;
     showEditMarker();
+    applyEndOfRun(result);
+}
 
+void MainWindow::applyEndOfRun(const RunResult& result)
+{
     if (result.stoppedByCheck) {
         applyOutcome(result.validation.outcome);
         if (!stopSignal_.empty())
             endAfterSignal();
+        else if (!result.validation.folderToFinish.empty())
+            startFinish(result.validation.folderToFinish);
         return;
     }
     switch (result.end.kind) {
@@ -254,7 +296,7 @@ void MainWindow::showRunEnd(const RunEnd& end)
         pace.percent = 100;
     progressPage->showPace(QString::fromStdString(PaceText(pace)));
     runEnd_ = end;
-    progressPage->showRunEnd(QString::fromStdString(end.folder));
+    progressPage->showRunEnd(QString::fromStdString(end.folder), end.finishable);
 }
 
 void MainWindow::notifyEndOfRun()
@@ -263,6 +305,30 @@ void MainWindow::notifyEndOfRun()
         return;
     if (const auto notice = NoticeToSend(runEnd_.notice, !isUnattended(state_.session.launchMode), isActiveWindow()))
         ports_.notifier->notify(*notice);
+}
+
+void MainWindow::finishEndFolder()
+{
+    if (runEnd_.finishable)
+        startFinish(runEnd_.folder);
+}
+
+// The page then says what became of the folder, and offers what is still
+// there to offer.
+void MainWindow::deleteEndVolumes()
+{
+    if (!runEnd_.finishable || !ports_.dialogs || runGoingOn())
+        return;
+    const std::filesystem::path folder = runEnd_.folder;
+    const auto deleted = DeleteVolumesAfterAsking(folder, runEnd_.volumesLeft, *ports_.dialogs);
+    if (!deleted)
+        return;
+    const RunEnd left = UnfinishedRunEnd(folder);
+    runEnd_.folder = left.folder;
+    runEnd_.finishable = left.finishable;
+    runEnd_.volumesLeft = left.volumesLeft;
+    setHintLine(*deleted);
+    progressPage->showRunEnd(QString::fromStdString(runEnd_.folder), runEnd_.finishable);
 }
 
 void MainWindow::openEndFolder()

@@ -42,14 +42,27 @@ void MainWindow::startUp(const std::string& commandLine, std::optional<Archiver>
     startingUp_ = false;
 }
 
-void MainWindow::startUpSteps(const std::string& commandLine, std::optional<Archiver> archiver)
+void MainWindow::startUpToFinish(const std::filesystem::path& workFolder)
+{
+    startingUp_ = true;
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(workFolder, ec);
+    startUpSteps({}, std::nullopt, ec ? workFolder : absolute);
+    startingUp_ = false;
+}
+
+void MainWindow::startUpSteps(const std::string& commandLine, std::optional<Archiver> archiver,
+                              const std::filesystem::path& finishFolder)
 {
     HideAllPages();
     showPage(Page::Source);
-    if (refuseRootFolder(commandLine) || handOverToRunningCopy(commandLine))
+    // A finish is unattended, as a run of "!".
+    const CommandLine parsed =
+        finishFolder.empty() ? ParseCommandLine(commandLine) : CommandLine{LaunchMode::Unattended, {}};
+    if (refuseRootFolder(parsed) || handOverToRunningCopy(parsed))
         return;
     // A signal of the start ends it as the command line would have been run.
-    state_.session.launchMode = ParseCommandLine(commandLine).mode;
+    state_.session.launchMode = parsed.mode;
     if (endIfStopped())
         return;
     placeWindow();
@@ -62,7 +75,10 @@ void MainWindow::startUpSteps(const std::string& commandLine, std::optional<Arch
     SetZipCommentOnAtStart(state_);
     zipCommentAction->setChecked(state_.settings.zipCommentOn);
     checksumFileAction->setChecked(state_.settings.checksumFileOn);
-    startWithCommandLine(commandLine);
+    if (finishFolder.empty())
+        startWithCommandLine(commandLine);
+    else
+        startFinishOfCommandLine(finishFolder);
     if (ended_ || endIfStopped())
         return;
     show();
@@ -70,14 +86,24 @@ void MainWindow::startUpSteps(const std::string& commandLine, std::optional<Arch
     startedUp_ = true;
 }
 
+void MainWindow::startFinishOfCommandLine(const std::filesystem::path& workFolder)
+{
+    if (closeSplash_)
+        closeSplash_();
+    show();
+    repaint();
+    if (!endIfStopped())
+        startFinish(workFolder);
+}
+
 // Unattended, nobody would answer the box: its text ends the program.
-bool MainWindow::refuseRootFolder(const std::string& commandLine)
+bool MainWindow::refuseRootFolder(const CommandLine& commandLine)
 {
     const std::string folder = places_.programDir.string();
     programInRoot_ = !folder.empty() && folder.back() == '/';
     if (!programInRoot_)
         return false;
-    const bool unattended = isUnattended(ParseCommandLine(commandLine).mode);
+    const bool unattended = isUnattended(commandLine.mode);
     if (!unattended && ports_.dialogs)
         ports_.dialogs->message(errorMessage(kRootFolderRefusal, Icon::Stop));
     close();
@@ -89,16 +115,16 @@ bool MainWindow::refuseRootFolder(const std::string& commandLine)
 // The open copy brings its window up or opens the script; this one ends
 // without touching the work files they share, quietly when the open copy
 // did what was asked, else with the reason.
-bool MainWindow::handOverToRunningCopy(const std::string& commandLine)
+bool MainWindow::handOverToRunningCopy(const CommandLine& commandLine)
 {
     anotherInstance_ = instance_ && instance_->anotherWasRunning();
     if (!anotherInstance_)
         return false;
     setWindowTitle("... duplicate instance.");
-    const CommandLine parsed = ParseCommandLine(commandLine);
     std::error_code ec;
-    const HandOver handOver = HandOverFor(parsed, std::filesystem::current_path(ec));
-    const SecondStartEnd end = EndOfSecondStart(parsed, handOver, instance_->ask(handOver), instance_->folder());
+    const HandOver handOver = HandOverFor(commandLine, std::filesystem::current_path(ec));
+    const SecondStartEnd end =
+        EndOfSecondStart(commandLine, handOver, instance_->ask(handOver), instance_->folder());
     close();
     if (!end.handedOver)
         endProgramNow(kExitAnotherCopy, end.reason);

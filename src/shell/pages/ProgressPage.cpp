@@ -11,6 +11,13 @@
 
 namespace zarvo {
 
+namespace {
+
+const QRect kHintPlace(8, 125, 236, 44);
+const QRect kHintPlaceAboveButtons(8, 98, 236, 42);
+
+} // namespace
+
 ProgressPage::ProgressPage(QWidget* parent)
     : QWidget(parent)
 {
@@ -35,7 +42,7 @@ ProgressPage::ProgressPage(QWidget* parent)
     progressBar->setValue(0);
     progressBar->setTextVisible(false);
     // Room for a reason of two or three lines and where the volumes are.
-    hintLabel = named(new HintLabel(progressFrame), "hintLabel", QRect(8, 125, 236, 44));
+    hintLabel = named(new HintLabel(progressFrame), "hintLabel", kHintPlace);
     hintLabel->setAlignment(Qt::AlignCenter);
     QFont hintFont = hintLabel->font();
     hintFont.setPixelSize(9);
@@ -44,10 +51,16 @@ ProgressPage::ProgressPage(QWidget* parent)
     openFolderButton = makeButton(progressFrame, "openFolderButton", "&Open folder", QRect(88, 170, 76, 26));
     openFolderButton->hide();
     exitButton = makeButton(progressFrame, "exitButton", "E&xit", QRect(168, 170, 76, 26));
+    finishButton = makeButton(progressFrame, "finishButton", "F&inish release", QRect(8, 142, 116, 24));
+    deleteVolumesButton = makeButton(progressFrame, "deleteVolumesButton", "&Delete volumes", QRect(128, 142, 116, 24));
+    finishButton->hide();
+    deleteVolumesButton->hide();
 
     connect(abortButton, &QPushButton::clicked, this, &ProgressPage::abortRequested);
     connect(exitButton, &QPushButton::clicked, this, &ProgressPage::exitRequested);
     connect(openFolderButton, &QPushButton::clicked, this, &ProgressPage::openFolderRequested);
+    connect(finishButton, &QPushButton::clicked, this, &ProgressPage::finishRequested);
+    connect(deleteVolumesButton, &QPushButton::clicked, this, &ProgressPage::deleteVolumesRequested);
 }
 
 std::vector<QWidget*> ProgressPage::popupTargets() const
@@ -101,13 +114,20 @@ void ProgressPage::showRunStart()
     abortButton->setEnabled(true);
 }
 
-void ProgressPage::showRunEnd(const QString& folder)
+void ProgressPage::showRunEnd(const QString& folder, bool finishable)
 {
     // A long path is shown by its ends; the tooltip has it whole.
     folderLabel->setText(folder);
     folderLabel->setToolTip(folder);
     openFolderButton->setVisible(!folder.isEmpty());
     abortButton->setEnabled(false);
+    // The bar of a run that stopped says nothing: the hint takes its place,
+    // the buttons the hint's.
+    const bool offered = finishable && !folder.isEmpty();
+    progressBarPanel->setVisible(!offered);
+    hintLabel->setGeometry(offered ? kHintPlaceAboveButtons : kHintPlace);
+    finishButton->setVisible(offered);
+    deleteVolumesButton->setVisible(offered);
 }
 
 } // namespace zarvo

@@ -2,7 +2,8 @@
 // The progress page of a run: the zip being made, the counter, the file
 // being added with its bar (while the archiver runs: the volume being
 // written, and the volumes written in the counter and the bar), the hint
-// line, and Abort and Exit.
+// line, and Abort and Exit; at the end of a run that left a release to
+// finish, Finish release and Delete volumes.
 
 #include <QWidget>
 #include <vector>
@@ -39,13 +40,16 @@ public:
 
     // A run begins: no folder, Abort on.
     void showRunStart();
-    // A run has ended: the folder (none when empty) and Abort off.
-    void showRunEnd(const QString& folder);
+    // A run has ended: the folder (none when empty) and Abort off; for a
+    // release to finish, its two buttons in the bar's place.
+    void showRunEnd(const QString& folder, bool finishable = false);
 
 signals:
     void abortRequested();
     void exitRequested();
     void openFolderRequested();
+    void finishRequested();
+    void deleteVolumesRequested();
 
 private:
     QGroupBox* progressFrame;
@@ -60,6 +64,8 @@ private:
     QPushButton* abortButton;
     QPushButton* openFolderButton;
     QPushButton* exitButton;
+    QPushButton* finishButton;
+    QPushButton* deleteVolumesButton;
 };
 
 } // namespace zarvo

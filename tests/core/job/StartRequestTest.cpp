@@ -88,3 +88,53 @@ TEST(StartRequest, OptionsInAnyOrderThenTheScript)
         EXPECT_EQ(request.refusal, c.refusal);
     }
 }
+
+// "--finish" takes the work folder and nothing that would name another job.
+TEST(StartRequest, FinishTakesAWorkFolderAndNothingElse)
+{
+    const std::string seeHelp = " (see zarvo32 --help)";
+    const std::string noScript =
+        "--finish takes the work folder as one argument and no script: quote a name with blanks" + seeHelp;
+    const struct {
+        Args arguments;
+        StartAction action;
+        std::string folder;
+        std::string refusal;
+    } cases[] = {
+        {{"--finish", "/h/Zarvo001"}, StartAction::Finish, "/h/Zarvo001", ""},
+        {{"--finish=/h/Zarvo 2"}, StartAction::Finish, "/h/Zarvo 2", ""},
+        {{"--finish", "-"}, StartAction::Finish, "-", ""},
+        {{"--finish", "Zarvo001", "--"}, StartAction::Finish, "Zarvo001", ""},
+        {{"--finish", "Zarvo001", "--help"}, StartAction::Help, "", ""},
+        {{"--finish"}, StartAction::Refuse, "", "--finish needs a work folder: zarvo32 --finish ~/Zarvo001"},
+        {{"--finish="}, StartAction::Refuse, "", "--finish needs a work folder: zarvo32 --finish ~/Zarvo001"},
+        {{"--finish", "--check"}, StartAction::Refuse, "", "--finish needs a work folder: zarvo32 --finish ~/Zarvo001"},
+        {{"--finish", "a", "--finish", "b"}, StartAction::Refuse, "", "option given twice: --finish" + seeHelp},
+        {{"--finish", "a", "job.rip"}, StartAction::Refuse, "", noScript},
+        {{"--finish", "a", "!job.rip"}, StartAction::Refuse, "", noScript},
+        {{"--run", "job.rip", "--finish", "a"},
+         StartAction::Refuse,
+         "",
+         "--finish takes no --run: the work folder's record holds the job" + seeHelp},
+        {{"--finish", "a", "--run-dated=job.rip"},
+         StartAction::Refuse,
+         "",
+         "--finish takes no --run-dated: the work folder's record holds the job" + seeHelp},
+        {{"--check", "--finish", "a"},
+         StartAction::Refuse,
+         "",
+         "--finish takes no --check: the work folder's record holds the job" + seeHelp},
+        {{"--finish", "a", "--archiver=ace"},
+         StartAction::Refuse,
+         "",
+         "--finish takes no --archiver: the work folder's record holds the job" + seeHelp},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        const StartRequest request = StartRequestOf(c.arguments);
+        EXPECT_EQ(request.action, c.action);
+        EXPECT_EQ(request.finishFolder, c.folder);
+        EXPECT_EQ(request.refusal, c.refusal);
+        EXPECT_EQ(request.commandLine, "");
+    }
+}
