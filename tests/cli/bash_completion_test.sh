@@ -15,7 +15,14 @@ helpers=/usr/share/bash-completion/bash_completion
 # joined with "|".
 cases=(
     "zarvo32 |-v.rip|Old.RIP|job.rip|my jobs|sub"
-    "zarvo32 -|--|--archiver=|--check|--help|--run|--run-dated|--version|-h"
+    "zarvo32 -|--|--archiver=|--check|--finish|--help|--run|--run-dated|--version|-h"
+    "zarvo32 --fi|--finish"
+    "zarvo32 --finish |my jobs|sub"
+    "zarvo32 --finish j|"
+    "zarvo32 --finish=s|sub"
+    "zarvo32 --finish sub |"
+    "zarvo32 --finish sub -|"
+    "zarvo32 --check -|--|--archiver=|--help|--run|--run-dated|--version|-h"
     "zarvo32 --ru|--run|--run-dated"
     "zarvo32 --archiver=|ace|rar"
     "zarvo32 --archiver=r|rar"
