@@ -2,11 +2,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <utility>
 
 #include "job/Notation.h"
 #include "job/ScriptLineTable.h"
 #include "job/ScriptLocation.h"
 #include "job/SkipEntries.h"
+#include "platform/LineEnds.h"
 #include "platform/TextFile.h"
 
 namespace zarvo {
@@ -51,21 +54,38 @@ std::string openFailure(ReadRefusal refusal, int openError)
     return openError ? cannotOpen + ": " + std::strerror(openError) : cannotOpen;
 }
 
-// Lines of the script with their numbers, for the failure report.
+// A script's text held in memory, one byte at a time for the line reader.
+struct TextBytes {
+    const std::string& text;
+    size_t& at;
+    int get() { return at < text.size() ? static_cast<unsigned char>(text[at++]) : EOF; }
+    void unget(int /*c*/) { --at; }
+};
+
+// Lines of the script with their numbers, for the failure report: from a
+// file, or from a script's text kept elsewhere (a record of a set).
 class ScriptLinesIn {
 public:
     explicit ScriptLinesIn(const std::filesystem::path& path)
-        : reader_(path, RegularFileOnly{kMaxScriptBytes})
+        : file_(std::make_unique<LineReader>(path, RegularFileOnly{kMaxScriptBytes}))
     {
     }
-    bool isOpen() const { return reader_.isOpen(); }
+    // A text in place of a file: told apart from a path by its own type.
+    struct Text {
+        std::string bytes;
+    };
+    explicit ScriptLinesIn(Text text)
+        : text_(std::move(text.bytes))
+    {
+    }
+    bool isOpen() const { return file_ ? file_->isOpen() : !closed_; }
     // False at the end of the file and at a line no script holds; problem()
     // tells the second from the first.
     bool next(std::string& line)
     {
         ++number_;
-        if (!reader_.next(line)) {
-            if (reader_.refusal() == ReadRefusal::TooLarge)
+        if (!nextLine(line)) {
+            if (file_ && file_->refusal() == ReadRefusal::TooLarge)
                 problem_ = kTooLarge;
             return false;
         }
@@ -77,22 +97,42 @@ public:
         return true;
     }
     const std::string& problem() const { return problem_; }
-    ReadRefusal openRefusal() const { return reader_.refusal(); }
-    int openError() const { return reader_.openError(); }
+    ReadRefusal openRefusal() const { return file_ ? file_->refusal() : ReadRefusal::None; }
+    int openError() const { return file_ ? file_->openError() : 0; }
     int number() const { return number_; }
-    void close() { reader_.close(); }
+    void close()
+    {
+        if (file_)
+            file_->close();
+        closed_ = true;
+    }
 
 private:
-    LineReader reader_;
+    bool nextLine(std::string& line)
+    {
+        if (file_)
+            return file_->next(line);
+        line.clear();
+        if (closed_ || text_.size() > kMaxScriptBytes)
+            return false;
+        TextBytes bytes{text_, at_};
+        std::string end;
+        return ReadTextLine(bytes, line, end);
+    }
+
+    std::unique_ptr<LineReader> file_;
+    std::string text_;
+    size_t at_ = 0;
+    bool closed_ = false;
     int number_ = 0;
     std::string problem_;
 };
 
 class ScriptReader {
 public:
-    ScriptReader(PackagingJob& job, const std::filesystem::path& path, const std::filesystem::path& resolveFrom)
+    ScriptReader(PackagingJob& job, ScriptLinesIn in, const std::filesystem::path& resolveFrom)
         : job_(job)
-        , in_(path)
+        , in_(std::move(in))
         , resolveFrom_(resolveFrom)
     {
     }
@@ -208,7 +248,7 @@ bool WriteScript(const PackagingJob& job, const std::filesystem::path& path, Clo
 ScriptReadResult ReadScript(PackagingJob& job, const JobState& state, const std::filesystem::path& startFolder)
 {
     const std::string& path = state.session.scriptPath;
-    ScriptReader reader(job, ResolvedPath(path, startFolder), ScriptPathsFolder(path, startFolder));
+    ScriptReader reader(job, ScriptLinesIn(std::filesystem::path(ResolvedPath(path, startFolder))), ScriptPathsFolder(path, startFolder));
     ScriptReadResult result;
     result.ok = reader.read();
     if (result.ok)
@@ -217,6 +257,24 @@ ScriptReadResult ReadScript(PackagingJob& job, const JobState& state, const std:
     result.reason = "Error in script \"" + state.session.scriptPath + "\": " + reader.reason();
     if (!isUnattended(state.session.launchMode))
         result.outcome.message = errorMessage(std::string(kScriptError) + "\n" + result.reason, Icon::Stop);
+    return result;
+}
+
+std::string ScriptText(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + kCrLf;
+    return text;
+}
+
+ScriptReadResult ReadScriptText(PackagingJob& job, const std::string& text, const std::filesystem::path& resolveFrom)
+{
+    ScriptReader reader(job, ScriptLinesIn(ScriptLinesIn::Text{text}), resolveFrom);
+    ScriptReadResult result;
+    result.ok = reader.read();
+    result.failedLine = reader.failedLine();
+    result.reason = reader.reason();
     return result;
 }
 

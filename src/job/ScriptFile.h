@@ -54,4 +54,13 @@ struct ScriptReadResult {
 // relative script path is taken from startFolder).
 ScriptReadResult ReadScript(PackagingJob& job, const JobState& state, const std::filesystem::path& startFolder);
 
+// The lines as a script file holds them: each ended with CR LF.
+std::string ScriptText(const std::vector<std::string>& lines);
+
+// Reads a script's text (ScriptText of its lines) into the job as
+// ReadScript reads a file, the relative paths taken from resolveFrom; on a
+// failure the reason names the failing line. Nothing is shown: the caller
+// says where the text came from.
+ScriptReadResult ReadScriptText(PackagingJob& job, const std::string& text, const std::filesystem::path& resolveFrom);
+
 } // namespace zarvo

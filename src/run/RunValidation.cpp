@@ -498,6 +498,26 @@ std::optional<bool> ZipNameTaken(const std::string& zipFolder, const std::string
     return false;
 }
 
+std::optional<RunValidation> CheckZipFolderAndItems(const PackagingJob& job, const JobState& state,
+                                                    const ProgramPlaces& places)
+{
+    if (auto stop = checkZipFolderWritable(job, state))
+        return stop;
+    if (auto stop = checkExtraIsNotZipFolder(job, state))
+        return stop;
+    if (auto stop = checkZipNamesOwned(job, state))
+        return stop;
+    if (auto stop = checkZipComment(state))
+        return stop;
+    if (auto stop = checkReleaseFiles(job, state))
+        return stop;
+    if (auto stop = checkItemNames(job, state, places))
+        return stop;
+    if (auto stop = checkItemNamesHoldNoBackslash(job, state, places))
+        return stop;
+    return checkZipPathLength(job, state);
+}
+
 RunValidation CheckRun(const PackagingJob& job, JobState& state, const ProgramPlaces& places,
                        const ProcessRunner& processes, Launcher& launcher, const ZipsOfTheNameFound& zipsFound,
                        DizTestFiles files)
@@ -509,24 +529,9 @@ RunValidation CheckRun(const PackagingJob& job, JobState& state, const ProgramPl
         return *stop;
     if (auto stop = checkWorkDriveOwn(job, state))
         return *stop;
-    if (job.wrapInZips()) {
-        if (auto stop = checkZipFolderWritable(job, state))
+    if (job.wrapInZips())
+        if (auto stop = CheckZipFolderAndItems(job, state, places))
             return *stop;
-        if (auto stop = checkExtraIsNotZipFolder(job, state))
-            return *stop;
-        if (auto stop = checkZipNamesOwned(job, state))
-            return *stop;
-        if (auto stop = checkZipComment(state))
-            return *stop;
-        if (auto stop = checkReleaseFiles(job, state))
-            return *stop;
-        if (auto stop = checkItemNames(job, state, places))
-            return *stop;
-        if (auto stop = checkItemNamesHoldNoBackslash(job, state, places))
-            return *stop;
-        if (auto stop = checkZipPathLength(job, state))
-            return *stop;
-    }
     if (auto stop = checkSourceFileSystem(job, state))
         return *stop;
     const auto measured = measureForRun(job);

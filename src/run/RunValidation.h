@@ -99,6 +99,15 @@ RunValidation CheckRun(const PackagingJob& job, JobState& state, const ProgramPl
 RunValidation ValidateRun(const PackagingJob& job, JobState& state, const ProgramPlaces& places,
                           const ProcessRunner& processes, Dialogs& dialogs, Launcher& launcher);
 
+// The checks of a run that makes zips, in their order, of where the zips
+// go and what each holds: a zip folder it can write into and not the extra
+// folder, no zip name held there by another user, a comment file every zip
+// can carry, the diz, nfo and extra in place, the items' names their own
+// and free of backslashes, the zips' paths not too long. The first that
+// fails; nothing when all pass.
+std::optional<RunValidation> CheckZipFolderAndItems(const PackagingJob& job, const JobState& state,
+                                                    const ProgramPlaces& places);
+
 // Check 9: whether any file in the zip folder has a name beginning with the
 // archive name; nothing when the folder cannot be listed.
 std::optional<bool> ZipNameTaken(const std::string& zipFolder, const std::string& archiveName);

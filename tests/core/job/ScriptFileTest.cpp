@@ -211,6 +211,31 @@ TEST_F(ScriptFileTest, FullJobRoundTrips)
     EXPECT_EQ(loaded.zipExtra(), original.zipExtra());
 }
 
+// A script's text kept elsewhere reads as its file does: the same fields,
+// relative paths taken from the folder given, and a text that ends early
+// fails at its line.
+TEST_F(ScriptFileTest, AScriptsTextReadsAsItsFile)
+{
+    PackagingJob original = fullJob();
+    original.setNfoPath("rel.nfo");
+    const std::string text = ScriptText(ScriptLines(original, std::tm{}));
+    EXPECT_EQ(text, ScriptBytes(ScriptLines(original, std::tm{})));
+
+    PackagingJob fromText;
+    const ScriptReadResult r = ReadScriptText(fromText, text, "/jobs");
+    ASSERT_TRUE(r.ok) << r.reason;
+    EXPECT_EQ(ScriptLines(fromText, std::tm{}), ScriptLines(original, std::tm{}));
+    EXPECT_EQ(fromText.resolved(fromText.nfoPath()), "/jobs/rel.nfo");
+
+    const std::string cut = text.substr(0, text.find("Skip: "));
+    PackagingJob early;
+    const ScriptReadResult failed = ReadScriptText(early, cut, "/jobs");
+    EXPECT_FALSE(failed.ok);
+    EXPECT_EQ(failed.failedLine, 3);
+    EXPECT_EQ(failed.reason, "line 3: the script ends early");
+    EXPECT_EQ(early.sourcePath(), "/data/src");
+}
+
 // Round trips of the skip list, the name and its limit, the extra's kind.
 struct RoundTripCase {
     const char* name;
