@@ -1194,6 +1194,185 @@ TEST_F(CommandLineRun, AKillWhileZipsAreBegunLeavesNoZipThatIsNotWhole)
         EXPECT_TRUE(ReadZip(dir.path() / "zips" / name)) << name;
 }
 
+namespace {
+
+// A release that ace makes in a zip stage long enough to be stopped in:
+// six volumes, each zip with an extra of 6 MB of text to deflate.
+class StoppedInTheZips : public CommandLineRun {
+protected:
+    void SetUp() override
+    {
+        CommandLineRun::SetUp();
+        if (IsSkipped())
+            return;
+        options = {"--archiver=ace"};
+        dir.file("src/more.bin", pseudoRandom(1500000));
+        std::string words = pseudoRandom(6000000);
+        for (auto& c : words)
+            c = static_cast<unsigned char>(c) % 8 == 0 ? ' '
+                                                       : static_cast<char>('a' + static_cast<unsigned char>(c) % 7);
+        dir.file("extra.txt", words);
+        job = p("job.rip");
+        ASSERT_TRUE(writeLines(job, extraJob("True", p("extra.txt"))));
+    }
+
+    // A zip as its reader finds it; the volume's bytes (its first entry)
+    // are left out where two runs of the archiver differ in them (the
+    // archive's time).
+    struct ZipShape {
+        std::string name;
+        std::vector<std::string> entries; // name, mode and, but for the volume, bytes
+        std::string comment;
+
+        bool operator==(const ZipShape&) const = default;
+    };
+
+    std::vector<ZipShape> release() const
+    {
+        std::vector<ZipShape> shapes;
+        for (const auto& name : zips()) {
+            const ZipContents contents = zip(name);
+            ZipShape shape{name, {}, contents.comment};
+            for (size_t i = 0; i < contents.entries.size(); ++i) {
+                const ZipEntryInfo& entry = contents.entries[i];
+                shape.entries.push_back(entry.name + " " + std::to_string(entry.mode) +
+                                        (i == 0 ? std::string() : " " + entry.bytes));
+            }
+            shapes.push_back(std::move(shape));
+        }
+        return shapes;
+    }
+
+    // The bytes of every volume left and of every zip named, as they were
+    // before the finish.
+    std::map<std::string, std::string> leftAsItWas() const
+    {
+        std::map<std::string, std::string> files;
+        for (const auto& name : volumesLeft())
+            files[name] = readBytes(work / name).value_or("");
+        for (const auto& name : zips())
+            if (name.ends_with(".zip"))
+                files[name] = readBytes(dir.path() / "zips" / name).value_or("");
+        return files;
+    }
+
+    std::vector<std::string> volumesLeft() const
+    {
+        std::vector<std::string> names;
+        for (const auto& name : FileNamesIn(work))
+            if (name != ".zarvo32-release")
+                names.push_back(name);
+        return names;
+    }
+
+    // The finished release: the zips of the uninterrupted run, each volume
+    // left in the zip that the run would have put it in, the zips named
+    // before the stop untouched, the work folder gone.
+    void expectFinishedAs(const std::vector<ZipShape>& whole, const std::map<std::string, std::string>& before)
+    {
+        options = {"--finish", QString::fromStdString(work.string())};
+        const Ended e = run("");
+        ASSERT_TRUE(e.finished);
+        EXPECT_EQ(e.status, 0) << e.errors;
+        EXPECT_EQ(e.errors, "");
+        EXPECT_EQ(e.output, "");
+        EXPECT_EQ(release(), whole);
+        EXPECT_FALSE(unfinishedZipIn(dir.path() / "zips"));
+        EXPECT_FALSE(fs::exists(work));
+        for (const auto& [name, bytes] : before) {
+            if (name.ends_with(".zip")) {
+                EXPECT_EQ(readBytes(dir.path() / "zips" / name), bytes) << name << " was made again";
+                continue;
+            }
+            bool inItsZip = false;
+            for (const auto& zipName : zips())
+                if (const auto z = ReadZip(dir.path() / "zips" / zipName); z && !z->entries.empty())
+                    inItsZip = inItsZip || (z->entries[0].name == name && z->entries[0].bytes == bytes);
+            EXPECT_TRUE(inItsZip) << name << " is not in a zip as it was left";
+        }
+    }
+
+    // The uninterrupted run's release, then an empty zip folder.
+    std::vector<ZipShape> wholeRelease()
+    {
+        const Ended e = run("!" + job);
+        EXPECT_TRUE(e.finished);
+        EXPECT_EQ(e.status, 0) << e.errors;
+        const auto whole = release();
+        EXPECT_EQ(whole.size(), 6u);
+        for (const auto& name : zips())
+            fs::remove(dir.path() / "zips" / name);
+        return whole;
+    }
+
+    // The next run waits at one of its steps until the test lets it go.
+    void pauseAfter(const char* call, const char* suffix)
+    {
+        extraEnvironment["LD_PRELOAD"] = QString::fromStdString(ZARVO_TEST_DOUBLES_DIR "/pause_shim.so");
+        extraEnvironment["ASAN_OPTIONS"] = qEnvironmentVariable("ASAN_OPTIONS") + ":verify_asan_link_order=0";
+        extraEnvironment["PAUSE_SHIM_CALL"] = call;
+        extraEnvironment["PAUSE_SHIM_SUFFIX"] = suffix;
+        extraEnvironment["PAUSE_SHIM_MARK"] = QString::fromStdString(mark.string());
+        extraEnvironment["PAUSE_SHIM_HOLD"] = QString::fromStdString(hold.string());
+        dir.file("tmp/hold", "");
+    }
+
+    void letGo()
+    {
+        fs::remove(hold);
+        for (const char* name : {"LD_PRELOAD", "ASAN_OPTIONS", "PAUSE_SHIM_CALL", "PAUSE_SHIM_SUFFIX"})
+            extraEnvironment.erase(name);
+    }
+
+    std::string job;
+    const fs::path work = dir.path() / "home/Zarvo001";
+    const fs::path mark = dir.path() / "tmp/paused";
+    const fs::path hold = dir.path() / "tmp/hold";
+};
+
+} // namespace
+
+// SIGTERM once the record is written: the run ends with the line that says
+// how to finish it, and --finish makes the release the run would have.
+TEST_F(StoppedInTheZips, ASigtermThenFinishMakesTheReleaseOfAWholeRun)
+{
+    const auto whole = wholeRelease();
+    pauseAfter("rename", ".zarvo32-release");
+    QProcess process;
+    start(process, "!" + job);
+    ASSERT_TRUE(waitWhileRunning(process, [&] { return fs::exists(mark); })) << "no record was written";
+    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    letGo();
+    const Ended stopped = finish(process, 60000);
+    ASSERT_TRUE(stopped.finished);
+    EXPECT_EQ(stopped.status, 2);
+    const auto left = volumesLeft();
+    ASSERT_FALSE(left.empty()) << "the run stopped after its last zip";
+    EXPECT_EQ(stopped.errors, "the run was aborted by SIGTERM; " + std::to_string(left.size()) +
+                                  (left.size() == 1 ? " volume remains in " : " volumes remain in ") +
+                                  work.string() + " (zarvo32 --finish " + work.string() +
+                                  " finishes the release)\n");
+    expectFinishedAs(whole, leftAsItWas());
+}
+
+// Killed while its zips are being named: the unfinished zips stay as
+// .partial files beside the named one and every volume is still there;
+// --finish removes them and makes the release the run would have.
+TEST_F(StoppedInTheZips, ASigkillWhileTheZipsAreNamedThenFinishMakesTheReleaseOfAWholeRun)
+{
+    const auto whole = wholeRelease();
+    pauseAfter("rename", "demo01.zip");
+    QProcess process;
+    start(process, "!" + job);
+    ASSERT_TRUE(waitWhileRunning(process, [&] { return fs::exists(mark); })) << "no zip was named";
+    process.kill();
+    process.waitForFinished();
+    letGo();
+    EXPECT_TRUE(unfinishedZipIn(dir.path() / "zips")) << "the zips named after it wait as .partial files";
+    EXPECT_EQ(volumesLeft().size(), 6u) << "no volume goes before its batch is named";
+    expectFinishedAs(whole, leftAsItWas());
+}
+
 // Killed outright, the program takes the archiver with it.
 TEST_F(CommandLineRun, TheArchiverEndsWithAKilledProgram)
 {
@@ -1830,6 +2009,8 @@ TEST_F(CommandLineRun, EachArgumentListEndsWithItsStatusOutputAndErrors)
     const QString spaced = QString::fromStdString(script("rel.nfo", "src", "zips", "my jobs/job.rip"));
     const QString spacedStart = QString::fromStdString(p("my"));
     ASSERT_TRUE(writeLines(p("-v"), jobLines()));
+    const QString noRecord = QString::fromStdString(dir.folder("home/Zarvo009").string());
+    const std::string noRecordLine = noRecord.toStdString() + " holds no record of a set: run the job again\n";
     const auto before = filesBelow(program);
 
     enum class Match { Whole, Start };
@@ -1882,6 +2063,22 @@ TEST_F(CommandLineRun, EachArgumentListEndsWithItsStatusOutputAndErrors)
          "--run takes the script as one argument: quote a name with blanks (see zarvo32 --help)\n"},
         {{"--archiver=rar", "--archiver=ace", job}, 1, Match::Whole, "", twice("--archiver=ace")},
         {{"--check", "--check", job}, 1, Match::Whole, "", twice("--check")},
+        {{"--finish"}, 1, Match::Whole, "", "--finish needs a work folder: zarvo32 --finish ~/Zarvo001\n"},
+        {{"--finish", noRecord}, 1, Match::Whole, "", noRecordLine},
+        {{"--finish=" + noRecord}, 1, Match::Whole, "", noRecordLine},
+        {{"--finish", noRecord}, 1, Match::Whole, "", noRecordLine, {}, Output::Read, std::nullopt},
+        {{"--finish", noRecord, job},
+         1,
+         Match::Whole,
+         "",
+         "--finish takes the work folder as one argument and no script: quote a name with blanks (see zarvo32 "
+         "--help)\n"},
+        {{"--run", job, "--finish", noRecord},
+         1,
+         Match::Whole,
+         "",
+         "--finish takes no --run: the work folder's record holds the job (see zarvo32 --help)\n"},
+        {{"--finish", noRecord, "--finish", noRecord}, 1, Match::Whole, "", twice("--finish")},
         {{"--help"}, 1, Match::Whole, "", full, {}, Output::Full},
         {{"--version"}, 1, Match::Whole, "", full, {}, Output::Full},
         {{"--check", job}, 1, Match::Whole, "", full, {}, Output::Full},

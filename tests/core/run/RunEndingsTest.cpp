@@ -4,6 +4,7 @@
 
 #include "Fakes.h"
 #include "TempDir.h"
+#include "run/ReleaseRecord.h"
 #include "run/RunEndings.h"
 
 using namespace zarvo;
@@ -135,7 +136,8 @@ TEST_F(RunEndingsTest, TheFailurePageSaysWhereTheVolumesLeftAre)
 }
 
 // Unattended, every ending that leaves volumes says on its one line where
-// they are, in the words of the window's hint line.
+// they are, in the words of the window's hint line, and how to finish the
+// release when the folder holds their record.
 TEST_F(RunEndingsTest, AnUnattendedEndingThatLeavesVolumesSaysWhereTheyAre)
 {
     state.session.launchMode = LaunchMode::Unattended;
@@ -150,23 +152,57 @@ TEST_F(RunEndingsTest, AnUnattendedEndingThatLeavesVolumesSaysWhereTheyAre)
         {"zip failure", [&] { return ZipFailureExit(run, reason, work); }},
         {"aborted", [&] { return EndAborted(run, work, reason); }},
     };
+    const std::string finish = " (zarvo32 --finish " + work.string() + " finishes the release)";
     const struct {
         std::vector<std::string> volumes;
+        bool record;
         std::string line;
     } rows[] = {
-        {{}, reason},
-        {{"demo.part2.rar"}, reason + "; 1 volume remains in " + work.string()},
-        {{"demo.part2.rar", "demo.part3.rar"}, reason + "; 2 volumes remain in " + work.string()},
+        {{}, false, reason},
+        {{"demo.part2.rar"}, false, reason + "; 1 volume remains in " + work.string()},
+        {{"demo.part2.rar", "demo.part3.rar"}, false, reason + "; 2 volumes remain in " + work.string()},
+        {{}, true, reason},
+        {{"demo.part2.rar"}, true, reason + "; 1 volume remains in " + work.string() + finish},
+        {{"demo.part2.rar", "demo.part3.rar"}, true, reason + "; 2 volumes remain in " + work.string() + finish},
     };
     for (const auto& ending : endings) {
         for (const auto& row : rows) {
-            SCOPED_TRACE(std::string(ending.name) + ", " + std::to_string(row.volumes.size()) + " volumes");
+            SCOPED_TRACE(std::string(ending.name) + ", " + std::to_string(row.volumes.size()) + " volumes" +
+                         (row.record ? ", a record" : ""));
             dir.folder("drive/Zarvo001");
             for (const auto& volume : row.volumes)
                 dir.file("drive/Zarvo001/" + volume, "v");
+            if (row.record)
+                dir.file("drive/Zarvo001/" + std::string(kReleaseRecordName), "record");
             EXPECT_EQ(ending.end().reason, row.line);
             fs::remove_all(work);
         }
+    }
+}
+
+// The page of an attended ending offers the finish and the delete only
+// for volumes with their record.
+TEST_F(RunEndingsTest, TheEndOfAStoppedRunTellsThePageWhetherItCanBeFinished)
+{
+    const struct {
+        std::vector<std::string> files;
+        RunEnd end;
+    } rows[] = {
+        {{}, {false, "", "", false, 0}},
+        {{kReleaseRecordName}, {false, "", "", false, 0}},
+        {{"demo.part2.rar", "demo.part3.rar"}, {false, work.string(), "", false, 2}},
+        {{"demo.part2.rar", "demo.part3.rar", kReleaseRecordName}, {false, work.string(), "", true, 2}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(::testing::PrintToString(row.files));
+        dir.folder("drive/Zarvo001");
+        for (const auto& name : row.files)
+            dir.file("drive/Zarvo001/" + name, "v");
+        view.runEnds.clear();
+        EndAborted(run, work, {});
+        ZipFailureExit(run, "cannot write demo02.zip", work);
+        EXPECT_EQ(view.runEnds, (std::vector<RunEnd>{row.end, row.end}));
+        fs::remove_all(work);
     }
 }
 
