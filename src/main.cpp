@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -40,21 +41,27 @@ std::vector<std::string> argumentsOf(int argc, char** argv)
 
 // What went to standard output and did not get there turns a success into
 // a failure, with its line on standard error.
-int statusAfterStandardOutput(int status)
+int statusAfterStandardOutput(int status, int writeError = 0)
 {
-    const auto failure = zarvo::CloseStandardOutput();
+    const auto failure = zarvo::CloseStandardOutput(writeError);
     if (!failure)
         return status;
     zarvo::WriteErrorLine(*failure);
     return status == zarvo::kExitOk ? zarvo::kExitJobIncomplete : status;
 }
 
+// Standard output takes the text; the errno when a write of it failed.
+int printed(const std::string& text)
+{
+    errno = 0;
+    return std::fputs(text.c_str(), stdout) == EOF ? errno : 0;
+}
+
 // "--help" and "--version" are answered before anything starts: no window,
 // no splash, no settings file, no one-copy socket.
 int answer(const std::string& text)
 {
-    std::fputs(text.c_str(), stdout);
-    return statusAfterStandardOutput(zarvo::kExitOk);
+    return statusAfterStandardOutput(zarvo::kExitOk, printed(text));
 }
 
 // "--check": the plan of the release, on the terminal; no window, no
@@ -66,10 +73,10 @@ int answerCheck(const zarvo::StartRequest& request, const zarvo::ProgramPlaces& 
     zarvo::StdClock clock;
     const zarvo::CheckAnswer answer =
         zarvo::CheckJob(request.commandLine, request.archiver, places, processes, drives, clock);
-    std::fputs(answer.output.c_str(), stdout);
+    const int writeError = printed(answer.output);
     if (!answer.reason.empty())
         zarvo::WriteErrorLine(answer.reason);
-    return statusAfterStandardOutput(answer.status);
+    return statusAfterStandardOutput(answer.status, writeError);
 }
 
 // An unattended run ("!" or "$" first, or --finish) needs no display: from cron or a

@@ -73,7 +73,7 @@ std::string UsageText(const std::filesystem::path& writableDir)
            "     run), an option is unknown, given twice or without its value,\n"
            "     standard output cannot be written, the window has no display, or the\n"
            "     program lies in a root folder\n"
-           "  2  the run (or the finish) failed or was aborted\n"
+           "  2  the run failed or was aborted\n"
            "  3  another copy of the same program folder is open\n"
            "An unattended run that does not complete prints the reason as one line on\n"
            "standard error; when it leaves a work folder that can be finished, the\n"

@@ -7,13 +7,13 @@
 
 namespace zarvo {
 
-std::optional<std::string> CloseStandardOutput()
+std::optional<std::string> CloseStandardOutput(int writeError)
 {
     const bool pending = __fpending(stdout) > 0;
     const bool failedBefore = std::ferror(stdout) != 0;
     errno = 0;
     const bool closed = std::fclose(stdout) == 0;
-    const int error = errno;
+    const int error = errno != 0 ? errno : writeError;
     if (!failedBefore && (closed || (!pending && error == EBADF)))
         return std::nullopt;
     std::string line = "cannot write to standard output";

@@ -11,7 +11,9 @@ namespace zarvo {
 // Flushes and closes standard output. The line for standard error when
 // something written there did not get there ("cannot write to standard
 // output: No space left on device"); nothing when it all did, or when the
-// descriptor was closed and nothing was written to it.
-std::optional<std::string> CloseStandardOutput();
+// descriptor was closed and nothing was written to it. writeError is the
+// errno of a write that failed before (a text longer than the buffer
+// fails as it is written), for the line when the close has none.
+std::optional<std::string> CloseStandardOutput(int writeError = 0);
 
 } // namespace zarvo
