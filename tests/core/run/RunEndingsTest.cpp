@@ -225,7 +225,13 @@ TEST_F(RunEndingsTest, TheEndOfAStoppedRunTellsThePageWhetherItCanBeFinished)
         view.runEnds.clear();
         EndAborted(run, work, {});
         ZipFailureExit(run, "cannot write demo02.zip", work);
-        EXPECT_EQ(view.runEnds, (std::vector<RunEnd>{row.end, row.end}));
+        ASSERT_EQ(view.runEnds.size(), 2u);
+        for (const RunEnd& end : view.runEnds) {
+            EXPECT_FALSE(end.complete);
+            EXPECT_EQ(end.folder, row.end.folder);
+            EXPECT_EQ(end.finishable, row.end.finishable);
+            EXPECT_EQ(end.volumesLeft, row.end.volumesLeft);
+        }
         fs::remove_all(work);
     }
 }
