@@ -36,6 +36,7 @@
 #include "shell/MainWindow.h"
 #include "shell/Marquee.h"
 #include "shell/QtDialogs.h"
+#include "shell/FinishReleaseDialog.h"
 #include "shell/ReleasePreviewDialog.h"
 #include "shell/pages/ProgressPage.h"
 
@@ -286,6 +287,20 @@ QPixmap saveQuestionPicture(MainWindow& window, ScriptedDialogs& dialogs)
     return picture;
 }
 
+// File > Finish a release... with the work folders of three stopped runs.
+QPixmap finishDialogPicture(MainWindow* window)
+{
+    FinishReleaseDialog dialog(window);
+    dialog.showReleases({{"/home/user/Zarvo001", "demo", "/home/user/zips", 8, 4000000},
+                         {"/home/user/Zarvo003", "game31", "/home/user/zips", 1, 1457664},
+                         {"/home/user/Zarvo012", "tools", "/media/usb/zips", 159, 231754176}},
+                        "/home/user");
+    dialog.show();
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+    return dialog.grab();
+}
+
 // The File menu open under the window's menu bar, with three recent
 // scripts read from their file in a program folder of its own.
 QPixmap recentScriptsPicture(ProgramPlaces places, ShellPorts ports)
@@ -393,6 +408,14 @@ int takePictures(int argc, char** argv)
          "2 volumes remain in /home/user/games/a-long-folder-name/with/sub-folders/in/it/Zarvo001",
          {false, work, ""},
          "61%, 2:35 elapsed"},
+        {"page-progress-failed-finish.png",
+         "Failed",
+         "",
+         0,
+         "cannot add demo.part5.rar to demo05.zip: No space left on device\n"
+         "8 volumes remain in /home/user/Zarvo001",
+         {false, "/home/user/Zarvo001", "", true, 8},
+         "31%, 1:12 elapsed"},
         {"page-progress-aborted.png",
          "Aborted",
          "",
@@ -469,6 +492,8 @@ int takePictures(int argc, char** argv)
     if (!save(scriptErrorPicture(&window), QDir(outDir).filePath("box-script-error.png")))
         ++failures;
     if (!save(overwriteQuestionPicture(&window), QDir(outDir).filePath("box-overwrite-question.png")))
+        ++failures;
+    if (!save(finishDialogPicture(&window), QDir(outDir).filePath("dialog-finish-release.png")))
         ++failures;
     if (!save(menuPicture(window, window.fileMenu), QDir(outDir).filePath("menu-file-keys.png")))
         ++failures;
