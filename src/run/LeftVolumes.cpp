@@ -47,9 +47,9 @@ std::string FinishableReleaseText(const FinishableRelease& release)
 Message FinishInsteadQuestion(const FinishableRelease& release)
 {
     return Message{kErrorTitle,
-                   "The zips of " + release.archiveName + " in the zip directory were made by a run that stopped: " +
-                       volumesText(release.volumesLeft) + " of it remain in " + release.workFolder.string() +
-                       "\nFinish that release instead?",
+                   "The zips of " + release.archiveName +
+                       " in the zip directory were made by a run that stopped: " + volumesText(release.volumesLeft) +
+                       " of it remain in " + release.workFolder.string() + "\nFinish that release instead?",
                    Icon::Question, Buttons::YesNo};
 }
 

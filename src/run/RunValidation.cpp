@@ -431,7 +431,8 @@ std::optional<RunValidation> offerToFinish(const PackagingJob& job, Dialogs& dia
     const auto release = UnfinishedReleaseOfJob(job, FinishableReleases(job.workDrive()));
     if (!release || dialogs.message(FinishInsteadQuestion(*release)) != Button::Yes)
         return std::nullopt;
-    RunValidation v = stopped(Outcome::none(), "the release of " + release->workFolder.string() + " is finished instead");
+    RunValidation v =
+        stopped(Outcome::none(), "the release of " + release->workFolder.string() + " is finished instead");
     v.folderToFinish = release->workFolder;
     return v;
 }

@@ -123,8 +123,7 @@ bool MainWindow::handOverToRunningCopy(const CommandLine& commandLine)
     setWindowTitle("... duplicate instance.");
     std::error_code ec;
     const HandOver handOver = HandOverFor(commandLine, std::filesystem::current_path(ec));
-    const SecondStartEnd end =
-        EndOfSecondStart(commandLine, handOver, instance_->ask(handOver), instance_->folder());
+    const SecondStartEnd end = EndOfSecondStart(commandLine, handOver, instance_->ask(handOver), instance_->folder());
     close();
     if (!end.handedOver)
         endProgramNow(kExitAnotherCopy, end.reason);

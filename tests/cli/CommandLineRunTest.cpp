@@ -1349,9 +1349,8 @@ TEST_F(StoppedInTheZips, ASigtermThenFinishMakesTheReleaseOfAWholeRun)
     const auto left = volumesLeft();
     ASSERT_FALSE(left.empty()) << "the run stopped after its last zip";
     EXPECT_EQ(stopped.errors, "the run was aborted by SIGTERM; " + std::to_string(left.size()) +
-                                  (left.size() == 1 ? " volume remains in " : " volumes remain in ") +
-                                  work.string() + " (zarvo32 --finish " + work.string() +
-                                  " finishes the release)\n");
+                                  (left.size() == 1 ? " volume remains in " : " volumes remain in ") + work.string() +
+                                  " (zarvo32 --finish " + work.string() + " finishes the release)\n");
     expectFinishedAs(whole, leftAsItWas());
 }
 

@@ -31,12 +31,12 @@
 #include "platform/TextFile.h"
 #include "run/ReplacedZips.h"
 #include "run/RunValidation.h"
+#include "shell/FinishReleaseDialog.h"
 #include "shell/FolderDialog.h"
 #include "shell/ListBar.h"
 #include "shell/MainWindow.h"
 #include "shell/Marquee.h"
 #include "shell/QtDialogs.h"
-#include "shell/FinishReleaseDialog.h"
 #include "shell/ReleasePreviewDialog.h"
 #include "shell/pages/ProgressPage.h"
 

@@ -144,7 +144,8 @@ TEST_F(FinishFromTheWindow, DeleteVolumesAsksFirstThenRemovesThatFolderOnly)
     const fs::path other = leftFolder(dir, "drive/Zarvo007", 2);
     stopAtTheSecondZip();
     const Message question = DeleteVolumesQuestion(work, 1);
-    EXPECT_EQ(question.text, "Delete the 1 volume in " + work.string() + "?\nThe release can't be finished after that.");
+    EXPECT_EQ(question.text,
+              "Delete the 1 volume in " + work.string() + "?\nThe release can't be finished after that.");
     EXPECT_EQ(question.buttons, Buttons::YesNo);
 
     dialogs.answerMessage(Button::No);
