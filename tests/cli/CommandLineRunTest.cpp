@@ -1298,7 +1298,7 @@ protected:
         const Ended e = run("!" + job);
         EXPECT_TRUE(e.finished);
         EXPECT_EQ(e.status, 0) << e.errors;
-        const auto whole = release();
+        auto whole = release();
         EXPECT_EQ(whole.size(), 6u);
         for (const auto& name : zips())
             fs::remove(dir.path() / "zips" / name);

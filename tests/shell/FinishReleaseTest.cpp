@@ -69,7 +69,7 @@ protected:
 // A folder of volumes and a record, as a stopped run leaves it.
 fs::path leftFolder(TempDir& dir, const std::string& relative, int volumes)
 {
-    const fs::path folder = dir.folder(relative);
+    fs::path folder = dir.folder(relative);
     for (int i = 1; i <= volumes; ++i)
         dir.file(relative + "/demo.part" + std::to_string(i) + ".rar", "volume");
     dir.file(relative + "/" + kReleaseRecordName, "record");
