@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "run/ReleaseRecord.h"
 #include "run/RunNotice.h"
 #include "run/VolumeOrder.h"
 
@@ -36,13 +37,31 @@ bool isWithin(const std::filesystem::path& inner, const std::filesystem::path& o
     return true;
 }
 
-// An empty work folder is removed; one that still holds volumes stays. The
-// process does not stay in a folder that is going away.
+// Whether the folder holds nothing but the record of its set.
+bool holdsOnlyItsRecord(const std::filesystem::path& workFolder)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    size_t entries = 0;
+    for (fs::directory_iterator it(workFolder, ec), end; !ec && it != end; it.increment(ec))
+        if (++entries > 1 || it->path().filename() != kReleaseRecordName)
+            return false;
+    return !ec && entries == 1 && HoldsReleaseRecord(workFolder);
+}
+
+// An empty work folder is removed, and so is one that holds only the
+// record of its set (no volume is left to finish); one that still holds
+// volumes stays, with the record. The process does not stay in a folder
+// that is going away.
 void removeEmptyWorkFolder(const std::filesystem::path& workFolder, const ProgramPlaces& places)
 {
     namespace fs = std::filesystem;
     std::error_code ec;
-    if (workFolder.empty() || !fs::is_directory(workFolder, ec) || !fs::is_empty(workFolder, ec) || ec)
+    if (workFolder.empty() || !fs::is_directory(workFolder, ec) || ec)
+        return;
+    if (holdsOnlyItsRecord(workFolder) && !RemoveReleaseRecord(workFolder))
+        return;
+    if (!fs::is_empty(workFolder, ec) || ec)
         return;
     if (isWithin(fs::current_path(ec), workFolder) && !places.homeDir.empty())
         fs::current_path(places.homeDir, ec);

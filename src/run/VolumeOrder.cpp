@@ -1,5 +1,7 @@
 #include "run/VolumeOrder.h"
 
+#include "run/ReleaseRecord.h"
+
 #include <algorithm>
 #include <cctype>
 #include <system_error>
@@ -96,8 +98,10 @@ std::optional<std::vector<std::string>> ListVolumes(const std::filesystem::path&
     std::vector<std::string> names;
     for (fs::directory_iterator it(workFolder, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code typeEc;
-        if (!it->is_directory(typeEc))
-            names.push_back(it->path().filename().string());
+        std::string name = it->path().filename().string();
+        // The record of the set is the run's, not a volume.
+        if (!it->is_directory(typeEc) && name != kReleaseRecordName)
+            names.push_back(std::move(name));
     }
     if (ec)
         return std::nullopt;

@@ -20,7 +20,8 @@ bool NaturalLess(const std::string& a, const std::string& b);
 // Sorts bare file names into the archiver's order.
 std::vector<std::string> SortVolumes(std::vector<std::string> names, const std::string& archiveFileName);
 
-// Every file in the folder (folders left out), in the archiver's order;
+// Every file in the folder (folders and the record of the set left out),
+// in the archiver's order;
 // nothing when the folder cannot be listed.
 std::optional<std::vector<std::string>> ListVolumes(const std::filesystem::path& workFolder,
                                                     const std::string& archiveFileName);

@@ -65,6 +65,30 @@ TEST_F(RunEndingsTest, WorkFolderWithVolumesStays)
     EXPECT_TRUE(fs::exists(work / "demo.part1.rar"));
 }
 
+// The record of the set goes with the folder once no volume is left to
+// finish, and stays with the volumes otherwise; it is never counted.
+TEST_F(RunEndingsTest, TheRecordOfTheSetGoesOnlyWithItsFolder)
+{
+    dir.file("drive/Zarvo001/.zarvo32-release", "zarvo32 release record 1\n");
+    dir.file("drive/Zarvo001/demo.part1.rar", "v");
+    EXPECT_EQ(VolumesRemainText(work), "1 volume remains in " + work.string());
+    RunEndingSteps(run, work);
+    EXPECT_TRUE(fs::exists(work / ".zarvo32-release"));
+    EXPECT_TRUE(fs::exists(work / "demo.part1.rar"));
+
+    fs::remove(work / "demo.part1.rar");
+    EXPECT_EQ(VolumesRemainText(work), "");
+    RunEndingSteps(run, work);
+    EXPECT_FALSE(fs::exists(work));
+
+    // A link at the record's name is not the run's record: the folder stays.
+    dir.folder("drive/Zarvo001");
+    fs::create_symlink(dir.file("elsewhere", "x"), work / ".zarvo32-release");
+    RunEndingSteps(run, work);
+    EXPECT_TRUE(fs::exists(fs::symlink_status(work / ".zarvo32-release")));
+    EXPECT_TRUE(fs::exists(dir.path() / "elsewhere"));
+}
+
 TEST_F(RunEndingsTest, ProcessLeavesAWorkFolderItWasIn)
 {
     const auto old = fs::current_path();

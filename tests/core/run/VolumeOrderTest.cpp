@@ -91,14 +91,18 @@ TEST(VolumeOrder, EverySetInTheOrderItsArchiverWroteIt)
         check(rarSet(count), "demo.rar");
 }
 
-TEST(VolumeOrder, ListsFilesButNotFolders)
+TEST(VolumeOrder, ListsFilesButNotFoldersNorTheRecordOfTheSet)
 {
     TempDir dir;
     dir.file("w/demo.part2.rar", "2");
     dir.file("w/demo.part1.rar", "1");
     dir.folder("w/inner");
+    dir.file("w/.zarvo32-release", "zarvo32 release record 1\n");
+    // Only the record's own name is left out.
+    dir.file("w/.zarvo32-release.old", "o");
     EXPECT_EQ(ListVolumes(dir.path() / "w", "demo.rar"),
-              (std::vector<std::string>{"demo.part1.rar", "demo.part2.rar"}));
+              (std::vector<std::string>{".zarvo32-release.old", "demo.part1.rar", "demo.part2.rar"}));
+    EXPECT_EQ(VolumeBytes(dir.path() / "w", *ListVolumes(dir.path() / "w", "demo.rar")), 3u);
     EXPECT_EQ(ListVolumes(dir.path() / "missing", "demo.rar"), std::nullopt);
 }
 
