@@ -15,11 +15,13 @@
 
 #include "ForwardingZipWriter.h"
 #include "ScriptedArchiver.h"
+#include "TempDir.h"
 #include "SmallDrive.h"
 #include "SourceTree.h"
 #include "TreeCompare.h"
 #include "WholeRun.h"
 #include "ZipContents.h"
+#include "job/ScriptFile.h"
 #include "platform/FileCrc.h"
 #include "platform/TextFile.h"
 #include "run/ChecksumFile.h"
@@ -76,7 +78,7 @@ protected:
     FinishRun()
         : WholeRun("src/demo", Archiver::Ace)
     {
-        writeNoiseFile(source / "a.bin", 10'000, 11);
+        writeNoiseFile(source / "a.bin", 9'300, 11);
         writeNoiseFile(source / "sub/b.bin", 900, 12);
         job.setDizPath(dir.file("user/file_id.diz", "Demo release\r\nDisk [          ]\r\n").string());
         job.setDizAutoNumber(true);
@@ -437,4 +439,74 @@ TEST_F(FinishRun, DeleteVolumesLeavesWhatTheRunDidNotMake)
     EXPECT_EQ(DeleteWorkVolumes(work()), (work() / "link").string() + " stays: it is not a file the run made");
     EXPECT_EQ(FileNamesIn(work()), std::vector<std::string>{"link"});
     EXPECT_TRUE(fs::exists(dir.path() / "user/demo.nfo"));
+}
+
+namespace {
+
+// A record of a job whose nfo is relative to the job's folder.
+ReleaseRecord recordOfJob()
+{
+    PackagingJob job;
+    job.setSourcePath("/data/src");
+    job.setNfoPath("rel.nfo");
+    job.setArchiveName("demo");
+    ReleaseRecord record;
+    record.scriptLines = ScriptLines(job, std::tm{});
+    record.resolveFrom = "/jobs";
+    record.archiver = Archiver::Ace;
+    record.zipFolder = "/zips";
+    record.zipCount = 1;
+    record.volumes = {{"demo.ace", 1000, 1, 1}};
+    return record;
+}
+
+struct LoadCase {
+    const char* name;
+    std::function<void(const fs::path& work)> change;
+    std::string refusal; // "@" for the work folder; empty: the load passes
+};
+
+const LoadCase kLoads[] = {
+    {"AsTheRunLeftIt", [](const fs::path&) {}, ""},
+    {"AFolderOthersCanWrite", [](const fs::path& work) { ::chmod(work.c_str(), 0770); },
+     "the work folder @ can be written by other users"},
+    {"ARecordThatIsALink",
+     [](const fs::path& work) {
+         fs::rename(ReleaseRecordPath(work), work / "elsewhere");
+         fs::create_symlink(work / "elsewhere", ReleaseRecordPath(work));
+     },
+     "the record @/.zarvo32-release is not a regular file"},
+    {"AJobCutShort",
+     [](const fs::path& work) {
+         ReleaseRecord record = recordOfJob();
+         record.scriptLines.resize(2);
+         ASSERT_EQ(WriteReleaseRecord(work, record), 0);
+     },
+     "the job in the record @/.zarvo32-release cannot be read: line 3: the script ends early"},
+};
+
+} // namespace
+
+// The record is read only as the run left it, and gives back the job the
+// run started with.
+TEST(FinishLoad, TakesTheRecordOnlyAsTheRunLeftIt)
+{
+    for (const LoadCase& row : kLoads) {
+        SCOPED_TRACE(row.name);
+        TempDir dir;
+        const fs::path work = dir.folder("Zarvo001");
+        ::chmod(work.c_str(), 0700);
+        ASSERT_EQ(WriteReleaseRecord(work, recordOfJob()), 0);
+        row.change(work);
+        const FinishLoad load = LoadReleaseToFinish(work);
+        EXPECT_EQ(load.refusal, withFolder(row.refusal, work));
+        ASSERT_EQ(load.release.has_value(), row.refusal.empty());
+        if (!load.release)
+            continue;
+        EXPECT_EQ(load.release->workFolder, work);
+        EXPECT_EQ(load.release->job.archiver(), Archiver::Ace);
+        EXPECT_EQ(load.release->job.archiveName(), "demo");
+        EXPECT_EQ(load.release->job.resolved(load.release->job.nfoPath()), "/jobs/rel.nfo");
+        EXPECT_EQ(load.release->record, ReadReleaseRecord(work).record);
+    }
 }
