@@ -141,7 +141,7 @@ struct Bench {
         constexpr int kFiles = 8;
         for (int i = 0; i < kFiles; ++i)
             if (!release_bench::writeNoise(source / ("noise" + std::to_string(i) + ".bin"), bytes / kFiles,
-                                           static_cast<uint64_t>(i + 1)))
+                                           static_cast<uint64_t>(i) + 1))
                 die("cannot write the source");
         writeBytes(root / "user/file_id.diz", "DEMO RELEASE\r\nDisk [       ]\r\n");
         writeBytes(root / "user/demo.nfo", std::string(4000, 'n') + "\r\n");

@@ -15,9 +15,9 @@
 
 #include "ForwardingZipWriter.h"
 #include "ScriptedArchiver.h"
-#include "TempDir.h"
 #include "SmallDrive.h"
 #include "SourceTree.h"
+#include "TempDir.h"
 #include "TreeCompare.h"
 #include "WholeRun.h"
 #include "ZipContents.h"
@@ -162,7 +162,7 @@ protected:
     // into a zip folder of its own.
     fs::path wholeRun()
     {
-        const fs::path whole = dir.folder("whole");
+        fs::path whole = dir.folder("whole");
         job.setZipFolder(whole.string());
         ScriptedArchiver same;
         same.action = [this](const std::string& cmdline) {
@@ -259,7 +259,7 @@ fs::path fillAllBut(const fs::path& drive, uint64_t pages)
     struct statvfs info {};
     EXPECT_EQ(::statvfs(drive.c_str(), &info), 0);
     const uint64_t free = static_cast<uint64_t>(info.f_bavail) * info.f_frsize;
-    const fs::path filler = drive / "filler";
+    fs::path filler = drive / "filler";
     EXPECT_TRUE(writeBytes(filler, std::string(free - pages * kPage, 'x')));
     return filler;
 }
@@ -329,8 +329,9 @@ void replaceFile(const fs::path& file, const std::string& bytes)
 }
 
 const Refusal kRefusals[] = {
-    {"AChangedVolume", [](const fs::path& work, const fs::path&, const fs::path&) { replaceFile(work / "demo.c05", "x"); },
-     nullptr, "the volume @/copy/demo.c05 changed since the run: run the job again"},
+    {"AChangedVolume",
+     [](const fs::path& work, const fs::path&, const fs::path&) { replaceFile(work / "demo.c05", "x"); }, nullptr,
+     "the volume @/copy/demo.c05 changed since the run: run the job again"},
     {"AChangedNfo",
      [](const fs::path&, const fs::path&, const fs::path& user) {
          ASSERT_TRUE(writeBytes(user / "demo.nfo", "another nfo\r\n"));
