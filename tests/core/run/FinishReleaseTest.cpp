@@ -404,6 +404,30 @@ TEST_F(FinishRun, WhatNoLongerMatchesTheRecordRefusesTheFinish)
     EXPECT_EQ(finish().end.exitStatus, kExitOk);
 }
 
+// Attended, a name the finish writes held by a file the run did not make
+// is the run's own question: Cancel refuses, OK writes over it.
+TEST_F(FinishRun, AnAttendedFinishAsksBeforeWritingOverAFileItDidNotMake)
+{
+    abortedRun();
+    state.session.launchMode = LaunchMode::Interactive;
+    dir.file("zips/demo05.zip", "not a zip of the run");
+    dialogs.answerMessage(Button::Cancel);
+    const RunResult cancelled = finish();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, std::string(kDuplicateZipName) + "\n\ndemo05.zip");
+    EXPECT_EQ(view.fileLabel, "Failed");
+    EXPECT_EQ(view.hintLine, "zips of the name exist; not overwritten\n9 volumes remain in " + work().string());
+    EXPECT_EQ(readBytes(zips() / "demo05.zip"), "not a zip of the run");
+    EXPECT_EQ(cancelled.end, EndDecision{});
+
+    dialogs.answerMessage(Button::Ok);
+    finish();
+    EXPECT_EQ(view.fileLabel, "Ripping complete");
+    EXPECT_EQ(zipNames(zips()).size(), kZips);
+    EXPECT_TRUE(ReadZip(zips() / "demo05.zip"));
+    EXPECT_FALSE(fs::exists(work()));
+}
+
 // The list of the File menu, and "Delete volumes": that folder goes, and
 // nothing beside it.
 TEST_F(FinishRun, DeleteVolumesRemovesOnlyThatFolder)
