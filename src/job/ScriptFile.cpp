@@ -248,7 +248,8 @@ bool WriteScript(const PackagingJob& job, const std::filesystem::path& path, Clo
 ScriptReadResult ReadScript(PackagingJob& job, const JobState& state, const std::filesystem::path& startFolder)
 {
     const std::string& path = state.session.scriptPath;
-    ScriptReader reader(job, ScriptLinesIn(std::filesystem::path(ResolvedPath(path, startFolder))), ScriptPathsFolder(path, startFolder));
+    ScriptReader reader(job, ScriptLinesIn(std::filesystem::path(ResolvedPath(path, startFolder))),
+                        ScriptPathsFolder(path, startFolder));
     ScriptReadResult result;
     result.ok = reader.read();
     if (result.ok)

@@ -47,8 +47,8 @@ std::optional<std::string> deleteOne(int fd, const std::filesystem::path& folder
     const std::string path = (folder / name).string();
     struct stat info {};
     if (::fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno == ENOENT ? std::nullopt : std::optional<std::string>("cannot look at " + path + ": " +
-                                                                             systemReason(errno));
+        return errno == ENOENT ? std::nullopt
+                               : std::optional<std::string>("cannot look at " + path + ": " + systemReason(errno));
     if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
         return path + " stays: it is not a file the run made";
     if (::unlinkat(fd, name.c_str(), 0) != 0 && errno != ENOENT)

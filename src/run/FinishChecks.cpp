@@ -198,8 +198,7 @@ std::vector<std::string> NamesHeldForFinish(const ReleaseToFinish& release, cons
 {
     std::vector<std::string> toWrite;
     for (size_t k = 0; k < progress.zipPaths.size(); ++k)
-        if (!progress.zipped[k] &&
-            std::find(toWrite.begin(), toWrite.end(), progress.zipPaths[k]) == toWrite.end())
+        if (!progress.zipped[k] && std::find(toWrite.begin(), toWrite.end(), progress.zipPaths[k]) == toWrite.end())
             toWrite.push_back(progress.zipPaths[k]);
     std::vector<std::string> held;
     for (const std::string& path : toWrite) {
@@ -210,8 +209,8 @@ std::vector<std::string> NamesHeldForFinish(const ReleaseToFinish& release, cons
             held.push_back(zipFileName(path));
     }
     if (release.record.checksumFileOn) {
-        const fs::path sfv =
-            ChecksumFilePath(release.record.zipFolder, ZipBaseName(release.job.archiveName(), release.record.dateStamp, ""));
+        const fs::path sfv = ChecksumFilePath(release.record.zipFolder,
+                                              ZipBaseName(release.job.archiveName(), release.record.dateStamp, ""));
         if (isThere(sfv))
             held.push_back(sfv.filename().string());
     }

@@ -140,8 +140,7 @@ std::vector<std::string> volumeNames(const ReleaseRecord& record)
     return names;
 }
 
-EndDecision zipTheRest(const ReleaseToFinish& release, const SetProgress& progress, RunContext& run,
-                       RunPorts& ports)
+EndDecision zipTheRest(const ReleaseToFinish& release, const SetProgress& progress, RunContext& run, RunPorts& ports)
 {
     ports.zipWriter.setCompressionLevel(release.record.compressionLevel);
     const ZipStageResume resume{release.record, progress.zipped};
