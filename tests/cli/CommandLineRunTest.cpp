@@ -1107,10 +1107,15 @@ TEST_F(CommandLineRun, ASignalAtAnyStepEndsInOrderAndNeverCostsTheRelease)
         case Stage::Archiver:
         case Stage::Zips: {
             EXPECT_EQ(e.status, 2);
-            const auto left = FileNamesIn(work);
+            auto left = FileNamesIn(work);
+            // Once the archiver has ended well the folder holds the record
+            // of the set, and the line says how to finish it.
+            const bool recorded = std::erase(left, ".zarvo32-release") > 0;
+            EXPECT_EQ(recorded, c.stage == Stage::Zips);
             ASSERT_FALSE(left.empty()) << "the volumes not zipped stay";
             EXPECT_EQ(e.errors, std::string("the run was aborted by ") + c.name + "; " + std::to_string(left.size()) +
                                     (left.size() == 1 ? " volume remains in " : " volumes remain in ") + work.string() +
+                                    (recorded ? " (zarvo32 --finish " + work.string() + " finishes the release)" : "") +
                                     "\n");
             if (c.stage == Stage::Archiver) {
                 EXPECT_TRUE(hasEnded(*archiver));
