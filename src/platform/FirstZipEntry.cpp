@@ -35,7 +35,8 @@ std::optional<uint32_t> FirstEntryCrc(const std::filesystem::path& zip)
         return std::nullopt;
     struct stat info {};
     std::array<unsigned char, kHeaderStart> header{};
-    const bool read = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ReadAllAt(fd, 0, header.data(), header.size());
+    const bool read =
+        ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ReadAllAt(fd, 0, header.data(), header.size());
     ::close(fd);
     if (!read || littleEndian(header.data(), 4) != kLocalSignature ||
         (littleEndian(header.data() + kFlagsAt, 2) & kDataDescriptorFlag) != 0)

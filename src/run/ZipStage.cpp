@@ -21,6 +21,7 @@
 #include "extras/SettingsFile.h"
 #include "extras/ZipCommentFile.h"
 #include "platform/ExceptionText.h"
+#include "platform/FileCrc.h"
 #include "platform/FileStamp.h"
 #include "platform/FirstZipEntry.h"
 #include "platform/LastLook.h"
@@ -396,6 +397,17 @@ private:
         return std::nullopt;
     }
 
+    // The CRC its first volume's entry carries: read from the zip's first
+    // header, or, for a zip that does not begin with one, that of the
+    // volume the writer checked the entry against.
+    std::optional<uint32_t> volumeEntryCrc(const Waiting& zip) const
+    {
+        if (const std::optional<uint32_t> crc = FirstEntryCrc(zip.zipPath))
+            return crc;
+        const FileCrc volume = Crc32OfFile(workFolder_ / volumes_[zip.first]);
+        return volume.error == 0 ? std::optional<uint32_t>(volume.crc) : std::nullopt;
+    }
+
     Naming recordNamed(const std::vector<Waiting>& zips, const ZipNamingResult& naming, size_t named) const
     {
         std::vector<RecordedZip> lines;
@@ -407,7 +419,7 @@ private:
             const std::optional<FileStamp> now = StampOf(zip.zipPath);
             if (!now || !now->sameFile(file))
                 continue;
-            const std::optional<uint32_t> crc = FirstEntryCrc(zip.zipPath);
+            const std::optional<uint32_t> crc = volumeEntryCrc(zip);
             if (!crc)
                 return runFailure("cannot read back the zip " + zip.zipPath + " for the record of the set in " +
                                   workFolder_.string());

@@ -29,7 +29,8 @@ TEST(FirstZipEntry, TheCrcOfTheFirstEntryStoredOrDeflated)
     for (const fs::path& first : {noise, text}) {
         SCOPED_TRACE(first.filename().string());
         const std::string zip = (dir.path() / "demo01.zip").string();
-        ASSERT_TRUE(writer.write({zip, {{first.string(), "first"}, {text.string(), "second"}}, "comment"}, {}).written());
+        ASSERT_TRUE(
+            writer.write({zip, {{first.string(), "first"}, {text.string(), "second"}}, "comment"}, {}).written());
         EXPECT_EQ(FirstEntryCrc(zip), crcOf(readBytes(first).value()));
     }
 }
