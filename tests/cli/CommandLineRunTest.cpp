@@ -897,7 +897,7 @@ TEST_F(CommandLineRun, AnArchiverThatStopsPartWayEndsWithStatusTwoAndItsReason)
         if (c.left.empty())
             EXPECT_FALSE(fs::exists(work)) << "an empty work folder is removed";
         else
-            EXPECT_EQ(FileNamesIn(work), c.left);
+            EXPECT_EQ(VolumesIn(work), c.left);
         fs::remove_all(work);
     }
 }
@@ -954,7 +954,7 @@ TEST_F(CommandLineRun, WorkFilesArePrivateAndAFailedRunLeavesOnlyItsVolumes)
     EXPECT_EQ(e.status, 2) << e.errors;
     EXPECT_EQ(programFiles(), before);
     EXPECT_TRUE(inProgram("Zarvo32.ini"));
-    EXPECT_EQ(FileNamesIn(work), (std::vector<std::string>{"demo.part1.rar", "demo.part2.rar"}));
+    EXPECT_EQ(VolumesIn(work), (std::vector<std::string>{"demo.part1.rar", "demo.part2.rar"}));
     EXPECT_EQ(FileMode(work), 0700u);
 }
 
@@ -976,7 +976,7 @@ TEST_F(CommandLineRun, RarOnAWorkDriveThatFillsUpEndsWithItsWriteError)
                             "; 2 volumes remain in " + work.string() + "\n");
     EXPECT_EQ(e.output, "");
     EXPECT_TRUE(zips().empty());
-    EXPECT_EQ(FileNamesIn(work), (std::vector<std::string>{"demo.part1.rar", "demo.part2.rar"}));
+    EXPECT_EQ(VolumesIn(work), (std::vector<std::string>{"demo.part1.rar", "demo.part2.rar"}));
     for (const char* volume : {"demo.part1.rar", "demo.part2.rar"})
         EXPECT_EQ(fs::file_size(work / volume), 500000u) << volume;
 }
@@ -1107,7 +1107,7 @@ TEST_F(CommandLineRun, ASignalAtAnyStepEndsInOrderAndNeverCostsTheRelease)
         case Stage::Archiver:
         case Stage::Zips: {
             EXPECT_EQ(e.status, 2);
-            const auto left = FileNamesIn(work);
+            const auto left = VolumesIn(work);
             ASSERT_FALSE(left.empty()) << "the volumes not zipped stay";
             EXPECT_EQ(e.errors, std::string("the run was aborted by ") + c.name + "; " + std::to_string(left.size()) +
                                     (left.size() == 1 ? " volume remains in " : " volumes remain in ") + work.string() +
@@ -1280,7 +1280,8 @@ TEST_F(CommandLineRun, AZipFolderWithRoomForOneZipKeepsZipOneWholeAndTheOtherVol
     for (const auto& v : fs::directory_iterator(dir.path() / "home/Zarvo001"))
         left.push_back(v.path().filename().string());
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"demo.part2.rar", "demo.part3.rar"}));
+    // The record of the set stays with the volumes it describes.
+    EXPECT_EQ(left, (std::vector<std::string>{".zarvo32-release", "demo.part2.rar", "demo.part3.rar"}));
 }
 
 // A longer set made earlier (its first zips replaced by this run): the one
