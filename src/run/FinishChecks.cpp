@@ -1,16 +1,14 @@
 #include "run/FinishChecks.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <system_error>
 
 #include "extras/ExtraFiles.h"
 #include "platform/FileCrc.h"
 #include "platform/FileStamp.h"
+#include "platform/FirstZipEntry.h"
 #include "run/ChecksumFile.h"
 #include "run/ZipNames.h"
 #include "run/ZipStage.h"
@@ -22,23 +20,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kRunAgain = ": run the job again";
-
-// The CRC-32 the first entry's local header gives: the writer puts the
-// volume first and writes its sizes and CRC there, with no data descriptor.
-std::optional<uint32_t> firstEntryCrc(const fs::path& zip)
-{
-    const int fd = ::open(zip.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    std::array<unsigned char, 18> header{};
-    const ssize_t got = ::pread(fd, header.data(), header.size(), 0);
-    ::close(fd);
-    if (got != static_cast<ssize_t>(header.size()) || header[0] != 'P' || header[1] != 'K' || header[2] != 3 ||
-        header[3] != 4)
-        return std::nullopt;
-    return static_cast<uint32_t>(header[14]) | static_cast<uint32_t>(header[15]) << 8 |
-           static_cast<uint32_t>(header[16]) << 16 | static_cast<uint32_t>(header[17]) << 24;
-}
 
 const RecordedZip* namedAt(const ReleaseRecord& record, const std::string& zipPath)
 {
@@ -86,7 +67,7 @@ std::optional<std::string> zipOfGoneVolume(const ReleaseToFinish& release, const
     const RecordedZip* named = namedAt(release.record, zipPath);
     if (!isThere(zipPath))
         return zipFileName(zipPath) + " is missing from the zip folder and its volume was deleted" + kRunAgain;
-    if (named && isNamedZip(*named, StampOf(zipPath)) && firstEntryCrc(zipPath) == named->volumeCrc)
+    if (named && isNamedZip(*named, StampOf(zipPath)) && FirstEntryCrc(zipPath) == named->volumeCrc)
         return std::nullopt;
     return zipPath + " is not the zip the run made of a volume it deleted" + kRunAgain;
 }

@@ -67,7 +67,7 @@ RunResult runPackaging(RunContext& run, RunPorts& ports)
         run.view.showWarning(*warning);
 
     // The level is set before any zip, also one begun while the archiver runs.
-    ports.zipWriter.setCompressionLevel(run.job.zipExtra() ? 9 : 6);
+    ports.zipWriter.setCompressionLevel(ZipCompressionLevel(run.job));
     EarlyZips early(run, ports.zipWriter);
     const ArchiverStageResult archived =
         RunArchiverStage(run.job, run.state, run.places, ports.processes, run.view, &early);

@@ -1,8 +1,14 @@
 #include "run/ZipStage.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
+#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
@@ -15,12 +21,15 @@
 #include "extras/SettingsFile.h"
 #include "extras/ZipCommentFile.h"
 #include "platform/ExceptionText.h"
+#include "platform/FileCrc.h"
 #include "platform/FileStamp.h"
+#include "platform/FirstZipEntry.h"
 #include "platform/LastLook.h"
 #include "platform/RemoveFiles.h"
 #include "platform/TextFile.h"
 #include "platform/ZipEntryNames.h"
 #include "run/ChecksumFile.h"
+#include "run/RecordOfRun.h"
 #include "run/RunAbort.h"
 #include "run/RunProgress.h"
 #include "run/RunView.h"
@@ -64,6 +73,38 @@ void addWorkingCopy(std::vector<ZipItem>& items, const fs::path& copy, const std
     items.push_back({copy.string(), copy.filename().string(), userFile, changed});
 }
 
+// The times the working diz's and nfo's entries carry, in the record of
+// the set.
+struct EntryTimes {
+    int64_t dizNs = 0;
+    int64_t nfoNs = 0;
+};
+
+int64_t nanoseconds(const struct timespec& t)
+{
+    return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// The time a working copy's entry carries, as the writer gives it: the
+// user's file's while the copy holds its bytes, else the copy's own.
+int64_t entryTimeNs(const ZipItem& item)
+{
+    struct stat info {};
+    if (!item.changedCopy && !item.madeFrom.empty() && ::stat(item.madeFrom.c_str(), &info) == 0)
+        return nanoseconds(info.st_mtim);
+    return ::stat(item.path.c_str(), &info) == 0 ? nanoseconds(info.st_mtim) : 0;
+}
+
+// Gives a working copy's entry the time an earlier zip's entry carried: the
+// copy takes that time and the entry its copy's own.
+bool giveTime(ZipItem& item, int64_t timeNs)
+{
+    const timespec time{static_cast<time_t>(timeNs / 1000000000), static_cast<long>(timeNs % 1000000000)};
+    const timespec times[2] = {time, time};
+    item.changedCopy = true;
+    return ::utimensat(AT_FDCWD, item.path.c_str(), times, 0) == 0;
+}
+
 std::optional<ZipStageResult> addExtra(const PackagingJob& job, std::vector<ZipItem>& items)
 {
     const ExtraFiles extra = ListExtraFiles(job);
@@ -99,9 +140,11 @@ public:
     {
     }
 
-    // The working copies and the extra's list, before the first zip.
-    std::optional<ZipStageResult> prepare()
+    // The working copies and the extra's list, before the first zip; with
+    // `kept`, their entries carry those times.
+    std::optional<ZipStageResult> prepare(std::optional<EntryTimes> kept = std::nullopt)
     {
+        kept_ = kept;
         if (!run_.job.dizAutoNumber())
             if (auto failed = writeDiz())
                 return failed;
@@ -109,6 +152,9 @@ public:
             return runFailure("cannot prepare the nfo copy of " + run_.job.resolved(run_.job.nfoPath()));
         addWorkingCopy(extras_, run_.places.workingNfo(run_.state.run.nfoFileName),
                        run_.job.resolved(run_.job.nfoPath()));
+        if (kept_ && !giveTime(extras_.front(), kept_->nfoNs))
+            return runFailure("cannot set the time of the nfo copy " + extras_.front().path + ": " +
+                              std::strerror(errno));
         if (!run_.job.extraPath().empty())
             if (auto failed = addExtra(run_.job, extras_))
                 return failed;
@@ -130,6 +176,9 @@ public:
         return std::nullopt;
     }
 
+    // The times the entries of the working diz and nfo carry now.
+    EntryTimes entryTimes() const { return {entryTimeNs(diz_.front()), entryTimeNs(extras_.front())}; }
+
 private:
     std::optional<ZipStageResult> writeDiz()
     {
@@ -141,12 +190,16 @@ private:
         addWorkingCopy(diz_, run_.places.workingDiz(), run_.job.resolved(run_.job.dizPath()));
         // A numbered diz is written again over the same file for each zip.
         diz_.front().sameInEveryZip = !run_.job.dizAutoNumber();
+        if (kept_ && !giveTime(diz_.front(), kept_->dizNs))
+            return runFailure("cannot set the time of the working diz " + diz_.front().path + ": " +
+                              std::strerror(errno));
         return std::nullopt;
     }
 
     RunContext& run_;
-    std::vector<ZipItem> diz_;    // the one working diz
-    std::vector<ZipItem> extras_; // the nfo, then the extra's files
+    std::optional<EntryTimes> kept_; // the times a resumed set's entries carry
+    std::vector<ZipItem> diz_;       // the one working diz
+    std::vector<ZipItem> extras_;    // the nfo, then the extra's files
 };
 
 // The comment file's bytes, read once so that every zip gets the same; the
@@ -182,12 +235,13 @@ std::optional<ZipStageResult> readComment(const JobState& state, std::string& co
 // the batch being named and the next, and no more; a full batch waits,
 // the window's events going on, for the one before. After a batch that
 // fails nothing more is named, and what is still waiting when the stage
-// ends is removed.
+// ends is removed. The zips that took their names are added to the record
+// of the set before any of their volumes goes.
 class WaitingZips {
 public:
     WaitingZips(ZipWriter& writer, const fs::path& workFolder, const std::vector<std::string>& volumes,
                 const fs::path& zipFolder, const fs::path& sfvPath, ZipChecksums* checksums, const ZipEvents& events,
-                RunView& view, uint64_t volumeBytes)
+                RunView& view, uint64_t volumeBytes, int namedBefore)
         : writer_(writer)
         , workFolder_(workFolder)
         , volumes_(volumes)
@@ -196,6 +250,7 @@ public:
         , events_(events)
         , view_(view)
         , look_(zipFolder)
+        , namedCount_(namedBefore)
         , volumeBytes_(volumeBytes)
     {
         view_.setZippedBytes(0, volumeBytes_);
@@ -213,12 +268,13 @@ public:
     WaitingZips& operator=(const WaitingZips&) = delete;
 
     // The zip of volumes[first, end), written with nameLater from the
-    // volumes as `stamps` says they were before it.
-    void add(size_t first, const std::string& zipPath, bool replacing, std::vector<FileStamp> stamps)
+    // volumes as `stamps` says they were before it; its working copies'
+    // entries carry `times`.
+    void add(size_t first, const std::string& zipPath, bool replacing, std::vector<FileStamp> stamps, EntryTimes times)
     {
         for (const FileStamp& stamp : stamps)
             bytes_ += stamp.size;
-        zips_.push_back({first, zipPath, replacing, std::move(stamps)});
+        zips_.push_back({first, zipPath, replacing, std::move(stamps), times});
     }
     bool full() const { return bytes_ >= kBytesNamedTogether || zips_.size() >= kZipsNamedTogether; }
 
@@ -249,6 +305,7 @@ private:
         std::string zipPath;
         bool replacing = false;
         std::vector<FileStamp> stamps; // of volumes[first, first + stamps.size())
+        EntryTimes times;
     };
     using Naming = std::optional<ZipStageResult>;
 
@@ -309,6 +366,9 @@ private:
     {
         const ZipNamingResult naming = batch.name();
         const size_t named = naming.result.written() ? zips.size() : std::min(naming.named, zips.size());
+        // What a finish needs of them is on the disk before a volume goes.
+        if (auto failed = recordNamed(zips, naming, named))
+            return failed;
         std::vector<fs::path> done;
         std::optional<std::string> kept;
         for (size_t i = 0; i < named; ++i) {
@@ -337,6 +397,43 @@ private:
         return std::nullopt;
     }
 
+    // The CRC its first volume's entry carries: read from the zip's first
+    // header, or, for a zip that does not begin with one, that of the
+    // volume the writer checked the entry against.
+    std::optional<uint32_t> volumeEntryCrc(const Waiting& zip) const
+    {
+        if (const std::optional<uint32_t> crc = FirstEntryCrc(zip.zipPath))
+            return crc;
+        const FileCrc volume = Crc32OfFile(workFolder_ / volumes_[zip.first]);
+        return volume.error == 0 ? std::optional<uint32_t>(volume.crc) : std::nullopt;
+    }
+
+    Naming recordNamed(const std::vector<Waiting>& zips, const ZipNamingResult& naming, size_t named) const
+    {
+        std::vector<RecordedZip> lines;
+        for (size_t i = 0; i < named; ++i) {
+            const Waiting& zip = zips[i];
+            const FileStamp file = i < naming.files.size() ? naming.files[i] : FileStamp{};
+            // A zip that is no longer the file written at its name keeps its
+            // volumes (the last look says why): a finish makes it again.
+            const std::optional<FileStamp> now = StampOf(zip.zipPath);
+            if (!now || !now->sameFile(file))
+                continue;
+            const std::optional<uint32_t> crc = volumeEntryCrc(zip);
+            if (!crc)
+                return runFailure("cannot read back the zip " + zip.zipPath + " for the record of the set in " +
+                                  workFolder_.string());
+            lines.push_back({static_cast<int>(zip.first + 1), zip.zipPath, now->size, now->inode, *crc, zip.times.dizNs,
+                             zip.times.nfoNs});
+        }
+        if (lines.empty())
+            return std::nullopt;
+        if (const int e = AppendNamedZips(workFolder_, lines))
+            return runFailure("cannot add the named zips to the record of the set in " + workFolder_.string() + ": " +
+                              std::strerror(e));
+        return std::nullopt;
+    }
+
     static constexpr std::chrono::milliseconds kEventsWhileNamed{25};
 
     ZipWriter& writer_;
@@ -352,7 +449,7 @@ private:
     std::future<Naming> named_;    // the batch handed over
     size_t handedOver_ = 0;        // the zips in it
     uint64_t handedOverBytes_ = 0; // their volumes' bytes
-    int namedCount_ = 0;
+    int namedCount_;
     uint64_t namedBytes_ = 0; // the volumes' in zips named
     uint64_t volumeBytes_;    // all volumes'
 
@@ -372,13 +469,74 @@ std::optional<ZipStageResult> writeChecksumFile(const fs::path& sfvPath, const s
 // The files of the zips after this one, for the writer to deflate ahead,
 // but for those in their zips already.
 std::vector<std::string> volumesAhead(const fs::path& workFolder, const std::vector<std::string>& volumes, size_t from,
-                                      const EarlyZips* early)
+                                      const EarlyZips* early, const std::vector<bool>& zipped)
 {
     std::vector<std::string> next;
     for (size_t j = from; j < volumes.size(); ++j)
-        if (!(early && early->begunWith(j)))
+        if (!(early && early->begunWith(j)) && !zipped[j])
             next.push_back((workFolder / volumes[j]).string());
     return next;
+}
+
+// The record of the set, written once the release files are read and
+// before the first zip.
+std::optional<ZipStageResult> writeRecord(const RunContext& run, const std::tm& today, const std::string& dateStamp,
+                                          const std::string& zipFolder, const fs::path& workFolder,
+                                          const std::vector<std::string>& volumes)
+{
+    const std::string cannot = "cannot write the record of the set in " + workFolder.string() + ": ";
+    const RecordOfRunMade made = RecordOfRun(run, today, dateStamp, zipFolder, workFolder, volumes);
+    if (!made.record)
+        return runFailure(cannot + made.reason);
+    if (const int e = WriteReleaseRecord(workFolder, *made.record))
+        return runFailure(cannot + std::strerror(e));
+    return std::nullopt;
+}
+
+// A resume goes on with the set the record describes, under the counts the
+// run had: anything else would make other zips than those already made.
+std::optional<ZipStageResult> refuseResume(const RunContext& run, const std::vector<std::string>& volumes,
+                                           const ZipStageResume& resume)
+{
+    const ReleaseRecord& record = resume.record;
+    const bool sameVolumes =
+        volumes.size() == record.volumes.size() && resume.zipped.size() == volumes.size() &&
+        std::equal(volumes.begin(), volumes.end(), record.volumes.begin(),
+                   [](const std::string& name, const RecordedVolume& recorded) { return name == recorded.name; });
+    if (!sameVolumes)
+        return runFailure("the volumes to finish are not those of the record of the set");
+    if (run.state.run.zipCount != record.zipCount || run.state.run.threeDigitNumbers != record.threeDigitNumbers)
+        return runFailure("the zip count to finish with is not the record's");
+    return std::nullopt;
+}
+
+// The times of the entries of the last zip the run named, for the zips a
+// resume makes; nothing when it named none.
+std::optional<EntryTimes> keptTimes(const ZipStageResume* resume)
+{
+    if (!resume || resume->record.named.empty())
+        return std::nullopt;
+    const RecordedZip& last = resume->record.named.back();
+    return EntryTimes{last.dizTimeNs, last.nfoTimeNs};
+}
+
+// The checksum file covers every zip of the release: first those the run
+// named, in their order, as the record names them. A zip of several
+// volumes has the number of its first.
+std::optional<ZipStageResult> addZipsNamedBefore(const ZipStageResume& resume,
+                                                 const std::function<bool(size_t)>& beginsZip, ZipChecksums& checksums)
+{
+    const auto& named = resume.record.named;
+    for (size_t k = 0; k < resume.zipped.size(); ++k) {
+        if (!resume.zipped[k] || !beginsZip(k))
+            continue;
+        const auto zip = std::find_if(named.rbegin(), named.rend(),
+                                      [k](const RecordedZip& z) { return z.index == static_cast<int>(k + 1); });
+        if (zip == named.rend())
+            return runFailure("the record of the set names no zip of the volume " + resume.record.volumes[k].name);
+        checksums.add(zip->path);
+    }
+    return std::nullopt;
 }
 
 // The volumes as they are before their zip is made of them: what the last
@@ -410,7 +568,7 @@ ZipWriteResult writeZip(ZipWriter& writer, EarlyZips* early, const std::vector<s
 }
 
 ZipStageResult zipStage(RunContext& run, const fs::path& workFolder, const std::vector<std::string>& volumes,
-                        ZipWriter& writer, Clock& clock, EarlyZips* early)
+                        ZipWriter& writer, Clock& clock, EarlyZips* early, const ZipStageResume* resume)
 {
     run.view.setBusyPointer(true);
     run.view.processEvents();
@@ -419,16 +577,20 @@ ZipStageResult zipStage(RunContext& run, const fs::path& workFolder, const std::
 
     if (auto aborted = stopIfAborted(run.state))
         return *aborted;
+    if (resume)
+        if (auto refused = refuseResume(run, volumes, *resume))
+            return *refused;
+    const std::vector<bool> zipped = resume ? resume->zipped : std::vector<bool>(volumes.size(), false);
     std::string comment;
     if (auto failed = readComment(run.state, comment))
         return *failed;
-    const std::string zipFolderPath = run.job.resolved(run.job.zipFolder());
+    const std::string zipFolderPath = resume ? resume->record.zipFolder : run.job.resolved(run.job.zipFolder());
     const std::string zipFolder = ZipFolderBase(zipFolderPath);
     const std::string archiveName = run.job.archiveName();
     // Taken once: every zip of a release carries the same date, also when
-    // the run passes midnight.
-    const std::tm today = clock.now();
-    const std::string dateStamp = DateStamp(run.state.session.launchMode, today);
+    // the run passes midnight; a resumed set keeps the date of its run.
+    const std::tm today = resume ? RecordedDate(resume->record) : clock.now();
+    const std::string dateStamp = resume ? resume->record.dateStamp : DateStamp(run.state.session.launchMode, today);
     const bool checksums = run.state.settings.checksumFileOn;
     const fs::path sfvPath = ChecksumFilePath(zipFolderPath, ZipBaseName(archiveName, dateStamp, ""));
     if (checksums)
@@ -446,12 +608,21 @@ ZipStageResult zipStage(RunContext& run, const fs::path& workFolder, const std::
                            ZipNumberText(zipIndex, zipCount, run.job.volumeSize(), run.state.run.threeDigitNumbers));
     };
     ZipChecksums zipChecksums;
-    WaitingZips waiting(writer, workFolder, volumes, zipFolderOnDisk, sfvPath, checksums ? &zipChecksums : nullptr,
-                        events, run.view, VolumeBytes(workFolder, volumes));
-    ReleaseFiles releaseFiles(run);
-    if (!volumes.empty())
-        if (auto failed = releaseFiles.prepare())
+    if (resume && checksums)
+        if (auto failed = addZipsNamedBefore(
+                *resume, [&](size_t k) { return k == 0 || baseNameOf(k) != baseNameOf(k - 1); }, zipChecksums))
             return *failed;
+    WaitingZips waiting(writer, workFolder, volumes, zipFolderOnDisk, sfvPath, checksums ? &zipChecksums : nullptr,
+                        events, run.view, VolumeBytes(workFolder, volumes),
+                        static_cast<int>(std::count(zipped.begin(), zipped.end(), true)));
+    ReleaseFiles releaseFiles(run);
+    if (!volumes.empty()) {
+        if (auto failed = releaseFiles.prepare(keptTimes(resume)))
+            return *failed;
+        if (!resume)
+            if (auto failed = writeRecord(run, today, dateStamp, zipFolderPath, workFolder, volumes))
+                return *failed;
+    }
 
     for (size_t k = 0; k < volumes.size();) {
         if (auto aborted = stopIfAborted(run.state)) {
@@ -466,6 +637,10 @@ ZipStageResult zipStage(RunContext& run, const fs::path& workFolder, const std::
         size_t end = k + 1;
         while (end < volumes.size() && baseNameOf(end) == baseName)
             ++end;
+        if (zipped[k]) {
+            k = end; // named by the run the set is resumed from
+            continue;
+        }
 
         run.view.setZipNameLabel(ZipNameLabel(baseName));
         run.view.setZipCountLabel(ZipCountLabel(run.state.run.zipIndex, zipCount));
@@ -480,13 +655,13 @@ ZipStageResult zipStage(RunContext& run, const fs::path& workFolder, const std::
             return waiting.name().value_or(*failed);
 
         const ZipRequest request{ZipBasePath(zipFolderPath, baseName) + ".zip", items, comment,
-                                 volumesAhead(workFolder, volumes, end, early), true};
+                                 volumesAhead(workFolder, volumes, end, early, zipped), true};
         std::error_code ec;
         const bool replacing = fs::exists(fs::symlink_status(request.zipPath, ec));
         std::vector<FileStamp> stamps = stampsOf(workFolder, volumes, k, end);
         const ZipWriteResult written = writeZip(writer, early, volumes, k, end, stamps, request, events);
         if (written.written())
-            waiting.add(k, request.zipPath, replacing, std::move(stamps));
+            waiting.add(k, request.zipPath, replacing, std::move(stamps), releaseFiles.entryTimes());
         // An abort during the write, or after its last step: a zip written
         // whole stays, and so do its volumes.
         if (auto aborted = stopIfAborted(run.state)) {
@@ -509,6 +684,9 @@ ZipStageResult zipStage(RunContext& run, const fs::path& workFolder, const std::
         run.view.setProgressValue(0);
         k = end;
     }
+    // A resume whose last volumes were zipped before names its last zips here.
+    if (auto failed = waiting.name())
+        return *failed;
     // An abort heard while the last zips were named: the run does not
     // count as complete.
     if (auto aborted = stopIfAborted(run.state))
@@ -521,14 +699,18 @@ ZipStageResult zipStage(RunContext& run, const fs::path& workFolder, const std::
 
 } // namespace
 
+int ZipCompressionLevel(const PackagingJob& job)
+{
+    return job.zipExtra() ? 9 : 6;
+}
+
 ZipStageResult RunZipStage(RunContext& run, const fs::path& workFolder, const std::vector<std::string>& volumes,
                            ZipWriter& writer, Clock& clock, EarlyZips* early, const ZipStageResume* resume)
 {
     // What the stage cannot have (memory, a thread) ends the run with its
     // reason; the volumes not zipped stay.
     try {
-        static_cast<void>(resume);
-        return zipStage(run, workFolder, volumes, writer, clock, early);
+        return zipStage(run, workFolder, volumes, writer, clock, early, resume);
     } catch (...) {
         return runFailure("the zips cannot be made: " + CurrentExceptionText());
     }

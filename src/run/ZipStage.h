@@ -38,6 +38,9 @@ struct ZipStageResult {
 inline constexpr uint64_t kBytesNamedTogether = 64 * 1024 * 1024;
 inline constexpr size_t kZipsNamedTogether = 256;
 
+// The level the job's zips are made with: 6, or 9 with "Zip Extra".
+int ZipCompressionLevel(const PackagingJob& job);
+
 // A finish takes up the set where the run left it: the record of the run
 // (its date, its count, the zips it named) decides, not the clock.
 struct ZipStageResume {
@@ -50,10 +53,16 @@ struct ZipStageResume {
 // Zip k holds volumes[k-1] (bare names in workFolder). Reads state.run.zipCount
 // and state.run.threeDigitNumbers; sets state.run.zipIndex. The writer's
 // compression level is set before. Before the first zip, what an
-// interrupted run left of zips of this archive name is removed. A zip
-// renamed over an older one takes the set's older checksum file with it.
-// A zip begun early with its volume is finished with the rest of its
-// items; any other is written whole, the same zip either way.
+// interrupted run left of zips of this archive name is removed, and the
+// record of the set is written into the work folder; each batch of zips
+// that takes its names adds their lines to it before any of their volumes
+// goes. A zip renamed over an older one takes the set's older checksum
+// file with it. A zip begun early with its volume is finished with the
+// rest of its items; any other is written whole, the same zip either way.
+// With a resume, volumes are the record's, in its order; only the zips of
+// those not zipped are made, under the record's names, their lines added
+// to the record, and the working diz and nfo carry the times the last
+// named zip's entries carry.
 ZipStageResult RunZipStage(RunContext& run, const std::filesystem::path& workFolder,
                            const std::vector<std::string>& volumes, ZipWriter& writer, Clock& clock,
                            EarlyZips* early = nullptr, const ZipStageResume* resume = nullptr);

@@ -36,6 +36,7 @@
 #include "job/ScriptFile.h"
 #include "platform/PosixProcessRunner.h"
 #include "platform/TextFile.h"
+#include "run/ReleaseRecord.h"
 
 namespace fs = std::filesystem;
 using namespace zarvo;
@@ -897,7 +898,7 @@ TEST_F(CommandLineRun, AnArchiverThatStopsPartWayEndsWithStatusTwoAndItsReason)
         if (c.left.empty())
             EXPECT_FALSE(fs::exists(work)) << "an empty work folder is removed";
         else
-            EXPECT_EQ(FileNamesIn(work), c.left);
+            EXPECT_EQ(VolumesIn(work), c.left);
         fs::remove_all(work);
     }
 }
@@ -954,7 +955,7 @@ TEST_F(CommandLineRun, WorkFilesArePrivateAndAFailedRunLeavesOnlyItsVolumes)
     EXPECT_EQ(e.status, 2) << e.errors;
     EXPECT_EQ(programFiles(), before);
     EXPECT_TRUE(inProgram("Zarvo32.ini"));
-    EXPECT_EQ(FileNamesIn(work), (std::vector<std::string>{"demo.part1.rar", "demo.part2.rar"}));
+    EXPECT_EQ(VolumesIn(work), (std::vector<std::string>{"demo.part1.rar", "demo.part2.rar"}));
     EXPECT_EQ(FileMode(work), 0700u);
 }
 
@@ -976,7 +977,7 @@ TEST_F(CommandLineRun, RarOnAWorkDriveThatFillsUpEndsWithItsWriteError)
                             "; 2 volumes remain in " + work.string() + "\n");
     EXPECT_EQ(e.output, "");
     EXPECT_TRUE(zips().empty());
-    EXPECT_EQ(FileNamesIn(work), (std::vector<std::string>{"demo.part1.rar", "demo.part2.rar"}));
+    EXPECT_EQ(VolumesIn(work), (std::vector<std::string>{"demo.part1.rar", "demo.part2.rar"}));
     for (const char* volume : {"demo.part1.rar", "demo.part2.rar"})
         EXPECT_EQ(fs::file_size(work / volume), 500000u) << volume;
 }
@@ -1107,10 +1108,10 @@ TEST_F(CommandLineRun, ASignalAtAnyStepEndsInOrderAndNeverCostsTheRelease)
         case Stage::Archiver:
         case Stage::Zips: {
             EXPECT_EQ(e.status, 2);
-            auto left = FileNamesIn(work);
+            const auto left = VolumesIn(work);
             // Once the archiver has ended well the folder holds the record
             // of the set, and the line says how to finish it.
-            const bool recorded = std::erase(left, ".zarvo32-release") > 0;
+            const bool recorded = HoldsReleaseRecord(work);
             EXPECT_EQ(recorded, c.stage == Stage::Zips);
             ASSERT_FALSE(left.empty()) << "the volumes not zipped stay";
             EXPECT_EQ(e.errors, std::string("the run was aborted by ") + c.name + "; " + std::to_string(left.size()) +
@@ -1261,14 +1262,7 @@ protected:
         return files;
     }
 
-    std::vector<std::string> volumesLeft() const
-    {
-        std::vector<std::string> names;
-        for (const auto& name : FileNamesIn(work))
-            if (name != ".zarvo32-release")
-                names.push_back(name);
-        return names;
-    }
+    std::vector<std::string> volumesLeft() const { return VolumesIn(work); }
 
     // The finished release: the zips of the uninterrupted run, each volume
     // left in the zip that the run would have put it in, the zips named
@@ -1463,7 +1457,8 @@ TEST_F(CommandLineRun, AZipFolderWithRoomForOneZipKeepsZipOneWholeAndTheOtherVol
     for (const auto& v : fs::directory_iterator(dir.path() / "home/Zarvo001"))
         left.push_back(v.path().filename().string());
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"demo.part2.rar", "demo.part3.rar"}));
+    // The record of the set stays with the volumes it describes.
+    EXPECT_EQ(left, (std::vector<std::string>{".zarvo32-release", "demo.part2.rar", "demo.part3.rar"}));
 }
 
 // A longer set made earlier (its first zips replaced by this run): the one

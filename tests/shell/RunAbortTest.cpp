@@ -143,7 +143,7 @@ TEST_F(RunAbort, AbortAndExitInEveryGapOfTheZipStageStopTheRunThere)
             for (int k = 1; k < zipAtClick + (afterItsWrite ? 1 : 0); ++k)
                 finished.push_back("demo0" + std::to_string(k) + ".zip");
             EXPECT_EQ(zipNames(), finished);
-            EXPECT_EQ(FileNamesIn(workFolder).size(), 2u - (zipAtClick - 1));
+            EXPECT_EQ(VolumesIn(workFolder).size(), 2u - (zipAtClick - 1));
             if (way.closes) {
                 EXPECT_TRUE(window->hasEnded());
                 EXPECT_TRUE(workFiles().empty()) << "the work files are not written again after the window closed";
@@ -184,7 +184,7 @@ TEST_F(RunAbort, ExitOrTheCloseBoxWhileTheArchiverRunsStopsItAndNothingFollows)
         EXPECT_TRUE(gaps.operations.empty()) << "no zip is begun";
         EXPECT_TRUE(zipNames().empty());
         // The finished volume stays; the one it was writing goes.
-        EXPECT_EQ(FileNamesIn(workFolder), std::vector<std::string>{"demo.part1.rar"});
+        EXPECT_EQ(VolumesIn(workFolder), std::vector<std::string>{"demo.part1.rar"});
         EXPECT_TRUE(workFiles().empty());
     }
 }
@@ -237,7 +237,7 @@ TEST_F(RunAbort, TheWindowStaysResponsiveWhileTheArchiverRunsAndAbortStopsIt)
     ASSERT_TRUE(clicked) << "the window handled no event while the archiver ran";
     EXPECT_EQ(part<QLabel>(window->progressPage, "currentFileLabel")->text(), "Aborted");
     EXPECT_TRUE(zipNames().empty());
-    const auto left = FileNamesIn(work);
+    const auto left = VolumesIn(work);
     ASSERT_FALSE(left.empty());
     EXPECT_LT(left.size(), 6u) << "stopped before the end";
     for (const auto& name : left)
@@ -267,7 +267,7 @@ TEST_F(RunAbort, AStopSignalActsAsExit)
             archiver.whileRunning = [&] { window->stopBySignal("SIGTERM"); };
             window->startRun();
             EXPECT_TRUE(gaps.operations.empty());
-            EXPECT_EQ(FileNamesIn(workFolder), std::vector<std::string>{"demo.part1.rar"});
+            EXPECT_EQ(VolumesIn(workFolder), std::vector<std::string>{"demo.part1.rar"});
         } else {
             window->stopBySignal("SIGINT");
         }

@@ -142,7 +142,7 @@ TEST_F(RunWindow, AbortDuringZipTwoOfFive)
     const auto z1 = ReadZip(zips / "demo01.zip");
     ASSERT_TRUE(z1.has_value());
     EXPECT_EQ(z1->names(), (std::vector<std::string>{"demo.part1.rar", "file_id.diz", "demo.nfo"}));
-    EXPECT_EQ(FileNamesIn(workFolder()),
+    EXPECT_EQ(VolumesIn(workFolder()),
               (std::vector<std::string>{"demo.part2.rar", "demo.part3.rar", "demo.part4.rar", "demo.part5.rar"}));
     EXPECT_TRUE(window->listBar->isEnabled());
     EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
@@ -161,7 +161,7 @@ TEST_F(RunWindow, AZipFolderThatFillsUpSaysWhyAndGivesTheWindowBack)
     window->job().setZipFolder(small.path().string());
     clickZarvo();
 
-    EXPECT_EQ(FileNamesIn(workFolder()), (std::vector<std::string>{"demo.part1.rar", "demo.part2.rar"}));
+    EXPECT_EQ(VolumesIn(workFolder()), (std::vector<std::string>{"demo.part1.rar", "demo.part2.rar"}));
     EXPECT_TRUE(FileNamesIn(small.path()).empty()) << "no zip, no temporary file";
     const std::string hint = part<HintLabel>(window->progressPage, "hintLabel")->text().toStdString();
     EXPECT_EQ(hint.rfind("cannot add demo.part1.rar to demo01.zip: ", 0), 0u) << hint;

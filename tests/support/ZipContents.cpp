@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "platform/TextFile.h"
+#include "run/ReleaseRecord.h"
 
 namespace zarvo {
 
@@ -153,6 +154,13 @@ std::vector<std::string> FileNamesIn(const std::filesystem::path& folder)
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
         names.push_back(it->path().filename().string());
     std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> VolumesIn(const std::filesystem::path& workFolder)
+{
+    std::vector<std::string> names = FileNamesIn(workFolder);
+    std::erase(names, std::string(kReleaseRecordName));
     return names;
 }
 

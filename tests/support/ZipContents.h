@@ -49,5 +49,7 @@ size_t ZlibDeflatedSize(const std::string& bytes, int level);
 
 // Files of a folder, names only, sorted.
 std::vector<std::string> FileNamesIn(const std::filesystem::path& folder);
+// The same of a work folder, but for the record of its set: the volumes.
+std::vector<std::string> VolumesIn(const std::filesystem::path& workFolder);
 
 } // namespace zarvo

@@ -285,13 +285,22 @@ TEST_F(FinishRun, AReleaseAbortedAtZipFourIsFinished)
     expectFinishedLikeAWholeRun(finish());
 }
 
-// The names carry the date of the run, not of the finish.
-TEST_F(FinishRun, ADatedRunFinishedOnALaterDayKeepsItsDate)
+// The names carry the date of the run, not of the finish; the comment
+// and the checksum file are the run's too, whatever the window has chosen
+// since, and the window's choices come back after.
+TEST_F(FinishRun, ADatedRunFinishedOnALaterDayKeepsItsDateAndSettings)
 {
     state.session.launchMode = LaunchMode::UnattendedDated;
     abortedRun();
+    state.settings.zipCommentOn = false;
+    state.settings.checksumFileOn = false;
     FixedClock nextYear(2027, 1, 4);
     const RunResult finished = finish(nextYear);
+    EXPECT_FALSE(state.settings.zipCommentOn);
+    EXPECT_FALSE(state.settings.checksumFileOn);
+    const auto last = ReadZip(zips() / "demo12212612.zip");
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->comment, "a comment\r\n");
     EXPECT_EQ(finished.end.exitStatus, kExitOk) << finished.end.reason;
     std::vector<std::string> expected;
     for (size_t k = 1; k <= kZips; ++k)

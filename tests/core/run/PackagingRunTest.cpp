@@ -1,4 +1,5 @@
 #include "run/PackagingRun.h"
+#include "run/ReleaseRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -374,7 +375,8 @@ TEST_F(PackagingRunTest, AZipErrorSaysWhyAndGivesTheWindowBack)
     EXPECT_TRUE(view.listBarEnabled);
     EXPECT_FALSE(view.busy);
     EXPECT_EQ(view.sourcePanel, job.sourcePath());
-    EXPECT_EQ(FileNamesIn(workFolder).size(), 3u);
+    EXPECT_EQ(VolumesIn(workFolder).size(), 3u);
+    EXPECT_TRUE(HoldsReleaseRecord(workFolder)) << "a failed run keeps the record with its volumes";
 }
 
 // The archiver stops part way, with each kind of status it has: no zip is

@@ -28,10 +28,14 @@
 #include "TightAddressSpace.h"
 #include "ZipContents.h"
 #include "extras/Nfo.h"
+#include "job/ProgramVersion.h"
+#include "job/ScriptFile.h"
+#include "platform/FileStamp.h"
 #include "platform/ParallelZipWriter.h"
 #include "platform/TextFile.h"
 #include "run/ChecksumFile.h"
 #include "run/PackagingRun.h"
+#include "run/ReleaseRecord.h"
 #include "run/RunAbort.h"
 
 using namespace zarvo;
@@ -63,13 +67,16 @@ bool cksfvInstalled()
     return std::system("command -v cksfv > /dev/null 2>&1") == 0;
 }
 
+uint32_t crcOf(const std::string& bytes)
+{
+    return static_cast<uint32_t>(
+        crc32(0L, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+}
+
 std::string crcLine(const fs::path& zip)
 {
-    const std::string bytes = readBytes(zip).value_or("");
     char hex[9];
-    std::snprintf(hex, sizeof hex, "%08X",
-                  static_cast<unsigned>(
-                      crc32(0L, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()))));
+    std::snprintf(hex, sizeof hex, "%08X", static_cast<unsigned>(crcOf(readBytes(zip).value_or(""))));
     return zip.filename().string() + " " + hex + "\r\n";
 }
 
@@ -118,6 +125,18 @@ protected:
 
     ZipStageResult runStage() { return RunZipStage(run, work, names, writer, clock); }
 
+    // The set of the work folder as a finish takes it up: its record, and
+    // which volumes went once their zips were named.
+    ZipStageResume resumeOfWork() const
+    {
+        const ReleaseRecordRead read = ReadReleaseRecord(work);
+        EXPECT_TRUE(read.record) << read.reason;
+        ZipStageResume resume{read.record.value_or(ReleaseRecord{}), {}};
+        for (const RecordedVolume& volume : resume.record.volumes)
+            resume.zipped.push_back(!fs::exists(work / volume.name));
+        return resume;
+    }
+
     ZipContents zip(const std::string& name) const
     {
         auto z = ReadZip(zips / name);
@@ -162,7 +181,7 @@ TEST_F(ZipStageTest, EveryZipHoldsVolumeDizNfoAndExtraInThatOrder)
                 EXPECT_EQ(e.method, e.name == "demo.nfo" ? ZIP_CM_DEFLATE : ZIP_CM_STORE)
                     << e.name << ": only the nfo's tag line shrinks";
         }
-        EXPECT_TRUE(FileNamesIn(work).empty());
+        EXPECT_TRUE(VolumesIn(work).empty());
         EXPECT_EQ(view.progress, 0);
         fs::remove_all(zips);
         fs::create_directories(zips);
@@ -276,7 +295,7 @@ TEST_F(ZipStageTest, ACommentThatCannotBeWrittenAsItIsFailsBeforeAnyZip)
         EXPECT_EQ(result.end, ZipStageEnd::ZipFailure);
         EXPECT_NE(result.reason.find(c.reason), std::string::npos) << result.reason;
         EXPECT_TRUE(FileNamesIn(zips).empty());
-        EXPECT_EQ(FileNamesIn(work), names);
+        EXPECT_EQ(VolumesIn(work), names);
     }
     state.settings.zipCommentPath = dir.file("user/limit.txt", std::string(32000, '\xB0')).string();
     ASSERT_EQ(runStage(), ZipStageResult{});
@@ -316,7 +335,7 @@ TEST_F(ZipStageTest, ZipNames)
         EXPECT_EQ(FileNamesIn(zips), c.zipNames);
         EXPECT_EQ(view.zipNameLabel, c.zipNames.back());
         EXPECT_EQ(view.zipCountLabel, " " + std::to_string(lastZipIndex[row++]) + " of " + std::to_string(c.count));
-        EXPECT_TRUE(FileNamesIn(work).empty());
+        EXPECT_TRUE(VolumesIn(work).empty());
     }
     // Size 0: every file the archiver wrote went into the one zip, written once.
     EXPECT_EQ(zip("demo.zip").names(), (std::vector<std::string>{names[0], "file_id.diz", "demo.nfo", names[1]}));
@@ -358,7 +377,7 @@ TEST_F(ZipStageTest, TwoItemsOfOneNameFailTheZipAndKeepTheVolume)
         EXPECT_EQ(result.end, ZipStageEnd::ZipFailure);
         EXPECT_NE(result.reason.find("two files of demo01.zip have one name"), std::string::npos) << result.reason;
         EXPECT_NE(result.reason.find(c.shared), std::string::npos) << result.reason;
-        EXPECT_EQ(FileNamesIn(work), names);
+        EXPECT_EQ(VolumesIn(work), names);
         EXPECT_EQ(readBytes(work / names[0]), noiseBytes(20000, 1));
         EXPECT_TRUE(FileNamesIn(zips).empty());
     }
@@ -381,7 +400,7 @@ TEST_F(ZipStageTest, AbortDuringZipTwoOfFiveKeepsZipOneAndTheRemainingVolumes)
     const auto z1 = zip("demo01.zip");
     EXPECT_EQ(z1.names(), (std::vector<std::string>{names[0], "file_id.diz", "demo.nfo"}));
     EXPECT_EQ(z1.entries[0].bytes, noiseBytes(3000000, 1));
-    EXPECT_EQ(FileNamesIn(work), (std::vector<std::string>(names.begin() + 1, names.end())));
+    EXPECT_EQ(VolumesIn(work), (std::vector<std::string>(names.begin() + 1, names.end())));
 
     const EndDecision end = ZipFailureExit(run, result.reason);
     EXPECT_EQ(end, EndDecision{});
@@ -463,7 +482,7 @@ TEST_F(ZipStageTest, AVolumeOrZipChangedBeforeTheDeleteKeepsTheVolumeAndFailsThe
         const ZipStageResult result = RunZipStage(run, work, names, hooks, clock);
         EXPECT_EQ(result.end, c.end);
         EXPECT_EQ(result.reason, c.reason);
-        EXPECT_EQ(FileNamesIn(work), std::vector<std::string>(all.begin(), all.begin() + c.volumesLeft));
+        EXPECT_EQ(VolumesIn(work), std::vector<std::string>(all.begin(), all.begin() + c.volumesLeft));
     }
 }
 
@@ -511,7 +530,7 @@ TEST_F(ZipStageTest, AtMostTwoBatchesOfZipsWaitForTheirNames)
     EXPECT_LE(mostUnfinished, 2 * kZipsNamedTogether);
     EXPECT_GT(mostUnfinished, kZipsNamedTogether) << "the batch being named and the next";
     EXPECT_EQ(FileNamesIn(zips).size(), zipCount);
-    EXPECT_TRUE(FileNamesIn(work).empty());
+    EXPECT_TRUE(VolumesIn(work).empty());
 }
 
 // No thread to be had for the writer's workers (a tight limit on the
@@ -531,7 +550,7 @@ TEST_F(ZipStageTest, AThreadThatCannotBeHadFailsTheRunWithItsReasonAndKeepsTheVo
     }
     EXPECT_EQ(result, (ZipStageResult{ZipStageEnd::ZipFailure,
                                       "cannot write demo01.zip: " + std::generic_category().message(EAGAIN)}));
-    EXPECT_EQ(FileNamesIn(work), names);
+    EXPECT_EQ(VolumesIn(work), names);
     EXPECT_TRUE(FileNamesIn(zips).empty());
 #endif
 }
@@ -546,7 +565,7 @@ TEST_F(ZipStageTest, UnwritableZipFolderKeepsTheVolumeAndLeavesNoTemporaryFile)
     volumes(2);
     const auto result = runStage();
     ASSERT_EQ(result.end, ZipStageEnd::ZipFailure);
-    EXPECT_EQ(FileNamesIn(work), names);
+    EXPECT_EQ(VolumesIn(work), names);
     EXPECT_EQ(FileNamesIn(dir.path()), (std::vector<std::string>{"home", "plainfile", "prog", "user", "work", "zips"}));
     EXPECT_TRUE(FileNamesIn(zips).empty());
 
@@ -561,12 +580,12 @@ TEST_F(ZipStageTest, AWorkingFileThatCannotBeMadeIsARunFailure)
     job.setDizPath((dir.path() / "user/missing.diz").string());
     volumes(1);
     EXPECT_EQ(runStage().end, ZipStageEnd::RunFailure);
-    EXPECT_EQ(FileNamesIn(work), names);
+    EXPECT_EQ(VolumesIn(work), names);
 
     job.setDizPath(dir.file("user/file_id.diz", "diz").string());
     job.setNfoPath((dir.path() / "user/missing.nfo").string());
     EXPECT_EQ(runStage().end, ZipStageEnd::RunFailure);
-    EXPECT_EQ(FileNamesIn(work), names);
+    EXPECT_EQ(VolumesIn(work), names);
 }
 
 TEST_F(ZipStageTest, ProgressShowsTheFileInLowerCaseAndMovesTheBarOnlyOnChange)
@@ -622,7 +641,7 @@ TEST_F(ZipStageTest, AKillDuringAZipLeavesNoZipOfThatNameAndTheNextRunCleansUp)
     std::sort(unfinishedZips.begin(), unfinishedZips.end());
     ASSERT_EQ(unfinishedZips, (std::vector<std::string>{"demo01.zip", "demo02.zip"}));
     EXPECT_EQ(left, (std::vector<std::string>{"demo01.zip.txt", "demox01.zip.partial", "notes.partial"}));
-    EXPECT_EQ(FileNamesIn(work), names);
+    EXPECT_EQ(VolumesIn(work), names);
 
     // The next run: the archiver wrote the set again.
     volumes(3, 600000);
@@ -697,7 +716,7 @@ TEST_F(ZipStageTest, AbortInEveryGapStopsTheRunThere)
         EXPECT_EQ(FileNamesIn(zips), finishedZips);
         for (const auto& name : finishedZips)
             EXPECT_EQ(zip(name).names().size(), 5u) << name;
-        EXPECT_EQ(FileNamesIn(work), (std::vector<std::string>(names.begin() + volumesDeleted, names.end())));
+        EXPECT_EQ(VolumesIn(work), (std::vector<std::string>(names.begin() + volumesDeleted, names.end())));
     }
 }
 
@@ -766,7 +785,7 @@ TEST_F(ZipStageTest, ZipsNamedABatchAtATimeWhileTheNextAreWritten)
     expected.emplace_back("demo.sfv");
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(FileNamesIn(zips), expected);
-    EXPECT_TRUE(FileNamesIn(work).empty());
+    EXPECT_TRUE(VolumesIn(work).empty());
     // The count an unattended run shows grows batch by batch to the last zip.
     ASSERT_GT(view.zipsNamed.size(), 1u);
     EXPECT_TRUE(std::is_sorted(view.zipsNamed.begin(), view.zipsNamed.end()));
@@ -787,7 +806,7 @@ TEST_F(ZipStageTest, ZipsNamedABatchAtATimeWhileTheNextAreWritten)
         named.push_back("demo0" + std::to_string(i) + ".zip");
     std::sort(named.begin(), named.end());
     EXPECT_EQ(FileNamesIn(zips), named);
-    EXPECT_EQ(FileNamesIn(work), std::vector<std::string>(names.begin() + 9, names.end()));
+    EXPECT_EQ(VolumesIn(work), std::vector<std::string>(names.begin() + 9, names.end()));
     for (const int count : view.zipsNamed)
         EXPECT_LE(count, 9) << "a zip not named was counted";
 }
@@ -862,8 +881,208 @@ TEST_F(ZipStageTest, AnotherUsersChecksumFileStopsTheStageBeforeAnyZip)
     EXPECT_EQ(result.end, ZipStageEnd::ZipFailure);
     EXPECT_EQ(result.reason, "the zip folder holds demo.sfv of another user: " + theirs.string());
     EXPECT_EQ(FileNamesIn(zips), std::vector<std::string>{"demo.sfv"});
-    EXPECT_EQ(FileNamesIn(work), names);
+    EXPECT_EQ(VolumesIn(work), names);
     EXPECT_EQ(readBytes(theirs), "theirs");
+}
+
+// The record of the set is written once the release files are read and
+// before the first zip, and gains a line for every zip that takes its name.
+TEST_F(ZipStageTest, TheRecordOfTheSetIsWrittenBeforeTheFirstZipAndGainsEveryNamedZip)
+{
+    extraFolder(false);
+    job.setZipExtra(true);
+    writer.setCompressionLevel(9);
+    state.settings.zipCommentOn = true;
+    state.settings.zipCommentPath = dir.file("user/comment.txt", "Zarvo release").string();
+    state.settings.checksumFileOn = true;
+    volumes(3);
+    std::vector<RecordedVolume> before;
+    for (const std::string& name : names) {
+        const FileStamp stamp = StampOf(work / name).value();
+        before.push_back({name, stamp.size, stamp.modifiedNs, stamp.inode});
+    }
+    NamingHookWriter hooks(writer);
+    std::optional<ReleaseRecordRead> atFirstZip;
+    hooks.afterWrite = [&] {
+        if (!atFirstZip)
+            atFirstZip = ReadReleaseRecord(work);
+    };
+    ASSERT_EQ(RunZipStage(run, work, names, hooks, clock), ZipStageResult{});
+
+    ASSERT_TRUE(atFirstZip && atFirstZip->record) << (atFirstZip ? atFirstZip->reason : "no zip was written");
+    EXPECT_TRUE(atFirstZip->record->named.empty());
+    const ReleaseRecordRead read = ReadReleaseRecord(work);
+    ASSERT_TRUE(read.record) << read.reason;
+    const ReleaseRecord& r = *read.record;
+    EXPECT_EQ(FileMode(ReleaseRecordPath(work)), 0600u);
+    EXPECT_EQ(r.programVersion, kVersionNumber);
+    EXPECT_EQ(r.scriptLines, ScriptLines(job, clock.now()));
+    EXPECT_EQ(r.archiver, job.archiver());
+    EXPECT_EQ(std::vector<int>({r.year, r.month, r.day, r.hour}), std::vector<int>({1998, 9, 5, 12}));
+    EXPECT_EQ(r.zipFolder, zips.string());
+    EXPECT_EQ(r.compressionLevel, 9);
+    EXPECT_TRUE(r.zipCommentOn && r.checksumFileOn);
+    EXPECT_EQ(r.zipCommentPath, state.settings.zipCommentPath);
+    EXPECT_EQ(r.zipCount, 3);
+    EXPECT_EQ(r.nfoFileName, state.run.nfoFileName);
+    EXPECT_EQ(r.volumes, before);
+
+    const std::vector<std::pair<std::string, fs::path>> userFiles{{"diz", job.dizPath()},
+                                                                  {"nfo", job.nfoPath()},
+                                                                  {"extra", dir.path() / "user/extras/a.txt"},
+                                                                  {"extra", dir.path() / "user/extras/b.txt"},
+                                                                  {"comment", state.settings.zipCommentPath}};
+    ASSERT_EQ(r.releaseFiles.size(), userFiles.size());
+    for (size_t i = 0; i < userFiles.size(); ++i) {
+        const RecordedFile& f = r.releaseFiles[i];
+        const std::string bytes = readBytes(userFiles[i].second).value();
+        EXPECT_EQ(f.kind, userFiles[i].first);
+        EXPECT_EQ(f.path, userFiles[i].second.string());
+        EXPECT_EQ(f.size, bytes.size());
+        EXPECT_EQ(f.crc, crcOf(bytes)) << f.path;
+        EXPECT_EQ(f.modifiedNs, StampOf(userFiles[i].second)->modifiedNs);
+    }
+
+    ASSERT_EQ(r.named.size(), 3u);
+    for (int k = 1; k <= 3; ++k) {
+        const RecordedZip& named = r.named[k - 1];
+        const fs::path path = zips / ("demo0" + std::to_string(k) + ".zip");
+        const ZipContents z = zip(path.filename().string());
+        EXPECT_EQ(named.index, k);
+        EXPECT_EQ(named.path, path.string());
+        EXPECT_EQ(named.size, fs::file_size(path));
+        EXPECT_EQ(named.inode, StampOf(path)->inode);
+        EXPECT_EQ(named.volumeCrc, crcOf(noiseBytes(20000, static_cast<uint32_t>(k))));
+        EXPECT_EQ(named.dizTimeNs / 1000000000, z.find("file_id.diz")->unixTime.value_or(0));
+        EXPECT_EQ(named.nfoTimeNs / 1000000000, z.find("demo.nfo")->unixTime.value_or(0));
+    }
+    EXPECT_TRUE(VolumesIn(work).empty());
+}
+
+// A record that cannot be written fails the run before any zip; a batch
+// whose lines cannot be added to it keeps its volumes. Either way the
+// reason names the work folder.
+TEST_F(ZipStageTest, ARecordThatCannotBeWrittenOrAddedToFailsTheRunAndKeepsTheVolumes)
+{
+    const fs::path record = work / ".zarvo32-release";
+    const auto folderAtTheRecord = [&] {
+        fs::remove_all(record);
+        fs::create_directory(record);
+    };
+    const struct {
+        const char* what;
+        bool atNaming;
+        std::string reason;
+        std::vector<std::string> zipsLeft;
+    } cases[] = {
+        {"written", false, "cannot write the record of the set in " + work.string() + ": Is a directory", {}},
+        {"added to",
+         true,
+         "cannot add the named zips to the record of the set in " + work.string() + ": Is a directory",
+         {"demo01.zip", "demo02.zip"}},
+    };
+    NamingHookWriter hooks(writer);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(zips);
+        fs::create_directories(zips);
+        fs::remove_all(record);
+        volumes(2);
+        if (!c.atNaming)
+            folderAtTheRecord();
+        hooks.afterNaming = c.atNaming ? std::function<void()>(folderAtTheRecord) : std::function<void()>();
+        const ZipStageResult result = RunZipStage(run, work, names, hooks, clock);
+        EXPECT_EQ(result.end, ZipStageEnd::RunFailure);
+        EXPECT_EQ(result.reason, c.reason);
+        EXPECT_EQ(FileNamesIn(zips), c.zipsLeft);
+        EXPECT_EQ(VolumesIn(work), names);
+    }
+}
+
+// A stage stopped as zip 5 of 12 is written, then resumed on a later day
+// from its record: the release is the one an uninterrupted stage makes,
+// zip by zip and entry by entry, under the run's date.
+TEST_F(ZipStageTest, AStageStoppedAfterZipFourOfTwelveAndResumedMakesTheSameRelease)
+{
+    job.setDizAutoNumber(true);
+    job.setDizLine("2");
+    job.setDizColumn("7");
+    extraFolder(false);
+    state.settings.zipCommentOn = true;
+    state.settings.zipCommentPath = dir.file("user/comment.txt", "Zarvo release").string();
+    state.settings.checksumFileOn = true;
+    state.session.launchMode = LaunchMode::UnattendedDated;
+
+    volumes(12);
+    ASSERT_EQ(runStage().end, ZipStageEnd::Complete);
+    const fs::path whole = dir.path() / "whole";
+    fs::rename(zips, whole);
+    fs::create_directories(zips);
+
+    fs::remove_all(work);
+    fs::create_directories(work);
+    volumes(12);
+    writer.setWriteObserver([&](uint64_t) {
+        if (state.run.zipIndex == 5 && !state.run.abortRequested)
+            AbortRun(view, state, writer);
+    });
+    ASSERT_EQ(runStage().end, ZipStageEnd::ZipFailure);
+    writer.setWriteObserver(nullptr);
+    std::vector<std::string> left(names.begin() + 4, names.end());
+    std::sort(left.begin(), left.end());
+    ASSERT_EQ(VolumesIn(work), left);
+    ForgetAbort(state);
+
+    FixedClock later{2001, 2, 3};
+    ZipStageResume resume = resumeOfWork();
+    ASSERT_EQ(std::count(resume.zipped.begin(), resume.zipped.end(), true), 4);
+    // The counts must be the record's.
+    state.run.zipCount = 11;
+    EXPECT_EQ(RunZipStage(run, work, names, writer, later, nullptr, &resume),
+              (ZipStageResult{ZipStageEnd::RunFailure, "the zip count to finish with is not the record's"}));
+    state.run.zipCount = 12;
+    // Times of the last zip made before that no zip written now could carry.
+    const int64_t dizTime = 1000000000, nfoTime = 999999998;
+    resume.record.named.back().dizTimeNs = dizTime * 1000000000 + 5;
+    resume.record.named.back().nfoTimeNs = nfoTime * 1000000000;
+    ASSERT_EQ(RunZipStage(run, work, names, writer, later, nullptr, &resume),
+              (ZipStageResult{ZipStageEnd::Complete, {}, "09598"}));
+
+    const std::vector<std::string> zipNames = FileNamesIn(whole);
+    ASSERT_EQ(zipNames.size(), 13u);
+    EXPECT_EQ(FileNamesIn(zips), zipNames);
+    for (const std::string& name : zipNames) {
+        if (!name.ends_with(".zip"))
+            continue;
+        SCOPED_TRACE(name);
+        const ZipContents made = zip(name);
+        const ZipContents expected = ReadZip(whole / name).value();
+        EXPECT_EQ(made.names(), expected.names());
+        EXPECT_EQ(made.comment, expected.comment);
+        for (size_t i = 0; i < std::min(made.entries.size(), expected.entries.size()); ++i) {
+            EXPECT_EQ(made.entries[i].bytes, expected.entries[i].bytes) << made.entries[i].name;
+            EXPECT_EQ(made.entries[i].mode, expected.entries[i].mode) << made.entries[i].name;
+        }
+    }
+    EXPECT_NE(zip("demo0959805.zip").find("file_id.diz")->bytes.find("05/12"), std::string::npos);
+    // The zips made on resume carry the times recorded for the last zip made before.
+    for (const char* name : {"demo0959805.zip", "demo0959812.zip"}) {
+        EXPECT_EQ(zip(name).find("file_id.diz")->unixTime, dizTime) << name;
+        EXPECT_EQ(zip(name).find("demo.nfo")->unixTime, nfoTime) << name;
+    }
+
+    std::string sfv = "; Zarvo32 v3.15 1998-09-05\r\n";
+    for (const std::string& name : zipNames)
+        if (name.ends_with(".zip"))
+            sfv += crcLine(zips / name);
+    EXPECT_EQ(readBytes(zips / "demo09598.sfv"), sfv);
+    const ReleaseRecordRead record = ReadReleaseRecord(work);
+    ASSERT_TRUE(record.record) << record.reason;
+    std::vector<int> indexes;
+    for (const RecordedZip& named : record.record->named)
+        indexes.push_back(named.index);
+    EXPECT_EQ(indexes, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    EXPECT_TRUE(VolumesIn(work).empty());
 }
 
 } // namespace
