@@ -479,11 +479,13 @@ std::vector<std::string> volumesAhead(const fs::path& workFolder, const std::vec
 }
 
 // The record of the set, written once the release files are read and
-// before the first zip.
-std::optional<ZipStageResult> writeRecord(const RunContext& run, const std::tm& today, const std::string& dateStamp,
-                                          const std::string& zipFolder, const fs::path& workFolder,
-                                          const std::vector<std::string>& volumes)
+// before the first zip; a resumed set has its record.
+std::optional<ZipStageResult> writeRecord(const RunContext& run, const ZipStageResume* resume, const std::tm& today,
+                                          const std::string& dateStamp, const std::string& zipFolder,
+                                          const fs::path& workFolder, const std::vector<std::string>& volumes)
 {
+    if (resume)
+        return std::nullopt;
     const std::string cannot = "cannot write the record of the set in " + workFolder.string() + ": ";
     const RecordOfRunMade made = RecordOfRun(run, today, dateStamp, zipFolder, workFolder, volumes);
     if (!made.record)
@@ -523,18 +525,20 @@ std::optional<EntryTimes> keptTimes(const ZipStageResume* resume)
 // The checksum file covers every zip of the release: first those the run
 // named, in their order, as the record names them. A zip of several
 // volumes has the number of its first.
-std::optional<ZipStageResult> addZipsNamedBefore(const ZipStageResume& resume,
-                                                 const std::function<bool(size_t)>& beginsZip, ZipChecksums& checksums)
+std::optional<ZipStageResult> addZipsNamedBefore(const ZipStageResume* resume,
+                                                 const std::function<bool(size_t)>& beginsZip, ZipChecksums* checksums)
 {
-    const auto& named = resume.record.named;
-    for (size_t k = 0; k < resume.zipped.size(); ++k) {
-        if (!resume.zipped[k] || !beginsZip(k))
+    if (!resume || !checksums)
+        return std::nullopt;
+    const auto& named = resume->record.named;
+    for (size_t k = 0; k < resume->zipped.size(); ++k) {
+        if (!resume->zipped[k] || !beginsZip(k))
             continue;
         const auto zip = std::find_if(named.rbegin(), named.rend(),
                                       [k](const RecordedZip& z) { return z.index == static_cast<int>(k + 1); });
         if (zip == named.rend())
-            return runFailure("the record of the set names no zip of the volume " + resume.record.volumes[k].name);
-        checksums.add(zip->path);
+            return runFailure("the record of the set names no zip of the volume " + resume->record.volumes[k].name);
+        checksums->add(zip->path);
     }
     return std::nullopt;
 }
@@ -608,10 +612,10 @@ ZipStageResult zipStage(RunContext& run, const fs::path& workFolder, const std::
                            ZipNumberText(zipIndex, zipCount, run.job.volumeSize(), run.state.run.threeDigitNumbers));
     };
     ZipChecksums zipChecksums;
-    if (resume && checksums)
-        if (auto failed = addZipsNamedBefore(
-                *resume, [&](size_t k) { return k == 0 || baseNameOf(k) != baseNameOf(k - 1); }, zipChecksums))
-            return *failed;
+    if (auto failed = addZipsNamedBefore(
+            resume, [&](size_t k) { return k == 0 || baseNameOf(k) != baseNameOf(k - 1); },
+            checksums ? &zipChecksums : nullptr))
+        return *failed;
     WaitingZips waiting(writer, workFolder, volumes, zipFolderOnDisk, sfvPath, checksums ? &zipChecksums : nullptr,
                         events, run.view, VolumeBytes(workFolder, volumes),
                         static_cast<int>(std::count(zipped.begin(), zipped.end(), true)));
@@ -619,9 +623,8 @@ ZipStageResult zipStage(RunContext& run, const fs::path& workFolder, const std::
     if (!volumes.empty()) {
         if (auto failed = releaseFiles.prepare(keptTimes(resume)))
             return *failed;
-        if (!resume)
-            if (auto failed = writeRecord(run, today, dateStamp, zipFolderPath, workFolder, volumes))
-                return *failed;
+        if (auto failed = writeRecord(run, resume, today, dateStamp, zipFolderPath, workFolder, volumes))
+            return *failed;
     }
 
     for (size_t k = 0; k < volumes.size();) {
