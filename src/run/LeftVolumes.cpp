@@ -49,7 +49,8 @@ Message FinishInsteadQuestion(const FinishableRelease& release)
     return Message{kErrorTitle,
                    "The zips of " + release.archiveName +
                        " in the zip directory were made by a run that stopped: " + volumesText(release.volumesLeft) +
-                       " of it remain in " + release.workFolder.string() + "\nFinish that release instead?",
+                       (release.volumesLeft == 1 ? " of it remains in " : " of it remain in ") +
+                       release.workFolder.string() + "\nFinish that release instead?",
                    Icon::Question, Buttons::YesNo};
 }
 

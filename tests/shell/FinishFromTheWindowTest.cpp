@@ -11,6 +11,7 @@
 #include "ScriptedArchiver.h"
 #include "SourceTree.h"
 #include "ZipContents.h"
+#include "job/Notation.h"
 #include "run/LeftVolumes.h"
 #include "run/ReleaseRecord.h"
 #include "run/RunEndings.h"
@@ -33,7 +34,7 @@ protected:
         PackagingJob& job = window->job();
         job.setSourcePath(dir.folder("src").string());
         job.setArchiveName("demo");
-        job.setWorkDrive(dir.folder("drive").string());
+        job.setWorkDrive(places.homeDir.string());
         job.setDizPath(dir.file("user/file_id.diz", "Demo\r\n").string());
         job.setNfoPath(dir.file("user/demo.nfo", "nfo\r\n").string());
         job.setZipFolder(dir.folder("zips").string());
@@ -50,7 +51,9 @@ protected:
     {
         fs::create_directories(zips() / "demo02.zip");
         window->startRun();
-        ASSERT_EQ(label("currentFileLabel")->text(), "Failed");
+        ASSERT_EQ(label("currentFileLabel")->text(), "Failed") << label("hintLabel")->text().toStdString();
+        ASSERT_EQ(FileNamesIn(zips()), (std::vector<std::string>{"demo01.zip", "demo02.zip"}))
+            << label("hintLabel")->text().toStdString();
         ASSERT_TRUE(HoldsReleaseRecord(work)) << "the run left no record";
         fs::remove(zips() / "demo02.zip");
     }
@@ -59,7 +62,6 @@ protected:
     QPushButton* button(const char* name) const { return part<QPushButton>(window->progressPage, name); }
     bool shown(const char* name) const { return button(name)->isVisibleTo(window->progressPage); }
     fs::path zips() const { return dir.path() / "zips"; }
-    fs::path drive() const { return dir.path() / "drive"; }
 
     ScriptedArchiver runner;
     fs::path work;
@@ -141,7 +143,7 @@ TEST_F(FinishFromTheWindow, AFolderThatLostItsRecordIsRefusedWithTheReason)
 // all, Yes removes that folder only, and the page says so.
 TEST_F(FinishFromTheWindow, DeleteVolumesAsksFirstThenRemovesThatFolderOnly)
 {
-    const fs::path other = leftFolder(dir, "drive/Zarvo007", 2);
+    const fs::path other = leftFolder(dir, "home/Zarvo007", 2);
     stopAtTheSecondZip();
     const Message question = DeleteVolumesQuestion(work, 1);
     EXPECT_EQ(question.text,
@@ -176,7 +178,7 @@ TEST_F(FinishFromTheWindow, TheFileMenuListsTheReleasesToFinishAndFinishesTheOne
     EXPECT_EQ(window->finishDialog->releaseList->count(), 0);
     EXPECT_TRUE(window->finishDialog->emptyLabel->isVisibleTo(window->finishDialog));
     EXPECT_EQ(window->finishDialog->emptyLabel->text().toStdString(),
-              "No work folder on " + drive().string() + " holds a release to finish.");
+              "No work folder on " + window->job().workDrive() + " holds a release to finish.");
     EXPECT_FALSE(window->finishDialog->okButton->isEnabled());
     QTest::mouseClick(window->finishDialog->cancelButton, Qt::LeftButton);
 
@@ -187,7 +189,7 @@ TEST_F(FinishFromTheWindow, TheFileMenuListsTheReleasesToFinishAndFinishesTheOne
     QListWidget* list = window->finishDialog->releaseList;
     ASSERT_EQ(list->count(), 1);
     EXPECT_EQ(list->item(0)->text().toStdString(), "demo: 1 volume left, " +
-                                                       std::to_string(fs::file_size(work / "demo.part2.rar")) +
+                                                       thousands(fs::file_size(work / "demo.part2.rar")) +
                                                        " bytes, in " + work.string());
     EXPECT_FALSE(window->finishDialog->emptyLabel->isVisibleTo(window->finishDialog));
     EXPECT_TRUE(window->finishDialog->okButton->isEnabled());
@@ -204,7 +206,7 @@ TEST_F(FinishFromTheWindow, TheFileMenuListsTheReleasesToFinishAndFinishesTheOne
 TEST_F(FinishFromTheWindow, ARunOverAStoppedRunsZipsOffersToFinishItFirst)
 {
     stopAtTheSecondZip();
-    const auto release = UnfinishedReleaseOfJob(window->job(), FinishableReleases(drive().string()));
+    const auto release = UnfinishedReleaseOfJob(window->job(), FinishableReleases(window->job().workDrive()));
     ASSERT_TRUE(release);
     const Message offer = FinishInsteadQuestion(*release);
     EXPECT_EQ(offer.text, "The zips of demo in the zip directory were made by a run that stopped: 1 volume of it "
