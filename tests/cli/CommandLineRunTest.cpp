@@ -1444,7 +1444,9 @@ TEST_F(CommandLineRun, AZipFolderWithRoomForOneZipKeepsZipOneWholeAndTheOtherVol
     EXPECT_EQ(lineCount(e.errors), 1u) << e.errors;
     EXPECT_NE(e.errors.find("cannot add demo.part2.rar to demo02.zip: No space left on device"), std::string::npos)
         << e.errors;
-    EXPECT_TRUE(e.errors.ends_with("; 2 volumes remain in " + p("home/Zarvo001") + "\n")) << e.errors;
+    EXPECT_TRUE(e.errors.ends_with("; 2 volumes remain in " + p("home/Zarvo001") + " (zarvo32 --finish " +
+                                   p("home/Zarvo001") + " finishes the release)\n"))
+        << e.errors;
 
     ASSERT_EQ(zips(), std::vector<std::string>{"demo01.zip"}) << "nothing else in the zip folder";
     const auto z = zip("demo01.zip");
