@@ -275,6 +275,12 @@ TEST_F(FinishRun, AZipFolderThatFilledAtZipFourIsFinishedOnceItHasRoom)
     interruptedRun(writer);
     EXPECT_EQ(zipNames(zips()), (std::vector<std::string>{"demo01.zip", "demo02.zip", "demo03.zip"}));
 
+    // Still full: the finish is refused before it writes anything.
+    const RunResult full = finish();
+    EXPECT_EQ(full.end.exitStatus, kExitJobIncomplete);
+    EXPECT_TRUE(full.end.reason.starts_with("the zip folder " + zips().string() + " has room for ")) << full.end.reason;
+    EXPECT_EQ(volumesLeft().size(), kZips - 3);
+
     fs::remove(filler);
     expectFinishedLikeAWholeRun(finish());
 }
