@@ -420,6 +420,19 @@ std::string readBounded(const fs::path& path, std::string& bytes)
     return reason;
 }
 
+// Adds the bytes to the end of a regular file and brings them to the disk.
+int appendSynced(int fd, const std::string& bytes)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return errno;
+    if (!S_ISREG(info.st_mode))
+        return EINVAL;
+    if (const int e = WriteAll(fd, bytes.data(), bytes.size()))
+        return e;
+    return ::fsync(fd) == 0 ? 0 : errno;
+}
+
 } // namespace
 
 fs::path ReleaseRecordPath(const fs::path& workFolder)
@@ -491,16 +504,7 @@ int AppendNamedZips(const fs::path& workFolder, const std::vector<RecordedZip>& 
     const int fd = ::open(ReleaseRecordPath(workFolder).c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return errno;
-    struct stat info {};
-    int error = 0;
-    if (::fstat(fd, &info) != 0)
-        error = errno;
-    else if (!S_ISREG(info.st_mode))
-        error = EINVAL;
-    else if (const int e = WriteAll(fd, lines.data(), lines.size()))
-        error = e;
-    else if (::fsync(fd) != 0)
-        error = errno;
+    const int error = appendSynced(fd, lines);
     ::close(fd);
     return error;
 }

@@ -99,7 +99,9 @@ int64_t entryTimeNs(const ZipItem& item)
 // copy takes that time and the entry its copy's own.
 bool giveTime(ZipItem& item, int64_t timeNs)
 {
-    const timespec time{static_cast<time_t>(timeNs / 1000000000), static_cast<long>(timeNs % 1000000000)};
+    constexpr int64_t kPerSecond = 1000000000;
+    const int64_t seconds = timeNs / kPerSecond - (timeNs % kPerSecond < 0 ? 1 : 0);
+    const timespec time{static_cast<time_t>(seconds), static_cast<long>(timeNs - seconds * kPerSecond)};
     const timespec times[2] = {time, time};
     item.changedCopy = true;
     return ::utimensat(AT_FDCWD, item.path.c_str(), times, 0) == 0;
@@ -479,11 +481,13 @@ std::vector<std::string> volumesAhead(const fs::path& workFolder, const std::vec
 }
 
 // The record of the set, written once the release files are read and
-// before the first zip.
-std::optional<ZipStageResult> writeRecord(const RunContext& run, const std::tm& today, const std::string& dateStamp,
-                                          const std::string& zipFolder, const fs::path& workFolder,
-                                          const std::vector<std::string>& volumes)
+// before the first zip; a resumed set has its record.
+std::optional<ZipStageResult> writeRecord(const RunContext& run, const ZipStageResume* resume, const std::tm& today,
+                                          const std::string& dateStamp, const std::string& zipFolder,
+                                          const fs::path& workFolder, const std::vector<std::string>& volumes)
 {
+    if (resume)
+        return std::nullopt;
     const std::string cannot = "cannot write the record of the set in " + workFolder.string() + ": ";
     const RecordOfRunMade made = RecordOfRun(run, today, dateStamp, zipFolder, workFolder, volumes);
     if (!made.record)
@@ -520,21 +524,32 @@ std::optional<EntryTimes> keptTimes(const ZipStageResume* resume)
     return EntryTimes{last.dizTimeNs, last.nfoTimeNs};
 }
 
+// The zips a resumed set has already, counted among those named.
+int zipsNamedBefore(const std::vector<bool>& zipped, const std::function<bool(size_t)>& beginsZip)
+{
+    int count = 0;
+    for (size_t k = 0; k < zipped.size(); ++k)
+        count += zipped[k] && beginsZip(k) ? 1 : 0;
+    return count;
+}
+
 // The checksum file covers every zip of the release: first those the run
 // named, in their order, as the record names them. A zip of several
 // volumes has the number of its first.
-std::optional<ZipStageResult> addZipsNamedBefore(const ZipStageResume& resume,
-                                                 const std::function<bool(size_t)>& beginsZip, ZipChecksums& checksums)
+std::optional<ZipStageResult> addZipsNamedBefore(const ZipStageResume* resume,
+                                                 const std::function<bool(size_t)>& beginsZip, ZipChecksums* checksums)
 {
-    const auto& named = resume.record.named;
-    for (size_t k = 0; k < resume.zipped.size(); ++k) {
-        if (!resume.zipped[k] || !beginsZip(k))
+    if (!resume || !checksums)
+        return std::nullopt;
+    const auto& named = resume->record.named;
+    for (size_t k = 0; k < resume->zipped.size(); ++k) {
+        if (!resume->zipped[k] || !beginsZip(k))
             continue;
         const auto zip = std::find_if(named.rbegin(), named.rend(),
                                       [k](const RecordedZip& z) { return z.index == static_cast<int>(k + 1); });
         if (zip == named.rend())
-            return runFailure("the record of the set names no zip of the volume " + resume.record.volumes[k].name);
-        checksums.add(zip->path);
+            return runFailure("the record of the set names no zip of the volume " + resume->record.volumes[k].name);
+        checksums->add(zip->path);
     }
     return std::nullopt;
 }
@@ -607,21 +622,18 @@ ZipStageResult zipStage(RunContext& run, const fs::path& workFolder, const std::
         return ZipBaseName(archiveName, dateStamp,
                            ZipNumberText(zipIndex, zipCount, run.job.volumeSize(), run.state.run.threeDigitNumbers));
     };
+    const auto beginsZip = [&](size_t k) { return k == 0 || baseNameOf(k) != baseNameOf(k - 1); };
     ZipChecksums zipChecksums;
-    if (resume && checksums)
-        if (auto failed = addZipsNamedBefore(
-                *resume, [&](size_t k) { return k == 0 || baseNameOf(k) != baseNameOf(k - 1); }, zipChecksums))
-            return *failed;
+    if (auto failed = addZipsNamedBefore(resume, beginsZip, checksums ? &zipChecksums : nullptr))
+        return *failed;
     WaitingZips waiting(writer, workFolder, volumes, zipFolderOnDisk, sfvPath, checksums ? &zipChecksums : nullptr,
-                        events, run.view, VolumeBytes(workFolder, volumes),
-                        static_cast<int>(std::count(zipped.begin(), zipped.end(), true)));
+                        events, run.view, VolumeBytes(workFolder, volumes), zipsNamedBefore(zipped, beginsZip));
     ReleaseFiles releaseFiles(run);
     if (!volumes.empty()) {
         if (auto failed = releaseFiles.prepare(keptTimes(resume)))
             return *failed;
-        if (!resume)
-            if (auto failed = writeRecord(run, today, dateStamp, zipFolderPath, workFolder, volumes))
-                return *failed;
+        if (auto failed = writeRecord(run, resume, today, dateStamp, zipFolderPath, workFolder, volumes))
+            return *failed;
     }
 
     for (size_t k = 0; k < volumes.size();) {

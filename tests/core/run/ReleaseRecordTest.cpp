@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReleaseRecordRoundTrip,
                                          RoundTripCase{"LineBreaksAndControlBytes",
                                                        [](ReleaseRecord& r) {
                                                            r.releaseFiles[1].path = "/home/me/two\nlines\r\n.nfo";
-                                                           r.resolveFrom = std::string("/x\x01y\x7fz", 7);
+                                                           r.resolveFrom = std::string("/x\x01y\x7fz\0", 7);
                                                            r.named[0].path = "/zips/\ndemo01.zip";
                                                        }},
                                          RoundTripCase{"EscapeByteAndNonAscii",
