@@ -443,6 +443,28 @@ TEST_F(FinishRun, AnAttendedFinishAsksBeforeWritingOverAFileItDidNotMake)
     EXPECT_FALSE(fs::exists(work()));
 }
 
+// A zip named by the run whose line never reached the record (the run
+// ended between the two) begins with its volume, which is still there:
+// it is made again. One that begins with another volume is not the run's.
+TEST_F(FinishRun, AZipNamedBeforeItsLineReachedTheRecordIsMadeAgain)
+{
+    abortedRun();
+    const auto zipOf = [&](const std::string& zip, const std::string& volume) {
+        const ZipRequest request{(zips() / zip).string(), {{(work() / volume).string(), volume}}, "", {}, false};
+        ASSERT_TRUE(writer.write(request, {}).written());
+    };
+    zipOf("demo04.zip", "demo.c02");
+    zipOf("demo05.zip", "demo.c02");
+    const RunResult refused = finish();
+    EXPECT_TRUE(refused.end.reason.starts_with("the zip folder " + zips().string() +
+                                               " holds demo05.zip, which the run did not make"))
+        << refused.end.reason;
+
+    zipOf("demo05.zip", "demo.c03");
+    EXPECT_EQ(finish().end.exitStatus, kExitOk);
+    expectSameRelease(zips(), wholeRun());
+}
+
 // The list of the File menu, and "Delete volumes": that folder goes, and
 // nothing beside it.
 TEST_F(FinishRun, DeleteVolumesRemovesOnlyThatFolder)
