@@ -72,6 +72,17 @@ std::optional<std::string> zipOfGoneVolume(const ReleaseToFinish& release, const
     return zipPath + " is not the zip the run made of a volume it deleted" + kRunAgain;
 }
 
+// A zip the run named whose line never reached the record (the run ended
+// between the two): it begins with its volume, which is still there.
+bool beginsWithVolume(const std::string& zipPath, const fs::path& volume)
+{
+    const auto entry = FirstEntryCrc(zipPath);
+    if (!entry)
+        return false;
+    const FileCrc crc = Crc32OfFile(volume);
+    return crc.error == 0 && crc.crc == *entry;
+}
+
 struct FileNow {
     uint64_t size = 0;
     int64_t modifiedNs = 0;
@@ -177,16 +188,16 @@ std::optional<std::string> ReleaseFileMismatch(const ReleaseToFinish& release)
 
 std::vector<std::string> NamesHeldForFinish(const ReleaseToFinish& release, const SetProgress& progress)
 {
-    std::vector<std::string> toWrite;
-    for (size_t k = 0; k < progress.zipPaths.size(); ++k)
-        if (!progress.zipped[k] && std::find(toWrite.begin(), toWrite.end(), progress.zipPaths[k]) == toWrite.end())
-            toWrite.push_back(progress.zipPaths[k]);
     std::vector<std::string> held;
-    for (const std::string& path : toWrite) {
-        if (!isThere(path))
+    for (size_t k = 0; k < progress.zipPaths.size(); ++k) {
+        const std::string& path = progress.zipPaths[k];
+        const bool firstOfZip = k == 0 || progress.zipPaths[k - 1] != path;
+        if (!firstOfZip || progress.zipped[k] || !isThere(path))
             continue;
         const RecordedZip* named = namedAt(release.record, path);
-        if (!named || !isNamedZip(*named, StampOf(path)))
+        const bool ours = (named && isNamedZip(*named, StampOf(path))) ||
+                          beginsWithVolume(path, release.workFolder / release.record.volumes[k].name);
+        if (!ours)
             held.push_back(zipFileName(path));
     }
     if (release.record.checksumFileOn) {

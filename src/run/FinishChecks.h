@@ -35,7 +35,8 @@ std::optional<std::string> SetMismatch(const ReleaseToFinish& release, const Set
 std::optional<std::string> ReleaseFileMismatch(const ReleaseToFinish& release);
 
 // The files in the zip folder at names the finish writes (the zips still
-// to make, the checksum file) that are not zips the run named: their
+// to make, the checksum file) that are not zips the run named (as the
+// record has them, or beginning with their volume still there): their
 // file names, in order.
 std::vector<std::string> NamesHeldForFinish(const ReleaseToFinish& release, const SetProgress& progress);
 

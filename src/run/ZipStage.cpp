@@ -99,7 +99,9 @@ int64_t entryTimeNs(const ZipItem& item)
 // copy takes that time and the entry its copy's own.
 bool giveTime(ZipItem& item, int64_t timeNs)
 {
-    const timespec time{static_cast<time_t>(timeNs / 1000000000), static_cast<long>(timeNs % 1000000000)};
+    constexpr int64_t kPerSecond = 1000000000;
+    const int64_t seconds = timeNs / kPerSecond - (timeNs % kPerSecond < 0 ? 1 : 0);
+    const timespec time{static_cast<time_t>(seconds), static_cast<long>(timeNs - seconds * kPerSecond)};
     const timespec times[2] = {time, time};
     item.changedCopy = true;
     return ::utimensat(AT_FDCWD, item.path.c_str(), times, 0) == 0;
@@ -522,6 +524,15 @@ std::optional<EntryTimes> keptTimes(const ZipStageResume* resume)
     return EntryTimes{last.dizTimeNs, last.nfoTimeNs};
 }
 
+// The zips a resumed set has already, counted among those named.
+int zipsNamedBefore(const std::vector<bool>& zipped, const std::function<bool(size_t)>& beginsZip)
+{
+    int count = 0;
+    for (size_t k = 0; k < zipped.size(); ++k)
+        count += zipped[k] && beginsZip(k) ? 1 : 0;
+    return count;
+}
+
 // The checksum file covers every zip of the release: first those the run
 // named, in their order, as the record names them. A zip of several
 // volumes has the number of its first.
@@ -611,14 +622,12 @@ ZipStageResult zipStage(RunContext& run, const fs::path& workFolder, const std::
         return ZipBaseName(archiveName, dateStamp,
                            ZipNumberText(zipIndex, zipCount, run.job.volumeSize(), run.state.run.threeDigitNumbers));
     };
+    const auto beginsZip = [&](size_t k) { return k == 0 || baseNameOf(k) != baseNameOf(k - 1); };
     ZipChecksums zipChecksums;
-    if (auto failed = addZipsNamedBefore(
-            resume, [&](size_t k) { return k == 0 || baseNameOf(k) != baseNameOf(k - 1); },
-            checksums ? &zipChecksums : nullptr))
+    if (auto failed = addZipsNamedBefore(resume, beginsZip, checksums ? &zipChecksums : nullptr))
         return *failed;
     WaitingZips waiting(writer, workFolder, volumes, zipFolderOnDisk, sfvPath, checksums ? &zipChecksums : nullptr,
-                        events, run.view, VolumeBytes(workFolder, volumes),
-                        static_cast<int>(std::count(zipped.begin(), zipped.end(), true)));
+                        events, run.view, VolumeBytes(workFolder, volumes), zipsNamedBefore(zipped, beginsZip));
     ReleaseFiles releaseFiles(run);
     if (!volumes.empty()) {
         if (auto failed = releaseFiles.prepare(keptTimes(resume)))

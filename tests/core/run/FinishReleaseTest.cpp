@@ -275,6 +275,12 @@ TEST_F(FinishRun, AZipFolderThatFilledAtZipFourIsFinishedOnceItHasRoom)
     interruptedRun(writer);
     EXPECT_EQ(zipNames(zips()), (std::vector<std::string>{"demo01.zip", "demo02.zip", "demo03.zip"}));
 
+    // Still full: the finish is refused before it writes anything.
+    const RunResult full = finish();
+    EXPECT_EQ(full.end.exitStatus, kExitJobIncomplete);
+    EXPECT_TRUE(full.end.reason.starts_with("the zip folder " + zips().string() + " has room for ")) << full.end.reason;
+    EXPECT_EQ(volumesLeft().size(), kZips - 3);
+
     fs::remove(filler);
     expectFinishedLikeAWholeRun(finish());
 }
@@ -435,6 +441,28 @@ TEST_F(FinishRun, AnAttendedFinishAsksBeforeWritingOverAFileItDidNotMake)
     EXPECT_EQ(zipNames(zips()).size(), kZips);
     EXPECT_TRUE(ReadZip(zips() / "demo05.zip"));
     EXPECT_FALSE(fs::exists(work()));
+}
+
+// A zip named by the run whose line never reached the record (the run
+// ended between the two) begins with its volume, which is still there:
+// it is made again. One that begins with another volume is not the run's.
+TEST_F(FinishRun, AZipNamedBeforeItsLineReachedTheRecordIsMadeAgain)
+{
+    abortedRun();
+    const auto zipOf = [&](const std::string& zip, const std::string& volume) {
+        const ZipRequest request{(zips() / zip).string(), {{(work() / volume).string(), volume}}, "", {}, false};
+        ASSERT_TRUE(writer.write(request, {}).written());
+    };
+    zipOf("demo04.zip", "demo.c02");
+    zipOf("demo05.zip", "demo.c02");
+    const RunResult refused = finish();
+    EXPECT_TRUE(refused.end.reason.starts_with("the zip folder " + zips().string() +
+                                               " holds demo05.zip, which the run did not make"))
+        << refused.end.reason;
+
+    zipOf("demo05.zip", "demo.c03");
+    EXPECT_EQ(finish().end.exitStatus, kExitOk);
+    expectSameRelease(zips(), wholeRun());
 }
 
 // The list of the File menu, and "Delete volumes": that folder goes, and
