@@ -1249,24 +1249,28 @@ protected:
         return shapes;
     }
 
-    // The bytes of every volume left and of every zip named, as they were
-    // before the finish.
+    // The bytes of every volume left and of every zip the record names, as
+    // they were before the finish.
     std::map<std::string, std::string> leftAsItWas() const
     {
         std::map<std::string, std::string> files;
         for (const auto& name : volumesLeft())
             files[name] = readBytes(work / name).value_or("");
-        for (const auto& name : zips())
-            if (name.ends_with(".zip"))
-                files[name] = readBytes(dir.path() / "zips" / name).value_or("");
+        const ReleaseRecordRead read = ReadReleaseRecord(work);
+        EXPECT_TRUE(read.record) << read.reason;
+        for (const RecordedZip& named : read.record ? read.record->named : std::vector<RecordedZip>{}) {
+            const auto bytes = readBytes(named.path);
+            EXPECT_TRUE(bytes) << named.path << " is named in the record and gone";
+            files[fs::path(named.path).filename().string()] = bytes.value_or("");
+        }
         return files;
     }
 
     std::vector<std::string> volumesLeft() const { return VolumesIn(work); }
 
     // The finished release: the zips of the uninterrupted run, each volume
-    // left in the zip that the run would have put it in, the zips named
-    // before the stop untouched, the work folder gone.
+    // left in the zip that the run would have put it in, the zips the
+    // record names untouched, the work folder gone.
     void expectFinishedAs(const std::vector<ZipShape>& whole, const std::map<std::string, std::string>& before)
     {
         options = {"--finish", QString::fromStdString(work.string())};
