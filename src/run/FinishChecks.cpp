@@ -234,4 +234,13 @@ std::optional<std::string> RoomShortForFinish(const ReleaseToFinish& release, co
            " bytes; the zips left need about " + std::to_string(needed);
 }
 
+int NamedZipsInPlace(const ReleaseRecord& record)
+{
+    int inPlace = 0;
+    for (const RecordedZip& zip : record.named)
+        if (namedAt(record, zip.path) == &zip && isNamedZip(zip, StampOf(zip.path)))
+            ++inPlace;
+    return inPlace;
+}
+
 } // namespace zarvo

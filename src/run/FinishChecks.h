@@ -25,6 +25,10 @@ SetProgress ProgressOfSet(const ReleaseToFinish& release);
 // The zip path of the record's volume k (0 first), as the run named it.
 std::string RecordedZipPath(const ReleaseToFinish& release, size_t volume);
 
+// How many zips the record names are still at their names as the run
+// named them (the same file, of the same size).
+int NamedZipsInPlace(const ReleaseRecord& record);
+
 // The first volume that is not as the archiver left it, the first named
 // zip of a gone volume that is not the zip the run made, a gone volume
 // without its zip: why the set cannot be finished. Nothing when all hold.

@@ -195,7 +195,8 @@ std::vector<FinishableRelease> FinishableReleases(const std::string& workDrive)
             continue;
         const std::vector<std::string> volumes = ListVolumes(folder, {}).value_or(std::vector<std::string>{});
         releases.push_back({folder, load.release->job.archiveName(), load.release->record.zipFolder,
-                            static_cast<int>(volumes.size()), VolumeBytes(folder, volumes)});
+                            static_cast<int>(volumes.size()), VolumeBytes(folder, volumes),
+                            NamedZipsInPlace(load.release->record)});
     }
     return releases;
 }

@@ -25,6 +25,7 @@ struct FinishableRelease {
     std::string zipFolder; // resolved, as the record has it
     int volumesLeft = 0;
     uint64_t bytesLeft = 0;
+    int zipsInPlace = 0; // the zips the run named, still as it named them
 
     bool operator==(const FinishableRelease&) const = default;
 };

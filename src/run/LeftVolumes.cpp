@@ -33,7 +33,8 @@ std::optional<FinishableRelease> UnfinishedReleaseOfJob(const PackagingJob& job,
 {
     const std::string zipFolder = job.resolved(job.zipFolder());
     for (const auto& release : releases)
-        if (release.archiveName == job.archiveName() && sameFolder(release.zipFolder, zipFolder))
+        if (release.zipsInPlace > 0 && release.archiveName == job.archiveName() &&
+            sameFolder(release.zipFolder, zipFolder))
             return release;
     return std::nullopt;
 }

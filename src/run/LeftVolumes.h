@@ -16,7 +16,9 @@
 namespace zarvo {
 
 // The release of these in the zip folder and archive name of the job,
-// when one of them left its zips there unfinished.
+// when one of them left its zips there unfinished: at least one zip its
+// run named is still there as it named it (zips of the name made
+// otherwise are no reason to offer a finish).
 std::optional<FinishableRelease> UnfinishedReleaseOfJob(const PackagingJob& job,
                                                         const std::vector<FinishableRelease>& releases);
 

@@ -484,6 +484,13 @@ TEST_F(FinishRun, DeleteVolumesRemovesOnlyThatFolder)
     for (const auto& volume : volumesLeft())
         bytes += fs::file_size(work() / volume);
     EXPECT_EQ(releases[0].bytesLeft, bytes);
+    EXPECT_EQ(releases[0].zipsInPlace, 3);
+    // A zip of the name that the run did not make no longer counts.
+    const fs::path first = zips() / zipNames(zips()).front();
+    const std::string bytesOfFirst = readBytes(first).value_or("");
+    fs::remove(first);
+    writeBytes(first, bytesOfFirst);
+    EXPECT_EQ(FinishableReleases((dir.path() / "drive").string()).at(0).zipsInPlace, 2);
 
     EXPECT_EQ(DeleteWorkVolumes(work()), std::nullopt);
     EXPECT_FALSE(fs::exists(work()));

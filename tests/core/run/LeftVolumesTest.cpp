@@ -8,16 +8,18 @@ using namespace zarvo;
 namespace fs = std::filesystem;
 
 // The stopped run whose zips a new run would write over: the same archive
-// name into the same zip folder, however the folder is written.
+// name into the same zip folder, however the folder is written, and one of
+// the zips it named still there.
 TEST(LeftVolumes, TheReleaseOfTheJobIsTheOneOfItsNameAndZipFolder)
 {
     TempDir dir;
     const fs::path zips = dir.folder("zips");
     dir.folder("other");
     fs::create_symlink(zips, dir.path() / "link");
-    const FinishableRelease demo{dir.path() / "Zarvo002", "demo", zips.string(), 3, 1500};
-    const FinishableRelease elsewhere{dir.path() / "Zarvo001", "demo", (dir.path() / "other").string(), 1, 500};
-    const FinishableRelease game{dir.path() / "Zarvo003", "game", zips.string(), 1, 500};
+    const FinishableRelease demo{dir.path() / "Zarvo002", "demo", zips.string(), 3, 1500, 2};
+    const FinishableRelease elsewhere{dir.path() / "Zarvo001", "demo", (dir.path() / "other").string(), 1, 500, 1};
+    const FinishableRelease game{dir.path() / "Zarvo003", "game", zips.string(), 1, 500, 1};
+    const FinishableRelease noZipLeft{dir.path() / "Zarvo004", "tools", zips.string(), 2, 900, 0};
     const struct {
         std::string zipFolder;
         std::string archiveName;
@@ -31,6 +33,7 @@ TEST(LeftVolumes, TheReleaseOfTheJobIsTheOneOfItsNameAndZipFolder)
         {zips.string(), "game", game},
         {zips.string(), "dem", std::nullopt},
         {zips.string(), "Demo", std::nullopt},
+        {zips.string(), "tools", std::nullopt},
         {(dir.path() / "new").string(), "demo", std::nullopt},
     };
     for (const auto& c : cases) {
@@ -38,7 +41,7 @@ TEST(LeftVolumes, TheReleaseOfTheJobIsTheOneOfItsNameAndZipFolder)
         PackagingJob job;
         job.setZipFolder(c.zipFolder);
         job.setArchiveName(c.archiveName);
-        EXPECT_EQ(UnfinishedReleaseOfJob(job, {elsewhere, demo, game}), c.found);
+        EXPECT_EQ(UnfinishedReleaseOfJob(job, {elsewhere, demo, game, noZipLeft}), c.found);
     }
 }
 
