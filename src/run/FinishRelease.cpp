@@ -8,7 +8,6 @@
 
 #include "job/ScriptFile.h"
 #include "run/FinishChecks.h"
-#include "run/OlderZips.h"
 #include "run/ReplacedZips.h"
 #include "run/RunAbort.h"
 #include "run/RunProgress.h"
@@ -146,16 +145,7 @@ EndDecision zipTheRest(const ReleaseToFinish& release, const SetProgress& progre
     const ZipStageResume resume{release.record, progress.zipped};
     const ZipStageResult zipped = RunZipStage(run, release.workFolder, volumeNames(release.record), ports.zipWriter,
                                               ports.clock, nullptr, &resume);
-    switch (zipped.end) {
-    case ZipStageEnd::Complete:
-        return CompleteRun(run, release.workFolder, ports.sound,
-                           OlderZipsNoticeAfterRun(run.job, run.state, zipped.dateStamp));
-    case ZipStageEnd::ZipFailure:
-        return ZipFailureExit(run, zipped.reason, release.workFolder);
-    case ZipStageEnd::RunFailure:
-        break;
-    }
-    return RunFailureExit(run, zipped.reason, release.workFolder);
+    return EndOfZipStage(run, zipped, release.workFolder, ports.sound);
 }
 
 } // namespace

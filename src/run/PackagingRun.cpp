@@ -20,17 +20,7 @@ EndDecision afterVolumes(RunContext& run, RunPorts& ports, const ArchiverStageRe
         RunZipStage(run, archived.workFolder, archived.volumes, ports.zipWriter, ports.clock, &early);
     // No unfinished zip outlives the stage, whichever way it ended.
     early.discardAll();
-    switch (zipped.end) {
-    case ZipStageEnd::Complete:
-        // Named before the ending clears the zip count.
-        return CompleteRun(run, archived.workFolder, ports.sound,
-                           OlderZipsNoticeAfterRun(run.job, run.state, zipped.dateStamp));
-    case ZipStageEnd::ZipFailure:
-        return ZipFailureExit(run, zipped.reason, archived.workFolder);
-    case ZipStageEnd::RunFailure:
-        break;
-    }
-    return RunFailureExit(run, zipped.reason, archived.workFolder);
+    return EndOfZipStage(run, zipped, archived.workFolder, ports.sound);
 }
 
 // Whichever way the run ended, the window comes back from the task bar
@@ -91,6 +81,21 @@ RunResult runPackaging(RunContext& run, RunPorts& ports)
 }
 
 } // namespace
+
+EndDecision EndOfZipStage(RunContext& run, const ZipStageResult& zipped, const std::filesystem::path& workFolder,
+                          Sound& sound)
+{
+    switch (zipped.end) {
+    case ZipStageEnd::Complete:
+        // Named before the ending clears the zip count.
+        return CompleteRun(run, workFolder, sound, OlderZipsNoticeAfterRun(run.job, run.state, zipped.dateStamp));
+    case ZipStageEnd::ZipFailure:
+        return ZipFailureExit(run, zipped.reason, workFolder);
+    case ZipStageEnd::RunFailure:
+        break;
+    }
+    return RunFailureExit(run, zipped.reason, workFolder);
+}
 
 RunResult RunPackaging(RunContext& run, RunPorts& ports)
 {

@@ -10,6 +10,7 @@
 #include "platform/ZipWriter.h"
 #include "run/RunEndings.h"
 #include "run/RunValidation.h"
+#include "run/ZipStage.h"
 
 namespace zarvo {
 
@@ -30,6 +31,12 @@ struct RunResult {
     RunValidation validation;
     EndDecision end;
 };
+
+// The one ending of a zip stage, a run's or a finish's: the completion,
+// the zip failure exit or the failure exit, the volumes not zipped kept in
+// workFolder.
+EndDecision EndOfZipStage(RunContext& run, const ZipStageResult& zipped, const std::filesystem::path& workFolder,
+                          Sound& sound);
 
 // Progress page (attended), checks, archiver, zips or the volumes-only
 // completion, and exactly one ending.

@@ -486,10 +486,11 @@ TEST_F(FinishRun, DeleteVolumesRemovesOnlyThatFolder)
     EXPECT_EQ(releases[0].bytesLeft, bytes);
     EXPECT_EQ(releases[0].zipsInPlace, 3);
     // A zip of the name that the run did not make no longer counts.
+    // Made beside it before it goes, so that it cannot get its inode back.
     const fs::path first = zips() / zipNames(zips()).front();
-    const std::string bytesOfFirst = readBytes(first).value_or("");
-    fs::remove(first);
-    writeBytes(first, bytesOfFirst);
+    const fs::path copy = dir.path() / "drive/copy.zip";
+    fs::copy_file(first, copy);
+    fs::rename(copy, first);
     EXPECT_EQ(FinishableReleases((dir.path() / "drive").string()).at(0).zipsInPlace, 2);
 
     EXPECT_EQ(DeleteWorkVolumes(work()), std::nullopt);
