@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "job/PackagingJob.h"
-#include "platform/ParallelZipWriter.h"
 #include "platform/StdClock.h"
 #include "platform/TextFile.h"
 #include "run/RunView.h"
 #include "run/ZipStage.h"
+#include "zip/ParallelZipWriter.h"
 
 namespace zarvo {
 

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "platform/ParallelZipWriter.h"
 #include "platform/StdClock.h"
 #include "platform/TextFile.h"
 #include "run/ZipStage.h"
+#include "zip/ParallelZipWriter.h"
 
 using namespace zarvo;
 namespace fs = std::filesystem;

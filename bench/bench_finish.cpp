@@ -24,12 +24,12 @@
 #include "ReleaseSources.h"
 #include "platform/Dialogs.h"
 #include "platform/Launcher.h"
-#include "platform/ParallelZipWriter.h"
 #include "platform/PosixProcessRunner.h"
 #include "platform/Sound.h"
 #include "platform/StdClock.h"
 #include "run/FinishRelease.h"
 #include "run/PackagingRun.h"
+#include "zip/ParallelZipWriter.h"
 
 using namespace zarvo;
 namespace fs = std::filesystem;

@@ -19,7 +19,7 @@
 #include <unistd.h>
 
 #include "platform/PseudoFileSystem.h"
-#include "platform/UnfinishedZip.h"
+#include "zip/UnfinishedZip.h"
 
 namespace zarvo {
 

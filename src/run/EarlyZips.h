@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "platform/FileStamp.h"
-#include "platform/ZipWriter.h"
 #include "run/RunEndings.h"
+#include "zip/ZipWriter.h"
 
 namespace zarvo {
 

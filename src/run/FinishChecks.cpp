@@ -8,10 +8,10 @@
 #include "extras/ExtraFiles.h"
 #include "platform/FileCrc.h"
 #include "platform/FileStamp.h"
-#include "platform/FirstZipEntry.h"
 #include "run/ChecksumFile.h"
 #include "run/ZipNames.h"
 #include "run/ZipStage.h"
+#include "zip/FirstZipEntry.h"
 
 namespace zarvo {
 

@@ -7,10 +7,10 @@
 #include "platform/Launcher.h"
 #include "platform/ProcessRunner.h"
 #include "platform/Sound.h"
-#include "platform/ZipWriter.h"
 #include "run/RunEndings.h"
 #include "run/RunValidation.h"
 #include "run/ZipStage.h"
+#include "zip/ZipWriter.h"
 
 namespace zarvo {
 

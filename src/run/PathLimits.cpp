@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "job/Notation.h"
-#include "platform/UnfinishedZip.h"
 #include "run/ArchiverCommand.h"
 #include "run/WorkFolder.h"
+#include "zip/UnfinishedZip.h"
 
 namespace zarvo {
 

@@ -4,8 +4,8 @@
 // events handled meanwhile so that Abort and Exit can be clicked. And the
 // page emptied when a run starts.
 
-#include "platform/ZipWriter.h"
 #include "run/RunView.h"
+#include "zip/ZipWriter.h"
 
 namespace zarvo {
 

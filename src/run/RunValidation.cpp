@@ -15,7 +15,6 @@
 #include "job/FileKinds.h"
 #include "platform/FolderAccess.h"
 #include "platform/PseudoFileSystem.h"
-#include "platform/ZipEntryNames.h"
 #include "run/ArchiverCommand.h"
 #include "run/JobRules.h"
 #include "run/LeftVolumes.h"
@@ -27,6 +26,7 @@
 #include "run/VolumeNames.h"
 #include "run/ZipNames.h"
 #include "run/ZipsOfOtherUsers.h"
+#include "zip/ZipEntryNames.h"
 
 namespace zarvo {
 

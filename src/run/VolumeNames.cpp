@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/ZipEntryNames.h"
+#include "zip/ZipEntryNames.h"
 
 namespace zarvo {
 

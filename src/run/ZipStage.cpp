@@ -23,11 +23,9 @@
 #include "platform/ExceptionText.h"
 #include "platform/FileCrc.h"
 #include "platform/FileStamp.h"
-#include "platform/FirstZipEntry.h"
 #include "platform/LastLook.h"
 #include "platform/RemoveFiles.h"
 #include "platform/TextFile.h"
-#include "platform/ZipEntryNames.h"
 #include "run/ChecksumFile.h"
 #include "run/RecordOfRun.h"
 #include "run/RunAbort.h"
@@ -35,6 +33,8 @@
 #include "run/RunView.h"
 #include "run/VolumeOrder.h"
 #include "run/ZipNames.h"
+#include "zip/FirstZipEntry.h"
+#include "zip/ZipEntryNames.h"
 
 namespace zarvo {
 

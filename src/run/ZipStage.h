@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "platform/Clock.h"
-#include "platform/ZipWriter.h"
 #include "run/EarlyZips.h"
 #include "run/ReleaseRecord.h"
 #include "run/RunEndings.h"
+#include "zip/ZipWriter.h"
 
 namespace zarvo {
 

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <optional>
 
-#include "platform/ParallelZipWriter.h"
 #include "platform/PosixProcessRunner.h"
 #include "platform/StdClock.h"
 #include "run/RunSnapshot.h"
+#include "zip/ParallelZipWriter.h"
 
 namespace zarvo {
 

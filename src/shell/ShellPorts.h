@@ -9,7 +9,7 @@
 #include "platform/Notifier.h"
 #include "platform/ProcessRunner.h"
 #include "platform/Sound.h"
-#include "platform/ZipWriter.h"
+#include "zip/ZipWriter.h"
 
 namespace zarvo {
 

@@ -17,10 +17,10 @@
 #include "ScriptedArchiver.h"
 #include "SourceTree.h"
 #include "ZipContents.h"
-#include "platform/ParallelZipWriter.h"
 #include "platform/PosixProcessRunner.h"
 #include "run/RunEndings.h"
 #include "shell/ListBar.h"
+#include "zip/ParallelZipWriter.h"
 
 using namespace zarvo;
 namespace fs = std::filesystem;

@@ -20,11 +20,11 @@
 #include "platform/FileStamp.h"
 #include "platform/SingleInstance.h"
 #include "platform/TextFile.h"
-#include "platform/ZipWriter.h"
 #include "run/RunEndings.h"
 #include "shell/MainWindow.h"
 #include "shell/Marquee.h"
 #include "shell/SplashWindow.h"
+#include "zip/ZipWriter.h"
 
 using namespace zarvo;
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/ZipWriter.h"
+#include "zip/ZipWriter.h"
 
 namespace zarvo {
 

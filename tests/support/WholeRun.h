@@ -10,9 +10,9 @@
 #include "Fakes.h"
 #include "TempDir.h"
 #include "job/PackagingJob.h"
-#include "platform/ParallelZipWriter.h"
 #include "platform/PosixProcessRunner.h"
 #include "run/PackagingRun.h"
+#include "zip/ParallelZipWriter.h"
 
 namespace zarvo {
 

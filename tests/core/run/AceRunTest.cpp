@@ -14,10 +14,10 @@
 #include "WholeRun.h"
 #include "ZipContents.h"
 #include "job/Notation.h"
-#include "platform/ParallelZipWriter.h"
 #include "platform/PosixProcessRunner.h"
 #include "platform/TextFile.h"
 #include "run/PackagingRun.h"
+#include "zip/ParallelZipWriter.h"
 
 using namespace zarvo;
 namespace fs = std::filesystem;

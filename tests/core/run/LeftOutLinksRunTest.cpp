@@ -13,7 +13,6 @@
 #include "TreeCompare.h"
 #include "WholeRun.h"
 #include "ZipContents.h"
-#include "platform/ParallelZipWriter.h"
 #include "platform/PosixProcessRunner.h"
 #include "platform/TextFile.h"
 #include "run/ArchiverCommand.h"
@@ -21,6 +20,7 @@
 #include "run/ArchiverStage.h"
 #include "run/PackagingRun.h"
 #include "run/RunValidation.h"
+#include "zip/ParallelZipWriter.h"
 
 using namespace zarvo;
 namespace fs = std::filesystem;

@@ -17,11 +17,11 @@
 #include "analysis/SourceMeasure.h"
 #include "analysis/VolumePlan.h"
 #include "extras/Nfo.h"
-#include "platform/ParallelZipWriter.h"
 #include "platform/PrivateFiles.h"
 #include "platform/TextFile.h"
 #include "run/JobReleasePlan.h"
 #include "run/RunValidation.h"
+#include "zip/ParallelZipWriter.h"
 
 using namespace zarvo;
 namespace fs = std::filesystem;

@@ -31,12 +31,12 @@
 #include "job/ProgramVersion.h"
 #include "job/ScriptFile.h"
 #include "platform/FileStamp.h"
-#include "platform/ParallelZipWriter.h"
 #include "platform/TextFile.h"
 #include "run/ChecksumFile.h"
 #include "run/PackagingRun.h"
 #include "run/ReleaseRecord.h"
 #include "run/RunAbort.h"
+#include "zip/ParallelZipWriter.h"
 
 using namespace zarvo;
 namespace fs = std::filesystem;

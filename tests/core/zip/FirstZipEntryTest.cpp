@@ -4,9 +4,9 @@
 
 #include "SourceTree.h"
 #include "TempDir.h"
-#include "platform/FirstZipEntry.h"
-#include "platform/ParallelZipWriter.h"
 #include "platform/TextFile.h"
+#include "zip/FirstZipEntry.h"
+#include "zip/ParallelZipWriter.h"
 
 using namespace zarvo;
 namespace fs = std::filesystem;

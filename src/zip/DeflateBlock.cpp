@@ -1,4 +1,4 @@
-#include "platform/DeflateBlock.h"
+#include "zip/DeflateBlock.h"
 
 #include <libdeflate.h>
 #include <zlib.h>

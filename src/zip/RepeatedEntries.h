@@ -13,8 +13,8 @@
 #include <string>
 #include <sys/types.h>
 
-#include "platform/ZipFormat.h"
-#include "platform/ZipWriter.h"
+#include "zip/ZipFormat.h"
+#include "zip/ZipWriter.h"
 
 namespace zarvo {
 

@@ -1,4 +1,4 @@
-#include "platform/ParallelZipWriter.h"
+#include "zip/ParallelZipWriter.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,13 +16,13 @@
 
 #include "platform/DurableFile.h"
 #include "platform/ExceptionText.h"
-#include "platform/ParallelDeflate.h"
 #include "platform/ReadOnlyFile.h"
-#include "platform/RepeatedEntries.h"
-#include "platform/UnfinishedZip.h"
-#include "platform/ZipCheck.h"
-#include "platform/ZipEntryNames.h"
-#include "platform/ZipFormat.h"
+#include "zip/ParallelDeflate.h"
+#include "zip/RepeatedEntries.h"
+#include "zip/UnfinishedZip.h"
+#include "zip/ZipCheck.h"
+#include "zip/ZipEntryNames.h"
+#include "zip/ZipFormat.h"
 
 namespace zarvo {
 

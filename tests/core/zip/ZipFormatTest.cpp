@@ -1,4 +1,4 @@
-#include "platform/ZipFormat.h"
+#include "zip/ZipFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/ParallelDeflate.h"
 #include "platform/ReadOnlyFile.h"
-#include "platform/RepeatedEntries.h"
-#include "platform/UnfinishedZip.h"
-#include "platform/WorkerPool.h"
-#include "platform/ZipWriter.h"
+#include "zip/ParallelDeflate.h"
+#include "zip/RepeatedEntries.h"
+#include "zip/UnfinishedZip.h"
+#include "zip/WorkerPool.h"
+#include "zip/ZipWriter.h"
 
 namespace zarvo {
 

@@ -1,4 +1,4 @@
-#include "platform/ZipCheck.h"
+#include "zip/ZipCheck.h"
 
 #include <fcntl.h>
 #include <libdeflate.h>
@@ -10,7 +10,7 @@
 
 #include "platform/DurableFile.h"
 #include "platform/ExceptionText.h"
-#include "platform/ScratchBytes.h"
+#include "zip/ScratchBytes.h"
 
 namespace zarvo {
 

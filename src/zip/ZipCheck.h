@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "platform/ReadOnlyFile.h"
-#include "platform/WorkerPool.h"
+#include "zip/WorkerPool.h"
 
 namespace zarvo {
 

@@ -1,4 +1,4 @@
-#include "platform/FirstZipEntry.h"
+#include "zip/FirstZipEntry.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

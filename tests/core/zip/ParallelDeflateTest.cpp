@@ -1,12 +1,12 @@
-#include "platform/ParallelDeflate.h"
+#include "zip/ParallelDeflate.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 #include "SourceTree.h"
 #include "TempDir.h"
-#include "platform/DeflateBlock.h"
 #include "platform/TextFile.h"
+#include "zip/DeflateBlock.h"
 
 namespace zarvo {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/ZipEntryNames.h"
+#include "zip/ZipEntryNames.h"
 
 #include <unordered_map>
 

@@ -1,4 +1,4 @@
-#include "platform/UnfinishedZip.h"
+#include "zip/UnfinishedZip.h"
 
 #include <fcntl.h>
 #include <sys/random.h>

@@ -1,4 +1,4 @@
-#include "platform/WorkerPool.h"
+#include "zip/WorkerPool.h"
 
 #include <gtest/gtest.h>
 

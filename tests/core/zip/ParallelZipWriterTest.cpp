@@ -1,4 +1,4 @@
-#include "platform/ParallelZipWriter.h"
+#include "zip/ParallelZipWriter.h"
 
 #include <gtest/gtest.h>
 #include <zip.h>

@@ -1,12 +1,12 @@
-#include "platform/ParallelDeflate.h"
+#include "zip/ParallelDeflate.h"
 
 #include <libdeflate.h>
 
 #include <algorithm>
 
-#include "platform/DeflateBlock.h"
 #include "platform/ExceptionText.h"
-#include "platform/ScratchBytes.h"
+#include "zip/DeflateBlock.h"
+#include "zip/ScratchBytes.h"
 
 namespace zarvo {
 

@@ -1,4 +1,4 @@
-#include "platform/RepeatedEntries.h"
+#include "zip/RepeatedEntries.h"
 
 #include <gtest/gtest.h>
 
