@@ -114,7 +114,7 @@ inline double ZipStageSeconds(const std::vector<std::string>& names, const Bench
     StdClock clock;
 
     const auto start = std::chrono::steady_clock::now();
-    const ZipStageResult r = RunZipStage(run, f.work, names, writer, clock);
+    const ZipStageResult r = ZipStage(run, writer, clock).run(f.work, names);
     const double s = seconds(start);
     if (r.end != ZipStageEnd::Complete) {
         std::fprintf(stderr, "zip stage failed: %s\n", r.reason.c_str());

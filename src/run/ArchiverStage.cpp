@@ -70,19 +70,19 @@ bool onlyLeftOutLinksUnopened(const PackagingJob& job, const JobState& state, co
 // shows the volumes written while it runs (also while a zip is begun), and
 // Abort or Exit stops it.
 ExecOptions watchedBy(const ProgramPlaces& places, JobState& state, RunView& view, ArchiverProgress& progress,
-                      EarlyZips* early)
+                      const VolumeWatch& volumes)
 {
     ExecOptions options;
     options.outputFile = places.archiverOutput();
     options.errorFile = places.archiverErrors();
-    options.whileWaiting = [&view, &progress, early] {
+    options.whileWaiting = [&view, &progress, &volumes] {
         const auto pumpEvents = [&view, &progress] {
             progress.poll();
             view.processEvents();
         };
         pumpEvents();
-        if (early)
-            early->poll(pumpEvents);
+        if (volumes.look)
+            volumes.look(pumpEvents);
     };
     options.stopRequested = [&state] { return state.run.abortRequested; };
     return options;
@@ -174,7 +174,7 @@ std::string UnsafeCommandText(const PackagingJob& job, const std::string& source
 }
 
 ArchiverStageResult RunArchiverStage(const PackagingJob& job, JobState& state, const ProgramPlaces& places,
-                                     ProcessRunner& processes, RunView& view, EarlyZips* early)
+                                     ProcessRunner& processes, RunView& view, const VolumeWatch& volumeWatch)
 {
     const Archiver archiver = job.archiver();
     const std::string program = ArchiverProgram(archiver);
@@ -243,9 +243,9 @@ ArchiverStageResult RunArchiverStage(const PackagingJob& job, JobState& state, c
         const int counted = state.run.plannedVolumes > 0 ? state.run.plannedVolumes : volumePlan.estimatedVolumeCount();
         ArchiverProgress progress(view, work.path, archiveFileName, job.volumeSize(), counted,
                                   sourceBytes(state.source));
-        if (early)
-            early->start(work.path, archiveFileName);
-        const ExecOptions options = watchedBy(places, state, view, progress, early);
+        if (volumeWatch.start)
+            volumeWatch.start(work.path, archiveFileName);
+        const ExecOptions options = watchedBy(places, state, view, progress, volumeWatch);
         result.exec = processes.execCmd(cmdline, options);
         lookedAgain = endedWell(job, state, places, result.exec);
         if (lookedAgain)

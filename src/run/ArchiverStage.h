@@ -10,8 +10,8 @@
 #include "job/PackagingJob.h"
 #include "platform/ProcessRunner.h"
 #include "platform/ProgramPlaces.h"
-#include "run/EarlyZips.h"
 #include "run/RunView.h"
+#include "run/VolumeWatch.h"
 
 namespace zarvo {
 
@@ -27,10 +27,10 @@ struct ArchiverStageResult {
 };
 
 // Runs the stage after the checks have passed. On Volumes, state.run.zipCount
-// holds the number of volumes. With early zips, the zips of the volumes
-// the archiver completes are begun while it runs.
+// holds the number of volumes. The watch, when given, is started once the
+// work folder is made and looks at the volumes while the archiver runs.
 ArchiverStageResult RunArchiverStage(const PackagingJob& job, JobState& state, const ProgramPlaces& places,
-                                     ProcessRunner& processes, RunView& view, EarlyZips* early = nullptr);
+                                     ProcessRunner& processes, RunView& view, const VolumeWatch& volumeWatch = {});
 
 // The skip file, the links file and what the archiver wrote on its
 // streams name the source's files: they are deleted once the stage has

@@ -143,8 +143,8 @@ EndDecision zipTheRest(const ReleaseToFinish& release, const SetProgress& progre
 {
     ports.zipWriter.setCompressionLevel(release.record.compressionLevel);
     const ZipStageResume resume{release.record, progress.zipped};
-    const ZipStageResult zipped = RunZipStage(run, release.workFolder, volumeNames(release.record), ports.zipWriter,
-                                              ports.clock, nullptr, &resume);
+    const ZipStageResult zipped =
+        ZipStage(run, ports.zipWriter, ports.clock).run(release.workFolder, volumeNames(release.record), &resume);
     return EndOfZipStage(run, zipped, release.workFolder, ports.sound);
 }
 

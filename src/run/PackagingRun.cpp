@@ -1,7 +1,6 @@
 #include "run/PackagingRun.h"
 
 #include "run/ArchiverStage.h"
-#include "run/EarlyZips.h"
 #include "run/OlderZips.h"
 #include "run/RunAbort.h"
 #include "run/RunProgress.h"
@@ -12,14 +11,11 @@ namespace zarvo {
 
 namespace {
 
-EndDecision afterVolumes(RunContext& run, RunPorts& ports, const ArchiverStageResult& archived, EarlyZips& early)
+EndDecision afterVolumes(RunContext& run, RunPorts& ports, const ArchiverStageResult& archived, ZipStage& zips)
 {
     if (!run.job.wrapInZips())
         return CompleteRun(run, archived.workFolder, ports.sound);
-    const ZipStageResult zipped =
-        RunZipStage(run, archived.workFolder, archived.volumes, ports.zipWriter, ports.clock, &early);
-    // No unfinished zip outlives the stage, whichever way it ended.
-    early.discardAll();
+    const ZipStageResult zipped = zips.run(archived.workFolder, archived.volumes);
     return EndOfZipStage(run, zipped, archived.workFolder, ports.sound);
 }
 
@@ -58,12 +54,12 @@ RunResult runPackaging(RunContext& run, RunPorts& ports)
 
     // The level is set before any zip, also one begun while the archiver runs.
     ports.zipWriter.setCompressionLevel(ZipCompressionLevel(run.job));
-    EarlyZips early(run, ports.zipWriter);
+    ZipStage zips(run, ports.zipWriter, ports.clock);
     const ArchiverStageResult archived =
-        RunArchiverStage(run.job, run.state, run.places, ports.processes, run.view, &early);
+        RunArchiverStage(run.job, run.state, run.places, ports.processes, run.view, zips.earlyZips());
     RemoveArchiverWorkFiles(run.places);
     if (archived.end != ArchiverStageEnd::Volumes)
-        early.discardAll(); // the volumes stay, no zip is made
+        zips.discardEarlyZips(); // the volumes stay, no zip is made
 
     switch (archived.end) {
     case ArchiverStageEnd::Failure:
@@ -74,7 +70,7 @@ RunResult runPackaging(RunContext& run, RunPorts& ports)
         run.view.setHintLine(HintLines(archived.hint, VolumesRemainText(archived.workFolder)));
         break;
     case ArchiverStageEnd::Volumes:
-        result.end = afterVolumes(run, ports, archived, early);
+        result.end = afterVolumes(run, ports, archived, zips);
         break;
     }
     return result;

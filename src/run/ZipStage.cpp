@@ -582,132 +582,220 @@ ZipWriteResult writeZip(ZipWriter& writer, EarlyZips* early, const std::vector<s
     return writer.finish(*begun, rest, events);
 }
 
-ZipStageResult zipStage(RunContext& run, const fs::path& workFolder, const std::vector<std::string>& volumes,
-                        ZipWriter& writer, Clock& clock, EarlyZips* early, const ZipStageResume* resume)
-{
-    run.view.setBusyPointer(true);
-    run.view.processEvents();
-    run.view.setListBarEnabled(false);
-    run.view.setBusyPointer(true);
+// One run of the stage, step by step: the checks and the release files
+// before the first zip, one zip after another, the names of the last ones
+// and the checksum file. Not copied: the waiting zips hold its members.
+class StageRun {
+public:
+    StageRun(RunContext& run, const fs::path& workFolder, const std::vector<std::string>& volumes, ZipWriter& writer,
+             Clock& clock, EarlyZips& early, const ZipStageResume* resume)
+        : run_(run)
+        , workFolder_(workFolder)
+        , volumes_(volumes)
+        , writer_(writer)
+        , clock_(clock)
+        , early_(early)
+        , resume_(resume)
+        , releaseFiles_(run)
+    {
+    }
+    StageRun(const StageRun&) = delete;
+    StageRun& operator=(const StageRun&) = delete;
 
-    if (auto aborted = stopIfAborted(run.state))
-        return *aborted;
-    if (resume)
-        if (auto refused = refuseResume(run, volumes, *resume))
-            return *refused;
-    const std::vector<bool> zipped = resume ? resume->zipped : std::vector<bool>(volumes.size(), false);
-    std::string comment;
-    if (auto failed = readComment(run.state, comment))
-        return *failed;
-    const std::string zipFolderPath = resume ? resume->record.zipFolder : run.job.resolved(run.job.zipFolder());
-    const std::string zipFolder = ZipFolderBase(zipFolderPath);
-    const std::string archiveName = run.job.archiveName();
-    // Taken once: every zip of a release carries the same date, also when
-    // the run passes midnight; a resumed set keeps the date of its run.
-    const std::tm today = resume ? RecordedDate(resume->record) : clock.now();
-    const std::string dateStamp = resume ? resume->record.dateStamp : DateStamp(run.state.session.launchMode, today);
-    const bool checksums = run.state.settings.checksumFileOn;
-    const fs::path sfvPath = ChecksumFilePath(zipFolderPath, ZipBaseName(archiveName, dateStamp, ""));
-    if (checksums)
-        if (auto refused = ChecksumFileOfAnotherUser(sfvPath))
-            return zipFailure(*refused);
-    const std::string zipFolderOnDisk = zipFolder.empty() ? "/" : zipFolder;
-    writer.removeUnfinished(zipFolderOnDisk,
-                            [&](const std::string& zipName) { return IsZipOfArchive(zipName, archiveName); });
-
-    const ZipEvents events = ProgressEvents(run.view);
-    const int zipCount = run.state.run.zipCount;
-    const auto baseNameOf = [&](size_t k) {
-        const int zipIndex = static_cast<int>(k + 1);
-        return ZipBaseName(archiveName, dateStamp,
-                           ZipNumberText(zipIndex, zipCount, run.job.volumeSize(), run.state.run.threeDigitNumbers));
-    };
-    const auto beginsZip = [&](size_t k) { return k == 0 || baseNameOf(k) != baseNameOf(k - 1); };
-    ZipChecksums zipChecksums;
-    if (auto failed = addZipsNamedBefore(resume, beginsZip, checksums ? &zipChecksums : nullptr))
-        return *failed;
-    WaitingZips waiting(writer, workFolder, volumes, zipFolderOnDisk, sfvPath, checksums ? &zipChecksums : nullptr,
-                        events, run.view, VolumeBytes(workFolder, volumes), zipsNamedBefore(zipped, beginsZip));
-    ReleaseFiles releaseFiles(run);
-    if (!volumes.empty()) {
-        if (auto failed = releaseFiles.prepare(keptTimes(resume)))
-            return *failed;
-        if (auto failed = writeRecord(run, resume, today, dateStamp, zipFolderPath, workFolder, volumes))
-            return *failed;
+    ZipStageResult run()
+    {
+        if (auto stopped = checkBeforeZips())
+            return *stopped;
+        if (auto stopped = prepareZips())
+            return *stopped;
+        for (size_t k = 0; k < volumes_.size();) {
+            if (auto aborted = stopIfAborted(run_.state))
+                return stopAfterAbort(*aborted);
+            run_.state.run.zipIndex = static_cast<int16_t>(k + 1);
+            const size_t end = endOfZip(k);
+            // A zip named by the run the set is resumed from is not made again.
+            if (!zipped_[k])
+                if (auto ended = zipOne(k, end))
+                    return *ended;
+            k = end;
+        }
+        return finish();
     }
 
-    for (size_t k = 0; k < volumes.size();) {
-        if (auto aborted = stopIfAborted(run.state)) {
-            if (auto failed = waiting.name())
-                return *failed;
-            return *aborted;
-        }
-        run.state.run.zipIndex = static_cast<int16_t>(k + 1);
-        const std::string baseName = baseNameOf(k);
-        // A set made as one archive has one zip name for every file the
-        // archiver wrote: they all go into that zip.
-        size_t end = k + 1;
-        while (end < volumes.size() && baseNameOf(end) == baseName)
-            ++end;
-        if (zipped[k]) {
-            k = end; // named by the run the set is resumed from
-            continue;
-        }
+private:
+    // What a zip can be made with at all, before anything is written: the
+    // resume's set, the comment, the date and the checksum file's place.
+    std::optional<ZipStageResult> checkBeforeZips()
+    {
+        run_.view.setBusyPointer(true);
+        run_.view.processEvents();
+        run_.view.setListBarEnabled(false);
 
-        run.view.setZipNameLabel(ZipNameLabel(baseName));
-        run.view.setZipCountLabel(ZipCountLabel(run.state.run.zipIndex, zipCount));
+        if (auto aborted = stopIfAborted(run_.state))
+            return aborted;
+        if (resume_)
+            if (auto refused = refuseResume(run_, volumes_, *resume_))
+                return refused;
+        zipped_ = resume_ ? resume_->zipped : std::vector<bool>(volumes_.size(), false);
+        if (auto failed = readComment(run_.state, comment_))
+            return failed;
+        takeDateAndPlaces();
+        if (checksums_)
+            if (auto refused = ChecksumFileOfAnotherUser(sfvPath_))
+                return zipFailure(*refused);
+        return std::nullopt;
+    }
+
+    // Taken once: every zip of a release carries the same date, also when
+    // the run passes midnight; a resumed set keeps the date and the zip
+    // folder of its run.
+    void takeDateAndPlaces()
+    {
+        zipFolderPath_ = resume_ ? resume_->record.zipFolder : run_.job.resolved(run_.job.zipFolder());
+        const std::string zipFolder = ZipFolderBase(zipFolderPath_);
+        zipFolderOnDisk_ = zipFolder.empty() ? "/" : zipFolder;
+        archiveName_ = run_.job.archiveName();
+        today_ = resume_ ? RecordedDate(resume_->record) : clock_.now();
+        dateStamp_ = resume_ ? resume_->record.dateStamp : DateStamp(run_.state.session.launchMode, today_);
+        checksums_ = run_.state.settings.checksumFileOn;
+        sfvPath_ = ChecksumFilePath(zipFolderPath_, ZipBaseName(archiveName_, dateStamp_, ""));
+    }
+
+    // What an interrupted run left goes, the zips named before are counted,
+    // and the release files and the record of the set are made ready.
+    std::optional<ZipStageResult> prepareZips()
+    {
+        writer_.removeUnfinished(zipFolderOnDisk_,
+                                 [this](const std::string& zipName) { return IsZipOfArchive(zipName, archiveName_); });
+        events_ = ProgressEvents(run_.view);
+        zipCount_ = run_.state.run.zipCount;
+        const auto beginsZip = [this](size_t k) { return beginsAZip(k); };
+        ZipChecksums* checksums = checksums_ ? &zipChecksums_ : nullptr;
+        if (auto failed = addZipsNamedBefore(resume_, beginsZip, checksums))
+            return failed;
+        waiting_.emplace(writer_, workFolder_, volumes_, zipFolderOnDisk_, sfvPath_, checksums, events_, run_.view,
+                         VolumeBytes(workFolder_, volumes_), zipsNamedBefore(zipped_, beginsZip));
+        if (volumes_.empty())
+            return std::nullopt;
+        if (auto failed = releaseFiles_.prepare(keptTimes(resume_)))
+            return failed;
+        return writeRecord(run_, resume_, today_, dateStamp_, zipFolderPath_, workFolder_, volumes_);
+    }
+
+    std::string baseNameOf(size_t k) const
+    {
+        const int zipIndex = static_cast<int>(k + 1);
+        return ZipBaseName(archiveName_, dateStamp_,
+                           ZipNumberText(zipIndex, zipCount_, run_.job.volumeSize(), run_.state.run.threeDigitNumbers));
+    }
+    bool beginsAZip(size_t k) const { return k == 0 || baseNameOf(k) != baseNameOf(k - 1); }
+
+    // A set made as one archive has one zip name for every file the
+    // archiver wrote: they all go into that zip.
+    size_t endOfZip(size_t k) const
+    {
+        const std::string baseName = baseNameOf(k);
+        size_t end = k + 1;
+        while (end < volumes_.size() && baseNameOf(end) == baseName)
+            ++end;
+        return end;
+    }
+
+    // The zip of volumes[k, end), written and handed to be named; what
+    // ends the stage, if anything does.
+    std::optional<ZipStageResult> zipOne(size_t k, size_t end)
+    {
+        const std::string baseName = baseNameOf(k);
+        run_.view.setZipNameLabel(ZipNameLabel(baseName));
+        run_.view.setZipCountLabel(ZipCountLabel(run_.state.run.zipIndex, zipCount_));
 
         std::vector<ZipItem> items;
-        addFile(items, workFolder / volumes[k]);
-        if (auto failed = releaseFiles.addTo(items))
-            return waiting.name().value_or(*failed);
-        for (size_t j = k + 1; j < end; ++j)
-            addFile(items, workFolder / volumes[j]);
-        if (auto failed = refuseSharedNames(items, ZipNameLabel(baseName)))
-            return waiting.name().value_or(*failed);
+        if (auto failed = itemsOf(k, end, ZipNameLabel(baseName), items))
+            return waiting_->name().value_or(*failed);
 
-        const ZipRequest request{ZipBasePath(zipFolderPath, baseName) + ".zip", items, comment,
-                                 volumesAhead(workFolder, volumes, end, early, zipped), true};
+        const ZipRequest request{ZipBasePath(zipFolderPath_, baseName) + ".zip", items, comment_,
+                                 volumesAhead(workFolder_, volumes_, end, &early_, zipped_), true};
         std::error_code ec;
         const bool replacing = fs::exists(fs::symlink_status(request.zipPath, ec));
-        std::vector<FileStamp> stamps = stampsOf(workFolder, volumes, k, end);
-        const ZipWriteResult written = writeZip(writer, early, volumes, k, end, stamps, request, events);
+        std::vector<FileStamp> stamps = stampsOf(workFolder_, volumes_, k, end);
+        const ZipWriteResult written = writeZip(writer_, &early_, volumes_, k, end, stamps, request, events_);
         if (written.written())
-            waiting.add(k, request.zipPath, replacing, std::move(stamps), releaseFiles.entryTimes());
+            waiting_->add(k, request.zipPath, replacing, std::move(stamps), releaseFiles_.entryTimes());
         // An abort during the write, or after its last step: a zip written
         // whole stays, and so do its volumes.
-        if (auto aborted = stopIfAborted(run.state)) {
-            if (auto failed = waiting.name(written.written()))
-                return *failed;
-            return *aborted;
-        }
+        if (auto aborted = stopIfAborted(run_.state))
+            return stopAfterAbort(*aborted, written.written());
         if (!written.written())
-            return waiting.name().value_or(zipFailure(written.reason));
+            return waiting_->name().value_or(zipFailure(written.reason));
 
         // The writer has checked the zip against each volume in it; they go
         // once it has its name.
-        if (end == volumes.size()) {
-            if (auto failed = waiting.name())
-                return *failed;
-        } else if (waiting.full()) {
-            if (auto failed = waiting.nameMeanwhile())
-                return *failed;
-        }
-        run.view.setProgressValue(0);
-        k = end;
+        if (auto failed = end == volumes_.size() ? waiting_->name() : nameWhenFull())
+            return failed;
+        run_.view.setProgressValue(0);
+        return std::nullopt;
     }
-    // A resume whose last volumes were zipped before names its last zips here.
-    if (auto failed = waiting.name())
-        return *failed;
-    // An abort heard while the last zips were named: the run does not
-    // count as complete.
-    if (auto aborted = stopIfAborted(run.state))
-        return *aborted;
-    if (checksums)
-        if (auto failed = writeChecksumFile(sfvPath, today, zipChecksums))
+
+    // The items of the zip of volumes[k, end): its first volume, the
+    // release files, the rest of its volumes.
+    std::optional<ZipStageResult> itemsOf(size_t k, size_t end, const std::string& zipName, std::vector<ZipItem>& items)
+    {
+        addFile(items, workFolder_ / volumes_[k]);
+        if (auto failed = releaseFiles_.addTo(items))
+            return failed;
+        for (size_t j = k + 1; j < end; ++j)
+            addFile(items, workFolder_ / volumes_[j]);
+        return refuseSharedNames(items, zipName);
+    }
+
+    std::optional<ZipStageResult> nameWhenFull() { return waiting_->full() ? waiting_->nameMeanwhile() : std::nullopt; }
+
+    // After an abort, the zips written are named before the stage stops;
+    // with keepLastVolumes those of the last zip stay.
+    ZipStageResult stopAfterAbort(const ZipStageResult& aborted, bool keepLastVolumes = false)
+    {
+        return waiting_->name(keepLastVolumes).value_or(aborted);
+    }
+
+    ZipStageResult finish()
+    {
+        // A resume whose last volumes were zipped before names its last zips here.
+        if (auto failed = waiting_->name())
             return *failed;
-    return {ZipStageEnd::Complete, {}, dateStamp};
-}
+        // An abort heard while the last zips were named: the run does not
+        // count as complete.
+        if (auto aborted = stopIfAborted(run_.state))
+            return *aborted;
+        if (checksums_)
+            if (auto failed = writeChecksumFile(sfvPath_, today_, zipChecksums_))
+                return *failed;
+        return {ZipStageEnd::Complete, {}, dateStamp_};
+    }
+
+    RunContext& run_;
+    const fs::path& workFolder_;
+    const std::vector<std::string>& volumes_;
+    ZipWriter& writer_;
+    Clock& clock_;
+    EarlyZips& early_;
+    const ZipStageResume* resume_;
+
+    std::vector<bool> zipped_; // per volume: its zip is made already
+    std::string comment_;
+    std::string zipFolderPath_;
+    std::string zipFolderOnDisk_;
+    std::string archiveName_;
+    std::tm today_{};
+    std::string dateStamp_;
+    bool checksums_ = false;
+    fs::path sfvPath_;
+    ZipEvents events_;
+    int zipCount_ = 0;
+    ZipChecksums zipChecksums_;
+    ReleaseFiles releaseFiles_;
+    // Last: what it names on its way out adds to the checksums above.
+    std::optional<WaitingZips> waiting_;
+};
 
 } // namespace
 
@@ -716,16 +804,41 @@ int ZipCompressionLevel(const PackagingJob& job)
     return job.zipExtra() ? 9 : 6;
 }
 
-ZipStageResult RunZipStage(RunContext& run, const fs::path& workFolder, const std::vector<std::string>& volumes,
-                           ZipWriter& writer, Clock& clock, EarlyZips* early, const ZipStageResume* resume)
+ZipStage::ZipStage(RunContext& run, ZipWriter& writer, Clock& clock)
+    : run_(run)
+    , writer_(writer)
+    , clock_(clock)
+    , early_(run, writer)
 {
+}
+
+VolumeWatch ZipStage::earlyZips()
+{
+    return {[this](const fs::path& workFolder, const std::string& archiveFileName) {
+                early_.start(workFolder, archiveFileName);
+            },
+            [this](const std::function<void()>& pumpEvents) { early_.poll(pumpEvents); }};
+}
+
+void ZipStage::discardEarlyZips()
+{
+    early_.discardAll();
+}
+
+ZipStageResult ZipStage::run(const fs::path& workFolder, const std::vector<std::string>& volumes,
+                             const ZipStageResume* resume)
+{
+    ZipStageResult result;
     // What the stage cannot have (memory, a thread) ends the run with its
     // reason; the volumes not zipped stay.
     try {
-        return zipStage(run, workFolder, volumes, writer, clock, early, resume);
+        result = StageRun(run_, workFolder, volumes, writer_, clock_, early_, resume).run();
     } catch (...) {
-        return runFailure("the zips cannot be made: " + CurrentExceptionText());
+        result = runFailure("the zips cannot be made: " + CurrentExceptionText());
     }
+    // No unfinished zip outlives the stage, whichever way it ended.
+    early_.discardAll();
+    return result;
 }
 
 } // namespace zarvo

@@ -1,8 +1,8 @@
 #pragma once
 // The zip stage: each volume the archiver left, in the archiver's order,
 // wrapped in a zip of its own with the diz, the nfo, the extra and the zip
-// comment, written whole by the zip writer; the volume is deleted once its
-// zip has been checked against it. With the checksum file on, the set's
+// comment, written by the zip writer; the volume is deleted once its zip,
+// checked against it, has its name. With the checksum file on, the set's
 // NAME.sfv follows the last zip.
 
 #include <cstddef>
@@ -15,6 +15,7 @@
 #include "run/EarlyZips.h"
 #include "run/ReleaseRecord.h"
 #include "run/RunEndings.h"
+#include "run/VolumeWatch.h"
 #include "zip/ZipWriter.h"
 
 namespace zarvo {
@@ -50,21 +51,45 @@ struct ZipStageResume {
     std::vector<bool> zipped;
 };
 
-// Zip k holds volumes[k-1] (bare names in workFolder). Reads state.run.zipCount
-// and state.run.threeDigitNumbers; sets state.run.zipIndex. The writer's
-// compression level is set before. Before the first zip, what an
-// interrupted run left of zips of this archive name is removed, and the
-// record of the set is written into the work folder; each batch of zips
-// that takes its names adds their lines to it before any of their volumes
-// goes. A zip renamed over an older one takes the set's older checksum
-// file with it. A zip begun early with its volume is finished with the
-// rest of its items; any other is written whole, the same zip either way.
-// With a resume, volumes are the record's, in its order; only the zips of
-// those not zipped are made, under the record's names, their lines added
-// to the record, and the working diz and nfo carry the times the last
-// named zip's entries carry.
-ZipStageResult RunZipStage(RunContext& run, const std::filesystem::path& workFolder,
-                           const std::vector<std::string>& volumes, ZipWriter& writer, Clock& clock,
-                           EarlyZips* early = nullptr, const ZipStageResume* resume = nullptr);
+// The zip stage of one run or finish. It owns the zips begun early: the
+// archiver stage begins them through earlyZips(), the run finishes them
+// with the rest of their items, and what is not finished is removed when
+// the stage's run ends, by discardEarlyZips, or with the stage.
+class ZipStage {
+public:
+    ZipStage(RunContext& run, ZipWriter& writer, Clock& clock);
+    ZipStage(const ZipStage&) = delete;
+    ZipStage& operator=(const ZipStage&) = delete;
+
+    // For the archiver stage: begins the zips of the volumes it completes,
+    // while it runs, when the run overlaps.
+    VolumeWatch earlyZips();
+    // Removes every zip begun early and not finished: the archiver gave no
+    // volumes to zip.
+    void discardEarlyZips();
+
+    // Zip k holds volumes[k-1] (bare names in workFolder). Reads
+    // state.run.zipCount and state.run.threeDigitNumbers; sets
+    // state.run.zipIndex. The writer's compression level is set before.
+    // Before the first zip, what an interrupted run left of zips of this
+    // archive name is removed, and the record of the set is written into
+    // the work folder; each batch of zips that takes its names adds their
+    // lines to it before any of their volumes goes. A zip renamed over an
+    // older one takes the set's older checksum file with it. A zip begun
+    // early with its volume is finished with the rest of its items; any
+    // other is written whole, the same zip either way; no zip begun early
+    // outlives the run. With a resume, volumes are the record's, in its
+    // order; only the zips of those not zipped are made, under the
+    // record's names, their lines added to the record, and the working diz
+    // and nfo carry the times the last named zip's entries carry.
+    ZipStageResult run(const std::filesystem::path& workFolder, const std::vector<std::string>& volumes,
+                       const ZipStageResume* resume = nullptr);
+
+private:
+    RunContext& run_;
+    ZipWriter& writer_;
+    Clock& clock_;
+    EarlyZips early_;
+};
 
 } // namespace zarvo

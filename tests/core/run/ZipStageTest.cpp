@@ -123,7 +123,7 @@ protected:
         state.run.zipCount = static_cast<int16_t>(n);
     }
 
-    ZipStageResult runStage() { return RunZipStage(run, work, names, writer, clock); }
+    ZipStageResult runStage() { return ZipStage(run, writer, clock).run(work, names); }
 
     // The set of the work folder as a finish takes it up: its record, and
     // which volumes went once their zips were named.
@@ -479,7 +479,7 @@ TEST_F(ZipStageTest, AVolumeOrZipChangedBeforeTheDeleteKeepsTheVolumeAndFailsThe
         const std::vector<std::string> all = names;
         hooks.beforeNaming = c.afterNaming ? std::function<void()>() : c.change;
         hooks.afterNaming = c.afterNaming ? c.change : std::function<void()>();
-        const ZipStageResult result = RunZipStage(run, work, names, hooks, clock);
+        const ZipStageResult result = ZipStage(run, hooks, clock).run(work, names);
         EXPECT_EQ(result.end, c.end);
         EXPECT_EQ(result.reason, c.reason);
         EXPECT_EQ(VolumesIn(work), std::vector<std::string>(all.begin(), all.begin() + c.volumesLeft));
@@ -526,7 +526,7 @@ TEST_F(ZipStageTest, AtMostTwoBatchesOfZipsWaitForTheirNames)
             letGo(zipCount);
         opened.notify_all();
     };
-    ASSERT_EQ(RunZipStage(run, work, names, hooks, clock).end, ZipStageEnd::Complete);
+    ASSERT_EQ(ZipStage(run, hooks, clock).run(work, names).end, ZipStageEnd::Complete);
     EXPECT_LE(mostUnfinished, 2 * kZipsNamedTogether);
     EXPECT_GT(mostUnfinished, kZipsNamedTogether) << "the batch being named and the next";
     EXPECT_EQ(FileNamesIn(zips).size(), zipCount);
@@ -622,7 +622,7 @@ TEST_F(ZipStageTest, AKillDuringAZipLeavesNoZipOfThatNameAndTheNextRunCleansUp)
                 if (state.run.zipIndex == 2 && written >= 300000)
                     std::raise(SIGKILL);
             });
-            RunZipStage(run, work, names, killed, clock);
+            ZipStage(run, killed, clock).run(work, names);
             std::exit(0);
         },
         testing::KilledBySignal(SIGKILL), "");
@@ -674,7 +674,7 @@ TEST_F(ZipStageTest, AbortInEveryGapStopsTheRunThere)
     int calls = 0;
     view.onProcessEvents = [&] { ++calls; };
     volumes(3);
-    ASSERT_EQ(RunZipStage(run, work, names, gaps, clock), ZipStageResult{});
+    ASSERT_EQ(ZipStage(run, gaps, clock).run(work, names), ZipStageResult{});
     const int gapCount = calls;
     // The stage's own before the first zip; per zip one before and one after
     // its write.
@@ -704,7 +704,7 @@ TEST_F(ZipStageTest, AbortInEveryGapStopsTheRunThere)
             zipAtAbort = state.run.zipIndex;
             workFilesAtAbort = contentsOf(places.programDir);
         };
-        const auto result = RunZipStage(run, work, names, gaps, clock);
+        const auto result = ZipStage(run, gaps, clock).run(work, names);
 
         EXPECT_EQ(result, (ZipStageResult{ZipStageEnd::ZipFailure, "the run was aborted"}));
         EXPECT_EQ(gaps.operations.size(), operationsAtAbort) << "a step ran after the abort";
@@ -835,7 +835,7 @@ TEST_F(ZipStageTest, AnAbortedRunWritesNoChecksumFileAndRemovesAnOlderOneOnlyOve
                 if (++calls == target)
                     AbortRun(view, state, gaps);
             };
-            EXPECT_EQ(RunZipStage(run, work, names, gaps, clock).end, ZipStageEnd::ZipFailure);
+            EXPECT_EQ(ZipStage(run, gaps, clock).run(work, names).end, ZipStageEnd::ZipFailure);
             const bool zipOneReplaced = olderZip && target >= 3;
             EXPECT_EQ(fs::exists(zips / "demo.sfv"), !zipOneReplaced);
             if (!zipOneReplaced) {
@@ -907,7 +907,7 @@ TEST_F(ZipStageTest, TheRecordOfTheSetIsWrittenBeforeTheFirstZipAndGainsEveryNam
         if (!atFirstZip)
             atFirstZip = ReadReleaseRecord(work);
     };
-    ASSERT_EQ(RunZipStage(run, work, names, hooks, clock), ZipStageResult{});
+    ASSERT_EQ(ZipStage(run, hooks, clock).run(work, names), ZipStageResult{});
 
     ASSERT_TRUE(atFirstZip && atFirstZip->record) << (atFirstZip ? atFirstZip->reason : "no zip was written");
     EXPECT_TRUE(atFirstZip->record->named.empty());
@@ -991,7 +991,7 @@ TEST_F(ZipStageTest, ARecordThatCannotBeWrittenOrAddedToFailsTheRunAndKeepsTheVo
         if (!c.atNaming)
             folderAtTheRecord();
         hooks.afterNaming = c.atNaming ? std::function<void()>(folderAtTheRecord) : std::function<void()>();
-        const ZipStageResult result = RunZipStage(run, work, names, hooks, clock);
+        const ZipStageResult result = ZipStage(run, hooks, clock).run(work, names);
         EXPECT_EQ(result.end, ZipStageEnd::RunFailure);
         EXPECT_EQ(result.reason, c.reason);
         EXPECT_EQ(FileNamesIn(zips), c.zipsLeft);
@@ -1038,14 +1038,14 @@ TEST_F(ZipStageTest, AStageStoppedAfterZipFourOfTwelveAndResumedMakesTheSameRele
     ASSERT_EQ(std::count(resume.zipped.begin(), resume.zipped.end(), true), 4);
     // The counts must be the record's.
     state.run.zipCount = 11;
-    EXPECT_EQ(RunZipStage(run, work, names, writer, later, nullptr, &resume),
+    EXPECT_EQ(ZipStage(run, writer, later).run(work, names, &resume),
               (ZipStageResult{ZipStageEnd::RunFailure, "the zip count to finish with is not the record's"}));
     state.run.zipCount = 12;
     // Times of the last zip made before that no zip written now could carry.
     const int64_t dizTime = 1000000000, nfoTime = 999999998;
     resume.record.named.back().dizTimeNs = dizTime * 1000000000 + 5;
     resume.record.named.back().nfoTimeNs = nfoTime * 1000000000;
-    ASSERT_EQ(RunZipStage(run, work, names, writer, later, nullptr, &resume),
+    ASSERT_EQ(ZipStage(run, writer, later).run(work, names, &resume),
               (ZipStageResult{ZipStageEnd::Complete, {}, "09598"}));
 
     const std::vector<std::string> zipNames = FileNamesIn(whole);
