@@ -147,6 +147,33 @@ bool stoppedOrFailed(ArchiverStageResult& result, const PackagingJob& job, const
     return false;
 }
 
+// The volumes an archiver that ended well left in the work folder, in its
+// order, and their count; none left is why the stage stops.
+ArchiverStageResult withVolumesLeft(ArchiverStageResult result, const PackagingJob& job, JobState& state,
+                                    const std::string& archiveFileName)
+{
+    const std::filesystem::path& work = result.workFolder;
+    auto volumes = ListVolumes(work, archiveFileName);
+    if (!volumes) {
+        result.end = ArchiverStageEnd::Failure;
+        result.reason = "cannot list the work folder " + work.string();
+        return result;
+    }
+    if (volumes->empty()) {
+        const std::string program = ArchiverProgram(job.archiver());
+        result.end = ArchiverStageEnd::Aborted;
+        result.reason = result.exec.started ? program + " left no volume in " + work.string()
+                                            : ArchiverStartFailureReason(program, result.exec.startError);
+        if (!result.exec.started && result.exec.startError == ENOENT)
+            result.hint = MissingArchiverHint(job.archiver(), isUnattended(state.session.launchMode));
+        return result;
+    }
+    result.end = ArchiverStageEnd::Volumes;
+    result.volumes = std::move(*volumes);
+    state.run.zipCount = static_cast<int16_t>(std::min<size_t>(result.volumes.size(), INT16_MAX));
+    return result;
+}
+
 } // namespace
 
 // Words that go on the command line must not hold a double quote: it would
@@ -177,7 +204,6 @@ ArchiverStageResult RunArchiverStage(const PackagingJob& job, JobState& state, c
                                      ProcessRunner& processes, RunView& view, const VolumeWatch& volumeWatch)
 {
     const Archiver archiver = job.archiver();
-    const std::string program = ArchiverProgram(archiver);
 
     // Kept before anything can fail, so that the failure exit puts back
     // exactly what the panel shows now.
@@ -262,24 +288,7 @@ ArchiverStageResult RunArchiverStage(const PackagingJob& job, JobState& state, c
                     : stoppedOrFailed(result, job, state, places, archiveFileName))
         return result;
 
-    auto volumes = ListVolumes(work.path, archiveFileName);
-    if (!volumes) {
-        result.end = ArchiverStageEnd::Failure;
-        result.reason = "cannot list the work folder " + work.path.string();
-        return result;
-    }
-    if (volumes->empty()) {
-        result.end = ArchiverStageEnd::Aborted;
-        result.reason = result.exec.started ? program + " left no volume in " + work.path.string()
-                                            : ArchiverStartFailureReason(program, result.exec.startError);
-        if (!result.exec.started && result.exec.startError == ENOENT)
-            result.hint = MissingArchiverHint(job.archiver(), isUnattended(state.session.launchMode));
-        return result;
-    }
-    result.end = ArchiverStageEnd::Volumes;
-    result.volumes = std::move(*volumes);
-    state.run.zipCount = static_cast<int16_t>(std::min<size_t>(result.volumes.size(), INT16_MAX));
-    return result;
+    return withVolumesLeft(std::move(result), job, state, archiveFileName);
 }
 
 void RemoveArchiverWorkFiles(const ProgramPlaces& places)
