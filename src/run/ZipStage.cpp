@@ -1,10 +1,8 @@
 #include "run/ZipStage.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
+#include <ctime>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -15,19 +13,14 @@
 #include <system_error>
 #include <thread>
 
-#include "extras/DizNumbering.h"
-#include "extras/ExtraFiles.h"
-#include "extras/Nfo.h"
-#include "extras/SettingsFile.h"
-#include "extras/ZipCommentFile.h"
 #include "platform/ExceptionText.h"
 #include "platform/FileCrc.h"
 #include "platform/FileStamp.h"
 #include "platform/LastLook.h"
 #include "platform/RemoveFiles.h"
-#include "platform/TextFile.h"
 #include "run/ChecksumFile.h"
 #include "run/RecordOfRun.h"
+#include "run/ReleaseFiles.h"
 #include "run/RunAbort.h"
 #include "run/RunProgress.h"
 #include "run/RunView.h"
@@ -59,64 +52,6 @@ std::optional<ZipStageResult> stopIfAborted(const JobState& state)
     return zipFailure(AbortReason(state));
 }
 
-void addFile(std::vector<ZipItem>& items, const fs::path& file)
-{
-    items.push_back({file.string(), file.filename().string()});
-}
-
-// A working copy takes the mode of the user's file it was made from, and
-// its time too when its bytes are the user's.
-void addWorkingCopy(std::vector<ZipItem>& items, const fs::path& copy, const std::string& userFile)
-{
-    const auto userBytes = readBytes(userFile);
-    const bool changed = !userBytes || readBytes(copy) != userBytes;
-    items.push_back({copy.string(), copy.filename().string(), userFile, changed});
-}
-
-// The times the working diz's and nfo's entries carry, in the record of
-// the set.
-struct EntryTimes {
-    int64_t dizNs = 0;
-    int64_t nfoNs = 0;
-};
-
-int64_t nanoseconds(const struct timespec& t)
-{
-    return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
-
-// The time a working copy's entry carries, as the writer gives it: the
-// user's file's while the copy holds its bytes, else the copy's own.
-int64_t entryTimeNs(const ZipItem& item)
-{
-    struct stat info {};
-    if (!item.changedCopy && !item.madeFrom.empty() && ::stat(item.madeFrom.c_str(), &info) == 0)
-        return nanoseconds(info.st_mtim);
-    return ::stat(item.path.c_str(), &info) == 0 ? nanoseconds(info.st_mtim) : 0;
-}
-
-// Gives a working copy's entry the time an earlier zip's entry carried: the
-// copy takes that time and the entry its copy's own.
-bool giveTime(ZipItem& item, int64_t timeNs)
-{
-    constexpr int64_t kPerSecond = 1000000000;
-    const int64_t seconds = timeNs / kPerSecond - (timeNs % kPerSecond < 0 ? 1 : 0);
-    const timespec time{static_cast<time_t>(seconds), static_cast<long>(timeNs - seconds * kPerSecond)};
-    const timespec times[2] = {time, time};
-    item.changedCopy = true;
-    return ::utimensat(AT_FDCWD, item.path.c_str(), times, 0) == 0;
-}
-
-std::optional<ZipStageResult> addExtra(const PackagingJob& job, std::vector<ZipItem>& items)
-{
-    const ExtraFiles extra = ListExtraFiles(job);
-    if (!extra.fault.empty())
-        return zipFailure(extra.fault);
-    for (const auto& f : extra.files)
-        addFile(items, f);
-    return std::nullopt;
-}
-
 // No item may take another's place when the zip is unpacked: the volume
 // would then be deleted with no true copy of it in the zip.
 std::optional<ZipStageResult> refuseSharedNames(const std::vector<ZipItem>& items, const std::string& zipName)
@@ -130,104 +65,6 @@ std::optional<ZipStageResult> refuseSharedNames(const std::vector<ZipItem>& item
         return std::nullopt;
     return zipFailure("two files of " + zipName + " have one name: " + items[shared->first].path + " and " +
                       items[shared->second].path);
-}
-
-// The diz, the nfo and the extra, made ready once for the stage: every zip
-// gets the same files, as it gets the same comment; only a numbered diz
-// is written again for each zip.
-class ReleaseFiles {
-public:
-    explicit ReleaseFiles(RunContext& run)
-        : run_(run)
-    {
-    }
-
-    // The working copies and the extra's list, before the first zip; with
-    // `kept`, their entries carry those times.
-    std::optional<ZipStageResult> prepare(std::optional<EntryTimes> kept = std::nullopt)
-    {
-        kept_ = kept;
-        if (!run_.job.dizAutoNumber())
-            if (auto failed = writeDiz())
-                return failed;
-        if (!PrepareNfo(run_.job, run_.state, run_.places))
-            return runFailure("cannot prepare the nfo copy of " + run_.job.resolved(run_.job.nfoPath()));
-        addWorkingCopy(extras_, run_.places.workingNfo(run_.state.run.nfoFileName),
-                       run_.job.resolved(run_.job.nfoPath()));
-        if (kept_ && !giveTime(extras_.front(), kept_->nfoNs))
-            return runFailure("cannot set the time of the nfo copy " + extras_.front().path + ": " +
-                              std::strerror(errno));
-        if (!run_.job.extraPath().empty())
-            if (auto failed = addExtra(run_.job, extras_))
-                return failed;
-        for (ZipItem& item : extras_)
-            item.sameInEveryZip = true;
-        return std::nullopt;
-    }
-
-    // The current zip's files after its volume.
-    std::optional<ZipStageResult> addTo(std::vector<ZipItem>& items)
-    {
-        if (run_.job.dizAutoNumber())
-            if (auto failed = writeDiz())
-                return failed;
-        items.push_back(diz_.front());
-        const bool extrasHere = run_.job.extraFirstZipOnly() == 0 || run_.state.run.zipIndex == 1;
-        if (extrasHere)
-            items.insert(items.end(), extras_.begin(), extras_.end());
-        return std::nullopt;
-    }
-
-    // The times the entries of the working diz and nfo carry now.
-    EntryTimes entryTimes() const { return {entryTimeNs(diz_.front()), entryTimeNs(extras_.front())}; }
-
-private:
-    std::optional<ZipStageResult> writeDiz()
-    {
-        const bool written = run_.job.dizAutoNumber() ? WriteNumberedDiz(run_.job, run_.state, run_.places)
-                                                      : CopyDizToWorking(run_.job, run_.places);
-        if (!written)
-            return runFailure("cannot write the working diz from " + run_.job.resolved(run_.job.dizPath()));
-        diz_.clear();
-        addWorkingCopy(diz_, run_.places.workingDiz(), run_.job.resolved(run_.job.dizPath()));
-        // A numbered diz is written again over the same file for each zip.
-        diz_.front().sameInEveryZip = !run_.job.dizAutoNumber();
-        if (kept_ && !giveTime(diz_.front(), kept_->dizNs))
-            return runFailure("cannot set the time of the working diz " + diz_.front().path + ": " +
-                              std::strerror(errno));
-        return std::nullopt;
-    }
-
-    RunContext& run_;
-    std::optional<EntryTimes> kept_; // the times a resumed set's entries carry
-    std::vector<ZipItem> diz_;       // the one working diz
-    std::vector<ZipItem> extras_;    // the nfo, then the extra's files
-};
-
-// The comment file's bytes, read once so that every zip gets the same; the
-// file may have changed since the run's checks, so the same rule holds here.
-std::optional<ZipStageResult> readComment(const JobState& state, std::string& comment)
-{
-    if (!state.settings.zipCommentOn)
-        return std::nullopt;
-    ZipCommentCheck check = CheckZipCommentFile(state.settings.zipCommentPath);
-    switch (check.fault) {
-    case ZipCommentFault::None:
-        comment = std::move(check.bytes);
-        return std::nullopt;
-    case ZipCommentFault::Missing: {
-        std::error_code ec;
-        static_cast<void>(fs::file_size(state.settings.zipCommentPath, ec));
-        return zipFailure("cannot read the zip comment " + state.settings.zipCommentPath +
-                          (ec ? ": " + ec.message() : ""));
-    }
-    case ZipCommentFault::TooLarge:
-        return zipFailure("the zip comment " + state.settings.zipCommentPath + " is longer than " +
-                          std::to_string(kMaxZipCommentBytes) + " bytes");
-    case ZipCommentFault::HoldsEndSignature:
-        break;
-    }
-    return zipFailure("the zip comment " + state.settings.zipCommentPath + " holds the zip end signature PK 05 06");
 }
 
 // Zips written and checked, waiting for their names; a zip's volumes go
@@ -637,7 +474,7 @@ private:
             if (auto refused = refuseResume(run_, volumes_, *resume_))
                 return refused;
         zipped_ = resume_ ? resume_->zipped : std::vector<bool>(volumes_.size(), false);
-        if (auto failed = readComment(run_.state, comment_))
+        if (auto failed = ReadZipComment(run_.state, comment_))
             return failed;
         takeDateAndPlaces();
         if (checksums_)
@@ -740,11 +577,11 @@ private:
     // release files, the rest of its volumes.
     std::optional<ZipStageResult> itemsOf(size_t k, size_t end, const std::string& zipName, std::vector<ZipItem>& items)
     {
-        addFile(items, workFolder_ / volumes_[k]);
+        items.push_back(FileItem(workFolder_ / volumes_[k]));
         if (auto failed = releaseFiles_.addTo(items))
             return failed;
         for (size_t j = k + 1; j < end; ++j)
-            addFile(items, workFolder_ / volumes_[j]);
+            items.push_back(FileItem(workFolder_ / volumes_[j]));
         return refuseSharedNames(items, zipName);
     }
 
