@@ -27,7 +27,6 @@
 #include "run/VolumeOrder.h"
 #include "run/ZipNames.h"
 #include "zip/FirstZipEntry.h"
-#include "zip/ZipEntryNames.h"
 
 namespace zarvo {
 
@@ -50,21 +49,6 @@ std::optional<ZipStageResult> stopIfAborted(const JobState& state)
     if (!state.run.abortRequested)
         return std::nullopt;
     return zipFailure(AbortReason(state));
-}
-
-// No item may take another's place when the zip is unpacked: the volume
-// would then be deleted with no true copy of it in the zip.
-std::optional<ZipStageResult> refuseSharedNames(const std::vector<ZipItem>& items, const std::string& zipName)
-{
-    std::vector<std::string> names;
-    names.reserve(items.size());
-    for (const auto& item : items)
-        names.push_back(item.entryName);
-    const auto shared = FirstSharedEntryName(names);
-    if (!shared)
-        return std::nullopt;
-    return zipFailure("two files of " + zipName + " have one name: " + items[shared->first].path + " and " +
-                      items[shared->second].path);
 }
 
 // Zips written and checked, waiting for their names; a zip's volumes go
@@ -547,7 +531,7 @@ private:
         run_.view.setZipCountLabel(ZipCountLabel(run_.state.run.zipIndex, zipCount_));
 
         std::vector<ZipItem> items;
-        if (auto failed = itemsOf(k, end, ZipNameLabel(baseName), items))
+        if (auto failed = itemsOf(k, end, items))
             return waiting_->name().value_or(*failed);
 
         const ZipRequest request{ZipBasePath(zipFolderPath_, baseName) + ".zip", items, comment_,
@@ -574,15 +558,16 @@ private:
     }
 
     // The items of the zip of volumes[k, end): its first volume, the
-    // release files, the rest of its volumes.
-    std::optional<ZipStageResult> itemsOf(size_t k, size_t end, const std::string& zipName, std::vector<ZipItem>& items)
+    // release files, the rest of its volumes. The writer refuses two of
+    // one name.
+    std::optional<ZipStageResult> itemsOf(size_t k, size_t end, std::vector<ZipItem>& items)
     {
         items.push_back(FileItem(workFolder_ / volumes_[k]));
         if (auto failed = releaseFiles_.addTo(items))
             return failed;
         for (size_t j = k + 1; j < end; ++j)
             items.push_back(FileItem(workFolder_ / volumes_[j]));
-        return refuseSharedNames(items, zipName);
+        return std::nullopt;
     }
 
     std::optional<ZipStageResult> nameWhenFull() { return waiting_->full() ? waiting_->nameMeanwhile() : std::nullopt; }
