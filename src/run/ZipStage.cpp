@@ -292,11 +292,11 @@ std::optional<ZipStageResult> writeChecksumFile(const fs::path& sfvPath, const s
 // The files of the zips after this one, for the writer to deflate ahead,
 // but for those in their zips already.
 std::vector<std::string> volumesAhead(const fs::path& workFolder, const std::vector<std::string>& volumes, size_t from,
-                                      const EarlyZips* early, const std::vector<bool>& zipped)
+                                      const EarlyZips& early, const std::vector<bool>& zipped)
 {
     std::vector<std::string> next;
     for (size_t j = from; j < volumes.size(); ++j)
-        if (!(early && early->begunWith(j)) && !zipped[j])
+        if (!early.begunWith(j) && !zipped[j])
             next.push_back((workFolder / volumes[j]).string());
     return next;
 }
@@ -390,12 +390,12 @@ std::vector<FileStamp> stampsOf(const fs::path& workFolder, const std::vector<st
 // The zip of volumes[k, end): finished when it was begun with its volume
 // while the archiver wrote (and the volume is as it was then), else
 // written whole; the same zip either way.
-ZipWriteResult writeZip(ZipWriter& writer, EarlyZips* early, const std::vector<std::string>& volumes, size_t k,
+ZipWriteResult writeZip(ZipWriter& writer, EarlyZips& early, const std::vector<std::string>& volumes, size_t k,
                         size_t end, const std::vector<FileStamp>& stamps, const ZipRequest& request,
                         const ZipEvents& events)
 {
     const std::optional<BegunZip> begun =
-        early && end == k + 1 ? early->take(k, volumes[k], stamps.front()) : std::optional<BegunZip>();
+        end == k + 1 ? early.take(k, volumes[k], stamps.front()) : std::optional<BegunZip>();
     if (!begun)
         return writer.write(request, events);
     ZipRequest rest = request;
@@ -535,11 +535,11 @@ private:
             return waiting_->name().value_or(*failed);
 
         const ZipRequest request{ZipBasePath(zipFolderPath_, baseName) + ".zip", items, comment_,
-                                 volumesAhead(workFolder_, volumes_, end, &early_, zipped_), true};
+                                 volumesAhead(workFolder_, volumes_, end, early_, zipped_), true};
         std::error_code ec;
         const bool replacing = fs::exists(fs::symlink_status(request.zipPath, ec));
         std::vector<FileStamp> stamps = stampsOf(workFolder_, volumes_, k, end);
-        const ZipWriteResult written = writeZip(writer_, &early_, volumes_, k, end, stamps, request, events_);
+        const ZipWriteResult written = writeZip(writer_, early_, volumes_, k, end, stamps, request, events_);
         if (written.written())
             waiting_->add(k, request.zipPath, replacing, std::move(stamps), releaseFiles_.entryTimes());
         // An abort during the write, or after its last step: a zip written
