@@ -163,6 +163,9 @@ private:
     void buildListBar();
     void buildTitlePanel();
     void buildMenus();
+    void buildFileMenu();
+    void buildHelpMenu();
+    void buildPopupMenu();
     void setStandardKeys();
 
     // Job field <-> control, each page its own (JobBinding.cpp).
