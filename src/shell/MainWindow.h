@@ -141,50 +141,6 @@ public:
     void showRunEnd(const RunEnd& end) override;
     void processEvents() override;
 
-    // The window's parts.
-    QWidget* clientArea = nullptr;
-    ListBar* listBar = nullptr;
-    BevelPanel* titlePanel = nullptr;
-    BevelPanel* logoPanel = nullptr;
-    SourcePage* sourcePage = nullptr;
-    SkipPage* skipPage = nullptr;
-    DizPage* dizPage = nullptr;
-    NfoPage* nfoPage = nullptr;
-    ZipPage* zipPage = nullptr;
-    ProgressPage* progressPage = nullptr;
-    AboutPage* aboutPage = nullptr;
-    // File > Preview release...; made when first asked for.
-    ReleasePreviewDialog* previewDialog = nullptr;
-    // File > Finish a release...; made when first asked for.
-    FinishReleaseDialog* finishDialog = nullptr;
-
-    QMenu* fileMenu = nullptr;
-    QAction* openScriptAction = nullptr;
-    QAction* saveScriptAction = nullptr;
-    QAction* previewReleaseAction = nullptr;
-    QAction* finishReleaseAction = nullptr;
-    QAction* zipCommentAction = nullptr;
-    QAction* checksumFileAction = nullptr;
-    QAction* exitAction = nullptr;
-    // The recent scripts, &1 the newest; those beyond the list are hidden.
-    QAction* recentScriptsSeparator = nullptr;
-    std::vector<QAction*> recentScriptActions;
-    QMenu* helpMenu = nullptr;
-    QAction* helpContentsAction = nullptr;
-    QAction* helpIndexAction = nullptr;
-    QAction* webPageAction = nullptr;
-    QAction* emailAction = nullptr;
-    QAction* aboutAction = nullptr;
-    QMenu* popupMenu = nullptr;
-    QAction* showSourceAction = nullptr;
-    QAction* showSkipAction = nullptr;
-    QAction* showDizAction = nullptr;
-    QAction* showNfoAction = nullptr;
-    QAction* showZipAction = nullptr;
-    QAction* startRunAction = nullptr;
-    // Menu key or Shift+F10: the pop-up over the focused control.
-    QAction* popupKeyAction = nullptr;
-
 signals:
     // The maker's mark and the Help menu's About open the about window with
     // this timer interval.
@@ -207,6 +163,9 @@ private:
     void buildListBar();
     void buildTitlePanel();
     void buildMenus();
+    void buildFileMenu();
+    void buildHelpMenu();
+    void buildPopupMenu();
     void setStandardKeys();
 
     // Job field <-> control, each page its own (JobBinding.cpp).
@@ -352,6 +311,50 @@ private:
     void showWorkDrive();
     void startWithCommandLine(const std::string& commandLine);
     void startFinishOfCommandLine(const std::filesystem::path& workFolder);
+
+    // The window's parts.
+    QWidget* clientArea = nullptr;
+    ListBar* listBar = nullptr;
+    BevelPanel* titlePanel = nullptr;
+    BevelPanel* logoPanel = nullptr;
+    SourcePage* sourcePage = nullptr;
+    SkipPage* skipPage = nullptr;
+    DizPage* dizPage = nullptr;
+    NfoPage* nfoPage = nullptr;
+    ZipPage* zipPage = nullptr;
+    ProgressPage* progressPage = nullptr;
+    AboutPage* aboutPage = nullptr;
+    // File > Preview release...; made when first asked for.
+    ReleasePreviewDialog* previewDialog = nullptr;
+    // File > Finish a release...; made when first asked for.
+    FinishReleaseDialog* finishDialog = nullptr;
+
+    QMenu* fileMenu = nullptr;
+    QAction* openScriptAction = nullptr;
+    QAction* saveScriptAction = nullptr;
+    QAction* previewReleaseAction = nullptr;
+    QAction* finishReleaseAction = nullptr;
+    QAction* zipCommentAction = nullptr;
+    QAction* checksumFileAction = nullptr;
+    QAction* exitAction = nullptr;
+    // The recent scripts, &1 the newest; those beyond the list are hidden.
+    QAction* recentScriptsSeparator = nullptr;
+    std::vector<QAction*> recentScriptActions;
+    QMenu* helpMenu = nullptr;
+    QAction* helpContentsAction = nullptr;
+    QAction* helpIndexAction = nullptr;
+    QAction* webPageAction = nullptr;
+    QAction* emailAction = nullptr;
+    QAction* aboutAction = nullptr;
+    QMenu* popupMenu = nullptr;
+    QAction* showSourceAction = nullptr;
+    QAction* showSkipAction = nullptr;
+    QAction* showDizAction = nullptr;
+    QAction* showNfoAction = nullptr;
+    QAction* showZipAction = nullptr;
+    QAction* startRunAction = nullptr;
+    // Menu key or Shift+F10: the pop-up over the focused control.
+    QAction* popupKeyAction = nullptr;
 
     ProgramPlaces places_;
     ShellPorts ports_;

@@ -125,6 +125,13 @@ void MainWindow::setStandardKeys()
 
 void MainWindow::buildMenus()
 {
+    buildFileMenu();
+    buildHelpMenu();
+    buildPopupMenu();
+}
+
+void MainWindow::buildFileMenu()
+{
     fileMenu = menuBar()->addMenu("&File");
     fileMenu->setObjectName("fileMenu");
     openScriptAction = makeAction(this, "openScriptAction", "&Open script...");
@@ -150,7 +157,10 @@ void MainWindow::buildMenus()
     fileMenu->addAction(exitAction);
     // The keys work while the menu is closed.
     addActions({openScriptAction, saveScriptAction, exitAction});
+}
 
+void MainWindow::buildHelpMenu()
+{
     helpMenu = menuBar()->addMenu("&Help");
     helpMenu->setObjectName("helpMenu");
     // Shown only: F1 has its own handler (HelpMenu.cpp), a shortcut on
@@ -167,7 +177,10 @@ void MainWindow::buildMenus()
     helpMenu->addAction(emailAction);
     helpMenu->addSeparator();
     helpMenu->addAction(aboutAction);
+}
 
+void MainWindow::buildPopupMenu()
+{
     popupMenu = new QMenu("menu", this);
     popupMenu->setObjectName("popupMenu");
     showSourceAction = makeAction(this, "showSourceAction", "&Source");

@@ -240,8 +240,8 @@ QPixmap previewPicture(const ProgramPlaces& programPlaces, ShellPorts ports, con
     job.setDizAutoNumber(true);
     job.setDizColumn("6");
     job.setDizLine("3");
-    window.previewReleaseAction->trigger();
-    ReleasePreviewDialog* preview = window.previewDialog;
+    windowAction(window, "previewReleaseAction")->trigger();
+    ReleasePreviewDialog* preview = previewDialog(window);
     preview->zipList->setCurrentRow(1);
     for (int i = 0; i < 20; ++i)
         QApplication::processEvents();
@@ -255,7 +255,7 @@ QPixmap saveQuestionPicture(MainWindow& window, ScriptedDialogs& dialogs)
 {
     TempDir dir;
     dialogs.answerFile((dir.path() / "job.rip").string());
-    window.saveScriptAction->trigger();
+    windowAction(window, "saveScriptAction")->trigger();
     window.job().setArchiveName("demo2");
     QPixmap box;
     QtDialogs shown(&window);
@@ -311,12 +311,12 @@ QPixmap recentScriptsPicture(ProgramPlaces places, ShellPorts ports)
                                             "/home/user/scripts/old & new.rip"});
     MainWindow window(places, ports);
     window.show();
-    window.fileMenu->popup(window.mapToGlobal(window.menuBar()->geometry().bottomLeft()));
+    fileMenu(window)->popup(window.mapToGlobal(window.menuBar()->geometry().bottomLeft()));
     for (int i = 0; i < 20; ++i)
         QApplication::processEvents();
     const QPixmap shot = window.grab();
-    const QPixmap menu = window.fileMenu->grab();
-    window.fileMenu->hide();
+    const QPixmap menu = fileMenu(window)->grab();
+    fileMenu(window)->hide();
     QPixmap picture(std::max(shot.width(), menu.width() + 4), std::max(shot.height(), menu.height() + 30));
     picture.fill(Qt::darkGray);
     QPainter p(&picture);
@@ -352,12 +352,12 @@ int takePictures(int argc, char** argv)
     window.job().setNfoPath("/home/user/release/demo.nfo");
     window.job().setZipFolder("/home/user/zips");
     window.job().setArchiveName("demo");
-    window.aboutPage->setBannerText("Zarvo32 v3.15   <IMG 1>");
+    aboutPage(window)->setBannerText("Zarvo32 v3.15   <IMG 1>");
     // The longest texts the pages' labels get.
-    part<QLabel>(window.sourcePage, "sourceSizeLabel")->setText("1,234,567,890 bytes in 12,345 files");
-    part<QLabel>(window.sourcePage, "freeSpaceLabel")->setText("Free space on - \n 52345 Meg.");
-    part<QLabel>(window.zipPage, "freeSpaceLabel")->setText("Free space  52345 M");
-    part<QLabel>(window.zipPage, "estimateLabel")->setText("433.33 files");
+    part<QLabel>(sourcePage(window), "sourceSizeLabel")->setText("1,234,567,890 bytes in 12,345 files");
+    part<QLabel>(sourcePage(window), "freeSpaceLabel")->setText("Free space on - \n 52345 Meg.");
+    part<QLabel>(zipPage(window), "freeSpaceLabel")->setText("Free space  52345 M");
+    part<QLabel>(zipPage(window), "estimateLabel")->setText("433.33 files");
     window.show();
 
     const std::pair<Page, const char*> pages[] = {
@@ -368,7 +368,7 @@ int takePictures(int argc, char** argv)
     window.setZipNameLabel("demo01.zip");
     window.setZipCountLabel(" 1 of 12");
     window.setProgressValue(40);
-    window.progressPage->showPace("40%, 1:41 elapsed, 2:31 left");
+    progressPage(window)->showPace("40%, 1:41 elapsed, 2:31 left");
     int failures = 0;
     std::vector<QPixmap> shots;
     for (auto [page, name] : pages) {
@@ -432,7 +432,7 @@ int takePictures(int argc, char** argv)
         window.setProgressValue(scene.bar);
         window.setHintLine(scene.hint);
         window.showRunEnd(scene.end);
-        window.progressPage->showPace(scene.pace);
+        progressPage(window)->showPace(scene.pace);
         for (int i = 0; i < 20; ++i)
             QApplication::processEvents();
         if (!save(window.grab(), QDir(outDir).filePath(scene.file)))
@@ -459,20 +459,20 @@ int takePictures(int argc, char** argv)
     // the volume-size bar.
     window.showPage(Page::Source);
     window.activateWindow();
-    window.listBar->tabStop()->setFocus(Qt::TabFocusReason);
+    listBar(window)->tabStop()->setFocus(Qt::TabFocusReason);
     pressKey(Qt::Key_Down);
     pressKey(Qt::Key_Down);
     for (int i = 0; i < 20; ++i)
         QApplication::processEvents();
-    const QPixmap bar = window.grab(window.listBar->geometry().translated(window.centralWidget()->pos()));
+    const QPixmap bar = window.grab(listBar(window)->geometry().translated(window.centralWidget()->pos()));
     if (!save(bar.scaled(bar.size() * 3), QDir(outDir).filePath("listbar-focus.png")))
         ++failures;
     window.showPage(Page::Zip);
-    part<QPushButton>(window.zipPage, "browseButton")->setFocus(Qt::TabFocusReason);
+    part<QPushButton>(zipPage(window), "browseButton")->setFocus(Qt::TabFocusReason);
     pressKey(Qt::Key_Tab);
     for (int i = 0; i < 20; ++i)
         QApplication::processEvents();
-    QWidget* sizeBar = part<RisingScrollBar>(window.zipPage, "sizeBar");
+    QWidget* sizeBar = part<RisingScrollBar>(zipPage(window), "sizeBar");
     const QRect around(sizeBar->mapTo(&window, QPoint(-8, -8)), sizeBar->size() + QSize(90, 16));
     const QPixmap size = window.grab(around);
     if (!save(size.scaled(size.size() * 3), QDir(outDir).filePath("zip-size-focus.png")))
@@ -495,9 +495,9 @@ int takePictures(int argc, char** argv)
         ++failures;
     if (!save(finishDialogPicture(&window), QDir(outDir).filePath("dialog-finish-release.png")))
         ++failures;
-    if (!save(menuPicture(window, window.fileMenu), QDir(outDir).filePath("menu-file-keys.png")))
+    if (!save(menuPicture(window, fileMenu(window)), QDir(outDir).filePath("menu-file-keys.png")))
         ++failures;
-    if (!save(menuPicture(window, window.helpMenu), QDir(outDir).filePath("menu-help-keys.png")))
+    if (!save(menuPicture(window, helpMenu(window)), QDir(outDir).filePath("menu-help-keys.png")))
         ++failures;
 
     if (!save(recentScriptsPicture(places, ShellPorts{&dialogs, &sound, &launcher, &drives, nullptr, nullptr, nullptr}),

@@ -45,21 +45,21 @@ TEST_F(AnalysisPages, BrowsedFolderIsMeasuredIntoTheSizeLabel)
     bool browseOn = true, listBarOn = true;
     std::string shown;
     QTimer::singleShot(0, window.get(), [&] {
-        browseOn = part<QPushButton>(window->sourcePage, "browseButton")->isEnabled();
-        listBarOn = window->listBar->isEnabled();
-        shown = label(part<QLabel>(window->sourcePage, "sourceSizeLabel"));
+        browseOn = part<QPushButton>(sourcePage(*window), "browseButton")->isEnabled();
+        listBarOn = listBar(*window)->isEnabled();
+        shown = label(part<QLabel>(sourcePage(*window), "sourceSizeLabel"));
     });
-    click(part<QPushButton>(window->sourcePage, "browseButton"));
+    click(part<QPushButton>(sourcePage(*window), "browseButton"));
     EXPECT_FALSE(browseOn);
     EXPECT_FALSE(listBarOn);
     EXPECT_EQ(shown, "Calculating files and size");
 
-    EXPECT_EQ(label(part<QLabel>(window->sourcePage, "sourceSizeLabel")), "3,000,000 bytes in 3 files");
+    EXPECT_EQ(label(part<QLabel>(sourcePage(*window), "sourceSizeLabel")), "3,000,000 bytes in 3 files");
     EXPECT_FLOAT_EQ(window->state().source.sizeMB, 3.0f);
-    EXPECT_EQ(label(part<QLabel>(window->zipPage, "estimateLabel")), "2.00 files");
+    EXPECT_EQ(label(part<QLabel>(zipPage(*window), "estimateLabel")), "2.00 files");
     EXPECT_EQ(window->job().skipList(), "");
-    EXPECT_TRUE(part<QPushButton>(window->sourcePage, "browseButton")->isEnabled());
-    EXPECT_TRUE(window->listBar->isEnabled());
+    EXPECT_TRUE(part<QPushButton>(sourcePage(*window), "browseButton")->isEnabled());
+    EXPECT_TRUE(listBar(*window)->isEnabled());
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
@@ -76,95 +76,95 @@ TEST_F(AnalysisPages, LinkedFilesCountAndUnreadableFoldersShowInTheSizeLabel)
     dialogs.answerFolder((dir.path() / "src").string());
     WithoutReadOverride asAUser;
     ASSERT_TRUE(asAUser.active());
-    click(part<QPushButton>(window->sourcePage, "browseButton"));
-    EXPECT_EQ(label(part<QLabel>(window->sourcePage, "sourceSizeLabel")),
+    click(part<QPushButton>(sourcePage(*window), "browseButton"));
+    EXPECT_EQ(label(part<QLabel>(sourcePage(*window), "sourceSizeLabel")),
               "3,000,000 bytes in 2 files, 1 folder unreadable");
     EXPECT_FLOAT_EQ(window->state().source.sizeMB, 3.0f);
-    EXPECT_EQ(label(part<QLabel>(window->zipPage, "estimateLabel")), "2.00 files");
+    EXPECT_EQ(label(part<QLabel>(zipPage(*window), "estimateLabel")), "2.00 files");
 }
 
 TEST_F(AnalysisPages, UnmeasurableFolderSaysSo)
 {
     dialogs.answerFolder((dir.path() / "gone").string());
-    click(part<QPushButton>(window->sourcePage, "browseButton"));
-    EXPECT_EQ(label(part<QLabel>(window->sourcePage, "sourceSizeLabel")), "Error");
+    click(part<QPushButton>(sourcePage(*window), "browseButton"));
+    EXPECT_EQ(label(part<QLabel>(sourcePage(*window), "sourceSizeLabel")), "Error");
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0], errorMessage("Error calculating source bytes"));
 }
 
 TEST_F(AnalysisPages, ImageAnsweredNoSwitchesTheZipControlsOffUntilTheBoxIsCleared)
 {
-    auto* iso = part<QCheckBox>(window->sourcePage, "isoCheck");
-    auto* size = part<RisingScrollBar>(window->zipPage, "sizeBar");
+    auto* iso = part<QCheckBox>(sourcePage(*window), "isoCheck");
+    auto* size = part<RisingScrollBar>(zipPage(*window), "sizeBar");
     iso->click();
     EXPECT_EQ(size->value(), 10);
-    EXPECT_EQ(part<BevelPanel>(window->zipPage, "sizePanel")->text(), "5 M");
+    EXPECT_EQ(part<BevelPanel>(zipPage(*window), "sizePanel")->text(), "5 M");
 
     window->job().setZipFolder("/zips");
-    part<QRadioButton>(window->dizPage, "numberingOption")->click();
-    part<QLineEdit>(window->dizPage, "columnEdit")->setText("6");
-    part<QLineEdit>(window->dizPage, "lineEdit")->setText("5");
+    part<QRadioButton>(dizPage(*window), "numberingOption")->click();
+    part<QLineEdit>(dizPage(*window), "columnEdit")->setText("6");
+    part<QLineEdit>(dizPage(*window), "lineEdit")->setText("5");
     const auto image = dir.file("disc.iso", std::string(2500000, 'i'));
     dialogs.answerFile(image.string());
     dialogs.answerMessage(Button::No);
-    click(part<QPushButton>(window->sourcePage, "browseButton"));
+    click(part<QPushButton>(sourcePage(*window), "browseButton"));
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].title, "Save as Zip's or Rar's/Ace's");
     EXPECT_EQ(dialogs.messages[0].buttons, Buttons::YesNo);
-    EXPECT_EQ(label(part<QLabel>(window->sourcePage, "sourceSizeLabel")), "2,500,000 Total bytes");
-    EXPECT_FALSE(part<QPushButton>(window->zipPage, "browseButton")->isEnabled());
-    EXPECT_FALSE(window->skipPage->isEnabled());
-    EXPECT_FALSE(part<QCheckBox>(window->zipPage, "maxZipCompressionCheck")->isEnabled());
-    EXPECT_EQ(part<BevelPanel>(window->zipPage, "zipFolderPanel")->text(), "");
-    EXPECT_TRUE(part<QRadioButton>(window->dizPage, "noNumberingOption")->isChecked());
+    EXPECT_EQ(label(part<QLabel>(sourcePage(*window), "sourceSizeLabel")), "2,500,000 Total bytes");
+    EXPECT_FALSE(part<QPushButton>(zipPage(*window), "browseButton")->isEnabled());
+    EXPECT_FALSE(skipPage(*window)->isEnabled());
+    EXPECT_FALSE(part<QCheckBox>(zipPage(*window), "maxZipCompressionCheck")->isEnabled());
+    EXPECT_EQ(part<BevelPanel>(zipPage(*window), "zipFolderPanel")->text(), "");
+    EXPECT_TRUE(part<QRadioButton>(dizPage(*window), "noNumberingOption")->isChecked());
     EXPECT_FALSE(window->job().dizAutoNumber());
     EXPECT_EQ(window->job().dizColumn(), "");
     EXPECT_EQ(window->job().dizLine(), "");
-    EXPECT_FALSE(part<QPushButton>(window->dizPage, "testButton")->isEnabled());
+    EXPECT_FALSE(part<QPushButton>(dizPage(*window), "testButton")->isEnabled());
 
     size->setValue(4);
     EXPECT_EQ(size->value(), 10) << "an image keeps volumes of 5 MB or more";
 
     iso->click();
     EXPECT_EQ(size->value(), 3);
-    EXPECT_TRUE(part<QPushButton>(window->zipPage, "browseButton")->isEnabled());
-    EXPECT_TRUE(window->skipPage->isEnabled());
-    EXPECT_TRUE(part<QCheckBox>(window->zipPage, "maxZipCompressionCheck")->isEnabled());
-    EXPECT_EQ(part<BevelPanel>(window->sourcePage, "sourcePanel")->text(), "");
-    EXPECT_EQ(label(part<QLabel>(window->sourcePage, "sourceSizeLabel")), "");
+    EXPECT_TRUE(part<QPushButton>(zipPage(*window), "browseButton")->isEnabled());
+    EXPECT_TRUE(skipPage(*window)->isEnabled());
+    EXPECT_TRUE(part<QCheckBox>(zipPage(*window), "maxZipCompressionCheck")->isEnabled());
+    EXPECT_EQ(part<BevelPanel>(sourcePage(*window), "sourcePanel")->text(), "");
+    EXPECT_EQ(label(part<QLabel>(sourcePage(*window), "sourceSizeLabel")), "");
     EXPECT_TRUE(window->job().wrapInZips());
 }
 
 TEST_F(AnalysisPages, DriveWithoutRoomSendsTheListBackHome)
 {
-    auto* list = part<QComboBox>(window->sourcePage, "driveCombo");
+    auto* list = part<QComboBox>(sourcePage(*window), "driveCombo");
     const std::string media = (dir.path() / "media").string();
     drives.setFree(media, 1999999);
     list->setCurrentIndex(list->findText(QString::fromStdString(media)));
     EXPECT_EQ(list->currentText().toStdString(), places.homeDir.string());
     EXPECT_EQ(window->job().workDrive(), places.homeDir.string());
-    EXPECT_EQ(label(part<QLabel>(window->sourcePage, "freeSpaceLabel")), ShowWorkDriveSpace(5000000000ULL));
+    EXPECT_EQ(label(part<QLabel>(sourcePage(*window), "freeSpaceLabel")), ShowWorkDriveSpace(5000000000ULL));
 
     drives.setFree(media, 2600000);
     list->setCurrentIndex(list->findText(QString::fromStdString(media)));
     EXPECT_EQ(window->job().workDrive(), media);
-    EXPECT_EQ(label(part<QLabel>(window->sourcePage, "freeSpaceLabel")), ShowWorkDriveSpace(2600000));
+    EXPECT_EQ(label(part<QLabel>(sourcePage(*window), "freeSpaceLabel")), ShowWorkDriveSpace(2600000));
 }
 
 TEST_F(AnalysisPages, VolumeSizeShowsItsPanelAndLimitsTheName)
 {
-    auto* size = part<RisingScrollBar>(window->zipPage, "sizeBar");
-    auto* name = part<QLineEdit>(window->zipPage, "archiveNameEdit");
+    auto* size = part<RisingScrollBar>(zipPage(*window), "sizeBar");
+    auto* name = part<QLineEdit>(zipPage(*window), "archiveNameEdit");
     size->setValue(0);
-    EXPECT_EQ(part<BevelPanel>(window->zipPage, "sizePanel")->text(), "1 Max file");
-    EXPECT_EQ(label(part<QLabel>(window->zipPage, "estimateLabel")), "1.00 file");
+    EXPECT_EQ(part<BevelPanel>(zipPage(*window), "sizePanel")->text(), "1 Max file");
+    EXPECT_EQ(label(part<QLabel>(zipPage(*window), "estimateLabel")), "1.00 file");
     EXPECT_EQ(name->maxLength(), 20);
     window->job().setArchiveName("abcdefghij");
 
     window->state().source.sizeMB = 650.0f;
     size->setValue(3);
-    EXPECT_EQ(part<BevelPanel>(window->zipPage, "sizePanel")->text(), "1.44 M");
-    EXPECT_EQ(label(part<QLabel>(window->zipPage, "estimateLabel")), "433.33 files");
+    EXPECT_EQ(part<BevelPanel>(zipPage(*window), "sizePanel")->text(), "1.44 M");
+    EXPECT_EQ(label(part<QLabel>(zipPage(*window), "estimateLabel")), "433.33 files");
     EXPECT_EQ(name->text(), "abcde");
     EXPECT_EQ(name->toolTip(), "abcde");
 }
@@ -174,16 +174,16 @@ TEST_F(AnalysisPages, ZipFolderOnAFullDriveIsRefused)
     window->job().setSourcePath("/src");
     drives.setFree("/cdrom", 0);
     dialogs.answerFolder("/cdrom/zips", {"/cdrom"});
-    click(part<QPushButton>(window->zipPage, "browseButton"));
-    EXPECT_EQ(label(part<QLabel>(window->zipPage, "freeSpaceLabel")), "Free space 0 M");
-    EXPECT_EQ(part<BevelPanel>(window->zipPage, "zipFolderPanel")->text(), "");
+    click(part<QPushButton>(zipPage(*window), "browseButton"));
+    EXPECT_EQ(label(part<QLabel>(zipPage(*window), "freeSpaceLabel")), "Free space 0 M");
+    EXPECT_EQ(part<BevelPanel>(zipPage(*window), "zipFolderPanel")->text(), "");
     EXPECT_EQ(dialogs.statusLines, std::vector<std::string>{"Invalid drive"});
 }
 
 TEST_F(AnalysisPages, SkipBrowseWithoutSourceShowsTheSourcePage)
 {
     window->showPage(Page::Skip);
-    click(part<QPushButton>(window->skipPage, "browseButton"));
+    click(part<QPushButton>(skipPage(*window), "browseButton"));
     EXPECT_EQ(window->currentPage(), Page::Source);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "You must pick a source drive or directory first");
@@ -193,12 +193,12 @@ TEST_F(AnalysisPages, SkipEntriesForAFolderAndAFileThenClear)
 {
     window->job().setSourcePath("/games/doom");
     dialogs.answerFolder("/games/doom/demos");
-    click(part<QPushButton>(window->skipPage, "browseButton"));
-    part<QRadioButton>(window->skipPage, "fileOption")->click();
+    click(part<QPushButton>(skipPage(*window), "browseButton"));
+    part<QRadioButton>(skipPage(*window), "fileOption")->click();
     dialogs.answerFile("/games/doom2/x.txt");
-    click(part<QPushButton>(window->skipPage, "browseButton"));
+    click(part<QPushButton>(skipPage(*window), "browseButton"));
     EXPECT_EQ(window->job().skipList(), "/games/doom/demos/*.*\r\n/games/doom2/x.txt\r\n");
-    click(part<QPushButton>(window->skipPage, "clearButton"));
+    click(part<QPushButton>(skipPage(*window), "clearButton"));
     EXPECT_EQ(window->job().skipList(), "");
 }
 

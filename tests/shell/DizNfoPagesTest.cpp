@@ -44,25 +44,25 @@ protected:
 TEST_F(ExtrasPages, NumberingOptionsSwitchTheBoxesAndTheTestButton)
 {
     ASSERT_NE(systemColour(QPalette::Base), systemColour(QPalette::Button));
-    EXPECT_FALSE(part<QPushButton>(window->dizPage, "testButton")->isEnabled());
-    EXPECT_EQ(boxColour(part<QLineEdit>(window->dizPage, "columnEdit")), systemColour(QPalette::Button));
+    EXPECT_FALSE(part<QPushButton>(dizPage(*window), "testButton")->isEnabled());
+    EXPECT_EQ(boxColour(part<QLineEdit>(dizPage(*window), "columnEdit")), systemColour(QPalette::Button));
 
-    click(Page::Diz, part<QRadioButton>(window->dizPage, "numberingOption"));
+    click(Page::Diz, part<QRadioButton>(dizPage(*window), "numberingOption"));
     EXPECT_TRUE(window->job().dizAutoNumber());
-    EXPECT_TRUE(part<QPushButton>(window->dizPage, "testButton")->isEnabled());
+    EXPECT_TRUE(part<QPushButton>(dizPage(*window), "testButton")->isEnabled());
     for (QLineEdit* box :
-         {part<QLineEdit>(window->dizPage, "columnEdit"), part<QLineEdit>(window->dizPage, "lineEdit")})
+         {part<QLineEdit>(dizPage(*window), "columnEdit"), part<QLineEdit>(dizPage(*window), "lineEdit")})
         EXPECT_EQ(boxColour(box), systemColour(QPalette::Base)) << box->objectName().toStdString();
-    type(part<QLineEdit>(window->dizPage, "columnEdit"), "6");
-    type(part<QLineEdit>(window->dizPage, "lineEdit"), "5");
+    type(part<QLineEdit>(dizPage(*window), "columnEdit"), "6");
+    type(part<QLineEdit>(dizPage(*window), "lineEdit"), "5");
 
-    click(Page::Diz, part<QRadioButton>(window->dizPage, "noNumberingOption"));
+    click(Page::Diz, part<QRadioButton>(dizPage(*window), "noNumberingOption"));
     EXPECT_FALSE(window->job().dizAutoNumber());
-    EXPECT_FALSE(part<QPushButton>(window->dizPage, "testButton")->isEnabled());
+    EXPECT_FALSE(part<QPushButton>(dizPage(*window), "testButton")->isEnabled());
     EXPECT_EQ(window->job().dizColumn(), "");
     EXPECT_EQ(window->job().dizLine(), "");
     for (QLineEdit* box :
-         {part<QLineEdit>(window->dizPage, "columnEdit"), part<QLineEdit>(window->dizPage, "lineEdit")}) {
+         {part<QLineEdit>(dizPage(*window), "columnEdit"), part<QLineEdit>(dizPage(*window), "lineEdit")}) {
         EXPECT_EQ(box->text(), "");
         EXPECT_EQ(boxColour(box), systemColour(QPalette::Button)) << box->objectName().toStdString();
         EXPECT_TRUE(box->isEnabled()) << "the boxes are never disabled";
@@ -70,34 +70,34 @@ TEST_F(ExtrasPages, NumberingOptionsSwitchTheBoxesAndTheTestButton)
 
     // Set in code, the option fires the same reaction.
     window->job().setDizAutoNumber(true);
-    EXPECT_TRUE(part<QPushButton>(window->dizPage, "testButton")->isEnabled());
+    EXPECT_TRUE(part<QPushButton>(dizPage(*window), "testButton")->isEnabled());
 }
 
 TEST_F(ExtrasPages, BrowseShowsTheDizOrRefusesTheWorkingCopy)
 {
     const std::string diz = dir.file("user/release.diz", "hello\r\n").string();
     dialogs.answerFile(diz);
-    click(Page::Diz, part<QPushButton>(window->dizPage, "browseButton"));
-    EXPECT_EQ(panel(part<BevelPanel>(window->dizPage, "dizPanel")), diz);
+    click(Page::Diz, part<QPushButton>(dizPage(*window), "browseButton"));
+    EXPECT_EQ(panel(part<BevelPanel>(dizPage(*window), "dizPanel")), diz);
     EXPECT_EQ(readBytes(places.workingDiz()), std::string("hello\r\n"));
 
     dialogs.answerFile(places.workingDiz().string());
-    click(Page::Diz, part<QPushButton>(window->dizPage, "browseButton"));
-    EXPECT_EQ(panel(part<BevelPanel>(window->dizPage, "dizPanel")), "");
+    click(Page::Diz, part<QPushButton>(dizPage(*window), "browseButton"));
+    EXPECT_EQ(panel(part<BevelPanel>(dizPage(*window), "dizPanel")), "");
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0], errorMessage(kDizFromProgramFolder, Icon::Stop));
 }
 
 TEST_F(ExtrasPages, CreateAndEditOpenTheEditor)
 {
-    click(Page::Diz, part<QPushButton>(window->dizPage, "createButton"));
+    click(Page::Diz, part<QPushButton>(dizPage(*window), "createButton"));
     const std::string made = (places.tempFolder() / "file_id.diz").string();
-    EXPECT_EQ(panel(part<BevelPanel>(window->dizPage, "dizPanel")), made);
-    click(Page::Diz, part<QPushButton>(window->dizPage, "editButton"));
-    click(Page::Nfo, part<QPushButton>(window->nfoPage, "createButton"));
+    EXPECT_EQ(panel(part<BevelPanel>(dizPage(*window), "dizPanel")), made);
+    click(Page::Diz, part<QPushButton>(dizPage(*window), "editButton"));
+    click(Page::Nfo, part<QPushButton>(nfoPage(*window), "createButton"));
     const std::string nfo = (places.tempFolder() / "About.nfo").string();
-    EXPECT_EQ(panel(part<BevelPanel>(window->nfoPage, "nfoPanel")), nfo);
-    click(Page::Nfo, part<QPushButton>(window->nfoPage, "editButton"));
+    EXPECT_EQ(panel(part<BevelPanel>(nfoPage(*window), "nfoPanel")), nfo);
+    click(Page::Nfo, part<QPushButton>(nfoPage(*window), "editButton"));
     EXPECT_EQ(launcher.editor, (std::vector<std::string>{made, made, nfo, nfo}));
     EXPECT_EQ(dialogs.messages.size(), 2u);
 }
@@ -112,15 +112,15 @@ TEST_F(ExtrasPages, AnEditorThatCannotBeStartedIsNamedInAnErrorBox)
     };
     const fs::path diz = places.tempFolder() / "file_id.diz";
     const fs::path nfo = places.tempFolder() / "About.nfo";
-    click(Page::Diz, part<QPushButton>(window->dizPage, "createButton"));
-    click(Page::Diz, part<QPushButton>(window->dizPage, "editButton"));
-    click(Page::Nfo, part<QPushButton>(window->nfoPage, "createButton"));
-    click(Page::Nfo, part<QPushButton>(window->nfoPage, "editButton"));
+    click(Page::Diz, part<QPushButton>(dizPage(*window), "createButton"));
+    click(Page::Diz, part<QPushButton>(dizPage(*window), "editButton"));
+    click(Page::Nfo, part<QPushButton>(nfoPage(*window), "createButton"));
+    click(Page::Nfo, part<QPushButton>(nfoPage(*window), "editButton"));
     ASSERT_TRUE(writeLines(diz, {"a", "Disk ?\?/?? of the set"}));
-    click(Page::Diz, part<QRadioButton>(window->dizPage, "numberingOption"));
-    type(part<QLineEdit>(window->dizPage, "columnEdit"), "6");
-    type(part<QLineEdit>(window->dizPage, "lineEdit"), "2");
-    click(Page::Diz, part<QPushButton>(window->dizPage, "testButton"));
+    click(Page::Diz, part<QRadioButton>(dizPage(*window), "numberingOption"));
+    type(part<QLineEdit>(dizPage(*window), "columnEdit"), "6");
+    type(part<QLineEdit>(dizPage(*window), "lineEdit"), "2");
+    click(Page::Diz, part<QPushButton>(dizPage(*window), "testButton"));
 
     ASSERT_EQ(dialogs.messages.size(), 7u);
     EXPECT_EQ(dialogs.messages[0].text, kSaveInEditorHint);
@@ -131,7 +131,7 @@ TEST_F(ExtrasPages, AnEditorThatCannotBeStartedIsNamedInAnErrorBox)
     EXPECT_EQ(dialogs.messages[5], cannotOpen(nfo));
     EXPECT_EQ(dialogs.messages[6], cannotOpen(places.dizTestCopy()));
     EXPECT_EQ(dialogs.messages[6].title, "Zarvo32 error");
-    EXPECT_EQ(panel(part<BevelPanel>(window->dizPage, "dizPanel")), diz.string())
+    EXPECT_EQ(panel(part<BevelPanel>(dizPage(*window), "dizPanel")), diz.string())
         << "the new diz is made and chosen all the same";
     EXPECT_TRUE(window->state().session.dizTestPassed);
 }
@@ -139,29 +139,29 @@ TEST_F(ExtrasPages, AnEditorThatCannotBeStartedIsNamedInAnErrorBox)
 TEST_F(ExtrasPages, TestButtonShowsTheResultOrPointsAtTheColumn)
 {
     window->job().setDizPath(dir.file("user/file_id.diz", "a\r\nDisk ?\?/?? of the set\r\n").string());
-    click(Page::Diz, part<QRadioButton>(window->dizPage, "numberingOption"));
-    type(part<QLineEdit>(window->dizPage, "columnEdit"), "6");
-    type(part<QLineEdit>(window->dizPage, "lineEdit"), "2");
-    click(Page::Diz, part<QPushButton>(window->dizPage, "testButton"));
+    click(Page::Diz, part<QRadioButton>(dizPage(*window), "numberingOption"));
+    type(part<QLineEdit>(dizPage(*window), "columnEdit"), "6");
+    type(part<QLineEdit>(dizPage(*window), "lineEdit"), "2");
+    click(Page::Diz, part<QPushButton>(dizPage(*window), "testButton"));
     EXPECT_TRUE(window->state().session.dizTestPassed);
     EXPECT_FALSE(window->state().session.dizTestShowsResult);
     EXPECT_EQ(launcher.editor, std::vector<std::string>{places.dizTestCopy().string()});
     EXPECT_EQ(readBytes(places.dizTestCopy()), std::string("a\r\nDisk 01/99 of the set\r\n"));
     EXPECT_TRUE(dialogs.messages.empty());
 
-    type(part<QLineEdit>(window->dizPage, "columnEdit"), "17");
+    type(part<QLineEdit>(dizPage(*window), "columnEdit"), "17");
     window->showPage(Page::Source);
-    part<QPushButton>(window->dizPage, "testButton")->click();
+    part<QPushButton>(dizPage(*window), "testButton")->click();
     EXPECT_FALSE(window->state().session.dizTestPassed);
     EXPECT_EQ(window->currentPage(), Page::Diz);
-    EXPECT_EQ(window->focusWidget(), part<QLineEdit>(window->dizPage, "columnEdit"));
+    EXPECT_EQ(window->focusWidget(), part<QLineEdit>(dizPage(*window), "columnEdit"));
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0], errorMessage(kColumnTooHigh, Icon::Exclamation));
 
     // A diz that went away: a message, a failed test, the program goes on.
     fs::remove(window->job().dizPath());
-    type(part<QLineEdit>(window->dizPage, "columnEdit"), "6");
-    click(Page::Diz, part<QPushButton>(window->dizPage, "testButton"));
+    type(part<QLineEdit>(dizPage(*window), "columnEdit"), "6");
+    click(Page::Diz, part<QPushButton>(dizPage(*window), "testButton"));
     EXPECT_FALSE(window->state().session.dizTestPassed);
     ASSERT_EQ(dialogs.messages.size(), 2u);
     EXPECT_EQ(dialogs.messages[1].text, kDizUnreadable);
@@ -170,24 +170,24 @@ TEST_F(ExtrasPages, TestButtonShowsTheResultOrPointsAtTheColumn)
 
 TEST_F(ExtrasPages, ExtraBrowseWaitsForAKindAndFollowsIt)
 {
-    auto* extraBrowse = part<QPushButton>(window->nfoPage, "extraBrowseButton");
+    auto* extraBrowse = part<QPushButton>(nfoPage(*window), "extraBrowseButton");
     EXPECT_FALSE(extraBrowse->isEnabled());
-    click(Page::Nfo, part<QRadioButton>(window->nfoPage, "directoryOption"));
+    click(Page::Nfo, part<QRadioButton>(nfoPage(*window), "directoryOption"));
     EXPECT_TRUE(extraBrowse->isEnabled());
     // A drive without room is flagged while browsing, as in every folder dialog.
     drives.setFree("/r", 1000);
     drives.setFree("/cdrom", 0);
     dialogs.answerFolder("/r/extras", {"/cdrom/x", "/r/extras"});
-    click(Page::Nfo, part<QPushButton>(window->nfoPage, "extraBrowseButton"));
-    EXPECT_EQ(panel(part<BevelPanel>(window->nfoPage, "extraPanel")), "/r/extras");
+    click(Page::Nfo, part<QPushButton>(nfoPage(*window), "extraBrowseButton"));
+    EXPECT_EQ(panel(part<BevelPanel>(nfoPage(*window), "extraPanel")), "/r/extras");
     EXPECT_EQ(dialogs.statusLines, (std::vector<std::string>{"Invalid drive", "/r/extras"}));
 
-    click(Page::Nfo, part<QRadioButton>(window->nfoPage, "fileOption"));
-    EXPECT_EQ(panel(part<BevelPanel>(window->nfoPage, "extraPanel")), "/r/extras")
+    click(Page::Nfo, part<QRadioButton>(nfoPage(*window), "fileOption"));
+    EXPECT_EQ(panel(part<BevelPanel>(nfoPage(*window), "extraPanel")), "/r/extras")
         << "switching the kind keeps the extra";
     dialogs.answerFile(std::nullopt);
-    click(Page::Nfo, part<QPushButton>(window->nfoPage, "extraBrowseButton"));
-    EXPECT_EQ(panel(part<BevelPanel>(window->nfoPage, "extraPanel")), "");
+    click(Page::Nfo, part<QPushButton>(nfoPage(*window), "extraBrowseButton"));
+    EXPECT_EQ(panel(part<BevelPanel>(nfoPage(*window), "extraPanel")), "");
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
     EXPECT_EQ(dialogs.fileRequests[0].title, "Add extra file");
 }
@@ -195,16 +195,16 @@ TEST_F(ExtrasPages, ExtraBrowseWaitsForAKindAndFollowsIt)
 TEST_F(ExtrasPages, NfoBrowseAndCancel)
 {
     dialogs.answerFile("/r/release.nfo");
-    click(Page::Nfo, part<QPushButton>(window->nfoPage, "browseButton"));
-    EXPECT_EQ(panel(part<BevelPanel>(window->nfoPage, "nfoPanel")), "/r/release.nfo");
+    click(Page::Nfo, part<QPushButton>(nfoPage(*window), "browseButton"));
+    EXPECT_EQ(panel(part<BevelPanel>(nfoPage(*window), "nfoPanel")), "/r/release.nfo");
     dialogs.answerFile(std::nullopt);
-    click(Page::Nfo, part<QPushButton>(window->nfoPage, "browseButton"));
-    EXPECT_EQ(panel(part<BevelPanel>(window->nfoPage, "nfoPanel")), "");
+    click(Page::Nfo, part<QPushButton>(nfoPage(*window), "browseButton"));
+    EXPECT_EQ(panel(part<BevelPanel>(nfoPage(*window), "nfoPanel")), "");
 }
 
 TEST_F(ExtrasPages, ZipCommentMenuItemTogglesItsCheckMark)
 {
-    QAction* item = window->zipCommentAction;
+    QAction* item = windowAction(*window, "zipCommentAction");
     ASSERT_TRUE(item);
     EXPECT_FALSE(item->isChecked());
 
@@ -229,7 +229,7 @@ TEST_F(ExtrasPages, ZipCommentMenuItemTogglesItsCheckMark)
 
 TEST_F(ExtrasPages, AZipCommentHoldingTheZipEndSignatureIsRefusedWhenChosen)
 {
-    QAction* item = window->zipCommentAction;
+    QAction* item = windowAction(*window, "zipCommentAction");
     ASSERT_TRUE(item);
     dialogs.answerFile(dir.file("user/art.txt", "\xdb\xdb\r\nPK\x05\x06\r\n").string());
     item->trigger();
@@ -243,8 +243,8 @@ TEST_F(ExtrasPages, AZipCommentHoldingTheZipEndSignatureIsRefusedWhenChosen)
 TEST_F(ExtrasPages, CheckMarkFollowsTheStateSetAtStartUp)
 {
     window->state().settings.zipCommentOn = true;
-    auto* menu = window->fileMenu;
+    auto* menu = fileMenu(*window);
     ASSERT_TRUE(menu);
     emit menu->aboutToShow();
-    EXPECT_TRUE(window->zipCommentAction->isChecked());
+    EXPECT_TRUE(windowAction(*window, "zipCommentAction")->isChecked());
 }

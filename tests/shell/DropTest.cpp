@@ -62,18 +62,18 @@ TEST_F(Drops, FolderBecomesTheMeasuredSourceAsBrowseMakesIt)
     window->showPage(Page::Zip);
 
     // Dropped on the archive name box: the window takes it, not the box.
-    const Result r = drag(*filesOf({dir.path() / "game"}), over(part<QLineEdit>(window->zipPage, "archiveNameEdit")));
+    const Result r = drag(*filesOf({dir.path() / "game"}), over(part<QLineEdit>(zipPage(*window), "archiveNameEdit")));
 
     ASSERT_TRUE(r.entered);
     EXPECT_TRUE(r.dropped);
     EXPECT_EQ(r.action, Qt::CopyAction) << "the file manager keeps its folder";
     EXPECT_EQ(window->job().sourcePath(), (dir.path() / "game").string());
     EXPECT_EQ(window->job().skipList(), "");
-    EXPECT_EQ(label(part<QLabel>(window->sourcePage, "sourceSizeLabel")), "3,000,000 bytes in 3 files");
+    EXPECT_EQ(label(part<QLabel>(sourcePage(*window), "sourceSizeLabel")), "3,000,000 bytes in 3 files");
     EXPECT_FLOAT_EQ(window->state().source.sizeMB, 3.0f);
     EXPECT_EQ(window->state().session.savedSourcePath, (dir.path() / "game").string());
-    EXPECT_EQ(label(part<QLabel>(window->zipPage, "estimateLabel")), "2.00 files");
-    EXPECT_EQ(part<QLineEdit>(window->zipPage, "archiveNameEdit")->text(), "demo");
+    EXPECT_EQ(label(part<QLabel>(zipPage(*window), "estimateLabel")), "2.00 files");
+    EXPECT_EQ(part<QLineEdit>(zipPage(*window), "archiveNameEdit")->text(), "demo");
     EXPECT_EQ(window->currentPage(), Page::Source);
     EXPECT_TRUE(dialogs.folderRequests.empty()) << "no dialog was opened";
     EXPECT_TRUE(dialogs.messages.empty());
@@ -84,15 +84,15 @@ TEST_F(Drops, FolderOnAnImageSourceClearsTheImageBox)
     dir.file("game/f", std::string(2000000, 'x'));
     window->job().setSourceIsIso(true);
     window->job().setSourcePath(dir.file("cd.iso", "iso").string());
-    ASSERT_TRUE(part<QCheckBox>(window->sourcePage, "isoCheck")->isChecked());
+    ASSERT_TRUE(part<QCheckBox>(sourcePage(*window), "isoCheck")->isChecked());
 
-    ASSERT_TRUE(drag(*filesOf({dir.path() / "game/"}), over(window->sourcePage)).dropped);
+    ASSERT_TRUE(drag(*filesOf({dir.path() / "game/"}), over(sourcePage(*window))).dropped);
 
-    EXPECT_FALSE(part<QCheckBox>(window->sourcePage, "isoCheck")->isChecked());
+    EXPECT_FALSE(part<QCheckBox>(sourcePage(*window), "isoCheck")->isChecked());
     EXPECT_FALSE(window->job().sourceIsIso());
     EXPECT_EQ(window->job().sourcePath(), (dir.path() / "game").string());
     EXPECT_EQ(window->job().volumeSize(), 3);
-    EXPECT_EQ(label(part<QLabel>(window->sourcePage, "sourceSizeLabel")), "2,000,000 bytes in 1 file");
+    EXPECT_EQ(label(part<QLabel>(sourcePage(*window), "sourceSizeLabel")), "2,000,000 bytes in 1 file");
 }
 
 TEST_F(Drops, ScriptIsReadCheckedMeasuredAndNamedInTheCaption)
@@ -102,22 +102,22 @@ TEST_F(Drops, ScriptIsReadCheckedMeasuredAndNamedInTheCaption)
     saved.setSkipList((dir.path() / "work/src/a.bin").string() + "\r\n");
     const auto script = dir.file("scripts/Release Job.RIP", ScriptBytes(ScriptLines(saved, std::tm{})));
 
-    ASSERT_TRUE(drag(*filesOf({script}), over(window->listBar)).dropped);
+    ASSERT_TRUE(drag(*filesOf({script}), over(listBar(*window))).dropped);
 
     EXPECT_EQ(window->state().session.scriptPath, script.string());
     EXPECT_EQ(shownTitle(*window), "Zarvo32 - Release Job.RIP");
     EXPECT_EQ(window->job().archiveName(), "demo");
     EXPECT_EQ(window->job().skipList(), saved.skipList()) << "the old list is not kept";
     EXPECT_TRUE(window->state().session.jobComplete);
-    EXPECT_EQ(label(part<QLabel>(window->sourcePage, "sourceSizeLabel")), "4 bytes in 1 file");
-    EXPECT_EQ(part<QLabel>(window->zipPage, "freeSpaceLabel")->text(), "Free space  5000 M");
+    EXPECT_EQ(label(part<QLabel>(sourcePage(*window), "sourceSizeLabel")), "4 bytes in 1 file");
+    EXPECT_EQ(part<QLabel>(zipPage(*window), "freeSpaceLabel")->text(), "Free space  5000 M");
     EXPECT_TRUE(dialogs.fileRequests.empty()) << "no dialog was opened";
 }
 
 TEST_F(Drops, ScriptWithAMissingNfoShowsTheNfoPage)
 {
     const auto script = dir.file("job.rip", ScriptBytes(ScriptLines(CompleteJobIn(dir, "gone.nfo"), std::tm{})));
-    ASSERT_TRUE(drag(*filesOf({script}), over(window->sourcePage)).dropped);
+    ASSERT_TRUE(drag(*filesOf({script}), over(sourcePage(*window))).dropped);
     EXPECT_FALSE(window->state().session.jobComplete);
     EXPECT_EQ(window->currentPage(), Page::Nfo);
     EXPECT_EQ(shownTitle(*window), "Zarvo32 - job.rip");
@@ -146,13 +146,13 @@ TEST_F(Drops, AnythingElseIsRefused)
     };
     window->job().setSourcePath("");
     for (Case& c : cases) {
-        const Result r = drag(*c.data, over(window->sourcePage), c.actions);
+        const Result r = drag(*c.data, over(sourcePage(*window)), c.actions);
         EXPECT_FALSE(r.entered) << c.what;
         EXPECT_FALSE(r.dropped) << c.what;
     }
     EXPECT_EQ(window->job().sourcePath(), "");
     EXPECT_EQ(shownTitle(*window), "Zarvo32");
-    EXPECT_EQ(label(part<QLabel>(window->sourcePage, "sourceSizeLabel")), "- Source size -");
+    EXPECT_EQ(label(part<QLabel>(sourcePage(*window), "sourceSizeLabel")), "- Source size -");
 }
 
 TEST_F(Drops, NothingIsTakenWhileARunIsGoingOn)
@@ -166,8 +166,8 @@ TEST_F(Drops, NothingIsTakenWhileARunIsGoingOn)
     window->job().setWrapInZips(false);
     std::vector<Result> duringRun;
     archiver.whileRunning = [&] {
-        duringRun.push_back(drag(*filesOf({other}), over(window->progressPage)));
-        duringRun.push_back(drag(*filesOf({script}), over(window->progressPage)));
+        duringRun.push_back(drag(*filesOf({other}), over(progressPage(*window))));
+        duringRun.push_back(drag(*filesOf({script}), over(progressPage(*window))));
     };
     window->startRun();
 
@@ -179,7 +179,7 @@ TEST_F(Drops, NothingIsTakenWhileARunIsGoingOn)
     EXPECT_EQ(shownTitle(*window), "Zarvo32*"); // the job no script holds
 
     // Once the run has ended the window takes drops again.
-    EXPECT_TRUE(drag(*filesOf({other}), over(window->progressPage)).dropped);
+    EXPECT_TRUE(drag(*filesOf({other}), over(progressPage(*window))).dropped);
     EXPECT_EQ(window->job().sourcePath(), other.string());
 }
 
@@ -225,10 +225,10 @@ TEST_F(Drops, TheEstimateFollowsEveryMeasurementOfTheSource)
             break;
         case How::OpenMenu:
             dialogs.answerFile(script);
-            window->openScriptAction->trigger();
+            windowAction(*window, "openScriptAction")->trigger();
             break;
         case How::DroppedScript:
-            ASSERT_TRUE(drag(*filesOf({script}), over(window->sourcePage)).dropped);
+            ASSERT_TRUE(drag(*filesOf({script}), over(sourcePage(*window))).dropped);
             break;
         case How::HandOver:
             ASSERT_TRUE(AskWhileHandlingEvents(later, {HandOver::Request::Open, script}).done);
@@ -236,13 +236,13 @@ TEST_F(Drops, TheEstimateFollowsEveryMeasurementOfTheSource)
             break;
         case How::Browse:
             dialogs.answerFolder(source.string());
-            QTest::mouseClick(part<QPushButton>(window->sourcePage, "browseButton"), Qt::LeftButton);
+            QTest::mouseClick(part<QPushButton>(sourcePage(*window), "browseButton"), Qt::LeftButton);
             break;
         case How::DroppedFolder:
-            ASSERT_TRUE(drag(*filesOf({source}), over(window->sourcePage)).dropped);
+            ASSERT_TRUE(drag(*filesOf({source}), over(sourcePage(*window))).dropped);
             break;
         }
-        EXPECT_EQ(label(part<QLabel>(window->zipPage, "estimateLabel")), row.estimate);
+        EXPECT_EQ(label(part<QLabel>(zipPage(*window), "estimateLabel")), row.estimate);
         EXPECT_EQ(window->job().archiveName(), "demo12") << "the label alone follows";
     }
     EXPECT_TRUE(dialogs.messages.empty());

@@ -42,7 +42,7 @@ protected:
             work = ArchiveFolderOf(cmdline);
             writeNoiseFile(work / "demo.part1.rar", 1000, 1);
             writeNoiseFile(work / "demo.part2.rar", 1000, 2);
-            runningWhenArchived = window->finishReleaseAction->isEnabled();
+            runningWhenArchived = windowAction(*window, "finishReleaseAction")->isEnabled();
         };
     }
 
@@ -58,9 +58,9 @@ protected:
         fs::remove(zips() / "demo02.zip");
     }
 
-    QLabel* label(const char* name) const { return part<QLabel>(window->progressPage, name); }
-    QPushButton* button(const char* name) const { return part<QPushButton>(window->progressPage, name); }
-    bool shown(const char* name) const { return button(name)->isVisibleTo(window->progressPage); }
+    QLabel* label(const char* name) const { return part<QLabel>(progressPage(*window), name); }
+    QPushButton* button(const char* name) const { return part<QPushButton>(progressPage(*window), name); }
+    bool shown(const char* name) const { return button(name)->isVisibleTo(progressPage(*window)); }
     fs::path zips() const { return dir.path() / "zips"; }
 
     ScriptedArchiver runner;
@@ -101,7 +101,7 @@ TEST_F(FinishFromTheWindow, TheButtonsShowOnlyForAFolderThatCanBeFinished)
         window->showRunEnd(c.end);
         EXPECT_EQ(shown("finishButton"), c.offered);
         EXPECT_EQ(shown("deleteVolumesButton"), c.offered);
-        EXPECT_EQ(part<QWidget>(window->progressPage, "progressBarPanel")->isVisibleTo(window->progressPage),
+        EXPECT_EQ(part<QWidget>(progressPage(*window), "progressBarPanel")->isVisibleTo(progressPage(*window)),
                   !c.offered);
         EXPECT_EQ(shown("openFolderButton"), c.folderShown);
     }
@@ -172,30 +172,30 @@ TEST_F(FinishFromTheWindow, DeleteVolumesAsksFirstThenRemovesThatFolderOnly)
 // OK finishes the one chosen. Off while a run goes on.
 TEST_F(FinishFromTheWindow, TheFileMenuListsTheReleasesToFinishAndFinishesTheOneChosen)
 {
-    window->finishReleaseAction->trigger();
-    ASSERT_TRUE(window->finishDialog);
-    EXPECT_TRUE(window->finishDialog->isVisible());
-    EXPECT_EQ(window->finishDialog->releaseList->count(), 0);
-    EXPECT_TRUE(window->finishDialog->emptyLabel->isVisibleTo(window->finishDialog));
-    EXPECT_EQ(window->finishDialog->emptyLabel->text().toStdString(),
+    windowAction(*window, "finishReleaseAction")->trigger();
+    ASSERT_TRUE(finishDialog(*window));
+    EXPECT_TRUE(finishDialog(*window)->isVisible());
+    EXPECT_EQ(finishDialog(*window)->releaseList->count(), 0);
+    EXPECT_TRUE(finishDialog(*window)->emptyLabel->isVisibleTo(finishDialog(*window)));
+    EXPECT_EQ(finishDialog(*window)->emptyLabel->text().toStdString(),
               "No work folder on " + window->job().workDrive() + " holds a release to finish.");
-    EXPECT_FALSE(window->finishDialog->okButton->isEnabled());
-    QTest::mouseClick(window->finishDialog->cancelButton, Qt::LeftButton);
+    EXPECT_FALSE(finishDialog(*window)->okButton->isEnabled());
+    QTest::mouseClick(finishDialog(*window)->cancelButton, Qt::LeftButton);
 
     stopAtTheSecondZip();
     EXPECT_FALSE(runningWhenArchived) << "the item is off while a run goes on";
-    EXPECT_TRUE(window->finishReleaseAction->isEnabled());
-    window->finishReleaseAction->trigger();
-    QListWidget* list = window->finishDialog->releaseList;
+    EXPECT_TRUE(windowAction(*window, "finishReleaseAction")->isEnabled());
+    windowAction(*window, "finishReleaseAction")->trigger();
+    QListWidget* list = finishDialog(*window)->releaseList;
     ASSERT_EQ(list->count(), 1);
     EXPECT_EQ(list->item(0)->text().toStdString(), "demo: 1 volume left, " +
                                                        thousands(fs::file_size(work / "demo.part2.rar")) +
                                                        " bytes, in " + work.string());
-    EXPECT_FALSE(window->finishDialog->emptyLabel->isVisibleTo(window->finishDialog));
-    EXPECT_TRUE(window->finishDialog->okButton->isEnabled());
-    QTest::mouseClick(window->finishDialog->okButton, Qt::LeftButton);
+    EXPECT_FALSE(finishDialog(*window)->emptyLabel->isVisibleTo(finishDialog(*window)));
+    EXPECT_TRUE(finishDialog(*window)->okButton->isEnabled());
+    QTest::mouseClick(finishDialog(*window)->okButton, Qt::LeftButton);
 
-    EXPECT_FALSE(window->finishDialog->isVisible());
+    EXPECT_FALSE(finishDialog(*window)->isVisible());
     EXPECT_EQ(label("currentFileLabel")->text(), "Ripping complete");
     EXPECT_EQ(FileNamesIn(zips()), (std::vector<std::string>{"demo01.zip", "demo02.zip"}));
     EXPECT_FALSE(fs::exists(work));

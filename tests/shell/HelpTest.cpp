@@ -20,7 +20,7 @@ void leave(QWidget* w)
 TEST_F(MainWindowFixture, F1InATextBoxOpensTheHelpFile)
 {
     window->showPage(Page::Diz);
-    QWidget* box = part<QLineEdit>(window->dizPage, "columnEdit");
+    QWidget* box = part<QLineEdit>(dizPage(*window), "columnEdit");
     box->setFocus();
     QTest::keyClick(box, Qt::Key_F1);
     EXPECT_EQ(launcher.help, std::vector<std::string>{places.helpFile().string()});
@@ -31,10 +31,10 @@ TEST_F(MainWindowFixture, F1InATextBoxOpensTheHelpFile)
 
 TEST_F(MainWindowFixture, HelpMenuOpensContentsIndexAndLinks)
 {
-    window->helpContentsAction->trigger();
-    window->helpIndexAction->trigger();
-    window->webPageAction->trigger();
-    window->emailAction->trigger();
+    windowAction(*window, "helpContentsAction")->trigger();
+    windowAction(*window, "helpIndexAction")->trigger();
+    windowAction(*window, "webPageAction")->trigger();
+    windowAction(*window, "emailAction")->trigger();
     const std::string help = places.helpFile().string();
     EXPECT_EQ(launcher.help, (std::vector<std::string>{help, help + "#index"}));
     EXPECT_EQ(launcher.urls, (std::vector<std::string>{kMakerWebAddress, makerMailUrl()}));
@@ -45,10 +45,10 @@ TEST_F(MainWindowFixture, HelpAndLinksThatCannotBeOpenedAreNamedInAnErrorBox)
 {
     launcher.problem = "xdg-open is not installed (it comes with the package xdg-utils)";
     window->showPage(Page::Diz);
-    QTest::keyClick(part<QLineEdit>(window->dizPage, "columnEdit"), Qt::Key_F1);
-    window->helpIndexAction->trigger();
+    QTest::keyClick(part<QLineEdit>(dizPage(*window), "columnEdit"), Qt::Key_F1);
+    windowAction(*window, "helpIndexAction")->trigger();
     window->showPage(Page::About);
-    QTest::mouseClick(part<BevelPanel>(window->aboutPage, "webLinkPanel"), Qt::LeftButton);
+    QTest::mouseClick(part<BevelPanel>(aboutPage(*window), "webLinkPanel"), Qt::LeftButton);
     const auto cannotOpen = [this](const std::string& what) {
         return errorMessage("Cannot open " + what + ": " + launcher.problem, Icon::Exclamation);
     };
@@ -60,8 +60,8 @@ TEST_F(MainWindowFixture, HelpAndLinksThatCannotBeOpenedAreNamedInAnErrorBox)
 TEST_F(MainWindowFixture, LinksTurnBlueOnEnterAndOpenOnClick)
 {
     window->showPage(Page::About);
-    auto* web = part<BevelPanel>(window->aboutPage, "webLinkPanel");
-    auto* mail = part<BevelPanel>(window->aboutPage, "emailLinkPanel");
+    auto* web = part<BevelPanel>(aboutPage(*window), "webLinkPanel");
+    auto* mail = part<BevelPanel>(aboutPage(*window), "emailLinkPanel");
     EXPECT_EQ(web->text(), kMakerWebAddress);
     EXPECT_EQ(mail->text(), kMakerEmailAddress);
 
@@ -84,11 +84,11 @@ TEST_F(MainWindowFixture, PathPanelsShowTheirPathAsTooltipOnEnter)
         QWidget* panel;
         void (PackagingJob::*set)(const std::string&);
     };
-    for (Case c : {Case{part<QWidget>(window->sourcePage, "sourcePanel"), &PackagingJob::setSourcePath},
-                   Case{part<QWidget>(window->dizPage, "dizPanel"), &PackagingJob::setDizPath},
-                   Case{part<QWidget>(window->nfoPage, "nfoPanel"), &PackagingJob::setNfoPath},
-                   Case{part<QWidget>(window->nfoPage, "extraPanel"), &PackagingJob::setExtraPath},
-                   Case{part<QWidget>(window->zipPage, "zipFolderPanel"), &PackagingJob::setZipFolder}}) {
+    for (Case c : {Case{part<QWidget>(sourcePage(*window), "sourcePanel"), &PackagingJob::setSourcePath},
+                   Case{part<QWidget>(dizPage(*window), "dizPanel"), &PackagingJob::setDizPath},
+                   Case{part<QWidget>(nfoPage(*window), "nfoPanel"), &PackagingJob::setNfoPath},
+                   Case{part<QWidget>(nfoPage(*window), "extraPanel"), &PackagingJob::setExtraPath},
+                   Case{part<QWidget>(zipPage(*window), "zipFolderPanel"), &PackagingJob::setZipFolder}}) {
         const std::string name = c.panel->objectName().toStdString();
         const std::string path = "/a/long/path/for/" + name;
         (window->job().*c.set)(path);

@@ -79,88 +79,89 @@ std::vector<BindingCase> bindingCases()
 {
     return {
         pathPanel(
-            "SourcePath", [](MainWindow& w) { return part<BevelPanel>(w.sourcePage, "sourcePanel"); },
+            "SourcePath", [](MainWindow& w) { return part<BevelPanel>(sourcePage(w), "sourcePanel"); },
             &PackagingJob::setSourcePath, &PackagingJob::sourcePath),
         pathPanel(
-            "DizPath", [](MainWindow& w) { return part<BevelPanel>(w.dizPage, "dizPanel"); }, &PackagingJob::setDizPath,
-            &PackagingJob::dizPath),
+            "DizPath", [](MainWindow& w) { return part<BevelPanel>(dizPage(w), "dizPanel"); },
+            &PackagingJob::setDizPath, &PackagingJob::dizPath),
         pathPanel(
-            "NfoPath", [](MainWindow& w) { return part<BevelPanel>(w.nfoPage, "nfoPanel"); }, &PackagingJob::setNfoPath,
-            &PackagingJob::nfoPath),
+            "NfoPath", [](MainWindow& w) { return part<BevelPanel>(nfoPage(w), "nfoPanel"); },
+            &PackagingJob::setNfoPath, &PackagingJob::nfoPath),
         pathPanel(
-            "ExtraPath", [](MainWindow& w) { return part<BevelPanel>(w.nfoPage, "extraPanel"); },
+            "ExtraPath", [](MainWindow& w) { return part<BevelPanel>(nfoPage(w), "extraPanel"); },
             &PackagingJob::setExtraPath, &PackagingJob::extraPath),
         pathPanel(
-            "ZipFolder", [](MainWindow& w) { return part<BevelPanel>(w.zipPage, "zipFolderPanel"); },
+            "ZipFolder", [](MainWindow& w) { return part<BevelPanel>(zipPage(w), "zipFolderPanel"); },
             &PackagingJob::setZipFolder, &PackagingJob::zipFolder),
         {"SkipList", [](PackagingJob& j) { j.setSkipList("/src/a/*.*\r\n/src/b.txt\r\n"); },
-         [](MainWindow& w) { return part<QPlainTextEdit>(w.skipPage, "skipListEdit")->toPlainText().toStdString(); },
+         [](MainWindow& w) { return part<QPlainTextEdit>(skipPage(w), "skipListEdit")->toPlainText().toStdString(); },
          "/src/a/*.*\n/src/b.txt\n",
-         [](MainWindow& w) { part<QPlainTextEdit>(w.skipPage, "skipListEdit")->setPlainText("/src/c/*.*\n"); },
+         [](MainWindow& w) { part<QPlainTextEdit>(skipPage(w), "skipListEdit")->setPlainText("/src/c/*.*\n"); },
          [](PackagingJob& j) { return j.skipList(); }, "/src/c/*.*\r\n"},
         {"DizAutoNumber", [](PackagingJob& j) { j.setDizAutoNumber(true); },
-         [](MainWindow& w) { return yesNo(part<QRadioButton>(w.dizPage, "numberingOption")->isChecked()); }, "yes",
-         [](MainWindow& w) { click(part<QRadioButton>(w.dizPage, "noNumberingOption")); },
+         [](MainWindow& w) { return yesNo(part<QRadioButton>(dizPage(w), "numberingOption")->isChecked()); }, "yes",
+         [](MainWindow& w) { click(part<QRadioButton>(dizPage(w), "noNumberingOption")); },
          [](PackagingJob& j) { return yesNo(j.dizAutoNumber()); }, "no"},
         {"DizColumn", [](PackagingJob& j) { j.setDizColumn("12"); },
-         [](MainWindow& w) { return part<QLineEdit>(w.dizPage, "columnEdit")->text().toStdString(); }, "12",
-         [](MainWindow& w) { retype(part<QLineEdit>(w.dizPage, "columnEdit"), "7"); },
+         [](MainWindow& w) { return part<QLineEdit>(dizPage(w), "columnEdit")->text().toStdString(); }, "12",
+         [](MainWindow& w) { retype(part<QLineEdit>(dizPage(w), "columnEdit"), "7"); },
          [](PackagingJob& j) { return j.dizColumn(); }, "7"},
         {"DizLine", [](PackagingJob& j) { j.setDizLine("4"); },
-         [](MainWindow& w) { return part<QLineEdit>(w.dizPage, "lineEdit")->text().toStdString(); }, "4",
-         [](MainWindow& w) { retype(part<QLineEdit>(w.dizPage, "lineEdit"), "15"); },
+         [](MainWindow& w) { return part<QLineEdit>(dizPage(w), "lineEdit")->text().toStdString(); }, "4",
+         [](MainWindow& w) { retype(part<QLineEdit>(dizPage(w), "lineEdit"), "15"); },
          [](PackagingJob& j) { return j.dizLine(); }, "15"},
         {"ExtraFirstZipOnly", [](PackagingJob& j) { j.setExtraFirstZipOnly(1); },
-         [](MainWindow& w) { return yesNo(part<QCheckBox>(w.nfoPage, "firstZipOnlyCheck")->isChecked()); }, "yes",
-         [](MainWindow& w) { click(part<QCheckBox>(w.nfoPage, "firstZipOnlyCheck")); },
+         [](MainWindow& w) { return yesNo(part<QCheckBox>(nfoPage(w), "firstZipOnlyCheck")->isChecked()); }, "yes",
+         [](MainWindow& w) { click(part<QCheckBox>(nfoPage(w), "firstZipOnlyCheck")); },
          [](PackagingJob& j) { return std::to_string(j.extraFirstZipOnly()); }, "0"},
         {"ExtraKind", [](PackagingJob& j) { j.setExtraKind(ExtraKind::File); },
          [](MainWindow& w) {
-             return yesNo(part<QRadioButton>(w.nfoPage, "fileOption")->isChecked()) + "/" +
-                    yesNo(part<QRadioButton>(w.nfoPage, "directoryOption")->isChecked());
+             return yesNo(part<QRadioButton>(nfoPage(w), "fileOption")->isChecked()) + "/" +
+                    yesNo(part<QRadioButton>(nfoPage(w), "directoryOption")->isChecked());
          },
-         "yes/no", [](MainWindow& w) { click(part<QRadioButton>(w.nfoPage, "directoryOption")); },
+         "yes/no", [](MainWindow& w) { click(part<QRadioButton>(nfoPage(w), "directoryOption")); },
          [](PackagingJob& j) { return yesNo(j.extraKind() == ExtraKind::Directory); }, "yes"},
         {"ArchiveName", [](PackagingJob& j) { j.setArchiveName("demo"); },
-         [](MainWindow& w) { return part<QLineEdit>(w.zipPage, "archiveNameEdit")->text().toStdString(); }, "demo",
-         [](MainWindow& w) { QTest::keyClicks(part<QLineEdit>(w.zipPage, "archiveNameEdit"), "xyz"); },
+         [](MainWindow& w) { return part<QLineEdit>(zipPage(w), "archiveNameEdit")->text().toStdString(); }, "demo",
+         [](MainWindow& w) { QTest::keyClicks(part<QLineEdit>(zipPage(w), "archiveNameEdit"), "xyz"); },
          [](PackagingJob& j) { return j.archiveName(); }, "demoxy"},
         {"ArchiveNameLimit", [](PackagingJob& j) { j.setArchiveNameLimit(20); },
-         [](MainWindow& w) { return std::to_string(part<QLineEdit>(w.zipPage, "archiveNameEdit")->maxLength()); }, "20",
+         [](MainWindow& w) { return std::to_string(part<QLineEdit>(zipPage(w), "archiveNameEdit")->maxLength()); },
+         "20",
          [](MainWindow& w) {
-             QTest::keyClicks(part<QLineEdit>(w.zipPage, "archiveNameEdit"), "abcdefghijklmnopqrstuvw");
+             QTest::keyClicks(part<QLineEdit>(zipPage(w), "archiveNameEdit"), "abcdefghijklmnopqrstuvw");
          },
          [](PackagingJob& j) { return j.archiveName(); }, "abcdefghijklmnopqrst"},
         {"VolumeSize", [](PackagingJob& j) { j.setVolumeSize(10); },
-         [](MainWindow& w) { return std::to_string(part<RisingScrollBar>(w.zipPage, "sizeBar")->value()); }, "10",
+         [](MainWindow& w) { return std::to_string(part<RisingScrollBar>(zipPage(w), "sizeBar")->value()); }, "10",
          // The up arrow raises the value.
          [](MainWindow& w) {
-             reveal(part<RisingScrollBar>(w.zipPage, "sizeBar"));
-             QTest::mouseClick(part<RisingScrollBar>(w.zipPage, "sizeBar"), Qt::LeftButton, {}, QPoint(8, 3));
+             reveal(part<RisingScrollBar>(zipPage(w), "sizeBar"));
+             QTest::mouseClick(part<RisingScrollBar>(zipPage(w), "sizeBar"), Qt::LeftButton, {}, QPoint(8, 3));
          },
          [](PackagingJob& j) { return std::to_string(j.volumeSize()); }, "11"},
         {"Compression", [](PackagingJob& j) { j.setCompression(5); },
-         [](MainWindow& w) { return part<QComboBox>(w.zipPage, "compressionCombo")->currentText().toStdString(); },
-         "Maximum", [](MainWindow& w) { part<QComboBox>(w.zipPage, "compressionCombo")->setCurrentIndex(1); },
+         [](MainWindow& w) { return part<QComboBox>(zipPage(w), "compressionCombo")->currentText().toStdString(); },
+         "Maximum", [](MainWindow& w) { part<QComboBox>(zipPage(w), "compressionCombo")->setCurrentIndex(1); },
          [](PackagingJob& j) { return std::to_string(j.compression()); }, "1"},
         {"ZipExtra", [](PackagingJob& j) { j.setZipExtra(true); },
-         [](MainWindow& w) { return yesNo(part<QCheckBox>(w.zipPage, "maxZipCompressionCheck")->isChecked()); }, "yes",
-         [](MainWindow& w) { click(part<QCheckBox>(w.zipPage, "maxZipCompressionCheck")); },
+         [](MainWindow& w) { return yesNo(part<QCheckBox>(zipPage(w), "maxZipCompressionCheck")->isChecked()); }, "yes",
+         [](MainWindow& w) { click(part<QCheckBox>(zipPage(w), "maxZipCompressionCheck")); },
          [](PackagingJob& j) { return yesNo(j.zipExtra()); }, "no"},
         {"SourceIsIso", [](PackagingJob& j) { j.setSourceIsIso(true); },
-         [](MainWindow& w) { return yesNo(part<QCheckBox>(w.sourcePage, "isoCheck")->isChecked()); }, "yes",
-         [](MainWindow& w) { click(part<QCheckBox>(w.sourcePage, "isoCheck")); },
+         [](MainWindow& w) { return yesNo(part<QCheckBox>(sourcePage(w), "isoCheck")->isChecked()); }, "yes",
+         [](MainWindow& w) { click(part<QCheckBox>(sourcePage(w), "isoCheck")); },
          [](PackagingJob& j) { return yesNo(j.sourceIsIso()); }, "no"},
         {"Archiver", [](PackagingJob& j) { j.setArchiver(Archiver::Ace); },
          [](MainWindow& w) {
-             return yesNo(part<QRadioButton>(w.zipPage, "rarOption")->isChecked()) + "/" +
-                    yesNo(part<QRadioButton>(w.zipPage, "aceOption")->isChecked());
+             return yesNo(part<QRadioButton>(zipPage(w), "rarOption")->isChecked()) + "/" +
+                    yesNo(part<QRadioButton>(zipPage(w), "aceOption")->isChecked());
          },
-         "no/yes", [](MainWindow& w) { click(part<QRadioButton>(w.zipPage, "rarOption")); },
+         "no/yes", [](MainWindow& w) { click(part<QRadioButton>(zipPage(w), "rarOption")); },
          [](PackagingJob& j) { return j.archiver() == Archiver::Rar ? "rar" : "ace"; }, "rar"},
         {"WorkDrive", [](PackagingJob& j) { j.setWorkDrive("/mnt/other"); },
-         [](MainWindow& w) { return part<QComboBox>(w.sourcePage, "driveCombo")->currentText().toStdString(); },
-         "/mnt/other", [](MainWindow& w) { part<QComboBox>(w.sourcePage, "driveCombo")->setCurrentIndex(0); },
+         [](MainWindow& w) { return part<QComboBox>(sourcePage(w), "driveCombo")->currentText().toStdString(); },
+         "/mnt/other", [](MainWindow& w) { part<QComboBox>(sourcePage(w), "driveCombo")->setCurrentIndex(0); },
          [](PackagingJob& j) { return j.workDrive(); }, "HOME"},
     };
 }
@@ -186,16 +187,16 @@ INSTANTIATE_TEST_SUITE_P(EveryField, JobBinding, ::testing::ValuesIn(bindingCase
 
 TEST_F(MainWindowFixture, ControlsStartWithTheJobsStartValues)
 {
-    EXPECT_TRUE(part<QRadioButton>(window->dizPage, "noNumberingOption")->isChecked());
-    EXPECT_FALSE(part<QRadioButton>(window->dizPage, "numberingOption")->isChecked());
-    EXPECT_FALSE(part<QRadioButton>(window->nfoPage, "fileOption")->isChecked());
-    EXPECT_FALSE(part<QRadioButton>(window->nfoPage, "directoryOption")->isChecked());
-    EXPECT_TRUE(part<QRadioButton>(window->skipPage, "directoryOption")->isChecked());
-    EXPECT_TRUE(part<QRadioButton>(window->zipPage, "rarOption")->isChecked());
-    EXPECT_EQ(part<RisingScrollBar>(window->zipPage, "sizeBar")->value(), 3);
-    EXPECT_EQ(part<RisingScrollBar>(window->zipPage, "sizeBar")->minimum(), 0);
-    EXPECT_EQ(part<RisingScrollBar>(window->zipPage, "sizeBar")->maximum(), 199);
-    auto* levels = part<QComboBox>(window->zipPage, "compressionCombo");
+    EXPECT_TRUE(part<QRadioButton>(dizPage(*window), "noNumberingOption")->isChecked());
+    EXPECT_FALSE(part<QRadioButton>(dizPage(*window), "numberingOption")->isChecked());
+    EXPECT_FALSE(part<QRadioButton>(nfoPage(*window), "fileOption")->isChecked());
+    EXPECT_FALSE(part<QRadioButton>(nfoPage(*window), "directoryOption")->isChecked());
+    EXPECT_TRUE(part<QRadioButton>(skipPage(*window), "directoryOption")->isChecked());
+    EXPECT_TRUE(part<QRadioButton>(zipPage(*window), "rarOption")->isChecked());
+    EXPECT_EQ(part<RisingScrollBar>(zipPage(*window), "sizeBar")->value(), 3);
+    EXPECT_EQ(part<RisingScrollBar>(zipPage(*window), "sizeBar")->minimum(), 0);
+    EXPECT_EQ(part<RisingScrollBar>(zipPage(*window), "sizeBar")->maximum(), 199);
+    auto* levels = part<QComboBox>(zipPage(*window), "compressionCombo");
     ASSERT_EQ(levels->count(), 6);
     QStringList names;
     for (int i = 0; i < levels->count(); ++i)
@@ -203,11 +204,11 @@ TEST_F(MainWindowFixture, ControlsStartWithTheJobsStartValues)
     EXPECT_EQ(names.join(","), "Store,Fastest,Fast,Normal,Good,Maximum");
     EXPECT_FALSE(levels->isEditable());
     EXPECT_EQ(levels->currentIndex(), 3);
-    EXPECT_EQ(part<QLineEdit>(window->zipPage, "archiveNameEdit")->maxLength(), 6);
-    EXPECT_FALSE(part<QPushButton>(window->dizPage, "testButton")->isEnabled());
-    EXPECT_FALSE(part<QPushButton>(window->nfoPage, "extraBrowseButton")->isEnabled());
-    EXPECT_TRUE(part<QPlainTextEdit>(window->skipPage, "skipListEdit")->isReadOnly());
-    auto* drives = part<QComboBox>(window->sourcePage, "driveCombo");
+    EXPECT_EQ(part<QLineEdit>(zipPage(*window), "archiveNameEdit")->maxLength(), 6);
+    EXPECT_FALSE(part<QPushButton>(dizPage(*window), "testButton")->isEnabled());
+    EXPECT_FALSE(part<QPushButton>(nfoPage(*window), "extraBrowseButton")->isEnabled());
+    EXPECT_TRUE(part<QPlainTextEdit>(skipPage(*window), "skipListEdit")->isReadOnly());
+    auto* drives = part<QComboBox>(sourcePage(*window), "driveCombo");
     ASSERT_EQ(drives->count(), 2);
     EXPECT_EQ(drives->itemText(0).toStdString(), places.homeDir.string());
 }
@@ -216,19 +217,19 @@ TEST_F(MainWindowFixture, ClearingAnOptionInCodeSelectsNoPartner)
 {
     window->job().setDizAutoNumber(true);
     window->job().setDizAutoNumber(false);
-    EXPECT_FALSE(part<QRadioButton>(window->dizPage, "numberingOption")->isChecked());
-    EXPECT_FALSE(part<QRadioButton>(window->dizPage, "noNumberingOption")->isChecked());
+    EXPECT_FALSE(part<QRadioButton>(dizPage(*window), "numberingOption")->isChecked());
+    EXPECT_FALSE(part<QRadioButton>(dizPage(*window), "noNumberingOption")->isChecked());
     EXPECT_FALSE(window->job().dizAutoNumber());
 
     window->job().setExtraKind(ExtraKind::Directory);
     window->job().setExtraKind(ExtraKind::Unset);
-    EXPECT_FALSE(part<QRadioButton>(window->nfoPage, "fileOption")->isChecked());
-    EXPECT_FALSE(part<QRadioButton>(window->nfoPage, "directoryOption")->isChecked());
+    EXPECT_FALSE(part<QRadioButton>(nfoPage(*window), "fileOption")->isChecked());
+    EXPECT_FALSE(part<QRadioButton>(nfoPage(*window), "directoryOption")->isChecked());
 }
 
 TEST_F(MainWindowFixture, VolumeSizeScrollBarRaisesUpwardsAtBothEnds)
 {
-    auto* size = part<RisingScrollBar>(window->zipPage, "sizeBar");
+    auto* size = part<RisingScrollBar>(zipPage(*window), "sizeBar");
     window->showPage(Page::Zip);
     window->job().setVolumeSize(0);
     QTest::mouseClick(size, Qt::LeftButton, {}, QPoint(8, 3));
@@ -254,11 +255,11 @@ TEST_F(MainWindowFixture, RunViewSourcePanelIsTheSourcePath)
     window->setSourcePanelText("\"/src/demo\"");
     EXPECT_EQ(window->job().sourcePath(), "\"/src/demo\"");
     EXPECT_EQ(window->sourcePanelText(), "\"/src/demo\"");
-    EXPECT_EQ(part<BevelPanel>(window->sourcePage, "sourcePanel")->text(), "\"/src/demo\"");
+    EXPECT_EQ(part<BevelPanel>(sourcePage(*window), "sourcePanel")->text(), "\"/src/demo\"");
 
     window->job().setSourcePath("/other");
     EXPECT_EQ(window->sourcePanelText(), "/other");
-    EXPECT_EQ(part<BevelPanel>(window->sourcePage, "sourcePanel")->text(), "/other");
+    EXPECT_EQ(part<BevelPanel>(sourcePage(*window), "sourcePanel")->text(), "/other");
 }
 
 // Names are bytes: a field that is no valid UTF-8 shows with replacement
@@ -273,19 +274,19 @@ TEST_F(MainWindowFixture, TextFieldsThatAreNoUtf8KeepTheirBytes)
         Get get;
         std::string bytes;
     } cases[] = {
-        {part<QWidget>(window->sourcePage, "sourcePanel"), &PackagingJob::setSourcePath, &PackagingJob::sourcePath,
+        {part<QWidget>(sourcePage(*window), "sourcePanel"), &PackagingJob::setSourcePath, &PackagingJob::sourcePath,
          "/r/src\xff"},
-        {part<QWidget>(window->dizPage, "dizPanel"), &PackagingJob::setDizPath, &PackagingJob::dizPath,
+        {part<QWidget>(dizPage(*window), "dizPanel"), &PackagingJob::setDizPath, &PackagingJob::dizPath,
          "/r/d\xfe/file_id.diz"},
-        {part<QWidget>(window->nfoPage, "nfoPanel"), &PackagingJob::setNfoPath, &PackagingJob::nfoPath,
+        {part<QWidget>(nfoPage(*window), "nfoPanel"), &PackagingJob::setNfoPath, &PackagingJob::nfoPath,
          "/r/rel\xe9.nfo"},
-        {part<QWidget>(window->nfoPage, "extraPanel"), &PackagingJob::setExtraPath, &PackagingJob::extraPath,
+        {part<QWidget>(nfoPage(*window), "extraPanel"), &PackagingJob::setExtraPath, &PackagingJob::extraPath,
          "/r/\xc3(extra"},
-        {part<QWidget>(window->zipPage, "zipFolderPanel"), &PackagingJob::setZipFolder, &PackagingJob::zipFolder,
+        {part<QWidget>(zipPage(*window), "zipFolderPanel"), &PackagingJob::setZipFolder, &PackagingJob::zipFolder,
          "/r/zips\xfd"},
-        {part<QWidget>(window->dizPage, "columnEdit"), &PackagingJob::setDizColumn, &PackagingJob::dizColumn, "1\xff"},
-        {part<QWidget>(window->dizPage, "lineEdit"), &PackagingJob::setDizLine, &PackagingJob::dizLine, "\xfe"},
-        {part<QWidget>(window->zipPage, "archiveNameEdit"), &PackagingJob::setArchiveName, &PackagingJob::archiveName,
+        {part<QWidget>(dizPage(*window), "columnEdit"), &PackagingJob::setDizColumn, &PackagingJob::dizColumn, "1\xff"},
+        {part<QWidget>(dizPage(*window), "lineEdit"), &PackagingJob::setDizLine, &PackagingJob::dizLine, "\xfe"},
+        {part<QWidget>(zipPage(*window), "archiveNameEdit"), &PackagingJob::setArchiveName, &PackagingJob::archiveName,
          "de\xffmo"},
     };
     for (const auto& c : cases) {
@@ -300,7 +301,7 @@ TEST_F(MainWindowFixture, TextFieldsThatAreNoUtf8KeepTheirBytes)
     EXPECT_EQ(window->sourcePanelText(), "/r/src\xff") << "the run hands the archiver the field's bytes";
 
     // An edit still sets the field, from what the control then shows.
-    retype(part<QLineEdit>(window->zipPage, "archiveNameEdit"), "demo");
+    retype(part<QLineEdit>(zipPage(*window), "archiveNameEdit"), "demo");
     EXPECT_EQ(window->job().archiveName(), "demo");
 }
 
@@ -310,13 +311,13 @@ TEST_F(MainWindowFixture, AWorkDriveThatIsNoUtf8IsChosenByItsBytes)
     drives.setFree(drive, 5000000000ULL);
     window->job().setWorkDrive(drive);
     EXPECT_EQ(window->job().workDrive(), drive);
-    auto* list = part<QComboBox>(window->sourcePage, "driveCombo");
+    auto* list = part<QComboBox>(sourcePage(*window), "driveCombo");
     ASSERT_EQ(list->currentIndex(), list->count() - 1) << "the drive is added to the list";
 
     list->setCurrentIndex(0);
     EXPECT_EQ(window->job().workDrive(), places.homeDir.string());
     list->setCurrentIndex(list->count() - 1);
     EXPECT_EQ(window->job().workDrive(), drive);
-    EXPECT_TRUE(part<QLabel>(window->sourcePage, "freeSpaceLabel")->text().contains("5000 Meg."))
+    EXPECT_TRUE(part<QLabel>(sourcePage(*window), "freeSpaceLabel")->text().contains("5000 Meg."))
         << "the free space of the drive's bytes";
 }

@@ -35,7 +35,7 @@ protected:
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
-    void TearDown() override { window->popupMenu->hide(); }
+    void TearDown() override { popupMenu(*window)->hide(); }
 
     // The key goes where the user's keys go: to the widget with the focus
     // (an open pop-up menu takes them first).
@@ -71,7 +71,7 @@ protected:
     bool backToListBar()
     {
         for (int i = 0; i < 20; ++i) {
-            if (window->listBar->isAncestorOf(QApplication::focusWidget()))
+            if (listBar(*window)->isAncestorOf(QApplication::focusWidget()))
                 return true;
             press(Qt::Key_Tab, Qt::ShiftModifier);
         }
@@ -80,7 +80,7 @@ protected:
     // In the list bar: the arrow keys to the item, then the key that chooses it.
     void chooseInListBar(const char* key, Qt::Key choose = Qt::Key_Return)
     {
-        const QString target = window->listBar->objectName() + "_item_" + key;
+        const QString target = listBar(*window)->objectName() + "_item_" + key;
         for (int i = 0; i < 10 && QApplication::focusWidget()->objectName() != target; ++i)
             press(Qt::Key_Down);
         for (int i = 0; i < 10 && QApplication::focusWidget()->objectName() != target; ++i)
@@ -118,7 +118,7 @@ TEST_F(Keyboard, TabGoesFromTheListBarThroughTheShownPageAndBack)
     window->job().setDizPath(dir.file("file_id.diz", "x\r\n").string());
     for (const auto& [page, controls] : pages) {
         window->showPage(page);
-        window->listBar->tabStop()->setFocus(Qt::TabFocusReason);
+        listBar(*window)->tabStop()->setFocus(Qt::TabFocusReason);
         std::vector<std::string> order;
         for (size_t i = 0; i <= controls.size(); ++i) {
             press(Qt::Key_Tab);
@@ -132,7 +132,7 @@ TEST_F(Keyboard, TabGoesFromTheListBarThroughTheShownPageAndBack)
 
 TEST_F(Keyboard, ListBarItemsAreChosenWithTheArrowsAndEnterOrSpace)
 {
-    ListBar* bar = window->listBar;
+    ListBar* bar = listBar(*window);
     bar->tabStop()->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(focused(), barName("item_Source"));
     press(Qt::Key_Up);
@@ -174,7 +174,7 @@ TEST_F(Keyboard, ListBarItemsAreChosenWithTheArrowsAndEnterOrSpace)
 TEST_F(Keyboard, LinksOnTheAboutPageOpenWithEnterOrSpace)
 {
     window->showPage(Page::About);
-    part<BevelPanel>(window->aboutPage, "emailLinkPanel")->setFocus(Qt::TabFocusReason);
+    part<BevelPanel>(aboutPage(*window), "emailLinkPanel")->setFocus(Qt::TabFocusReason);
     press(Qt::Key_Return);
     press(Qt::Key_Tab, Qt::ShiftModifier);
     EXPECT_EQ(focused(), "webLinkPanel");
@@ -187,10 +187,10 @@ TEST_F(Keyboard, MenuKeyAndShiftF10OpenThePopUpAtTheFocus)
     for (auto [key, modifiers] : {std::pair{Qt::Key_Menu, Qt::KeyboardModifiers(Qt::NoModifier)},
                                   std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
         window->showPage(Page::Source);
-        QWidget* browse = part<QPushButton>(window->sourcePage, "browseButton");
+        QWidget* browse = part<QPushButton>(sourcePage(*window), "browseButton");
         browse->setFocus(Qt::TabFocusReason);
         press(key, modifiers);
-        QMenu* menu = window->popupMenu;
+        QMenu* menu = popupMenu(*window);
         ASSERT_TRUE(menu->isVisible()) << key;
         EXPECT_EQ(menu->pos(), browse->mapToGlobal(browse->rect().center())) << key;
         press(Qt::Key_K); // S&kip
@@ -199,20 +199,20 @@ TEST_F(Keyboard, MenuKeyAndShiftF10OpenThePopUpAtTheFocus)
     }
     // Also where a text box has the focus.
     window->showPage(Page::Zip);
-    part<QLineEdit>(window->zipPage, "archiveNameEdit")->setFocus(Qt::TabFocusReason);
+    part<QLineEdit>(zipPage(*window), "archiveNameEdit")->setFocus(Qt::TabFocusReason);
     press(Qt::Key_Menu);
-    ASSERT_TRUE(window->popupMenu->isVisible());
+    ASSERT_TRUE(popupMenu(*window)->isVisible());
     press(Qt::Key_Up);
-    EXPECT_EQ(window->popupMenu->activeAction(), window->startRunAction);
+    EXPECT_EQ(popupMenu(*window)->activeAction(), windowAction(*window, "startRunAction"));
     press(Qt::Key_Escape);
-    EXPECT_FALSE(window->popupMenu->isVisible());
-    EXPECT_EQ(part<QLineEdit>(window->zipPage, "archiveNameEdit")->text(), "");
+    EXPECT_FALSE(popupMenu(*window)->isVisible());
+    EXPECT_EQ(part<QLineEdit>(zipPage(*window), "archiveNameEdit")->text(), "");
 }
 
 TEST_F(Keyboard, VolumeSizeBarTakesTheArrows)
 {
     window->showPage(Page::Zip);
-    part<QPushButton>(window->zipPage, "browseButton")->setFocus(Qt::TabFocusReason);
+    part<QPushButton>(zipPage(*window), "browseButton")->setFocus(Qt::TabFocusReason);
     press(Qt::Key_Tab);
     ASSERT_EQ(focused(), "sizeBar");
     press(Qt::Key_Up);
@@ -238,7 +238,7 @@ TEST_F(Keyboard, ReturnAndEnterPressTheFocusedButton)
         window->job().setSourcePath(dir.folder("source").string());
         SCOPED_TRACE("page " + std::to_string(static_cast<int>(c.page)));
         window->showPage(c.page);
-        window->listBar->tabStop()->setFocus(Qt::TabFocusReason);
+        listBar(*window)->tabStop()->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(tabTo("browseButton"));
         const size_t folders = dialogs.folderRequests.size();
         const size_t files = dialogs.fileRequests.size();
@@ -252,7 +252,7 @@ TEST_F(Keyboard, ReturnAndEnterPressTheFocusedButton)
     }
     // Return in a text box presses nothing.
     window->showPage(Page::Zip);
-    part<QLineEdit>(window->zipPage, "archiveNameEdit")->setFocus(Qt::TabFocusReason);
+    part<QLineEdit>(zipPage(*window), "archiveNameEdit")->setFocus(Qt::TabFocusReason);
     const size_t folders = dialogs.folderRequests.size();
     press(Qt::Key_Return);
     EXPECT_EQ(dialogs.folderRequests.size(), folders);
@@ -268,7 +268,7 @@ TEST_F(Keyboard, ReturnOnAbortDuringARunAbortsIt)
     job.setArchiveName("demo");
     job.setWorkDrive(dir.folder("drive").string());
     archiver.whileRunning = [&] {
-        QPushButton* abort = part<QPushButton>(window->progressPage, "abortButton");
+        QPushButton* abort = part<QPushButton>(progressPage(*window), "abortButton");
         abort->setFocus(Qt::TabFocusReason);
         QTest::keyClick(abort, Qt::Key_Return);
     };
@@ -277,9 +277,9 @@ TEST_F(Keyboard, ReturnOnAbortDuringARunAbortsIt)
 
     ASSERT_EQ(archiver.lines.size(), 1u);
     EXPECT_TRUE(window->state().run.abortRequested);
-    EXPECT_EQ(part<QLabel>(window->progressPage, "currentFileLabel")->text(), "Aborted");
+    EXPECT_EQ(part<QLabel>(progressPage(*window), "currentFileLabel")->text(), "Aborted");
     EXPECT_TRUE(FileNamesIn(dir.path() / "zips").empty()) << "no zip after Abort";
-    EXPECT_TRUE(window->listBar->isEnabled());
+    EXPECT_TRUE(listBar(*window)->isEnabled());
 }
 
 TEST_F(Keyboard, AWholeJobFromTheKeyboardAlone)
@@ -295,14 +295,14 @@ TEST_F(Keyboard, AWholeJobFromTheKeyboardAlone)
 
     // Source page: Tab from the list bar to Browse, Space; the work drive
     // from the drive list.
-    ASSERT_TRUE(window->listBar->isAncestorOf(QApplication::focusWidget())) << "the window starts in the list bar";
+    ASSERT_TRUE(listBar(*window)->isAncestorOf(QApplication::focusWidget())) << "the window starts in the list bar";
     dialogs.answerFolder(source.string());
     ASSERT_TRUE(tabTo("browseButton"));
     press(Qt::Key_Space);
     EXPECT_EQ(window->job().sourcePath(), source.string());
-    EXPECT_EQ(part<QLabel>(window->sourcePage, "sourceSizeLabel")->text(), "3,005 bytes in 2 files");
+    EXPECT_EQ(part<QLabel>(sourcePage(*window), "sourceSizeLabel")->text(), "3,005 bytes in 2 files");
     ASSERT_TRUE(tabTo("driveCombo"));
-    for (int i = 0; i < 2 && part<QComboBox>(window->sourcePage, "driveCombo")->currentIndex() != 1; ++i)
+    for (int i = 0; i < 2 && part<QComboBox>(sourcePage(*window), "driveCombo")->currentIndex() != 1; ++i)
         press(Qt::Key_Down);
     EXPECT_EQ(window->job().workDrive(), (dir.path() / "media").string());
 
@@ -324,7 +324,7 @@ TEST_F(Keyboard, AWholeJobFromTheKeyboardAlone)
     press(Qt::Key_Space);
     ASSERT_TRUE(tabTo("noNumberingOption"));
     press(Qt::Key_Down);
-    EXPECT_TRUE(part<QRadioButton>(window->dizPage, "numberingOption")->isChecked());
+    EXPECT_TRUE(part<QRadioButton>(dizPage(*window), "numberingOption")->isChecked());
     ASSERT_TRUE(tabTo("columnEdit"));
     type("7");
     press(Qt::Key_Tab);
@@ -351,7 +351,7 @@ TEST_F(Keyboard, AWholeJobFromTheKeyboardAlone)
     press(Qt::Key_Tab);
     ASSERT_EQ(focused(), "sizeBar");
     press(Qt::Key_Up);
-    EXPECT_EQ(part<BevelPanel>(window->zipPage, "sizePanel")->text(), "2 M");
+    EXPECT_EQ(part<BevelPanel>(zipPage(*window), "sizePanel")->text(), "2 M");
     press(Qt::Key_Tab);
     type("demo");
 
@@ -371,7 +371,7 @@ TEST_F(Keyboard, AWholeJobFromTheKeyboardAlone)
     const auto first = ReadZip(zips / "demo01.zip");
     ASSERT_NE(first->find("demo.nfo"), nullptr);
     EXPECT_NE(first->find("demo.nfo")->bytes.find(kNfoTagLine), std::string::npos);
-    EXPECT_EQ(part<QLabel>(window->progressPage, "currentFileLabel")->text(), "Ripping complete");
+    EXPECT_EQ(part<QLabel>(progressPage(*window), "currentFileLabel")->text(), "Ripping complete");
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(endStatus, -1);
 }

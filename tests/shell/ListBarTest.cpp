@@ -19,12 +19,12 @@ protected:
 
     void clickItem(const char* key)
     {
-        QToolButton* item = window->listBar->itemButton(key);
+        QToolButton* item = listBar(*window)->itemButton(key);
         ASSERT_NE(item, nullptr) << key;
         ASSERT_TRUE(item->isVisible()) << key << " is not in the open group";
         QTest::mouseClick(item, Qt::LeftButton);
     }
-    void clickGroup(int group) { QTest::mouseClick(window->listBar->groupButton(group), Qt::LeftButton); }
+    void clickGroup(int group) { QTest::mouseClick(listBar(*window)->groupButton(group), Qt::LeftButton); }
 
     ScriptedArchiver archiver;
 };
@@ -33,7 +33,7 @@ protected:
 
 TEST_F(ListBarRules, HasTheTwoGroupsWithTheirItemsAndIcons)
 {
-    ListBar* bar = window->listBar;
+    ListBar* bar = listBar(*window);
     ASSERT_EQ(bar->groupCount(), 2);
     EXPECT_EQ(bar->groupButton(0)->text(), "Main");
     EXPECT_EQ(bar->groupButton(1)->text(), "Help");
@@ -88,7 +88,7 @@ TEST_F(ListBarRules, AboutAgainOnlyShowsTheBanner)
     clickGroup(1);
     clickItem("About");
     EXPECT_EQ(window->currentPage(), Page::About);
-    QWidget* banner = part<Marquee>(window->aboutPage, "bannerMarquee");
+    QWidget* banner = part<Marquee>(aboutPage(*window), "bannerMarquee");
     EXPECT_TRUE(banner->isVisible());
     sound.played.clear();
 
@@ -103,17 +103,17 @@ TEST_F(ListBarRules, OtherItemsHideTheBanner)
     clickGroup(1);
     clickItem("About");
     clickItem("Help");
-    EXPECT_FALSE(part<Marquee>(window->aboutPage, "bannerMarquee")->isVisible());
-    EXPECT_TRUE(window->aboutPage->isVisible());
+    EXPECT_FALSE(part<Marquee>(aboutPage(*window), "bannerMarquee")->isVisible());
+    EXPECT_TRUE(aboutPage(*window)->isVisible());
 }
 
 TEST_F(ListBarRules, GroupSwitchWhooshesAndTheOpenGroupIsSilent)
 {
     clickGroup(1);
     EXPECT_EQ(soundsPlayed(), std::vector<std::string>{"whoosh.wav"});
-    EXPECT_EQ(window->listBar->currentGroup(), 1);
-    EXPECT_TRUE(window->listBar->itemButton("About")->isVisible());
-    EXPECT_FALSE(window->listBar->itemButton("Source")->isVisible());
+    EXPECT_EQ(listBar(*window)->currentGroup(), 1);
+    EXPECT_TRUE(listBar(*window)->itemButton("About")->isVisible());
+    EXPECT_FALSE(listBar(*window)->itemButton("Source")->isVisible());
 
     clickGroup(1);
     EXPECT_EQ(soundsPlayed().size(), 1u);
@@ -213,9 +213,9 @@ TEST(ListBarColours, FollowAChangeOfTheTheme)
 
 TEST_F(ListBarRules, CaptionsReadInTheWindow)
 {
-    const QColor face = window->listBar->palette().color(QPalette::Window);
+    const QColor face = listBar(*window)->palette().color(QPalette::Window);
     for (const char* key : {"Source", "Zarvo!"})
-        EXPECT_GE(contrastRatio(window->listBar->itemButton(key)->palette().color(QPalette::ButtonText), face),
+        EXPECT_GE(contrastRatio(listBar(*window)->itemButton(key)->palette().color(QPalette::ButtonText), face),
                   kLegible)
             << key;
 }

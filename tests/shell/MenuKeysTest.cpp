@@ -20,17 +20,17 @@ QString shownKey(const QAction* action)
 
 TEST_F(MainWindowFixture, MenusShowTheKeysOfTheirEntries)
 {
-    const std::pair<QAction*, const char*> cases[] = {{window->openScriptAction, "Ctrl+O"},
-                                                      {window->saveScriptAction, "Ctrl+S"},
-                                                      {window->exitAction, "Ctrl+Q"},
-                                                      {window->helpContentsAction, "F1"}};
+    const std::pair<QAction*, const char*> cases[] = {{windowAction(*window, "openScriptAction"), "Ctrl+O"},
+                                                      {windowAction(*window, "saveScriptAction"), "Ctrl+S"},
+                                                      {windowAction(*window, "exitAction"), "Ctrl+Q"},
+                                                      {windowAction(*window, "helpContentsAction"), "F1"}};
     for (const auto& [action, key] : cases) {
         SCOPED_TRACE(key);
         EXPECT_EQ(shownKey(action).toStdString(), key);
     }
     // The letters keep working in the menus.
-    EXPECT_EQ(window->openScriptAction->text().toStdString(), "&Open script...");
-    EXPECT_EQ(window->exitAction->text().toStdString(), "E&xit");
+    EXPECT_EQ(windowAction(*window, "openScriptAction")->text().toStdString(), "&Open script...");
+    EXPECT_EQ(windowAction(*window, "exitAction")->text().toStdString(), "E&xit");
 }
 
 TEST_F(MainWindowFixture, CtrlOAndCtrlSOpenTheScriptDialogs)

@@ -51,7 +51,7 @@ TEST_P(PageOperations, ShowExactlyOnePageAtItsPlaceWithItsTitle)
         EXPECT_EQ(page(name)->isVisible(), std::string(name) == c.control) << name;
     EXPECT_EQ(page(c.control)->pos(), twipsPoint(c.leftTwips, c.topTwips));
     EXPECT_EQ(window->title(), c.title);
-    EXPECT_EQ(window->titlePanel->text(), c.title);
+    EXPECT_EQ(titlePanel(*window)->text(), c.title);
     EXPECT_EQ(window->currentPage(), c.page);
     EXPECT_TRUE(sound.played.empty());
 }
@@ -84,9 +84,9 @@ TEST_F(MainWindowFixture, HideAllPagesHidesEveryPage)
 TEST_F(MainWindowFixture, ShowAboutPageLeavesHidingToItsCaller)
 {
     window->ShowAboutPage();
-    EXPECT_TRUE(window->sourcePage->isVisible());
-    EXPECT_TRUE(window->aboutPage->isVisible());
-    EXPECT_TRUE(part<Marquee>(window->aboutPage, "bannerMarquee")->isVisible());
+    EXPECT_TRUE(sourcePage(*window)->isVisible());
+    EXPECT_TRUE(aboutPage(*window)->isVisible());
+    EXPECT_TRUE(part<Marquee>(aboutPage(*window), "bannerMarquee")->isVisible());
     EXPECT_EQ(window->title(), " About");
 }
 
@@ -96,7 +96,7 @@ TEST_F(MainWindowFixture, ApplyOutcomeShowsThePageFocusesTheBoxAndShowsTheMessag
     o.message = errorMessage("Line number too high");
     window->applyOutcome(o);
     EXPECT_EQ(window->currentPage(), Page::Diz);
-    EXPECT_EQ(window->focusWidget(), part<QLineEdit>(window->dizPage, "lineEdit"));
+    EXPECT_EQ(window->focusWidget(), part<QLineEdit>(dizPage(*window), "lineEdit"));
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "Line number too high");
     EXPECT_EQ(endStatus, -1);
@@ -147,7 +147,7 @@ protected:
 TEST_F(MainWindowFixture, ProgressStepsArePaintedWhenTheEventsRunNotAtEachStep)
 {
     window->showProgressPage();
-    auto* bar = part<QProgressBar>(window->progressPage, "progressBar");
+    auto* bar = part<QProgressBar>(progressPage(*window), "progressBar");
     ASSERT_TRUE(bar->isVisible());
     QApplication::processEvents();
     PaintCounter counter;

@@ -13,11 +13,11 @@ namespace {
 class PopupMenu : public MainWindowFixture {
 protected:
     ProcessRunner* processRunner() override { return &runner; }
-    void TearDown() override { window->popupMenu->hide(); }
+    void TearDown() override { popupMenu(*window)->hide(); }
 
     void choose(QAction* a)
     {
-        QMenu* menu = window->popupMenu;
+        QMenu* menu = popupMenu(*window);
         ASSERT_TRUE(menu->isVisible());
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
     }
@@ -36,23 +36,23 @@ QPoint emptySpot(QWidget* page)
 TEST_F(PopupMenu, HasTheItemsInOrder)
 {
     QStringList texts;
-    for (QAction* a : window->popupMenu->actions())
+    for (QAction* a : popupMenu(*window)->actions())
         texts << (a->isSeparator() ? "-" : a->objectName() + "=" + a->text());
     EXPECT_EQ(texts.join(","), "showSourceAction=&Source,showSkipAction=S&kip,showDizAction=&Diz,showNfoAction=&Nfo,"
                                "showZipAction=&Zip,-,startRunAction=&Zarvo");
-    EXPECT_EQ(window->popupMenu->objectName(), "popupMenu");
-    EXPECT_EQ(window->popupMenu->title(), "menu");
+    EXPECT_EQ(popupMenu(*window)->objectName(), "popupMenu");
+    EXPECT_EQ(popupMenu(*window)->title(), "menu");
 }
 
 TEST_F(PopupMenu, RightPressOnAPageThenZipShowsTheZipPageSilently)
 {
-    QWidget* page = window->sourcePage;
+    QWidget* page = sourcePage(*window);
     QTest::mouseClick(page, Qt::RightButton, {}, QPoint(page->width() - 2, page->height() - 2));
-    ASSERT_TRUE(window->popupMenu->isVisible());
-    choose(window->showZipAction);
+    ASSERT_TRUE(popupMenu(*window)->isVisible());
+    choose(windowAction(*window, "showZipAction"));
     EXPECT_EQ(window->currentPage(), Page::Zip);
-    EXPECT_EQ(window->zipPage->pos(), twipsPoint(1190, 680));
-    EXPECT_EQ(window->zipPage->pos(), QPoint(79, 45));
+    EXPECT_EQ(zipPage(*window)->pos(), twipsPoint(1190, 680));
+    EXPECT_EQ(zipPage(*window)->pos(), QPoint(79, 45));
     EXPECT_EQ(window->title(), " Zip");
     EXPECT_TRUE(sound.played.empty());
 }
@@ -60,19 +60,19 @@ TEST_F(PopupMenu, RightPressOnAPageThenZipShowsTheZipPageSilently)
 TEST_F(PopupMenu, OpensOnEveryListedAreaAndNotOnOtherButtons)
 {
     window->showPage(Page::Nfo);
-    QWidget* frame = part<QWidget>(window->nfoPage, "nfoFrame");
-    for (QWidget* w : std::initializer_list<QWidget*>{frame, part<QWidget>(window->nfoPage, "nfoCaptionLabel"),
-                                                      part<QWidget>(window->nfoPage, "nfoPanel"), window->titlePanel,
-                                                      window->clientArea}) {
-        const QPoint at = w == window->clientArea ? QPoint(336, 242) : QPoint(2, 2);
+    QWidget* frame = part<QWidget>(nfoPage(*window), "nfoFrame");
+    for (QWidget* w : std::initializer_list<QWidget*>{frame, part<QWidget>(nfoPage(*window), "nfoCaptionLabel"),
+                                                      part<QWidget>(nfoPage(*window), "nfoPanel"), titlePanel(*window),
+                                                      clientArea(*window)}) {
+        const QPoint at = w == clientArea(*window) ? QPoint(336, 242) : QPoint(2, 2);
         QTest::mouseClick(w, Qt::RightButton, {}, at);
-        EXPECT_TRUE(window->popupMenu->isVisible()) << w->objectName().toStdString();
-        window->popupMenu->hide();
+        EXPECT_TRUE(popupMenu(*window)->isVisible()) << w->objectName().toStdString();
+        popupMenu(*window)->hide();
     }
     QTest::mouseClick(frame, Qt::LeftButton, {}, emptySpot(frame));
-    EXPECT_FALSE(window->popupMenu->isVisible());
-    QTest::mouseClick(part<QPushButton>(window->nfoPage, "browseButton"), Qt::RightButton);
-    EXPECT_FALSE(window->popupMenu->isVisible());
+    EXPECT_FALSE(popupMenu(*window)->isVisible());
+    QTest::mouseClick(part<QPushButton>(nfoPage(*window), "browseButton"), Qt::RightButton);
+    EXPECT_FALSE(popupMenu(*window)->isVisible());
 }
 
 TEST_F(PopupMenu, ZarvoStartsTheRun)
@@ -86,9 +86,9 @@ TEST_F(PopupMenu, ZarvoStartsTheRun)
     runner.writes({"demo.part1.rar"});
 
     window->showPage(Page::Zip);
-    QWidget* page = window->zipPage;
+    QWidget* page = zipPage(*window);
     QTest::mouseClick(page, Qt::RightButton, {}, emptySpot(page));
-    choose(window->startRunAction);
+    choose(windowAction(*window, "startRunAction"));
     ASSERT_EQ(runner.lines.size(), 1u);
     EXPECT_EQ(window->currentPage(), Page::Progress);
     EXPECT_EQ(window->title(), " Zarvo!");
@@ -98,12 +98,12 @@ TEST_F(PopupMenu, MakersMarkOpensTheAboutWindowOnOtherButtons)
 {
     std::vector<int> intervals;
     QObject::connect(window.get(), &MainWindow::aboutWindowRequested, [&](int ms) { intervals.push_back(ms); });
-    QTest::mouseClick(window->logoPanel, Qt::LeftButton);
+    QTest::mouseClick(logoPanel(*window), Qt::LeftButton);
     EXPECT_EQ(intervals, std::vector<int>{2000});
-    EXPECT_FALSE(window->popupMenu->isVisible());
-    QTest::mouseClick(window->logoPanel, Qt::RightButton);
-    EXPECT_TRUE(window->popupMenu->isVisible());
+    EXPECT_FALSE(popupMenu(*window)->isVisible());
+    QTest::mouseClick(logoPanel(*window), Qt::RightButton);
+    EXPECT_TRUE(popupMenu(*window)->isVisible());
     EXPECT_EQ(intervals.size(), 1u);
-    window->aboutAction->trigger();
+    windowAction(*window, "aboutAction")->trigger();
     EXPECT_EQ(intervals, (std::vector<int>{2000, 4000}));
 }

@@ -39,7 +39,7 @@ protected:
         };
     }
 
-    QLabel* label(const char* name) const { return part<QLabel>(window->progressPage, name); }
+    QLabel* label(const char* name) const { return part<QLabel>(progressPage(*window), name); }
 
     // Everything the page says, for a check that nothing of a run is left.
     std::string pageText() const
@@ -73,7 +73,7 @@ TEST_F(ProgressPageRun, AFailingRunAfterASuccessfulOneShowsOnlyItsFailure)
               "cannot name the finished zip demo01.zip: Is a directory\n2 volumes remain in " + work.string());
     EXPECT_EQ(label("zipNameLabel")->text(), "");
     EXPECT_EQ(label("zipCountLabel")->text(), "");
-    EXPECT_EQ(part<QProgressBar>(window->progressPage, "progressBar")->value(), 0);
+    EXPECT_EQ(part<QProgressBar>(progressPage(*window), "progressBar")->value(), 0);
     EXPECT_EQ(pageText().find("Ripping complete"), std::string::npos);
     EXPECT_FALSE(window->isMinimized());
     EXPECT_EQ(shownTitle(*window), "Zarvo32*"); // the job no script holds
@@ -115,7 +115,7 @@ TEST_F(ProgressPageRun, EveryEndingGivesTheWindowBackWithItsCaption)
         EXPECT_FALSE(window->isMinimized());
         EXPECT_EQ(shownTitle(*window), "Zarvo32*"); // the job no script holds
         EXPECT_EQ(label("currentFileLabel")->text(), c.fileLabel);
-        EXPECT_TRUE(window->listBar->isEnabled());
+        EXPECT_TRUE(listBar(*window)->isEnabled());
     }
 }
 
@@ -143,7 +143,7 @@ TEST_F(ProgressPageRun, TheEndPageNamesTheFolderAndANotificationTellsAUserElsewh
     };
     const auto abortWhileTheArchiverRuns = [this] {
         runner.whileRunning = [this] {
-            QTest::mouseClick(part<QPushButton>(window->progressPage, "abortButton"), Qt::LeftButton);
+            QTest::mouseClick(part<QPushButton>(progressPage(*window), "abortButton"), Qt::LeftButton);
         };
     };
     const std::string failure = "cannot name the finished zip demo01.zip: Is a directory";
@@ -181,15 +181,15 @@ TEST_F(ProgressPageRun, TheEndPageNamesTheFolderAndANotificationTellsAUserElsewh
         const QString folder = QString::fromStdString((c.inWorkFolder ? work : zips).string());
         EXPECT_EQ(label("currentFileLabel")->text(), c.fileLabel);
         EXPECT_EQ(label("folderLabel")->toolTip(), c.folderShown ? folder : QString());
-        EXPECT_EQ(part<QPushButton>(window->progressPage, "openFolderButton")->isVisibleTo(window->progressPage),
+        EXPECT_EQ(part<QPushButton>(progressPage(*window), "openFolderButton")->isVisibleTo(progressPage(*window)),
                   c.folderShown);
-        EXPECT_EQ(part<QProgressBar>(window->progressPage, "progressBar")->value(), c.bar);
-        EXPECT_FALSE(part<QPushButton>(window->progressPage, "abortButton")->isEnabled());
+        EXPECT_EQ(part<QProgressBar>(progressPage(*window), "progressBar")->value(), c.bar);
+        EXPECT_FALSE(part<QPushButton>(progressPage(*window), "abortButton")->isEnabled());
         EXPECT_TRUE(label("paceLabel")->text().startsWith(c.pace)) << label("paceLabel")->text().toStdString();
         EXPECT_EQ(notifier.sent, c.notice.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.notice});
 
         launcher.folders.clear();
-        QTest::mouseClick(part<QPushButton>(window->progressPage, "openFolderButton"), Qt::LeftButton);
+        QTest::mouseClick(part<QPushButton>(progressPage(*window), "openFolderButton"), Qt::LeftButton);
         EXPECT_EQ(launcher.folders,
                   c.folderShown ? std::vector<std::string>{folder.toStdString()} : std::vector<std::string>{});
     }
@@ -197,7 +197,7 @@ TEST_F(ProgressPageRun, TheEndPageNamesTheFolderAndANotificationTellsAUserElsewh
 
     // The next run gives Abort back while it goes on.
     bool abortOn = false;
-    runner.whileRunning = [&] { abortOn = part<QPushButton>(window->progressPage, "abortButton")->isEnabled(); };
+    runner.whileRunning = [&] { abortOn = part<QPushButton>(progressPage(*window), "abortButton")->isEnabled(); };
     window->startRun();
     EXPECT_TRUE(abortOn);
 }
@@ -290,7 +290,7 @@ TEST_F(ArchiverStageProgress, TheCounterAndTheTitleAdvanceWhileTheArchiverWrites
         const std::string title = shownTitle(*window).toStdString();
         if (titles.empty() || titles.back() != title)
             titles.push_back(title);
-        const std::string counter = part<QLabel>(window->progressPage, "zipCountLabel")->text().toStdString();
+        const std::string counter = part<QLabel>(progressPage(*window), "zipCountLabel")->text().toStdString();
         if (counters.empty() || counters.back() != counter)
             counters.push_back(counter);
     });
@@ -320,7 +320,7 @@ TEST_F(ArchiverStageProgress, TheCounterAndTheTitleAdvanceWhileTheArchiverWrites
     EXPECT_GT(lastShare, 50) << "the archiver wrote most of the source";
     EXPECT_NE(std::find(counters.begin(), counters.end(), " 3 of ~6"), counters.end());
     EXPECT_EQ(shownTitle(*window), "Zarvo32*"); // the job no script holds
-    EXPECT_EQ(part<QLabel>(window->progressPage, "zipCountLabel")->text(), " 6 Rar's");
+    EXPECT_EQ(part<QLabel>(progressPage(*window), "zipCountLabel")->text(), " 6 Rar's");
     EXPECT_FALSE(window->isMinimized());
 }
 

@@ -115,7 +115,7 @@ TEST_F(ReadOnlyProgramFolder, StartUpReadsTheProgramFolderAndWritesTheDataFolder
     EXPECT_TRUE(SingleInstance(places.writableDir()).anotherWasRunning()) << "a second copy of the folder hands over";
 
     dialogs.answerFile(std::nullopt);
-    window->openScriptAction->trigger();
+    windowAction(*window, "openScriptAction")->trigger();
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
     EXPECT_EQ(dialogs.fileRequests[0].initDir, places.homeDir.string()) << "scripts are the user's, not hidden";
     EXPECT_EQ(snapshot(places.programDir), before);
@@ -123,26 +123,26 @@ TEST_F(ReadOnlyProgramFolder, StartUpReadsTheProgramFolderAndWritesTheDataFolder
 
 TEST_F(ReadOnlyProgramFolder, CreateAndTheZipCommentKeepTheirFilesInTheDataFolder)
 {
-    click(Page::Diz, part<QPushButton>(window->dizPage, "createButton"));
+    click(Page::Diz, part<QPushButton>(dizPage(*window), "createButton"));
     const fs::path diz = data / "temp" / "file_id.diz";
     EXPECT_TRUE(fs::is_regular_file(diz));
-    EXPECT_EQ(part<BevelPanel>(window->dizPage, "dizPanel")->text().toStdString(), diz.string());
+    EXPECT_EQ(part<BevelPanel>(dizPage(*window), "dizPanel")->text().toStdString(), diz.string());
     EXPECT_EQ(launcher.editor, std::vector<std::string>{diz.string()});
 
     dialogs.answerFile(dir.file("user/header.txt", "Our release").string());
-    window->zipCommentAction->trigger();
+    windowAction(*window, "zipCommentAction")->trigger();
     const fs::path copy = data / "temp" / "header.txt";
-    EXPECT_TRUE(window->zipCommentAction->isChecked());
+    EXPECT_TRUE(windowAction(*window, "zipCommentAction")->isChecked());
     EXPECT_EQ(readBytes(copy), std::string("Our release"));
     // A first start holds no stored version yet.
     EXPECT_EQ(readBytes(data / "Zarvo32.ini"), "Vers=\r\n\r\n\r\n" + copy.string() + "\r\n");
 
     // The working copy of the diz is the data folder's, and is refused as a diz.
     dialogs.answerFile(dir.file("user/release.diz", "hello\r\n").string());
-    click(Page::Diz, part<QPushButton>(window->dizPage, "browseButton"));
+    click(Page::Diz, part<QPushButton>(dizPage(*window), "browseButton"));
     EXPECT_EQ(readBytes(data / "work/file_id.diz"), std::string("hello\r\n"));
     dialogs.answerFile((data / "work/file_id.diz").string());
-    click(Page::Diz, part<QPushButton>(window->dizPage, "browseButton"));
+    click(Page::Diz, part<QPushButton>(dizPage(*window), "browseButton"));
     ASSERT_EQ(dialogs.messages.size(), 2u) << "Create's reminder, then the refusal";
     EXPECT_EQ(dialogs.messages[1], errorMessage(kDizFromProgramFolder, Icon::Stop));
 
@@ -151,7 +151,7 @@ TEST_F(ReadOnlyProgramFolder, CreateAndTheZipCommentKeepTheirFilesInTheDataFolde
 
 TEST_F(ReadOnlyProgramFolder, ClosingTheWindowCleansTheDataFolder)
 {
-    click(Page::Diz, part<QPushButton>(window->dizPage, "createButton"));
+    click(Page::Diz, part<QPushButton>(dizPage(*window), "createButton"));
     for (const char* name : {"skip.txt", "size.txt", "work/file_id.diz", "~zarvo.diz", "work/rel.nfo", "archiver.txt",
                              "archiver-errors.txt", "keep.txt"})
         dir.file("share/zarvo32/" + std::string(name), "x");

@@ -23,7 +23,7 @@ protected:
     void open(const std::string& path)
     {
         dialogs.answerFile(path);
-        window->openScriptAction->trigger();
+        windowAction(*window, "openScriptAction")->trigger();
     }
 
     // The window of the next start, on the same program folder.
@@ -39,12 +39,12 @@ protected:
     // The File menu's recent items as the menu shows them.
     std::vector<std::string> shownList()
     {
-        window->fileMenu->popup(window->mapToGlobal(QPoint(0, 0)));
+        fileMenu(*window)->popup(window->mapToGlobal(QPoint(0, 0)));
         std::vector<std::string> texts;
-        for (QAction* a : window->recentScriptActions)
+        for (QAction* a : recentScriptActions(*window))
             if (a->isVisible())
                 texts.push_back(a->text().toStdString());
-        window->fileMenu->hide();
+        fileMenu(*window)->hide();
         return texts;
     }
 
@@ -68,7 +68,7 @@ TEST_F(RecentScriptsMenu, ListsOpenedAndSavedScriptsNewestFirstAcrossARestart)
     open(a);
     open(b);
     dialogs.answerFile(c);
-    window->saveScriptAction->trigger();
+    windowAction(*window, "saveScriptAction")->trigger();
     open(a);
     EXPECT_EQ(fileLines(), (std::vector<std::string>{a, c, b}));
 
@@ -100,15 +100,15 @@ TEST_F(RecentScriptsMenu, FileThenOneOpensTheNewestAfterTheSaveQuestion)
     window->job().setArchiveName("edited");
 
     dialogs.answerMessage(Button::Cancel);
-    window->fileMenu->popup(window->mapToGlobal(QPoint(0, 0)));
-    QTest::keyClick(window->fileMenu, Qt::Key_1);
+    fileMenu(*window)->popup(window->mapToGlobal(QPoint(0, 0)));
+    QTest::keyClick(fileMenu(*window), Qt::Key_1);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "Save changes to the job?");
     EXPECT_EQ(window->job().archiveName(), "edited") << "cancelled: the job stays";
 
     dialogs.answerMessage(Button::Discard);
-    window->fileMenu->popup(window->mapToGlobal(QPoint(0, 0)));
-    QTest::keyClick(window->fileMenu, Qt::Key_1);
+    fileMenu(*window)->popup(window->mapToGlobal(QPoint(0, 0)));
+    QTest::keyClick(fileMenu(*window), Qt::Key_1);
     EXPECT_EQ(shownTitle(*window), "Zarvo32 - b.rip");
     EXPECT_EQ(window->state().session.scriptPath, b);
     EXPECT_EQ(dialogs.messages.size(), 2u);
@@ -122,7 +122,7 @@ TEST_F(RecentScriptsMenu, AScriptThatIsGoneIsDroppedWithAMessageNamingIt)
     writeLines(places.recentScriptsFile(), {gone, a});
     EXPECT_EQ(shownList().size(), 2u);
 
-    window->recentScriptActions[0]->trigger();
+    recentScriptActions(*window)[0]->trigger();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text,
               "The script " + gone + " no longer exists; it was taken off the recent scripts.");

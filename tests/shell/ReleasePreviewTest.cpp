@@ -47,8 +47,8 @@ protected:
 
     ReleasePreviewDialog* openPreview()
     {
-        window->previewReleaseAction->trigger();
-        return window->previewDialog;
+        windowAction(*window, "previewReleaseAction")->trigger();
+        return previewDialog(*window);
     }
 
     // Every file and folder of the test's folder with its size and time.
@@ -163,8 +163,8 @@ TEST_F(ReleasePreview, AUtf8NfoStartsShownAsUtf8WithANoteAndCp437OnesDoNot)
 
     // Unchecked, the UTF-8 nfo shows as DOS viewers draw it.
     window->job().setNfoPath(dir.file("user/demo.nfo", cases[0].nfo).string());
-    QTest::mouseClick(window->previewDialog->refreshButton, Qt::LeftButton);
-    window->previewDialog->utf8Box->setChecked(false);
-    EXPECT_TRUE(shown(window->previewDialog->nfoView).starts_with("\u0393\u00FB\u00EA caf\u251C\u2310\n"))
-        << shown(window->previewDialog->nfoView);
+    QTest::mouseClick(previewDialog(*window)->refreshButton, Qt::LeftButton);
+    previewDialog(*window)->utf8Box->setChecked(false);
+    EXPECT_TRUE(shown(previewDialog(*window)->nfoView).starts_with("\u0393\u00FB\u00EA caf\u251C\u2310\n"))
+        << shown(previewDialog(*window)->nfoView);
 }

@@ -64,7 +64,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
 
-    void clickZarvo() { QTest::mouseClick(window->listBar->itemButton("Zarvo!"), Qt::LeftButton); }
+    void clickZarvo() { QTest::mouseClick(listBar(*window)->itemButton("Zarvo!"), Qt::LeftButton); }
     static void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
     // A clean slate between attempts: no zips, no work folder, no work files.
@@ -104,7 +104,7 @@ TEST_F(RunAbort, AbortAndExitInEveryGapOfTheZipStageStopTheRunThere)
     int gapCount = 0;
     gaps.inGap = [&] { ++gapCount; };
     clickZarvo();
-    ASSERT_EQ(part<QLabel>(window->progressPage, "currentFileLabel")->text(), "Ripping complete");
+    ASSERT_EQ(part<QLabel>(progressPage(*window), "currentFileLabel")->text(), "Ripping complete");
     ASSERT_EQ(gapCount, 2 * 2);
 
     struct Way {
@@ -113,9 +113,9 @@ TEST_F(RunAbort, AbortAndExitInEveryGapOfTheZipStageStopTheRunThere)
         bool closes;
     };
     const Way ways[] = {
-        {"Abort", [this] { click(part<QPushButton>(window->progressPage, "abortButton")); }, false},
-        {"Exit", [this] { click(part<QPushButton>(window->progressPage, "exitButton")); }, true},
-        {"File > Exit", [this] { window->exitAction->trigger(); }, true},
+        {"Abort", [this] { click(part<QPushButton>(progressPage(*window), "abortButton")); }, false},
+        {"Exit", [this] { click(part<QPushButton>(progressPage(*window), "exitButton")); }, true},
+        {"File > Exit", [this] { windowAction(*window, "exitAction")->trigger(); }, true},
         {"the close box", [this] { window->close(); }, true},
     };
     for (const Way& way : ways) {
@@ -149,12 +149,12 @@ TEST_F(RunAbort, AbortAndExitInEveryGapOfTheZipStageStopTheRunThere)
                 EXPECT_TRUE(workFiles().empty()) << "the work files are not written again after the window closed";
             } else {
                 EXPECT_FALSE(window->hasEnded());
-                EXPECT_TRUE(window->listBar->isEnabled());
+                EXPECT_TRUE(listBar(*window)->isEnabled());
                 // No reason after a click; where the volumes not zipped are.
-                EXPECT_EQ(part<QLabel>(window->progressPage, "currentFileLabel")->text(), "Aborted");
-                EXPECT_EQ(part<HintLabel>(window->progressPage, "hintLabel")->text().toStdString(),
+                EXPECT_EQ(part<QLabel>(progressPage(*window), "currentFileLabel")->text(), "Aborted");
+                EXPECT_EQ(part<HintLabel>(progressPage(*window), "hintLabel")->text().toStdString(),
                           VolumesRemainText(workFolder));
-                EXPECT_EQ(part<QLabel>(window->progressPage, "zipNameLabel")->text(), "");
+                EXPECT_EQ(part<QLabel>(progressPage(*window), "zipNameLabel")->text(), "");
             }
             EXPECT_EQ(endStatus, -1);
         }
@@ -177,7 +177,7 @@ TEST_F(RunAbort, ExitOrTheCloseBoxWhileTheArchiverRunsStopsItAndNothingFollows)
             if (closeBox)
                 window->close();
             else
-                click(part<QPushButton>(window->progressPage, "exitButton"));
+                click(part<QPushButton>(progressPage(*window), "exitButton"));
         };
         clickZarvo();
         EXPECT_TRUE(window->hasEnded());
@@ -196,14 +196,14 @@ TEST_F(RunAbort, NoScriptIsOpenedWhileARunGoesOn)
     openWindow(archiver);
     const std::string other = (dir.path() / "other.rip").string();
     dialogs.answerFile(other);
-    archiver.whileRunning = [&] { window->openScriptAction->trigger(); };
+    archiver.whileRunning = [&] { windowAction(*window, "openScriptAction")->trigger(); };
     clickZarvo();
     EXPECT_TRUE(dialogs.fileRequests.empty()) << "no open dialog during the run";
     EXPECT_EQ(window->state().session.scriptPath, "");
     EXPECT_EQ(zipNames(), (std::vector<std::string>{"demo01.zip", "demo02.zip"}));
 
     archiver.whileRunning = nullptr;
-    window->openScriptAction->trigger();
+    windowAction(*window, "openScriptAction")->trigger();
     ASSERT_EQ(dialogs.fileRequests.size(), 1u) << "after the run it opens again";
 }
 
@@ -226,7 +226,7 @@ TEST_F(RunAbort, TheWindowStaysResponsiveWhileTheArchiverRunsAndAbortStopsIt)
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (!clicked && fs::exists(work) && FileNamesIn(work).size() >= 2) {
             clicked = true;
-            click(part<QPushButton>(window->progressPage, "abortButton"));
+            click(part<QPushButton>(progressPage(*window), "abortButton"));
         }
     });
     poll.start(10);
@@ -235,14 +235,14 @@ TEST_F(RunAbort, TheWindowStaysResponsiveWhileTheArchiverRunsAndAbortStopsIt)
     qunsetenv("FAKE_ARCHIVER_PAUSE_MS");
 
     ASSERT_TRUE(clicked) << "the window handled no event while the archiver ran";
-    EXPECT_EQ(part<QLabel>(window->progressPage, "currentFileLabel")->text(), "Aborted");
+    EXPECT_EQ(part<QLabel>(progressPage(*window), "currentFileLabel")->text(), "Aborted");
     EXPECT_TRUE(zipNames().empty());
     const auto left = VolumesIn(work);
     ASSERT_FALSE(left.empty());
     EXPECT_LT(left.size(), 6u) << "stopped before the end";
     for (const auto& name : left)
         EXPECT_EQ(fs::file_size(work / name), 500000u) << name << " is half-written";
-    EXPECT_TRUE(window->listBar->isEnabled());
+    EXPECT_TRUE(listBar(*window)->isEnabled());
     EXPECT_FALSE(window->isMinimized());
 }
 

@@ -48,31 +48,31 @@ protected:
     std::map<std::string, QWidget*> jobControls() const
     {
         return {
-            {"source Browse", part<QPushButton>(window->sourcePage, "browseButton")},
-            {"ISO", part<QCheckBox>(window->sourcePage, "isoCheck")},
-            {"work drive", part<QComboBox>(window->sourcePage, "driveCombo")},
-            {"skip Browse", part<QPushButton>(window->skipPage, "browseButton")},
-            {"skip Clear", part<QPushButton>(window->skipPage, "clearButton")},
-            {"diz Browse", part<QPushButton>(window->dizPage, "browseButton")},
-            {"diz Create", part<QPushButton>(window->dizPage, "createButton")},
-            {"numbering None", part<QRadioButton>(window->dizPage, "noNumberingOption")},
-            {"numbering on", part<QRadioButton>(window->dizPage, "numberingOption")},
-            {"column", part<QLineEdit>(window->dizPage, "columnEdit")},
-            {"line", part<QLineEdit>(window->dizPage, "lineEdit")},
-            {"diz Test", part<QPushButton>(window->dizPage, "testButton")},
-            {"nfo Browse", part<QPushButton>(window->nfoPage, "browseButton")},
-            {"nfo Create", part<QPushButton>(window->nfoPage, "createButton")},
-            {"extra File", part<QRadioButton>(window->nfoPage, "fileOption")},
-            {"extra Directory", part<QRadioButton>(window->nfoPage, "directoryOption")},
-            {"extra Browse", part<QPushButton>(window->nfoPage, "extraBrowseButton")},
-            {"first zip only", part<QCheckBox>(window->nfoPage, "firstZipOnlyCheck")},
-            {"zip Browse", part<QPushButton>(window->zipPage, "browseButton")},
-            {"volume size", part<RisingScrollBar>(window->zipPage, "sizeBar")},
-            {"archive name", part<QLineEdit>(window->zipPage, "archiveNameEdit")},
-            {"Rar", part<QRadioButton>(window->zipPage, "rarOption")},
-            {"Ace", part<QRadioButton>(window->zipPage, "aceOption")},
-            {"compression", part<QComboBox>(window->zipPage, "compressionCombo")},
-            {"zip extra", part<QCheckBox>(window->zipPage, "maxZipCompressionCheck")},
+            {"source Browse", part<QPushButton>(sourcePage(*window), "browseButton")},
+            {"ISO", part<QCheckBox>(sourcePage(*window), "isoCheck")},
+            {"work drive", part<QComboBox>(sourcePage(*window), "driveCombo")},
+            {"skip Browse", part<QPushButton>(skipPage(*window), "browseButton")},
+            {"skip Clear", part<QPushButton>(skipPage(*window), "clearButton")},
+            {"diz Browse", part<QPushButton>(dizPage(*window), "browseButton")},
+            {"diz Create", part<QPushButton>(dizPage(*window), "createButton")},
+            {"numbering None", part<QRadioButton>(dizPage(*window), "noNumberingOption")},
+            {"numbering on", part<QRadioButton>(dizPage(*window), "numberingOption")},
+            {"column", part<QLineEdit>(dizPage(*window), "columnEdit")},
+            {"line", part<QLineEdit>(dizPage(*window), "lineEdit")},
+            {"diz Test", part<QPushButton>(dizPage(*window), "testButton")},
+            {"nfo Browse", part<QPushButton>(nfoPage(*window), "browseButton")},
+            {"nfo Create", part<QPushButton>(nfoPage(*window), "createButton")},
+            {"extra File", part<QRadioButton>(nfoPage(*window), "fileOption")},
+            {"extra Directory", part<QRadioButton>(nfoPage(*window), "directoryOption")},
+            {"extra Browse", part<QPushButton>(nfoPage(*window), "extraBrowseButton")},
+            {"first zip only", part<QCheckBox>(nfoPage(*window), "firstZipOnlyCheck")},
+            {"zip Browse", part<QPushButton>(zipPage(*window), "browseButton")},
+            {"volume size", part<RisingScrollBar>(zipPage(*window), "sizeBar")},
+            {"archive name", part<QLineEdit>(zipPage(*window), "archiveNameEdit")},
+            {"Rar", part<QRadioButton>(zipPage(*window), "rarOption")},
+            {"Ace", part<QRadioButton>(zipPage(*window), "aceOption")},
+            {"compression", part<QComboBox>(zipPage(*window), "compressionCombo")},
+            {"zip extra", part<QCheckBox>(zipPage(*window), "maxZipCompressionCheck")},
         };
     }
     std::map<std::string, bool> enabledStates() const
@@ -91,7 +91,7 @@ protected:
         return on;
     }
 
-    void clickZarvo() { QTest::mouseClick(window->listBar->itemButton("Zarvo!"), Qt::LeftButton); }
+    void clickZarvo() { QTest::mouseClick(listBar(*window)->itemButton("Zarvo!"), Qt::LeftButton); }
 
     ScriptedArchiver archiver;
     std::string source;
@@ -111,14 +111,14 @@ TEST_F(RunKeepsJob, TheReleaseIsMadeFromTheJobAsItStoodAtTheStart)
         onDuringRun = enabledControls();
         // Through the window: the pages can still be shown, their controls
         // take nothing.
-        window->showZipAction->trigger();
+        windowAction(*window, "showZipAction")->trigger();
         EXPECT_EQ(window->currentPage(), Page::Zip);
-        QTest::keyClicks(part<QLineEdit>(window->zipPage, "archiveNameEdit"), "XYZ");
-        QTest::keyClick(part<RisingScrollBar>(window->zipPage, "sizeBar"), Qt::Key_Up);
+        QTest::keyClicks(part<QLineEdit>(zipPage(*window), "archiveNameEdit"), "XYZ");
+        QTest::keyClick(part<RisingScrollBar>(zipPage(*window), "sizeBar"), Qt::Key_Up);
         dialogs.answerFolder(otherZips.string());
-        QTest::mouseClick(part<QPushButton>(window->zipPage, "browseButton"), Qt::LeftButton);
+        QTest::mouseClick(part<QPushButton>(zipPage(*window), "browseButton"), Qt::LeftButton);
         EXPECT_TRUE(dialogs.folderRequests.empty()) << "no folder dialog during the run";
-        EXPECT_EQ(part<QLineEdit>(window->zipPage, "archiveNameEdit")->text(), "demo");
+        EXPECT_EQ(part<QLineEdit>(zipPage(*window), "archiveNameEdit")->text(), "demo");
         // In code, as a listener or another part of the program could.
         PackagingJob& job = window->job();
         job.setArchiveName("XYZ");
@@ -140,7 +140,7 @@ TEST_F(RunKeepsJob, TheReleaseIsMadeFromTheJobAsItStoodAtTheStart)
     EXPECT_EQ(enabledStates(), before) << "every control as before the run";
     // What code set in the window's job stays there, for the next run.
     EXPECT_EQ(window->job().archiveName(), "XYZ");
-    EXPECT_EQ(part<QLineEdit>(window->zipPage, "archiveNameEdit")->text(), "XYZ");
+    EXPECT_EQ(part<QLineEdit>(zipPage(*window), "archiveNameEdit")->text(), "XYZ");
 }
 
 // The pages that a volumes-only image switches off, and numbering that
@@ -149,29 +149,29 @@ TEST_F(RunKeepsJob, ControlsComeBackAsTheyWereInEveryMode)
 {
     // Numbering at column 7 of line 2, an extra folder.
     window->job().setDizPath(dir.file("user/numbered.diz", "DEMO RELEASE\r\nDisk [        ]\r\n").string());
-    part<QRadioButton>(window->dizPage, "numberingOption")->setChecked(true);
+    part<QRadioButton>(dizPage(*window), "numberingOption")->setChecked(true);
     window->job().setDizColumn("7");
     window->job().setDizLine("2");
-    part<QRadioButton>(window->nfoPage, "directoryOption")->setChecked(true);
+    part<QRadioButton>(nfoPage(*window), "directoryOption")->setChecked(true);
     window->job().setExtraPath(dir.folder("user/extra").string());
-    ASSERT_TRUE(part<QPushButton>(window->dizPage, "testButton")->isEnabled());
-    ASSERT_TRUE(part<QPushButton>(window->nfoPage, "extraBrowseButton")->isEnabled());
-    window->dizPage->setEnabled(false); // as a volumes-only image leaves it
+    ASSERT_TRUE(part<QPushButton>(dizPage(*window), "testButton")->isEnabled());
+    ASSERT_TRUE(part<QPushButton>(nfoPage(*window), "extraBrowseButton")->isEnabled());
+    dizPage(*window)->setEnabled(false); // as a volumes-only image leaves it
     const auto before = enabledStates();
-    const bool dizPageOn = window->dizPage->isEnabled();
+    const bool dizPageOn = dizPage(*window)->isEnabled();
 
     archiver.whileRunning = [&] {
-        EXPECT_FALSE(part<QPushButton>(window->dizPage, "testButton")->isEnabled());
-        EXPECT_FALSE(part<QPushButton>(window->nfoPage, "extraBrowseButton")->isEnabled());
+        EXPECT_FALSE(part<QPushButton>(dizPage(*window), "testButton")->isEnabled());
+        EXPECT_FALSE(part<QPushButton>(nfoPage(*window), "extraBrowseButton")->isEnabled());
     };
     clickZarvo();
 
     ASSERT_EQ(archiver.lines.size(), 1u) << "the run reached the archiver: "
                                          << (dialogs.messages.empty() ? "" : dialogs.messages[0].text);
     EXPECT_EQ(enabledStates(), before);
-    EXPECT_EQ(window->dizPage->isEnabled(), dizPageOn);
-    window->dizPage->setEnabled(true);
-    EXPECT_TRUE(part<QPushButton>(window->dizPage, "testButton")->isEnabled()) << "Test's own switch came back on";
+    EXPECT_EQ(dizPage(*window)->isEnabled(), dizPageOn);
+    dizPage(*window)->setEnabled(true);
+    EXPECT_TRUE(part<QPushButton>(dizPage(*window), "testButton")->isEnabled()) << "Test's own switch came back on";
 }
 
 // Opening a script stays refused and the zip comment and the checksum file
@@ -182,14 +182,15 @@ TEST_F(RunKeepsJob, TheFileMenuChangesNothingDuringARun)
 {
     const std::string script = (dir.path() / "saved.rip").string();
     archiver.whileRunning = [&] {
-        window->zipCommentAction->trigger();
-        EXPECT_FALSE(window->zipCommentAction->isChecked());
+        windowAction(*window, "zipCommentAction")->trigger();
+        EXPECT_FALSE(windowAction(*window, "zipCommentAction")->isChecked());
         EXPECT_TRUE(dialogs.fileRequests.empty()) << "no comment file is asked for";
-        window->checksumFileAction->trigger();
-        EXPECT_FALSE(window->checksumFileAction->isChecked()) << "the run writes the checksum file it began with";
+        windowAction(*window, "checksumFileAction")->trigger();
+        EXPECT_FALSE(windowAction(*window, "checksumFileAction")->isChecked())
+            << "the run writes the checksum file it began with";
         window->job().setArchiveName("XYZ");
         dialogs.answerFile(script);
-        window->saveScriptAction->trigger();
+        windowAction(*window, "saveScriptAction")->trigger();
     };
     clickZarvo();
 
@@ -205,7 +206,7 @@ TEST_F(RunKeepsJob, TheFileMenuChangesNothingDuringARun)
     EXPECT_EQ(saved.archiveName(), "demo");
 
     dialogs.answerFile(std::nullopt);
-    window->zipCommentAction->trigger();
+    windowAction(*window, "zipCommentAction")->trigger();
     EXPECT_EQ(dialogs.fileRequests.size(), 2u) << "after the run the comment can be chosen again";
 }
 
@@ -219,7 +220,7 @@ TEST_F(RunKeepsJob, ASaveIntoAnotherFolderDuringARunRestoresTheRewrittenSource)
     std::string shownDuringRun;
     archiver.whileRunning = [&] {
         dialogs.answerFile(script);
-        window->saveScriptAction->trigger();
+        windowAction(*window, "saveScriptAction")->trigger();
         shownDuringRun = window->sourcePanelText();
     };
     clickZarvo();

@@ -59,7 +59,7 @@ protected:
 TEST_F(RunStart, ZarvoRunsTheArchiverFromTheProgressPage)
 {
     runner.writes({"demo.part1.rar", "demo.part2.rar"});
-    QTest::mouseClick(window->listBar->itemButton("Zarvo!"), Qt::LeftButton);
+    QTest::mouseClick(listBar(*window)->itemButton("Zarvo!"), Qt::LeftButton);
 
     ASSERT_EQ(runner.lines.size(), 1u);
     EXPECT_TRUE(progressDuringRun);
@@ -68,17 +68,17 @@ TEST_F(RunStart, ZarvoRunsTheArchiverFromTheProgressPage)
 
     EXPECT_FALSE(window->isMinimized());
     EXPECT_EQ(window->currentPage(), Page::Progress);
-    EXPECT_EQ(window->progressPage->pos(), twipsPoint(1190, 580));
+    EXPECT_EQ(progressPage(*window)->pos(), twipsPoint(1190, 580));
     EXPECT_EQ(window->title(), " Zarvo!");
     EXPECT_EQ(window->job().sourcePath(), source);
-    EXPECT_EQ(part<QLabel>(window->progressPage, "zipCountLabel")->text(), " 2 Rar's");
+    EXPECT_EQ(part<QLabel>(progressPage(*window), "zipCountLabel")->text(), " 2 Rar's");
 }
 
 TEST_F(RunStart, NoVolumeEndsAborted)
 {
-    window->startRunAction->trigger();
+    windowAction(*window, "startRunAction")->trigger();
     ASSERT_EQ(runner.lines.size(), 1u);
-    EXPECT_EQ(part<QLabel>(window->progressPage, "currentFileLabel")->text(), "Aborted");
+    EXPECT_EQ(part<QLabel>(progressPage(*window), "currentFileLabel")->text(), "Aborted");
     EXPECT_EQ(window->job().sourcePath(), source);
     EXPECT_EQ(endStatus, -1);
 }
@@ -88,7 +88,7 @@ TEST_F(RunStart, AZipFolderThatCannotBeWrittenOpensTheZipPageBeforeTheArchiver)
     makeZips();
     window->job().setZipFolder((dir.file("plain", "x") / "zips").string());
     dialogs.answerMessage(Button::Ok);
-    QTest::mouseClick(window->listBar->itemButton("Zarvo!"), Qt::LeftButton);
+    QTest::mouseClick(listBar(*window)->itemButton("Zarvo!"), Qt::LeftButton);
 
     EXPECT_TRUE(runner.lines.empty());
     EXPECT_EQ(window->currentPage(), Page::Zip);
@@ -105,7 +105,7 @@ TEST_F(RunStart, ACommentHoldingTheZipEndSignatureIsToldBeforeTheArchiver)
     window->state().settings.zipCommentOn = true;
     window->state().settings.zipCommentPath = dir.file("program/temp/art.txt", std::string("PK\x05\x06", 4)).string();
     dialogs.answerMessage(Button::Ok);
-    QTest::mouseClick(window->listBar->itemButton("Zarvo!"), Qt::LeftButton);
+    QTest::mouseClick(listBar(*window)->itemButton("Zarvo!"), Qt::LeftButton);
 
     EXPECT_TRUE(runner.lines.empty());
     EXPECT_EQ(window->currentPage(), Page::Progress) << "the comment has no page of its own";
@@ -164,7 +164,7 @@ TEST_F(RunStart, AFileGoneSinceTheLoadOrAMissingArchiverIsToldOnItsPage)
         const std::string gone = c.take(window->job());
         window->showPage(Page::Source);
         dialogs.answerMessage(Button::Ok);
-        QTest::mouseClick(window->listBar->itemButton("Zarvo!"), Qt::LeftButton);
+        QTest::mouseClick(listBar(*window)->itemButton("Zarvo!"), Qt::LeftButton);
 
         EXPECT_TRUE(runner.lines.empty());
         EXPECT_EQ(window->currentPage(), c.page);
@@ -183,10 +183,10 @@ TEST_F(RunStart, TheHintLineNamesTheOlderZipsThatRemain)
         dir.file(std::string("zips/") + older, emptyZip);
     runner.writes({"demo.part1.rar", "demo.part2.rar"});
     dialogs.answerMessage(Button::Ok); // "Overwrite?"
-    QTest::mouseClick(window->listBar->itemButton("Zarvo!"), Qt::LeftButton);
+    QTest::mouseClick(listBar(*window)->itemButton("Zarvo!"), Qt::LeftButton);
 
-    EXPECT_EQ(part<QLabel>(window->progressPage, "currentFileLabel")->text(), "Ripping complete");
-    EXPECT_EQ(part<HintLabel>(window->progressPage, "hintLabel")->text(),
+    EXPECT_EQ(part<QLabel>(progressPage(*window), "currentFileLabel")->text(), "Ripping complete");
+    EXPECT_EQ(part<HintLabel>(progressPage(*window), "hintLabel")->text(),
               "Older zips remain in the zip folder: demo03.zip to demo05.zip");
     EXPECT_EQ(ReadZip(dir.path() / "zips" / "demo02.zip")->entries.at(0).name, "demo.part2.rar");
     EXPECT_EQ(endStatus, -1);
@@ -196,7 +196,7 @@ TEST_F(RunStart, TheHintLineNamesTheOlderZipsThatRemain)
         fs::remove(dir.path() / "zips" / older);
     window->showPage(Page::Source); // "Zarvo!" starts no run while the progress page shows
     dialogs.answerMessage(Button::Ok);
-    QTest::mouseClick(window->listBar->itemButton("Zarvo!"), Qt::LeftButton);
-    EXPECT_EQ(part<QLabel>(window->progressPage, "currentFileLabel")->text(), "Ripping complete");
-    EXPECT_EQ(part<HintLabel>(window->progressPage, "hintLabel")->text(), "");
+    QTest::mouseClick(listBar(*window)->itemButton("Zarvo!"), Qt::LeftButton);
+    EXPECT_EQ(part<QLabel>(progressPage(*window), "currentFileLabel")->text(), "Ripping complete");
+    EXPECT_EQ(part<HintLabel>(progressPage(*window), "hintLabel")->text(), "");
 }

@@ -57,7 +57,7 @@ protected:
         window->state().source.sizeMB = static_cast<float>(bytes) / 1000000.0f;
     }
 
-    void clickZarvo() { QTest::mouseClick(window->listBar->itemButton("Zarvo!"), Qt::LeftButton); }
+    void clickZarvo() { QTest::mouseClick(listBar(*window)->itemButton("Zarvo!"), Qt::LeftButton); }
 
     std::vector<std::string> zipNames() const { return FileNamesIn(zips); }
     // The drive list may have put the work drive back to the home folder.
@@ -111,11 +111,11 @@ TEST_F(RunWindow, NumberedDizNfoExtrasAndCommentFromTheListBar)
         volumes.push_back(z->entries[0].name);
     }
     EXPECT_FALSE(fs::exists(workFolder()));
-    EXPECT_EQ(part<QLabel>(window->progressPage, "currentFileLabel")->text(), "Ripping complete");
-    EXPECT_EQ(part<QLabel>(window->progressPage, "zipNameLabel")->text(), "");
-    EXPECT_EQ(part<QProgressBar>(window->progressPage, "progressBar")->value(), 100);
+    EXPECT_EQ(part<QLabel>(progressPage(*window), "currentFileLabel")->text(), "Ripping complete");
+    EXPECT_EQ(part<QLabel>(progressPage(*window), "zipNameLabel")->text(), "");
+    EXPECT_EQ(part<QProgressBar>(progressPage(*window), "progressBar")->value(), 100);
     EXPECT_EQ(window->sourcePanelText(), (dir.path() / "source/demo").string());
-    EXPECT_TRUE(window->listBar->isEnabled());
+    EXPECT_TRUE(listBar(*window)->isEnabled());
     EXPECT_EQ(soundsPlayed().back(), "rip.wav");
     EXPECT_EQ(shellStatus("cd '" + unpacked.string() + "' && rar t -idq demo.part1.rar"), 0);
 }
@@ -123,15 +123,15 @@ TEST_F(RunWindow, NumberedDizNfoExtrasAndCommentFromTheListBar)
 TEST_F(RunWindow, AbortDuringZipTwoOfFive)
 {
     source(6500000);
-    auto* bar = part<QProgressBar>(window->progressPage, "progressBar");
-    auto* zipLabel = part<QLabel>(window->progressPage, "zipNameLabel");
+    auto* bar = part<QProgressBar>(progressPage(*window), "progressBar");
+    auto* zipLabel = part<QLabel>(progressPage(*window), "zipNameLabel");
     bool clicked = false;
     // The Status event moves the bar; the user clicks Abort while zip 2 is
     // being written.
     QObject::connect(bar, &QProgressBar::valueChanged, [&](int value) {
         if (!clicked && zipLabel->text() == "demo02.zip" && value >= 10) {
             clicked = true;
-            QTest::mouseClick(part<QPushButton>(window->progressPage, "abortButton"), Qt::LeftButton);
+            QTest::mouseClick(part<QPushButton>(progressPage(*window), "abortButton"), Qt::LeftButton);
         }
     });
 
@@ -144,7 +144,7 @@ TEST_F(RunWindow, AbortDuringZipTwoOfFive)
     EXPECT_EQ(z1->names(), (std::vector<std::string>{"demo.part1.rar", "file_id.diz", "demo.nfo"}));
     EXPECT_EQ(VolumesIn(workFolder()),
               (std::vector<std::string>{"demo.part2.rar", "demo.part3.rar", "demo.part4.rar", "demo.part5.rar"}));
-    EXPECT_TRUE(window->listBar->isEnabled());
+    EXPECT_TRUE(listBar(*window)->isEnabled());
     EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
     EXPECT_EQ(window->sourcePanelText(), (dir.path() / "source/demo").string());
     EXPECT_EQ(window->state().run.zipCount, 0);
@@ -163,14 +163,14 @@ TEST_F(RunWindow, AZipFolderThatFillsUpSaysWhyAndGivesTheWindowBack)
 
     EXPECT_EQ(VolumesIn(workFolder()), (std::vector<std::string>{"demo.part1.rar", "demo.part2.rar"}));
     EXPECT_TRUE(FileNamesIn(small.path()).empty()) << "no zip, no temporary file";
-    const std::string hint = part<HintLabel>(window->progressPage, "hintLabel")->text().toStdString();
+    const std::string hint = part<HintLabel>(progressPage(*window), "hintLabel")->text().toStdString();
     EXPECT_EQ(hint.rfind("cannot add demo.part1.rar to demo01.zip: ", 0), 0u) << hint;
     EXPECT_NE(hint.find("No space left on device"), std::string::npos) << hint;
     EXPECT_NE(hint.find("\n2 volumes remain in " + workFolder().string()), std::string::npos) << hint;
-    EXPECT_EQ(part<QLabel>(window->progressPage, "currentFileLabel")->text(), "Failed");
-    EXPECT_EQ(part<QLabel>(window->progressPage, "zipNameLabel")->text(), "");
-    EXPECT_EQ(part<QLabel>(window->progressPage, "zipCountLabel")->text(), "");
-    EXPECT_TRUE(window->listBar->isEnabled());
+    EXPECT_EQ(part<QLabel>(progressPage(*window), "currentFileLabel")->text(), "Failed");
+    EXPECT_EQ(part<QLabel>(progressPage(*window), "zipNameLabel")->text(), "");
+    EXPECT_EQ(part<QLabel>(progressPage(*window), "zipCountLabel")->text(), "");
+    EXPECT_TRUE(listBar(*window)->isEnabled());
     EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
     EXPECT_EQ(window->sourcePanelText(), (dir.path() / "source/demo").string());
 }

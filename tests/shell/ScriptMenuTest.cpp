@@ -29,7 +29,7 @@ TEST_F(ScriptMenu, SaveWritesTheJobAndNamesTheScriptInTheCaption)
     window->job().setSourcePath("/data/src");
     const std::string path = (dir.path() / "Saved Job.rip").string();
     dialogs.answerFile(path);
-    window->saveScriptAction->trigger();
+    windowAction(*window, "saveScriptAction")->trigger();
 
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
     ExpectFileRequest(dialogs.fileRequests[0], {.fileName = "*.rip",
@@ -50,9 +50,9 @@ TEST_F(ScriptMenu, SaveAddsTheScriptExtensionToANameWithoutOne)
 {
     dialogs.answerFile((dir.path() / "job").string());
     dialogs.answerFile((dir.path() / "job.txt").string());
-    window->saveScriptAction->trigger();
+    windowAction(*window, "saveScriptAction")->trigger();
     EXPECT_EQ(shownTitle(*window), "Zarvo32 - job.rip");
-    window->saveScriptAction->trigger();
+    windowAction(*window, "saveScriptAction")->trigger();
     EXPECT_EQ(shownTitle(*window), "Zarvo32 - job.txt");
     EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() / "job.rip"));
     EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() / "job.txt"));
@@ -70,11 +70,11 @@ TEST_F(ScriptMenu, BothDialogsStartInTheFolderOfTheLastScript)
     dialogs.answerFile((dir.path() / "missing/x.rip").string());
     dialogs.answerFile(saved.string());
     dialogs.answerFile(std::nullopt);
-    window->openScriptAction->trigger();
-    window->openScriptAction->trigger();
-    window->saveScriptAction->trigger();
-    window->saveScriptAction->trigger();
-    window->openScriptAction->trigger();
+    windowAction(*window, "openScriptAction")->trigger();
+    windowAction(*window, "openScriptAction")->trigger();
+    windowAction(*window, "saveScriptAction")->trigger();
+    windowAction(*window, "saveScriptAction")->trigger();
+    windowAction(*window, "openScriptAction")->trigger();
 
     ASSERT_EQ(dialogs.fileRequests.size(), 5u);
     const std::vector<std::string> startFolders{places.homeDir.string(), places.homeDir.string(),
@@ -93,7 +93,7 @@ TEST_F(ScriptMenu, SaveCancelledOrEmptyOrUnwritableLeavesTheCaption)
     const std::string unwritable = (dir.path() / "missing" / "x.rip").string();
     dialogs.answerFile(unwritable);
     for (int i = 0; i < 3; ++i)
-        window->saveScriptAction->trigger();
+        windowAction(*window, "saveScriptAction")->trigger();
     EXPECT_EQ(shownTitle(*window), "Zarvo32");
     EXPECT_EQ(window->state().session.scriptPath, unwritable);
     EXPECT_TRUE(dialogs.messages.empty());
@@ -105,7 +105,7 @@ TEST_F(ScriptMenu, CancelledOpenStillEmptiesTheSkipListAndClearsTheImageBox)
     window->job().setSourceIsIso(true);
     window->state().session.jobComplete = true;
     dialogs.answerFile(std::nullopt);
-    window->openScriptAction->trigger();
+    windowAction(*window, "openScriptAction")->trigger();
 
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
     EXPECT_EQ(dialogs.fileRequests[0].title, "Open script");
@@ -125,22 +125,22 @@ TEST_F(ScriptMenu, OpenLoadsChecksAndMeasures)
     bool browseOn = true, listBarOn = true;
     QString shown;
     QTimer::singleShot(0, window.get(), [&] {
-        browseOn = part<QPushButton>(window->sourcePage, "browseButton")->isEnabled();
-        listBarOn = window->listBar->isEnabled();
-        shown = part<QLabel>(window->sourcePage, "sourceSizeLabel")->text();
+        browseOn = part<QPushButton>(sourcePage(*window), "browseButton")->isEnabled();
+        listBarOn = listBar(*window)->isEnabled();
+        shown = part<QLabel>(sourcePage(*window), "sourceSizeLabel")->text();
     });
-    window->openScriptAction->trigger();
+    windowAction(*window, "openScriptAction")->trigger();
     EXPECT_FALSE(browseOn);
     EXPECT_FALSE(listBarOn);
     EXPECT_EQ(shown, "Calculating files and size");
-    EXPECT_TRUE(part<QPushButton>(window->sourcePage, "browseButton")->isEnabled());
-    EXPECT_TRUE(window->listBar->isEnabled());
+    EXPECT_TRUE(part<QPushButton>(sourcePage(*window), "browseButton")->isEnabled());
+    EXPECT_TRUE(listBar(*window)->isEnabled());
 
     EXPECT_TRUE(window->state().session.jobComplete);
     EXPECT_EQ(shownTitle(*window), "Zarvo32 - job.rip");
     EXPECT_EQ(window->job().archiveName(), "demo");
-    EXPECT_EQ(part<QLabel>(window->zipPage, "freeSpaceLabel")->text(), "Free space  523 M");
-    EXPECT_EQ(part<QLabel>(window->sourcePage, "sourceSizeLabel")->text().toStdString(),
+    EXPECT_EQ(part<QLabel>(zipPage(*window), "freeSpaceLabel")->text(), "Free space  523 M");
+    EXPECT_EQ(part<QLabel>(sourcePage(*window), "sourceSizeLabel")->text().toStdString(),
               window->state().source.sizeText);
     EXPECT_NE(window->state().source.sizeText, JobState{}.source.sizeText) << "the source was measured";
     EXPECT_TRUE(dialogs.messages.empty());
@@ -151,7 +151,7 @@ TEST_F(ScriptMenu, OpenOfAScriptWithADeletedDizShowsTheDizPage)
     const auto path = dir.file("work/job.rip", completeScript());
     std::filesystem::remove(w("file_id.diz"));
     dialogs.answerFile(path.string());
-    window->openScriptAction->trigger();
+    windowAction(*window, "openScriptAction")->trigger();
     EXPECT_FALSE(window->state().session.jobComplete);
     EXPECT_EQ(window->currentPage(), Page::Diz);
     EXPECT_EQ(window->job().dizPath(), "");
@@ -163,7 +163,7 @@ TEST_F(ScriptMenu, OpenOfABrokenScriptSaysSoAndKeepsWhatWasRead)
     const auto path = dir.file("work/bad.rip", "header\r\nSource: " + w("src") + "\r\nSkip: \r\n");
     dir.file("work/src/a.bin", "data");
     dialogs.answerFile(path.string());
-    window->openScriptAction->trigger();
+    windowAction(*window, "openScriptAction")->trigger();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0], errorMessage("Error in Zarvo script\nError in script \"" + path.string() +
                                                     "\": line 4: the script ends inside the skip block",
@@ -194,12 +194,12 @@ TEST_F(ScriptMenu, OpenAndSaveKeepNamesThatAreNoUtf8)
     job.setZipFolder(w("zips\xfd"));
     const std::string written = ScriptBytes(ScriptLines(job, std::tm{}));
     dialogs.answerFile(dir.file("work/job.rip", written).string());
-    window->openScriptAction->trigger();
+    windowAction(*window, "openScriptAction")->trigger();
     EXPECT_TRUE(window->state().session.jobComplete) << "every name is found";
 
     const std::string saved = w("saved.rip");
     dialogs.answerFile(saved);
-    window->saveScriptAction->trigger();
+    windowAction(*window, "saveScriptAction")->trigger();
     const auto again = readBytes(saved);
     ASSERT_TRUE(again);
     const auto afterHeader = [](const std::string& bytes) { return bytes.substr(bytes.find('\n') + 1); };
@@ -259,7 +259,7 @@ TEST_F(ScriptMenu, SaveIntoAnotherFolderRewritesTheRelativePathsToNameTheSameFil
         job.setResolveFrom(base);
         (job.*row.set)(row.text);
         dialogs.answerFile(row.saveTo.string());
-        window->saveScriptAction->trigger();
+        windowAction(*window, "saveScriptAction")->trigger();
 
         EXPECT_EQ((job.*row.get)(), row.written) << "the field shows the text written";
         EXPECT_EQ(job.resolved((job.*row.get)()), row.names);

@@ -5,6 +5,7 @@
 
 #include "Fakes.h"
 #include "TempDir.h"
+#include "WindowParts.h"
 #include "platform/TextFile.h"
 #include "shell/BevelPanel.h"
 #include "shell/MainWindow.h"
@@ -209,11 +210,11 @@ TEST_F(SplashWindowTest, MainWindowMenuAndMarkOpenTheAboutWindow)
 {
     MainWindow window(places, ShellPorts{});
     splash->followAboutRequests(window);
-    window.aboutAction->trigger();
+    windowAction(window, "aboutAction")->trigger();
     EXPECT_TRUE(splash->isVisible());
     EXPECT_EQ(splash->closeTimer()->interval(), 4000);
     splash->tick();
-    QTest::mouseClick(window.logoPanel, Qt::LeftButton);
+    QTest::mouseClick(logoPanel(window), Qt::LeftButton);
     EXPECT_TRUE(splash->aboutMode());
     EXPECT_EQ(splash->closeTimer()->interval(), 2000);
 }

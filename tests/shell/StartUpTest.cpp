@@ -189,13 +189,13 @@ TEST_F(StartUp, WithoutACommandLineTheWindowIsPreparedAndShown)
     EXPECT_EQ(window->state().session.launchMode, LaunchMode::Interactive);
     EXPECT_EQ(window->state().session.scriptPath, "");
     EXPECT_EQ(window->currentPage(), Page::Source);
-    EXPECT_EQ(part<Marquee>(window->aboutPage, "bannerMarquee")->text(), "Zarvo32 v3.15   <IMG 1>");
+    EXPECT_EQ(part<Marquee>(aboutPage(*window), "bannerMarquee")->text(), "Zarvo32 v3.15   <IMG 1>");
     EXPECT_EQ(window->job().workDrive(), places.homeDir.string());
-    EXPECT_EQ(part<QLabel>(window->sourcePage, "freeSpaceLabel")->text(), "Free space on - \n 523 Meg.");
-    EXPECT_EQ(part<QLabel>(window->sourcePage, "sourceSizeLabel")->toolTip(), "Total source size");
-    EXPECT_EQ(part<QLabel>(window->sourcePage, "freeSpaceLabel")->toolTip(), "Drive free space");
+    EXPECT_EQ(part<QLabel>(sourcePage(*window), "freeSpaceLabel")->text(), "Free space on - \n 523 Meg.");
+    EXPECT_EQ(part<QLabel>(sourcePage(*window), "sourceSizeLabel")->toolTip(), "Total source size");
+    EXPECT_EQ(part<QLabel>(sourcePage(*window), "freeSpaceLabel")->toolTip(), "Drive free space");
     EXPECT_EQ(window->job().compression(), 3);
-    EXPECT_FALSE(window->zipCommentAction->isChecked());
+    EXPECT_FALSE(windowAction(*window, "zipCommentAction")->isChecked());
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
@@ -212,12 +212,12 @@ TEST_F(StartUp, ZipCommentIsOnOnlyWhenItsFileExists)
     const auto comment = dir.file("program/temp/comment.txt", "hello");
     dir.file("program/Zarvo32.ini", "Vers=v3.15\r\n\r\n\r\n" + comment.string() + "\r\n");
     start("");
-    EXPECT_TRUE(window->zipCommentAction->isChecked());
+    EXPECT_TRUE(windowAction(*window, "zipCommentAction")->isChecked());
     EXPECT_TRUE(window->state().settings.zipCommentOn);
 
     std::filesystem::remove(comment);
     start("");
-    EXPECT_FALSE(window->zipCommentAction->isChecked());
+    EXPECT_FALSE(windowAction(*window, "zipCommentAction")->isChecked());
 }
 
 // The checksum file item shows the settings file's choice, and a click
@@ -225,17 +225,17 @@ TEST_F(StartUp, ZipCommentIsOnOnlyWhenItsFileExists)
 TEST_F(StartUp, ChecksumFileItemFollowsTheSettingsFile)
 {
     start("");
-    EXPECT_TRUE(window->checksumFileAction->isCheckable());
-    EXPECT_EQ(window->checksumFileAction->text(), "&Checksum file (.sfv)");
-    EXPECT_FALSE(window->checksumFileAction->isChecked());
-    window->checksumFileAction->trigger();
-    EXPECT_TRUE(window->checksumFileAction->isChecked());
+    EXPECT_TRUE(windowAction(*window, "checksumFileAction")->isCheckable());
+    EXPECT_EQ(windowAction(*window, "checksumFileAction")->text(), "&Checksum file (.sfv)");
+    EXPECT_FALSE(windowAction(*window, "checksumFileAction")->isChecked());
+    windowAction(*window, "checksumFileAction")->trigger();
+    EXPECT_TRUE(windowAction(*window, "checksumFileAction")->isChecked());
     EXPECT_TRUE(window->state().settings.checksumFileOn);
     EXPECT_EQ(readBytes(places.settingsFile()), "Vers=v3.15\r\n\r\n\r\n\r\nSfv=True\r\n");
 
     start("");
-    EXPECT_TRUE(window->checksumFileAction->isChecked());
-    window->checksumFileAction->trigger();
+    EXPECT_TRUE(windowAction(*window, "checksumFileAction")->isChecked());
+    windowAction(*window, "checksumFileAction")->trigger();
     EXPECT_FALSE(window->state().settings.checksumFileOn);
     EXPECT_EQ(readBytes(places.settingsFile()), "Vers=v3.15\r\n\r\n\r\n\r\n");
 }
@@ -351,12 +351,12 @@ TEST_F(StartUp, TheArchiverOfTheCommandLineIsTheStartsChoice)
 {
     const std::string script = completeScript();
     start(script);
-    EXPECT_TRUE(part<QRadioButton>(window->zipPage, "rarOption")->isChecked()) << "rar by default";
+    EXPECT_TRUE(part<QRadioButton>(zipPage(*window), "rarOption")->isChecked()) << "rar by default";
 
     archiverOption = Archiver::Ace;
     start(script);
     EXPECT_EQ(window->job().archiver(), Archiver::Ace);
-    EXPECT_TRUE(part<QRadioButton>(window->zipPage, "aceOption")->isChecked());
+    EXPECT_TRUE(part<QRadioButton>(zipPage(*window), "aceOption")->isChecked());
 
     archiver.writes({"demo.ace"});
     start("!" + script);
@@ -381,7 +381,7 @@ TEST_F(StartUp, ExitStopsAZipOperationFirstThenCloses)
     start("");
     makeWorkFiles();
     zipWriter.windowEnded = [this] { return window->hasEnded(); };
-    window->exitAction->trigger();
+    windowAction(*window, "exitAction")->trigger();
     EXPECT_EQ(zipWriter.aborts, 1);
     ASSERT_TRUE(zipWriter.endedAtAbort.has_value());
     EXPECT_FALSE(*zipWriter.endedAtAbort) << "the zip operation stops before the window closes";
@@ -473,14 +473,14 @@ TEST_F(StartUp, AScriptOfRelativePathsIsSavedAsItWasWritten)
     start("../jobA/job.rip");
     ASSERT_TRUE(window->state().session.jobComplete);
     EXPECT_EQ(window->state().source.sizeText.rfind("12 bytes", 0), 0u) << window->state().source.sizeText;
-    EXPECT_EQ(part<BevelPanel>(window->sourcePage, "sourcePanel")->text(), "src");
-    enter(part<BevelPanel>(window->sourcePage, "sourcePanel"));
-    EXPECT_EQ(part<BevelPanel>(window->sourcePage, "sourcePanel")->toolTip().toStdString(), (jobs / "src").string());
-    EXPECT_EQ(part<QPlainTextEdit>(window->skipPage, "skipListEdit")->toPlainText(), "src/skip.me\n");
+    EXPECT_EQ(part<BevelPanel>(sourcePage(*window), "sourcePanel")->text(), "src");
+    enter(part<BevelPanel>(sourcePage(*window), "sourcePanel"));
+    EXPECT_EQ(part<BevelPanel>(sourcePage(*window), "sourcePanel")->toolTip().toStdString(), (jobs / "src").string());
+    EXPECT_EQ(part<QPlainTextEdit>(skipPage(*window), "skipListEdit")->toPlainText(), "src/skip.me\n");
 
     const std::string saved = (jobs / "saved.rip").string();
     dialogs.answerFile(saved);
-    window->saveScriptAction->trigger();
+    windowAction(*window, "saveScriptAction")->trigger();
     auto before = readLines(jobs / "job.rip");
     auto after = readLines(saved);
     ASSERT_TRUE(before && after);
@@ -509,8 +509,8 @@ TEST_F(StartUp, AHandedOverScriptResolvesFromTheFolderOfTheStartThatHandedItOver
     EXPECT_TRUE(window->state().session.jobComplete);
     EXPECT_EQ(window->state().source.sizeText.rfind("12 bytes", 0), 0u) << window->state().source.sizeText;
     EXPECT_EQ(window->job().sourcePath(), "src");
-    enter(part<BevelPanel>(window->nfoPage, "extraPanel"));
-    EXPECT_EQ(part<BevelPanel>(window->nfoPage, "extraPanel")->toolTip().toStdString(), (jobB / "extra.txt").string());
+    enter(part<BevelPanel>(nfoPage(*window), "extraPanel"));
+    EXPECT_EQ(part<BevelPanel>(nfoPage(*window), "extraPanel")->toolTip().toStdString(), (jobB / "extra.txt").string());
 
     // The run takes the job with its folder.
     std::optional<std::string> skipFile;
@@ -526,10 +526,10 @@ TEST_F(StartUp, AHandedOverScriptResolvesFromTheFolderOfTheStartThatHandedItOver
     FixedClock nextDay(1998, 9, 6);
     ASSERT_TRUE(WriteScript(RelativeJobIn(dir, "elsewhere"), places.startFolder / "own.rip", nextDay));
     dialogs.answerFile((places.startFolder / "own.rip").string());
-    window->openScriptAction->trigger();
+    windowAction(*window, "openScriptAction")->trigger();
     EXPECT_TRUE(window->state().session.jobComplete);
-    enter(part<BevelPanel>(window->sourcePage, "sourcePanel"));
-    EXPECT_EQ(part<BevelPanel>(window->sourcePage, "sourcePanel")->toolTip().toStdString(),
+    enter(part<BevelPanel>(sourcePage(*window), "sourcePanel"));
+    EXPECT_EQ(part<BevelPanel>(sourcePage(*window), "sourcePanel")->toolTip().toStdString(),
               (places.startFolder / "src").string());
     EXPECT_TRUE(dialogs.messages.empty());
 }
@@ -557,7 +557,7 @@ TEST_F(StartUp, AnOpenWindowLoadsTheScriptOfALaterStart)
     EXPECT_EQ(window->job().archiveName(), "demo");
     EXPECT_EQ(window->job().skipList(), "") << "emptied as an open empties it";
     EXPECT_TRUE(window->state().session.jobComplete);
-    EXPECT_EQ(part<QLabel>(window->sourcePage, "sourceSizeLabel")->text().toStdString(),
+    EXPECT_EQ(part<QLabel>(sourcePage(*window), "sourceSizeLabel")->text().toStdString(),
               window->state().source.sizeText);
     // The edited skip list was asked about (and let go) before the open.
     ASSERT_EQ(dialogs.messages.size(), 1u);

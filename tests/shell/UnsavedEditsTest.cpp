@@ -66,7 +66,7 @@ protected:
     void save(const std::string& path)
     {
         dialogs.answerFile(path);
-        window->saveScriptAction->trigger();
+        windowAction(*window, "saveScriptAction")->trigger();
     }
 
     std::string bytesOf(const std::string& path) { return readBytes(path).value_or(""); }
@@ -98,11 +98,11 @@ TEST_F(UnsavedEdits, TheTitleShowsAStarWhileTheJobDiffersFromItsScript)
 
     dialogs.answerMessage(Button::Discard);
     dialogs.answerFile(scriptNamed("second", "second.rip"));
-    window->openScriptAction->trigger();
+    windowAction(*window, "openScriptAction")->trigger();
     EXPECT_EQ(shownTitle(*window), "Zarvo32 - second.rip") << "after a load";
 
     dialogs.answerFile(dir.file("bad.rip", "only a header\r\n").string());
-    window->openScriptAction->trigger();
+    windowAction(*window, "openScriptAction")->trigger();
     EXPECT_EQ(shownTitle(*window), "Zarvo32 - bad.rip*") << "a script that could not be read holds no job";
 }
 
@@ -111,7 +111,7 @@ TEST_F(UnsavedEdits, TheTitleShowsAStarWhileTheJobDiffersFromItsScript)
 TEST_F(UnsavedEdits, DuringARunTheRunsJobIsCompared)
 {
     dialogs.answerFile(scriptOf(CompleteJobIn(dir), "job.rip"));
-    window->openScriptAction->trigger();
+    windowAction(*window, "openScriptAction")->trigger();
     ASSERT_TRUE(window->state().session.jobComplete);
     ASSERT_EQ(shownTitle(*window), "Zarvo32 - job.rip");
     std::string panelDuringRun;
@@ -132,7 +132,7 @@ TEST_F(UnsavedEdits, DuringARunTheRunsJobIsCompared)
 TEST_F(UnsavedEdits, ExitDuringARunAsksBeforeTheRunIsStopped)
 {
     dialogs.answerFile(scriptOf(CompleteJobIn(dir), "job.rip"));
-    window->openScriptAction->trigger();
+    windowAction(*window, "openScriptAction")->trigger();
     ASSERT_TRUE(window->state().session.jobComplete);
     window->job().setDizColumn("12");
     dialogs.messages.clear();
@@ -141,9 +141,9 @@ TEST_F(UnsavedEdits, ExitDuringARunAsksBeforeTheRunIsStopped)
     bool abortedAfterCancel = true;
     archiver.whileRunning = [&] {
         dialogs.answerMessage(Button::Cancel);
-        window->exitAction->trigger();
+        windowAction(*window, "exitAction")->trigger();
         dialogs.answerMessage(Button::Cancel);
-        part<QPushButton>(window->progressPage, "exitButton")->click();
+        part<QPushButton>(progressPage(*window), "exitButton")->click();
         abortedAfterCancel = window->state().run.abortRequested;
     };
     window->startRun();
@@ -181,7 +181,7 @@ protected:
             break;
         case Trigger::OpenMenu:
             dialogs.answerFile(second);
-            window->openScriptAction->trigger();
+            windowAction(*window, "openScriptAction")->trigger();
             break;
         case Trigger::Drop:
             EXPECT_TRUE(DragOnto(*window, *filesOf({second}), window->rect().center()).dropped);
