@@ -717,7 +717,8 @@ struct Arguments {
 
 const Shape& shapeNamed(const std::string& name)
 {
-    const auto it = std::find_if(std::begin(kShapes), std::end(kShapes), [&](const Shape& s) { return name == s.name; });
+    const auto it =
+        std::find_if(std::begin(kShapes), std::end(kShapes), [&](const Shape& s) { return name == s.name; });
     if (it == std::end(kShapes))
         die("no shape " + name + " (large, floppies, mixed, 999)");
     return *it;

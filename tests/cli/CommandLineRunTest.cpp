@@ -1026,9 +1026,9 @@ void expectSignalledEnd(const SignalCase& c, const SignalledEnd& end, const fs::
         EXPECT_EQ(recorded, c.stage == Stage::Zips);
         ASSERT_FALSE(left.empty()) << "the volumes not zipped stay";
         EXPECT_EQ(end.errors, std::string("the run was aborted by ") + c.name + "; " + std::to_string(left.size()) +
-                                (left.size() == 1 ? " volume remains in " : " volumes remain in ") + work.string() +
-                                (recorded ? " (zarvo32 --finish " + work.string() + " finishes the release)" : "") +
-                                "\n");
+                                  (left.size() == 1 ? " volume remains in " : " volumes remain in ") + work.string() +
+                                  (recorded ? " (zarvo32 --finish " + work.string() + " finishes the release)" : "") +
+                                  "\n");
         if (c.stage == Stage::Archiver) {
             EXPECT_TRUE(end.archiverEnded);
             EXPECT_TRUE(end.made.empty());
