@@ -707,39 +707,53 @@ void benchSlowDisk(const Bench& bench, const fs::path& lib)
     fs::remove_all(bench.source(shape));
 }
 
-} // namespace
-
-int main(int argc, char** argv)
-{
+// What the command line asks for.
+struct Arguments {
     Options options;
     fs::path before;
-    std::vector<const Shape*> chosen;
+    std::vector<const Shape*> chosen; // empty: every shape
     fs::path base = fs::temp_directory_path();
+};
+
+const Shape& shapeNamed(const std::string& name)
+{
+    const auto it =
+        std::find_if(std::begin(kShapes), std::end(kShapes), [&](const Shape& s) { return name == s.name; });
+    if (it == std::end(kShapes))
+        die("no shape " + name + " (large, floppies, mixed, 999)");
+    return *it;
+}
+
+Arguments readArguments(int argc, char** argv)
+{
+    Arguments args;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
-            options.rounds = std::max(1, std::atoi(argv[++i]));
-        } else if (std::strcmp(argv[i], "--before") == 0 && i + 1 < argc) {
-            before = argv[++i];
+        const bool valueFollows = i + 1 < argc;
+        if (std::strcmp(argv[i], "--rounds") == 0 && valueFollows) {
+            args.options.rounds = std::max(1, std::atoi(argv[++i]));
+        } else if (std::strcmp(argv[i], "--before") == 0 && valueFollows) {
+            args.before = argv[++i];
         } else if (std::strcmp(argv[i], "--no-pipeline") == 0) {
-            options.pipeline = false;
-        } else if (std::strcmp(argv[i], "--slow-fsync") == 0 && i + 1 < argc) {
-            options.slowFsync = fs::absolute(argv[++i]);
-        } else if (std::strcmp(argv[i], "--shape") == 0 && i + 1 < argc) {
-            const std::string name = argv[++i];
-            const auto it =
-                std::find_if(std::begin(kShapes), std::end(kShapes), [&](const Shape& s) { return name == s.name; });
-            if (it == std::end(kShapes))
-                die("no shape " + name + " (large, floppies, mixed, 999)");
-            if (std::find(chosen.begin(), chosen.end(), &*it) == chosen.end())
-                chosen.push_back(&*it);
+            args.options.pipeline = false;
+        } else if (std::strcmp(argv[i], "--slow-fsync") == 0 && valueFollows) {
+            args.options.slowFsync = fs::absolute(argv[++i]);
+        } else if (std::strcmp(argv[i], "--shape") == 0 && valueFollows) {
+            const Shape* shape = &shapeNamed(argv[++i]);
+            if (std::find(args.chosen.begin(), args.chosen.end(), shape) == args.chosen.end())
+                args.chosen.push_back(shape);
         } else {
-            base = argv[i];
+            args.base = argv[i];
         }
     }
-    if (chosen.empty())
+    if (args.chosen.empty())
         for (const Shape& s : kShapes)
-            chosen.push_back(&s);
-    const fs::path programDir = ZARVO_PROGRAM_DIR;
+            args.chosen.push_back(&s);
+    return args;
+}
+
+// The programs both sides run, and the one to compare with, are there.
+void checkPrograms(const fs::path& programDir, const fs::path& before)
+{
     if (!fs::exists(programDir / "zarvo32"))
         die("the program is not built in " + programDir.string());
     if (!before.empty() && !fs::exists(before / "zarvo32"))
@@ -747,6 +761,17 @@ int main(int argc, char** argv)
     for (const char* tool : {"rar", "pigz", "zip", "unzip"})
         if (!onPath(tool))
             die(std::string(tool) + " is not installed (scripts/setup.sh installs it)");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const Arguments args = readArguments(argc, argv);
+    const Options& options = args.options;
+    const fs::path& base = args.base;
+    const fs::path programDir = ZARVO_PROGRAM_DIR;
+    checkPrograms(programDir, args.before);
 
     std::string tmpl = (base / "zarvo-release-bench-XXXXXX").string();
     if (!mkdtemp(tmpl.data()))
@@ -754,13 +779,13 @@ int main(int argc, char** argv)
     benchRoot = tmpl;
     Bench bench;
     bench.root = benchRoot;
-    bench.setUp(programDir, before);
+    bench.setUp(programDir, args.before);
 
     std::printf("%u processors, %d rounds of the program and the pipeline (the order turns each round); "
                 "load average %s\n",
                 std::thread::hardware_concurrency(), options.rounds, loadAverage().c_str());
     std::printf("times: median (min-max); ratio: program / pipeline of the medians\n\n");
-    for (const Shape* shape : chosen)
+    for (const Shape* shape : args.chosen)
         if (roomFor(*shape, bench.root))
             benchShape(bench, *shape, options);
     if (!options.slowFsync.empty() && roomFor(kShapes[3], bench.root))

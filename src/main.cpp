@@ -79,9 +79,9 @@ int answerCheck(const zarvo::StartRequest& request, const zarvo::ProgramPlaces& 
     return statusAfterStandardOutput(answer.status, writeError);
 }
 
-// An unattended run ("!" or "$" first, or --finish) needs no display: from cron or a
-// build server it runs on Qt's offscreen platform. The window needs one;
-// without it Qt would abort the program.
+// An unattended run ("!" or "$" first, or --finish) needs no display: from
+// cron or a build server it runs on Qt's offscreen platform. The window needs
+// one; without it Qt would abort the program.
 std::optional<int> chooseDisplay(bool unattended)
 {
     if (zarvo::WindowCanShow(zarvo::DisplayEnvironment::current()))

@@ -20,12 +20,12 @@ inline constexpr const char* kLineBreak = "\n";
 // Below this a work drive is not taken.
 inline constexpr uint64_t kMinWorkDriveFreeBytes = 2000000;
 
-// The work drive's free space: "Free space on - ", a line break, then " 523 Meg." or
-// "less than 2 Meg.".
+// The work drive's free space: "Free space on - ", a line break, then
+// " 523 Meg." or "less than 2 Meg.".
 std::string ShowWorkDriveSpace(uint64_t freeBytes);
 
-// The zip folder's free space: "Free space " + the whole free megabytes with one leading space
-// (0 at 1,000,000 bytes or less) + " M".
+// The zip folder's free space: "Free space " + the whole free megabytes with
+// one leading space (0 at 1,000,000 bytes or less) + " M".
 std::string ShowZipFolderSpace(uint64_t freeBytes);
 
 // The whole megabytes shown for a zip folder: halves to even, 0 at

@@ -42,13 +42,13 @@ DizNumberingCheck CheckDizNumbering(const PackagingJob& job, bool threeDigits, c
 std::optional<std::string> NumberedDiz(const PackagingJob& job, int zipIndex, int zipCount, bool threeDigits);
 
 // Checks the numbering settings against the diz and sets
-// state.session.dizTestPassed (left alone when there is no diz or numbering is off).
-// With state.session.dizTestShowsResult the numbered copy is written (as far as the
-// test got), opened in the editor when it passed and kept for it until the
-// next test or the shut-down clean-up; a test that shows nothing removes
-// it. With LeftAlone (a plan of the release) no file is touched and nothing
-// is opened. In the unattended modes the outcome carries no message; a
-// failure's outcome carries its one-line reason in every mode.
+// state.session.dizTestPassed (left alone when there is no diz or numbering
+// is off). With state.session.dizTestShowsResult the numbered copy is written
+// (as far as the test got), opened in the editor when it passed and kept for
+// it until the next test or the shut-down clean-up; a test that shows nothing
+// removes it. With LeftAlone (a plan of the release) no file is touched and
+// nothing is opened. In the unattended modes the outcome carries no message;
+// a failure's outcome carries its one-line reason in every mode.
 enum class DizTestFiles { Written, LeftAlone };
 Outcome TestDizNumbering(const PackagingJob& job, JobState& state, const ProgramPlaces& places, Launcher& launcher,
                          DizTestFiles files = DizTestFiles::Written);

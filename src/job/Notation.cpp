@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 namespace zarvo {
 
@@ -41,41 +42,56 @@ std::optional<bool> textToBool(const std::string& text)
     return nonZero;
 }
 
+namespace {
+
+bool digitAt(const std::string& text, size_t i)
+{
+    return i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]));
+}
+
+bool signAt(const std::string& text, size_t i)
+{
+    return i < text.size() && (text[i] == '+' || text[i] == '-');
+}
+
+size_t afterDigits(const std::string& text, size_t i)
+{
+    while (digitAt(text, i))
+        ++i;
+    return i;
+}
+
+// The exponent at i (e, E, d or D, a sign if any, digits) written as strtod
+// reads it; empty when no digit follows.
+std::string exponentAt(const std::string& text, size_t i)
+{
+    if (i >= text.size() || std::string_view("eEdD").find(text[i]) == std::string_view::npos)
+        return {};
+    const size_t digits = signAt(text, i + 1) ? i + 2 : i + 1;
+    const size_t end = afterDigits(text, digits);
+    if (end == digits)
+        return {};
+    return "e" + text.substr(i + 1, end - i - 1);
+}
+
+} // namespace
+
 double leadingNumber(const std::string& text)
 {
-    size_t i = 0;
-    const size_t n = text.size();
-    while (i < n && (text[i] == ' ' || text[i] == '\t'))
-        ++i;
-    std::string num;
-    if (i < n && (text[i] == '+' || text[i] == '-'))
-        num += text[i++];
-    bool digits = false;
-    while (i < n && std::isdigit(static_cast<unsigned char>(text[i]))) {
-        num += text[i++];
-        digits = true;
-    }
-    if (i < n && text[i] == '.') {
-        num += text[i++];
-        while (i < n && std::isdigit(static_cast<unsigned char>(text[i]))) {
-            num += text[i++];
-            digits = true;
-        }
+    size_t start = 0;
+    while (start < text.size() && (text[start] == ' ' || text[start] == '\t'))
+        ++start;
+    const size_t whole = signAt(text, start) ? start + 1 : start;
+    size_t end = afterDigits(text, whole);
+    bool digits = end > whole;
+    if (end < text.size() && text[end] == '.') {
+        const size_t fraction = end + 1;
+        end = afterDigits(text, fraction);
+        digits = digits || end > fraction;
     }
     if (!digits)
         return 0.0;
-    if (i < n && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
-        size_t j = i + 1;
-        std::string exp = "e";
-        if (j < n && (text[j] == '+' || text[j] == '-'))
-            exp += text[j++];
-        if (j < n && std::isdigit(static_cast<unsigned char>(text[j]))) {
-            while (j < n && std::isdigit(static_cast<unsigned char>(text[j])))
-                exp += text[j++];
-            num += exp;
-        }
-    }
-    return std::strtod(num.c_str(), nullptr);
+    return std::strtod((text.substr(start, end - start) + exponentAt(text, end)).c_str(), nullptr);
 }
 
 long long roundHalfEven(double v)

@@ -43,14 +43,14 @@ struct ScriptReadResult {
     Outcome outcome;
 };
 
-// Reads the script named by state.session.scriptPath into the job. Each field is set
-// as soon as its line is read, through the job's setters, so the window's
-// reactions run as for a user's edit. On a failure the fields set before the
-// failing line keep their new values and the later ones their old values.
-// Only a regular file of at most kMaxScriptBytes is read, and a line holding
-// a NUL byte is a failure. The paths are kept as the script gives them, so
-// that a save writes them back unchanged; once the file is open, the job
-// takes a relative one from the script's own folder (ScriptPathsFolder: a
+// Reads the script named by state.session.scriptPath into the job. Each field
+// is set as soon as its line is read, through the job's setters, so the
+// window's reactions run as for a user's edit. On a failure the fields set
+// before the failing line keep their new values and the later ones their old
+// values. Only a regular file of at most kMaxScriptBytes is read, and a line
+// holding a NUL byte is a failure. The paths are kept as the script gives
+// them, so that a save writes them back unchanged; once the file is open, the
+// job takes a relative one from the script's own folder (ScriptPathsFolder: a
 // relative script path is taken from startFolder).
 ScriptReadResult ReadScript(PackagingJob& job, const JobState& state, const std::filesystem::path& startFolder);
 

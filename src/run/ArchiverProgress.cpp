@@ -1,6 +1,7 @@
 #include "run/ArchiverProgress.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "run/HalfWrittenVolume.h"
 #include "run/VolumeOrder.h"
@@ -36,19 +37,20 @@ int ArchiverCompletion(int written, int estimate)
 }
 
 ArchiverProgress::ArchiverProgress(RunView& view, std::filesystem::path workFolder, std::string archiveFileName,
-                                   int volumeSize, int estimate, uint64_t sourceBytes)
+                                   int volumeSize, int estimate, uint64_t sourceBytes, SteadyNow now)
     : view_(view)
     , workFolder_(std::move(workFolder))
     , archiveFileName_(std::move(archiveFileName))
     , volumeSize_(volumeSize)
     , estimate_(estimate)
     , sourceBytes_(sourceBytes)
+    , now_(std::move(now))
 {
 }
 
 void ArchiverProgress::poll()
 {
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = now_();
     if (now - lastLook_ < kInterval)
         return;
     lastLook_ = now;

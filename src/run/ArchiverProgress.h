@@ -2,12 +2,13 @@
 // What the progress page shows while the archiver writes: the volume being
 // written (the newest file in the work folder) on the file label, the
 // volumes written against the estimate on the counter, in the bar and in
-// the window title, and the bytes written for the share done. The archiver itself reports nothing; its work folder
-// is looked at a few times a second.
+// the window title, and the bytes written for the share done. The archiver
+// itself reports nothing; its work folder is looked at a few times a second.
 
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "run/RunView.h"
@@ -26,9 +27,12 @@ class ArchiverProgress {
 public:
     static constexpr std::chrono::milliseconds kInterval{250};
 
-    // sourceBytes: the measured source, what the volumes' bytes are told against.
+    using SteadyNow = std::function<std::chrono::steady_clock::time_point()>;
+
+    // sourceBytes: the measured source, what the volumes' bytes are told
+    // against. now: what poll reads the time from.
     ArchiverProgress(RunView& view, std::filesystem::path workFolder, std::string archiveFileName, int volumeSize,
-                     int estimate, uint64_t sourceBytes);
+                     int estimate, uint64_t sourceBytes, SteadyNow now = &std::chrono::steady_clock::now);
 
     // Looks at the work folder when the last look is kInterval old.
     void poll();
@@ -42,6 +46,7 @@ private:
     int volumeSize_;
     int estimate_;
     uint64_t sourceBytes_;
+    SteadyNow now_;
     std::chrono::steady_clock::time_point lastLook_{};
     std::string shownVolume_;
     int shownCount_ = -1;

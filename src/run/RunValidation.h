@@ -92,10 +92,11 @@ RunValidation CheckRun(const PackagingJob& job, JobState& state, const ProgramPl
                        const ProcessRunner& processes, Launcher& launcher, const ZipsOfTheNameFound& zipsFound,
                        DizTestFiles files = DizTestFiles::Written);
 
-// Sets state.run.threeDigitNumbers before the limit check. processes tells whether the archiver can be started. The
-// duplicate-name question is asked through dialogs (attended runs only),
-// after the offer to finish a stopped run's release of those zips instead;
-// TestDizNumbering may open the diz test copy through launcher.
+// Sets state.run.threeDigitNumbers before the limit check. processes tells
+// whether the archiver can be started. The duplicate-name question is asked
+// through dialogs (attended runs only), after the offer to finish a stopped
+// run's release of those zips instead; TestDizNumbering may open the diz test
+// copy through launcher.
 RunValidation ValidateRun(const PackagingJob& job, JobState& state, const ProgramPlaces& places,
                           const ProcessRunner& processes, Dialogs& dialogs, Launcher& launcher);
 

@@ -1,6 +1,7 @@
-// The File menu: saving and opening scripts (the script dialogs, reading
-// and checking a script, the caption that names it), the preview of the
-// release, the finish of a stopped run's release, the zip comment and the checksum file on and off, and Exit.
+// The File menu: saving and opening scripts (the script dialogs, reading and
+// checking a script, the caption that names it), the preview of the release,
+// the finish of a stopped run's release, the zip comment and the checksum
+// file on and off, and Exit.
 
 #include <QAction>
 #include <QApplication>

@@ -41,7 +41,6 @@ public:
     void followAboutRequests(MainWindow& mainWindow);
 
     bool aboutMode() const { return aboutMode_; }
-    bool isLoaded() const { return loaded_; }
     QTimer* closeTimer() const { return closeTimer_; }
     QLabel* versionLabel() const { return versionLabel_; }
 

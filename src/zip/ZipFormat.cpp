@@ -53,37 +53,50 @@ uint32_t clipped(uint64_t v)
     return v >= kZip32Limit ? kZip32Limit : static_cast<uint32_t>(v);
 }
 
+// What a lead byte of UTF-8 allows after it: the length of its sequence
+// and the range of the second byte (narrowed against overlong forms,
+// surrogates and what lies above U+10FFFF). Length 0: no lead byte.
+struct Utf8Lead {
+    size_t length = 0;
+    int low = 0x80, high = 0xBF;
+};
+
+Utf8Lead utf8Lead(unsigned char c)
+{
+    if (c >= 0xC2 && c <= 0xDF)
+        return {2};
+    if (c >= 0xE0 && c <= 0xEF)
+        return {3, c == 0xE0 ? 0xA0 : 0x80, c == 0xED ? 0x9F : 0xBF};
+    if (c >= 0xF0 && c <= 0xF4)
+        return {4, c == 0xF0 ? 0x90 : 0x80, c == 0xF4 ? 0x8F : 0xBF};
+    return {};
+}
+
+// The length of the well-formed sequence of two to four bytes at i, or 0.
+size_t utf8SequenceAt(std::string_view s, size_t i)
+{
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    const Utf8Lead lead = utf8Lead(byte(i));
+    if (lead.length == 0 || i + lead.length > s.size() || byte(i + 1) < lead.low || byte(i + 1) > lead.high)
+        return 0;
+    for (size_t k = 2; k < lead.length; ++k)
+        if ((byte(i + k) >> 6) != 0x2)
+            return 0;
+    return lead.length;
+}
+
 // Well-formed UTF-8 by the standard's table: no overlong form, no
 // surrogate, nothing above U+10FFFF.
 bool isUtf8(std::string_view s)
 {
-    const auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
     for (size_t i = 0; i < s.size();) {
-        const unsigned char c = byte(i);
-        if (c < 0x80) {
+        if (static_cast<unsigned char>(s[i]) < 0x80) {
             ++i;
             continue;
         }
-        size_t n = 0;
-        unsigned char low = 0x80, high = 0xBF; // the second byte's range
-        if (c >= 0xC2 && c <= 0xDF) {
-            n = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            n = 3;
-            low = c == 0xE0 ? 0xA0 : 0x80;
-            high = c == 0xED ? 0x9F : 0xBF;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            n = 4;
-            low = c == 0xF0 ? 0x90 : 0x80;
-            high = c == 0xF4 ? 0x8F : 0xBF;
-        } else {
+        const size_t n = utf8SequenceAt(s, i);
+        if (n == 0)
             return false;
-        }
-        if (i + n > s.size() || byte(i + 1) < low || byte(i + 1) > high)
-            return false;
-        for (size_t k = 2; k < n; ++k)
-            if ((byte(i + k) >> 6) != 0x2)
-                return false;
         i += n;
     }
     return true;

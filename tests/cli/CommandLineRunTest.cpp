@@ -982,6 +982,75 @@ TEST_F(CommandLineRun, RarOnAWorkDriveThatFillsUpEndsWithItsWriteError)
         EXPECT_EQ(fs::file_size(work / volume), 500000u) << volume;
 }
 
+namespace {
+
+enum class SignalStage { Start, Archiver, Zips, LastZipNamed, CleanUp };
+
+struct SignalCase {
+    int sig;
+    const char* name;
+    SignalStage stage;
+    bool attended;
+};
+
+// How a signalled run ended, and what it left.
+struct SignalledEnd {
+    int status;
+    std::string errors;
+    std::vector<std::string> made; // the zips in the zip folder
+    bool archiverEnded;
+};
+
+// What a run signalled at the case's stage must have left.
+void expectSignalledEnd(const SignalCase& c, const SignalledEnd& end, const fs::path& work, size_t setVolumes)
+{
+    using Stage = SignalStage;
+    switch (c.stage) {
+    case Stage::Start:
+        if (c.attended) {
+            EXPECT_EQ(end.status, 0) << "the window closed as with Exit";
+        } else {
+            EXPECT_EQ(end.status, 2);
+            EXPECT_EQ(end.errors, std::string("the run was aborted by ") + c.name + " before it began\n");
+        }
+        EXPECT_FALSE(fs::exists(work)) << "no run began";
+        EXPECT_TRUE(end.made.empty());
+        break;
+    case Stage::Archiver:
+    case Stage::Zips: {
+        EXPECT_EQ(end.status, 2);
+        const auto left = VolumesIn(work);
+        // Once the archiver has ended well the folder holds the record
+        // of the set, and the line says how to finish it.
+        const bool recorded = HoldsReleaseRecord(work);
+        EXPECT_EQ(recorded, c.stage == Stage::Zips);
+        ASSERT_FALSE(left.empty()) << "the volumes not zipped stay";
+        EXPECT_EQ(end.errors, std::string("the run was aborted by ") + c.name + "; " + std::to_string(left.size()) +
+                                  (left.size() == 1 ? " volume remains in " : " volumes remain in ") + work.string() +
+                                  (recorded ? " (zarvo32 --finish " + work.string() + " finishes the release)" : "") +
+                                  "\n");
+        if (c.stage == Stage::Archiver) {
+            EXPECT_TRUE(end.archiverEnded);
+            EXPECT_TRUE(end.made.empty());
+            for (const auto& volume : left)
+                EXPECT_EQ(fs::file_size(work / volume), 500000u) << volume << " is half-written";
+        } else {
+            EXPECT_EQ(end.made.size() + left.size(), setVolumes) << "each volume is in its zip or in the work folder";
+        }
+        break;
+    }
+    case Stage::LastZipNamed:
+    case Stage::CleanUp:
+        EXPECT_EQ(end.status, 0) << end.errors;
+        EXPECT_EQ(end.errors, "");
+        EXPECT_EQ(end.made.size(), setVolumes);
+        EXPECT_FALSE(fs::exists(work)) << "every volume went with its zip";
+        break;
+    }
+}
+
+} // namespace
+
 // SIGTERM (a cron timeout), SIGINT (Ctrl-C) and SIGHUP (a closed terminal)
 // at any step, from the program's start to its end. While the archiver
 // writes or while the zips are written: the archiver is stopped, what was
@@ -1015,13 +1084,8 @@ TEST_F(CommandLineRun, ASignalAtAnyStepEndsInOrderAndNeverCostsTheRelease)
     const fs::path hold = dir.path() / "tmp/hold";
     const auto programBefore = programFiles();
 
-    enum class Stage { Start, Archiver, Zips, LastZipNamed, CleanUp };
-    const struct {
-        int sig;
-        const char* name;
-        Stage stage;
-        bool attended;
-    } cases[] = {
+    using Stage = SignalStage;
+    const SignalCase cases[] = {
         {SIGTERM, "SIGTERM", Stage::Start, false},        {SIGHUP, "SIGHUP", Stage::Start, false},
         {SIGINT, "SIGINT", Stage::Start, true},           {SIGTERM, "SIGTERM", Stage::Archiver, false},
         {SIGINT, "SIGINT", Stage::Archiver, false},       {SIGHUP, "SIGHUP", Stage::Archiver, false},
@@ -1094,48 +1158,7 @@ TEST_F(CommandLineRun, ASignalAtAnyStepEndsInOrderAndNeverCostsTheRelease)
         const auto made = zips();
         for (const auto& name : made)
             EXPECT_TRUE(ReadZip(zipFolder / name)) << name;
-        switch (c.stage) {
-        case Stage::Start:
-            if (c.attended) {
-                EXPECT_EQ(e.status, 0) << "the window closed as with Exit";
-            } else {
-                EXPECT_EQ(e.status, 2);
-                EXPECT_EQ(e.errors, std::string("the run was aborted by ") + c.name + " before it began\n");
-            }
-            EXPECT_FALSE(fs::exists(work)) << "no run began";
-            EXPECT_TRUE(made.empty());
-            break;
-        case Stage::Archiver:
-        case Stage::Zips: {
-            EXPECT_EQ(e.status, 2);
-            const auto left = VolumesIn(work);
-            // Once the archiver has ended well the folder holds the record
-            // of the set, and the line says how to finish it.
-            const bool recorded = HoldsReleaseRecord(work);
-            EXPECT_EQ(recorded, c.stage == Stage::Zips);
-            ASSERT_FALSE(left.empty()) << "the volumes not zipped stay";
-            EXPECT_EQ(e.errors, std::string("the run was aborted by ") + c.name + "; " + std::to_string(left.size()) +
-                                    (left.size() == 1 ? " volume remains in " : " volumes remain in ") + work.string() +
-                                    (recorded ? " (zarvo32 --finish " + work.string() + " finishes the release)" : "") +
-                                    "\n");
-            if (c.stage == Stage::Archiver) {
-                EXPECT_TRUE(hasEnded(*archiver));
-                EXPECT_TRUE(made.empty());
-                for (const auto& volume : left)
-                    EXPECT_EQ(fs::file_size(work / volume), 500000u) << volume << " is half-written";
-            } else {
-                EXPECT_EQ(made.size() + left.size(), setVolumes) << "each volume is in its zip or in the work folder";
-            }
-            break;
-        }
-        case Stage::LastZipNamed:
-        case Stage::CleanUp:
-            EXPECT_EQ(e.status, 0) << e.errors;
-            EXPECT_EQ(e.errors, "");
-            EXPECT_EQ(made.size(), setVolumes);
-            EXPECT_FALSE(fs::exists(work)) << "every volume went with its zip";
-            break;
-        }
+        expectSignalledEnd(c, {e.status, e.errors, made, archiver && hasEnded(*archiver)}, work, setVolumes);
         fs::remove_all(work);
         for (const auto& name : zips())
             fs::remove(zipFolder / name);

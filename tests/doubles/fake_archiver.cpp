@@ -23,11 +23,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -57,6 +59,18 @@ bool allDigits(const std::string& s)
     return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// -vN in thousands of bytes, -vNb in bytes.
+std::optional<unsigned long long> volumeBytes(const std::string& volumeSwitch)
+{
+    std::string digits = volumeSwitch.substr(2);
+    const bool bytes = !digits.empty() && digits.back() == 'b';
+    if (bytes)
+        digits.pop_back();
+    if (!allDigits(digits))
+        return std::nullopt;
+    return std::stoull(digits) * (bytes ? 1 : 1000);
+}
+
 bool parse(const std::vector<std::string>& args, Request& r, std::string& error)
 {
     if (args.empty() || args[0] != "a") {
@@ -75,15 +89,12 @@ bool parse(const std::vector<std::string>& args, Request& r, std::string& error)
         } else if (a.rfind("-m", 0) == 0 && a.size() == 3 && a[2] >= '0' && a[2] <= '5') {
             method = true;
         } else if (a.rfind("-v", 0) == 0) {
-            std::string digits = a.substr(2);
-            const bool bytes = !digits.empty() && digits.back() == 'b';
-            if (bytes)
-                digits.pop_back();
-            if (!allDigits(digits)) {
+            const auto bytes = volumeBytes(a);
+            if (!bytes) {
                 error = "bad volume switch " + a;
                 return false;
             }
-            r.volumeBytes = std::stoull(digits) * (bytes ? 1 : 1000);
+            r.volumeBytes = *bytes;
         } else if (a.rfind("-x@", 0) == 0 && a.size() > 3) {
             r.list = a.substr(3);
         } else if (!a.empty() && a[0] == '-') {

@@ -31,6 +31,54 @@ bool leavesPage(const QString& ref)
     return !ref.startsWith('#');
 }
 
+// The sections the reader is in, innermost last, with the element depth
+// each began at.
+struct OpenSections {
+    std::vector<std::string> ids;
+    std::vector<int> depths;
+    int depth = 0;
+};
+
+void noteReference(HelpPage& page, const QString& ref, const OpenSections& open)
+{
+    if (leavesPage(ref)) {
+        page.outsideReferences.push_back(ref.toStdString());
+        return;
+    }
+    const std::string target = ref.mid(1).toStdString();
+    page.localLinks.push_back(target);
+    if (!open.ids.empty() && open.ids.back() == "index")
+        page.indexLinks.insert(target);
+}
+
+void readStartElement(const QXmlStreamReader& xml, HelpPage& page, OpenSections& open)
+{
+    ++open.depth;
+    const std::string name = xml.name().toString().toStdString();
+    const auto attrs = xml.attributes();
+    const std::string id = attrs.value("id").toString().toStdString();
+    if (!id.empty())
+        page.elementById[id] = name;
+    if (name == "section" && !id.empty()) {
+        open.ids.push_back(id);
+        open.depths.push_back(open.depth);
+    }
+    if (name == "script")
+        page.scripts.push_back(name);
+    for (const char* refAttr : {"href", "src"})
+        if (const QString ref = attrs.value(refAttr).toString(); !ref.isEmpty())
+            noteReference(page, ref, open);
+}
+
+void readEndElement(OpenSections& open)
+{
+    if (!open.depths.empty() && open.depths.back() == open.depth) {
+        open.depths.pop_back();
+        open.ids.pop_back();
+    }
+    --open.depth;
+}
+
 HelpPage readHelpPage(const std::string& path)
 {
     HelpPage page;
@@ -40,46 +88,15 @@ HelpPage readHelpPage(const std::string& path)
         return page;
     }
     QXmlStreamReader xml(&file);
-    std::vector<std::string> openSections; // ids of the sections we are in
-    std::vector<int> sectionDepth;
-    int depth = 0;
+    OpenSections open;
     while (!xml.atEnd()) {
         xml.readNext();
-        if (xml.isStartElement()) {
-            ++depth;
-            const std::string name = xml.name().toString().toStdString();
-            const auto attrs = xml.attributes();
-            const std::string id = attrs.value("id").toString().toStdString();
-            if (!id.empty())
-                page.elementById[id] = name;
-            if (name == "section" && !id.empty()) {
-                openSections.push_back(id);
-                sectionDepth.push_back(depth);
-            }
-            if (name == "script")
-                page.scripts.push_back(name);
-            for (const char* refAttr : {"href", "src"}) {
-                const QString ref = attrs.value(refAttr).toString();
-                if (ref.isEmpty())
-                    continue;
-                if (leavesPage(ref)) {
-                    page.outsideReferences.push_back(ref.toStdString());
-                    continue;
-                }
-                const std::string target = ref.mid(1).toStdString();
-                page.localLinks.push_back(target);
-                if (!openSections.empty() && openSections.back() == "index")
-                    page.indexLinks.insert(target);
-            }
-        } else if (xml.isCharacters() && !openSections.empty()) {
-            page.textById[openSections.back()] += xml.text().toString().toStdString();
-        } else if (xml.isEndElement()) {
-            if (!sectionDepth.empty() && sectionDepth.back() == depth) {
-                sectionDepth.pop_back();
-                openSections.pop_back();
-            }
-            --depth;
-        }
+        if (xml.isStartElement())
+            readStartElement(xml, page, open);
+        else if (xml.isCharacters() && !open.ids.empty())
+            page.textById[open.ids.back()] += xml.text().toString().toStdString();
+        else if (xml.isEndElement())
+            readEndElement(open);
     }
     if (xml.hasError())
         page.error = xml.errorString().toStdString() + " at line " + std::to_string(xml.lineNumber());

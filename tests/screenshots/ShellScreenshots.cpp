@@ -326,6 +326,46 @@ QPixmap recentScriptsPicture(ProgramPlaces places, ShellPorts ports)
     return picture;
 }
 
+// The folder dialog on a release folder far down a full games folder, at
+// the same place on every run, so that pictures of two builds can be
+// compared; gives the number that could not be saved.
+int takeFolderDialogPictures(QWidget* window, const QString& outDir)
+{
+    QDir tree(QDir(outDir).absoluteFilePath("folder-tree"));
+    tree.removeRecursively();
+    QDir home(tree.path());
+    for (int i = 0; i < 40; ++i)
+        home.mkpath(QString("home/user/games/game-%1").arg(i, 2, 10, QChar('0')));
+    home.mkpath("home/user/games/game-31/release/disk1");
+    home.mkpath("home/user/games/game-31/release/disk2");
+    home.mkpath("home/user/music");
+    home.mkpath("media/usb/backup");
+    const QString start = tree.path() + "/home/user/games/game-31/release";
+    int failures = 0;
+    if (!save(folderDialogPicture(window, tree.path(), start), QDir(outDir).filePath("folder-dialog-start.png")))
+        ++failures;
+    if (!save(folderDialogPicture(window, tree.path(), QString()), QDir(outDir).filePath("folder-dialog-top.png")))
+        ++failures;
+    tree.removeRecursively();
+    return failures;
+}
+
+// All pages side by side at twice the size, for a look by eye.
+void saveContactSheet(const std::vector<QPixmap>& shots, const QString& outDir)
+{
+    const QSize one = shots.front().size();
+    QPixmap sheet(one.width() * 4 * 2, one.height() * 2 * 2);
+    sheet.fill(Qt::darkGray);
+    QPainter p(&sheet);
+    for (size_t i = 0; i < shots.size(); ++i) {
+        const QRect cell(int(i % 4) * one.width() * 2, int(i / 4) * one.height() * 2, one.width() * 2,
+                         one.height() * 2);
+        p.drawPixmap(cell, shots[i]);
+    }
+    p.end();
+    sheet.save(QDir(outDir).filePath("pages.png"));
+}
+
 // Takes every picture; gives the number that could not be saved.
 int takePictures(int argc, char** argv)
 {
@@ -439,22 +479,7 @@ int takePictures(int argc, char** argv)
             ++failures;
     }
 
-    // A release folder far down a full games folder, at the same place on
-    // every run, so that pictures of two builds can be compared.
-    QDir tree(QDir(outDir).absoluteFilePath("folder-tree"));
-    tree.removeRecursively();
-    QDir home(tree.path());
-    for (int i = 0; i < 40; ++i)
-        home.mkpath(QString("home/user/games/game-%1").arg(i, 2, 10, QChar('0')));
-    home.mkpath("home/user/games/game-31/release/disk1");
-    home.mkpath("home/user/games/game-31/release/disk2");
-    home.mkpath("home/user/music");
-    home.mkpath("media/usb/backup");
-    const QString start = tree.path() + "/home/user/games/game-31/release";
-    if (!save(folderDialogPicture(&window, tree.path(), start), QDir(outDir).filePath("folder-dialog-start.png")))
-        ++failures;
-    if (!save(folderDialogPicture(&window, tree.path(), QString()), QDir(outDir).filePath("folder-dialog-top.png")))
-        ++failures;
+    failures += takeFolderDialogPictures(&window, outDir);
     // The keyboard's focus in the list bar, three times the size, and on
     // the volume-size bar.
     window.showPage(Page::Source);
@@ -477,7 +502,6 @@ int takePictures(int argc, char** argv)
     const QPixmap size = window.grab(around);
     if (!save(size.scaled(size.size() * 3), QDir(outDir).filePath("zip-size-focus.png")))
         ++failures;
-    tree.removeRecursively();
 
     window.showPage(Page::Zip);
     if (!save(saveQuestionPicture(window, dialogs), QDir(outDir).filePath("save-question.png")))
@@ -504,18 +528,7 @@ int takePictures(int argc, char** argv)
               QDir(outDir).filePath("menu-file-recent.png")))
         ++failures;
 
-    // All pages side by side at twice the size, for a look by eye.
-    const QSize one = shots.front().size();
-    QPixmap sheet(one.width() * 4 * 2, one.height() * 2 * 2);
-    sheet.fill(Qt::darkGray);
-    QPainter p(&sheet);
-    for (size_t i = 0; i < shots.size(); ++i) {
-        const QRect cell(int(i % 4) * one.width() * 2, int(i / 4) * one.height() * 2, one.width() * 2,
-                         one.height() * 2);
-        p.drawPixmap(cell, shots[i]);
-    }
-    p.end();
-    sheet.save(QDir(outDir).filePath("pages.png"));
+    saveContactSheet(shots, outDir);
     return failures;
 }
 

@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -33,10 +34,10 @@ TEST(Marquee, ScrollsOnlyWhileShown)
     banner.addPicture(bannerPicture());
     banner.setText("Zarvo32 v3.15   <IMG 1>");
     EXPECT_EQ(banner.text(), "Zarvo32 v3.15   <IMG 1>");
-    // Not shown yet: several steps' time pass without a step.
+    // Not shown yet: its steps' timer is off, so the events waiting make no step.
     EXPECT_FALSE(banner.isScrolling());
     const int start = banner.offset();
-    QTest::qWait(150);
+    QCoreApplication::processEvents();
     EXPECT_EQ(banner.offset(), start);
 
     page.show();

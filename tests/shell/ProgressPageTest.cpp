@@ -221,12 +221,14 @@ TEST_F(ProgressPageRun, AMinimiseArrivingJustAfterTheRestoreIsUndone)
 {
     window->restoreWindow();
     window->setWindowState(Qt::WindowMinimized);
-    QTest::qWait(20);
-    EXPECT_FALSE(window->isMinimized());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isMinimized(); }));
 
     window->minimizeWindow();
     window->setWindowState(Qt::WindowMinimized);
-    QTest::qWait(20);
+    // An undo would be queued on the event loop before this mark.
+    bool marked = false;
+    QTimer::singleShot(0, window.get(), [&] { marked = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return marked; }));
     EXPECT_TRUE(window->isMinimized()) << "the run's own minimise stays";
 }
 

@@ -1,4 +1,5 @@
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -167,14 +168,17 @@ TEST_F(SplashWindowTest, AboutAgainWhileOpenRearmsWithoutTheSound)
     EXPECT_TRUE(splash->isVisible());
 }
 
-// A sound whose wait lets the window's timers run, as a real player's does.
+// A sound whose wait lets the window's timers run, as a real player's does:
+// when the close timer still runs, the sound lasts until its tick has come.
 class SoundThatWaits : public Sound {
 public:
     void play(const std::string&, bool) override
     {
-        if (QTimer* timer = splash->closeTimer(); timer->isActive())
-            timer->setInterval(5); // a tick comes due while the sound plays
-        QTest::qWait(60);
+        if (QTimer* timer = splash->closeTimer(); timer->isActive()) {
+            QSignalSpy ticked(timer, &QTimer::timeout);
+            timer->setInterval(5);
+            EXPECT_TRUE(ticked.wait()) << "a tick came while the sound played";
+        }
         visibleAfterSound = splash->isVisible();
         aboutModeAfterSound = splash->aboutMode();
     }

@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include <charconv>
+#include <utility>
 
 namespace ace {
 namespace {
@@ -29,6 +30,54 @@ ParsedCommandLine refuse(std::string problem)
 // Largest volume the stage asks for is 99,500 thousand bytes; allow some room.
 constexpr std::uint64_t kMaxVolumeThousands = 4'000'000;
 
+// Takes one switch into the command; the problem when it is not understood.
+std::optional<std::string> takeSwitch(const std::string& sw, AddCommand& command)
+{
+    if (sw == "-r" || sw == "-y")
+        return std::nullopt; // always recursive, never asks
+    if (startsWith(sw, "-v")) {
+        const auto n = unsignedNumber(sw.substr(2));
+        if (!n || *n == 0 || *n > kMaxVolumeThousands)
+            return "bad volume size: " + sw;
+        command.volumeBytes = *n * 1000;
+        return std::nullopt;
+    }
+    if (startsWith(sw, "-m")) {
+        const auto n = unsignedNumber(sw.substr(2));
+        if (!n || *n > 5)
+            return "bad compression level: " + sw;
+        command.compressionLevel = static_cast<int>(*n);
+        return std::nullopt;
+    }
+    return "unknown switch: " + sw;
+}
+
+// Takes the -x@LIST words that end the line, read from its end; sourceEnd
+// is left at the first of them. The problem when a list has no name.
+std::optional<std::string> takeExclusionLists(const std::vector<std::string>& args, std::size_t first,
+                                              std::size_t& sourceEnd, AddCommand& command)
+{
+    while (sourceEnd > first && startsWith(args[sourceEnd - 1], "-x@")) {
+        const std::string list = args[sourceEnd - 1].substr(3);
+        if (list.empty())
+            return "no exclusion list after -x@";
+        command.exclusionListPaths.insert(command.exclusionListPaths.begin(), list);
+        --sourceEnd;
+    }
+    return std::nullopt;
+}
+
+std::string joinedWords(const std::vector<std::string>& args, std::size_t first, std::size_t end)
+{
+    std::string joined;
+    for (std::size_t w = first; w < end; ++w) {
+        if (w > first)
+            joined += ' ';
+        joined += args[w];
+    }
+    return joined;
+}
+
 } // namespace
 
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& args)
@@ -40,43 +89,19 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args)
 
     AddCommand command;
     std::size_t i = 1;
-    for (; i < args.size() && startsWith(args[i], "-"); ++i) {
-        const std::string& sw = args[i];
-        if (sw == "-r" || sw == "-y")
-            continue; // always recursive, never asks
-        if (startsWith(sw, "-v")) {
-            const auto n = unsignedNumber(sw.substr(2));
-            if (!n || *n == 0 || *n > kMaxVolumeThousands)
-                return refuse("bad volume size: " + sw);
-            command.volumeBytes = *n * 1000;
-        } else if (startsWith(sw, "-m")) {
-            const auto n = unsignedNumber(sw.substr(2));
-            if (!n || *n > 5)
-                return refuse("bad compression level: " + sw);
-            command.compressionLevel = static_cast<int>(*n);
-        } else {
-            return refuse("unknown switch: " + sw);
-        }
-    }
+    for (; i < args.size() && startsWith(args[i], "-"); ++i)
+        if (auto problem = takeSwitch(args[i], command))
+            return refuse(std::move(*problem));
     if (i >= args.size())
         return refuse("no archive name");
     command.archivePath = args[i++];
 
     std::size_t sourceEnd = args.size();
-    while (sourceEnd > i && startsWith(args[sourceEnd - 1], "-x@")) {
-        const std::string list = args[sourceEnd - 1].substr(3);
-        if (list.empty())
-            return refuse("no exclusion list after -x@");
-        command.exclusionListPaths.insert(command.exclusionListPaths.begin(), list);
-        --sourceEnd;
-    }
+    if (auto problem = takeExclusionLists(args, i, sourceEnd, command))
+        return refuse(std::move(*problem));
     if (i >= sourceEnd)
         return refuse("no source");
-    for (std::size_t w = i; w < sourceEnd; ++w) {
-        if (w > i)
-            command.sourcePath += ' ';
-        command.sourcePath += args[w];
-    }
+    command.sourcePath = joinedWords(args, i, sourceEnd);
     return {std::move(command), ""};
 }
 

@@ -1,6 +1,6 @@
-// ace: stores a folder (or one file) in an ACE archive, split into volumes when asked.
-// Exit status 0 on success; otherwise 1 with one line on standard error (2 for a bad
-// command line, after the help text).
+// ace: stores a folder (or one file) in an ACE archive, split into volumes
+// when asked. Exit status 0 on success; otherwise 1 with one line on standard
+// error (2 for a bad command line, after the help text).
 
 #include "AceError.h"
 #include "CommandLine.h"

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 #include <unistd.h>
 
 #include "NoFreeDescriptors.h"
@@ -163,14 +165,26 @@ TEST_F(PosixProcessRunnerTest, AProgramThatCannotStartSaysWhy)
     EXPECT_TRUE(runner.execCmd("found", {}).started);
 }
 
+// The program holds until the test lets it go: execCmd may not have
+// returned before, and the program's last write is there after.
 TEST_F(PosixProcessRunnerTest, WaitsUntilTheProgramHasEnded)
 {
-    program("slow", "sleep 0.4; echo done > \"$1\"");
+    program("held", "touch \"$1.running\"; while [ ! -e \"$1.go\" ]; do sleep 0.01; done; echo done > \"$1\"");
     PosixProcessRunner runner(programDir());
-    const auto out = dir.path() / "slow.txt";
-    const auto before = std::chrono::steady_clock::now();
-    ASSERT_TRUE(runner.execCmd("slow " + out.string(), {}).started);
-    EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(400));
+    const auto out = dir.path() / "held.txt";
+    std::atomic<bool> returned = false;
+    ExecResult result;
+    std::thread running([&] {
+        result = runner.execCmd("held " + out.string(), {});
+        returned = true;
+    });
+    const auto startedMark = fs::path(out.string() + ".running");
+    while (!fs::exists(startedMark) && !returned)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_FALSE(returned) << "returned while the program still runs";
+    dir.file("held.txt.go", "");
+    running.join();
+    EXPECT_TRUE(result.started);
     EXPECT_EQ(readBytes(out), std::string("done\n"));
 }
 

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <thread>
-
 #include "Fakes.h"
 #include "TempDir.h"
 #include "run/ArchiverProgress.h"
@@ -72,14 +70,17 @@ TEST_F(ArchiverProgressWatch, ShowsTheNewestVolumeAndTheCountOnPageBarAndTitle)
 // wait loop.
 TEST_F(ArchiverProgressWatch, PollLooksAtTheFolderAtMostOncePerInterval)
 {
-    ArchiverProgress progress(view, work, "demo.rar", 3, 9, 0);
+    FixedClock clock(2024, 1, 1);
+    clock.advance(std::chrono::hours(1)); // a steady clock starts long before the first look
+    ArchiverProgress progress(view, work, "demo.rar", 3, 9, 0, [&] { return clock.steadyNow(); });
     dir.file("Zarvo001/demo.part1.rar", "v");
     progress.poll();
     EXPECT_EQ(view.titleCount, "1 of ~9");
     dir.file("Zarvo001/demo.part2.rar", "v");
+    clock.advance(ArchiverProgress::kInterval - std::chrono::milliseconds(1));
     progress.poll();
     EXPECT_EQ(view.titleCount, "1 of ~9") << "too soon";
-    std::this_thread::sleep_for(ArchiverProgress::kInterval);
+    clock.advance(std::chrono::milliseconds(1));
     progress.poll();
     EXPECT_EQ(view.titleCount, "2 of ~9");
 }

@@ -102,6 +102,22 @@ TEST(ParallelDeflate, BlocksJoinIntoOneStreamOfTheWholeFile)
     }
 }
 
+// A character for a block taken: f failed, x left out (and counted as
+// stored), t deflated to far less, s no smaller than its input.
+char blockKind(const ParallelDeflate::Block& block)
+{
+    if (block.failed)
+        return 'f';
+    if (block.leftOut) {
+        EXPECT_TRUE(block.output.empty());
+        EXPECT_EQ(block.deflatedSize(), StoredBlocksSize(block.inputSize));
+        return 'x';
+    }
+    if (block.output.size() < block.inputSize / 4)
+        return 't';
+    return block.output.size() >= block.inputSize ? 's' : '?';
+}
+
 // With mayLeaveOut, the first block decides for all that run beside it:
 // noise leaves every block out, also those taken while the first was
 // still being sampled; after a first block that shrinks none is left out;
@@ -116,8 +132,8 @@ TEST(ParallelDeflate, TheFirstBlockDecidesWhichBlocksAreLeftOut)
     while (text.size() < 4 * S)
         text += "line " + std::to_string(text.size() % 977) + " of the demo release\r\n";
     const std::string noise = noiseBytes(40 * S, 3);
-    // A character a block: x left out, t deflated to far less, s stored
-    // blocks (deflated in full, and no smaller).
+    // A character a block, as blockKind names it; s: deflated in full, and
+    // no smaller.
     const struct {
         const char* what;
         std::string bytes;
@@ -134,17 +150,8 @@ TEST(ParallelDeflate, TheFirstBlockDecidesWhichBlocksAreLeftOut)
         deflate.start(std::make_shared<const ReadOnlyFile>(file), true);
         std::string blocks;
         while (!deflate.allTaken())
-            if (const auto block = deflate.next(milliseconds(1000))) {
-                ASSERT_FALSE(block->failed);
-                if (block->leftOut) {
-                    EXPECT_TRUE(block->output.empty());
-                    EXPECT_EQ(block->deflatedSize(), StoredBlocksSize(block->inputSize));
-                }
-                blocks += block->leftOut                                ? 'x'
-                          : block->output.size() < block->inputSize / 4 ? 't'
-                          : block->output.size() >= block->inputSize    ? 's'
-                                                                        : '?';
-            }
+            if (const auto block = deflate.next(milliseconds(1000)))
+                blocks += blockKind(*block);
         EXPECT_EQ(blocks, c.blocks);
     }
 
