@@ -161,7 +161,9 @@ public:
             return r;
         if (auto r = start(); !r.written())
             return r;
-        return complete({request_.zipPath, {}, request_.comment, request_.followedBy, request_.nameLater}, events_);
+        return complete({request_.zipPath, {}, request_.comment, request_.followedBy, request_.nameLater,
+                         request_.deleteOnceNamed},
+                        events_);
     }
 
     // Creates the unfinished file and writes the request's items into it.
@@ -230,6 +232,7 @@ public:
         request_.comment = rest.comment;
         request_.followedBy = rest.followedBy;
         request_.nameLater = rest.nameLater;
+        request_.deleteOnceNamed = rest.deleteOnceNamed;
         if (auto r = refuseComment(rest.comment); !r.written())
             return r;
         if (auto r = refuseSharedNames(rest.items); !r.written())
@@ -270,7 +273,7 @@ public:
     {
         return failed("cannot name the finished zip " + zipName() + ": " + zipFileText(error));
     }
-    const FileStamp& file() const { return out_.identity(); }
+    NamedZip named() const { return {request_.zipPath, out_.identity(), request_.deleteOnceNamed}; }
 
     const std::vector<ZipItem>& firstItems() const { return request_.items; }
     bool copyFailed() const { return check_ && check_->copyFault().second != 0; }
@@ -759,12 +762,12 @@ public:
         }
         ZipNamingResult naming;
         std::vector<fs::path> folders;
-        for (; naming.named < zips_.size(); ++naming.named) {
-            OneZipWrite& zip = *zips_[naming.named];
-            naming.result = synced[naming.named].written() ? zip.takeName() : synced[naming.named];
+        for (size_t i = 0; i < zips_.size(); ++i) {
+            OneZipWrite& zip = *zips_[i];
+            naming.result = synced[i].written() ? zip.takeName() : synced[i];
             if (!naming.result.written())
                 break;
-            naming.files.push_back(zip.file());
+            naming.named.push_back(zip.named());
             const fs::path folder = fs::path(zip.zipPath()).parent_path();
             if (std::find(folders.begin(), folders.end(), folder) == folders.end())
                 folders.push_back(folder);
@@ -774,7 +777,7 @@ public:
             if (const int e = SyncFolder(folder)) {
                 const ZipWriteResult failure = zips_.front()->namingFailure(e);
                 zips_.clear();
-                return {0, failure, {}};
+                return {failure, {}};
             }
         zips_.clear(); // the zips not named are removed with their writes
         return naming;

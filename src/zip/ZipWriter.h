@@ -36,6 +36,13 @@ struct ZipItem {
     bool sameInEveryZip = false;
 };
 
+// A file a zip was made from, to be deleted once the zip has its name: as
+// it was when the zip was made from it, for the last look before its delete.
+struct FileToDelete {
+    std::string path;
+    FileStamp checked;
+};
+
 struct ZipRequest {
     std::string zipPath;        // "folder/demo01.zip"
     std::vector<ZipItem> items; // stored in this order
@@ -46,6 +53,9 @@ struct ZipRequest {
     // The zip, written and checked, waits for takeWaiting instead of taking
     // its name at once, so that several zips reach the disk together.
     bool nameLater = false;
+    // The files that may go once the zip is named; the writer hands them
+    // back with the zip's name (ZipNamingResult), and deletes nothing.
+    std::vector<FileToDelete> deleteOnceNamed;
 };
 
 struct ZipWriteResult {
@@ -60,15 +70,21 @@ struct ZipWriteResult {
 // finished or discarded.
 using BegunZip = int;
 
-// What a batch's naming did: Written when every waiting zip has its name and is
-// on the disk; otherwise the reason, and the first `named` of the waiting
-// zips, in the order they were written, are.
+// A zip that took its name: the file written and checked at that name,
+// and the files its request named to delete.
+struct NamedZip {
+    std::string zipPath;
+    FileStamp file;
+    std::vector<FileToDelete> deleteOnceNamed;
+};
+
+// What a batch's naming did: Written when every waiting zip has its name
+// and is on the disk; otherwise the reason. `named` holds the zips that
+// have their names and are on the disk, in the order they were written:
+// theirs, and only theirs, are the files that may be deleted.
 struct ZipNamingResult {
-    size_t named = 0;
     ZipWriteResult result;
-    // The files that took their names, in the same order: what the last
-    // look before a volume's delete compares the zip's name with.
-    std::vector<FileStamp> files;
+    std::vector<NamedZip> named;
 };
 
 // Zips written with nameLater, taken from the writer together: named on
@@ -78,8 +94,8 @@ class WaitingZipBatch {
 public:
     virtual ~WaitingZipBatch() = default;
     // Brings the zips to the disk, renames them in order and brings their
-    // folder entries to the disk once: a zip counted in `named` may lose
-    // its files. The zips after a failure are removed. Once only.
+    // folder entries to the disk once: a zip in `named` may lose its
+    // files. The zips after a failure are removed. Once only.
     virtual ZipNamingResult name() = 0;
 };
 

@@ -753,6 +753,7 @@ TEST_F(ParallelZipWriterTest, ZipsWrittenToWaitTakeTheirNamesTogether)
     const auto waitingWrite = [&](const std::string& name) {
         ZipRequest request{zipPath(name), {item(vol)}, {}};
         request.nameLater = true;
+        request.deleteOnceNamed = {{vol.string() + "." + name, {1, 2, 3, 4}}};
         return writer.write(request, quiet);
     };
     const auto unfinished = [&] {
@@ -768,6 +769,18 @@ TEST_F(ParallelZipWriterTest, ZipsWrittenToWaitTakeTheirNamesTogether)
     const ZipNamingResult named = writer.takeWaiting()->name();
     ASSERT_TRUE(named.result.written()) << named.result.reason;
     EXPECT_EQ(FileNamesIn(zips), (std::vector<std::string>{"demo01.zip", "demo02.zip", "demo03.zip"}));
+    // Each named zip comes back with its own files to delete and the file
+    // written at its name; the writer deletes none of them.
+    ASSERT_EQ(named.named.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        const std::string name = "demo0" + std::to_string(i + 1) + ".zip";
+        EXPECT_EQ(named.named[i].zipPath, zipPath(name));
+        EXPECT_TRUE(named.named[i].file.sameFile(StampOf(zips / name).value_or(FileStamp{})));
+        ASSERT_EQ(named.named[i].deleteOnceNamed.size(), 1u);
+        EXPECT_EQ(named.named[i].deleteOnceNamed[0].path, vol.string() + "." + name);
+        EXPECT_EQ(named.named[i].deleteOnceNamed[0].checked, (FileStamp{1, 2, 3, 4}));
+    }
+    EXPECT_TRUE(fs::exists(vol));
     EXPECT_EQ(read("demo03.zip").entries[0].bytes, noiseBytes(100000, 7));
 
     // A folder of the name of zip 5 cannot be replaced.
@@ -778,7 +791,8 @@ TEST_F(ParallelZipWriterTest, ZipsWrittenToWaitTakeTheirNamesTogether)
     ASSERT_TRUE(waitingWrite("demo07.zip").written());
     const ZipNamingResult stopped = batch->name();
     EXPECT_FALSE(stopped.result.written());
-    EXPECT_EQ(stopped.named, 1u);
+    ASSERT_EQ(stopped.named.size(), 1u);
+    EXPECT_EQ(stopped.named[0].zipPath, zipPath("demo04.zip"));
     EXPECT_NE(stopped.result.reason.find("cannot name the finished zip demo05.zip"), std::string::npos)
         << stopped.result.reason;
     EXPECT_EQ(unfinished(), 1u); // demo07's
