@@ -310,17 +310,21 @@ private:
 
     // Each entry is checked against its own file; an entry that another of
     // its name replaces on unpacking would pass that check and be lost.
-    // The items come after those already written.
+    // The items come after those already written, the request's first.
     ZipWriteResult refuseSharedNames(const std::vector<ZipItem>& items) const
     {
-        std::vector<std::string> names;
-        for (const ZipEntryRecord& r : records_)
-            names.push_back(r.name);
+        std::vector<const ZipItem*> all;
+        for (size_t i = 0; i < records_.size() && i < request_.items.size(); ++i)
+            all.push_back(&request_.items[i]);
         for (const ZipItem& item : items)
-            names.push_back(item.entryName);
+            all.push_back(&item);
+        std::vector<std::string> names;
+        names.reserve(all.size());
+        for (const ZipItem* item : all)
+            names.push_back(item->entryName);
         if (const auto shared = FirstSharedEntryName(names))
-            return failed(zipName() + " would hold two files of one name: " + names[shared->first] + " and " +
-                          names[shared->second]);
+            return failed("two files of " + zipName() + " have one name: " + all[shared->first]->path + " and " +
+                          all[shared->second]->path);
         return {};
     }
 

@@ -391,7 +391,7 @@ TEST_F(ParallelZipWriterTest, FailuresGiveTheSystemsReasonAndLeaveNothingOfTheZi
         const char* what;
         std::vector<ZipItem> items;
         std::string zip;
-        const char* reason;
+        std::string reason;
     } cases[] = {
         {"missing item", {item(vol), item(tmp.path() / "work/missing.nfo")}, zipPath(), "No such file or directory"},
         {"item is a folder", {item(tmp.path() / "work")}, zipPath(), "Is a directory"},
@@ -401,7 +401,7 @@ TEST_F(ParallelZipWriterTest, FailuresGiveTheSystemsReasonAndLeaveNothingOfTheZi
         {"two items of one name in other case",
          {item(vol), {tmp.file("user/nfo", "nfo").string(), "DEMO.rar"}},
          zipPath(),
-         "demo.zip would hold two files of one name: demo.rar and DEMO.rar"},
+         "two files of demo.zip have one name: " + vol.string() + " and " + (tmp.path() / "user/nfo").string()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -412,6 +412,20 @@ TEST_F(ParallelZipWriterTest, FailuresGiveTheSystemsReasonAndLeaveNothingOfTheZi
         EXPECT_EQ(readBytes(zips / "demo.zip"), "the older zip");
     }
     EXPECT_TRUE(fs::exists(vol));
+}
+
+// The rest of a zip begun may not share a name with its first items: the
+// finish fails naming both files, and nothing of the zip stays.
+TEST_F(ParallelZipWriterTest, ARestItemOfAFirstItemsNameFailsTheFinish)
+{
+    const auto vol = tmp.file("work/demo.rar", "volume");
+    const auto nfo = tmp.file("user/nfo", "nfo");
+    const ZipBeginResult begun = writer.begin({zipPath(), {item(vol)}, {}}, quiet);
+    ASSERT_TRUE(begun.result.written()) << begun.result.reason;
+    const auto r = writer.finish(begun.zip, {zipPath(), {{nfo.string(), "DEMO.rar"}}, {}}, quiet);
+    EXPECT_EQ(r.status, ZipWriteResult::Status::Failed);
+    EXPECT_EQ(r.reason, "two files of demo.zip have one name: " + vol.string() + " and " + nfo.string());
+    EXPECT_TRUE(FileNamesIn(zips).empty());
 }
 
 TEST_F(ParallelZipWriterTest, RaisesAddingAndStatusForEachItemOnTheCallersThread)
