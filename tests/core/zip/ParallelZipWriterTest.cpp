@@ -20,6 +20,7 @@
 #include "TempDir.h"
 #include "ZipContents.h"
 #include "platform/TextFile.h"
+#include "zip/ParallelDeflate.h"
 
 namespace zarvo {
 namespace {
