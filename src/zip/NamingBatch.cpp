@@ -9,9 +9,10 @@ namespace zarvo {
 
 namespace fs = std::filesystem;
 
-NamingBatch::NamingBatch(std::vector<std::unique_ptr<OneZipWrite>> zips, WorkerPool& pool)
+NamingBatch::NamingBatch(std::vector<std::unique_ptr<OneZipWrite>> zips, WorkerPool& pool, FolderSync syncFolder)
     : zips_(std::move(zips))
     , pool_(pool)
+    , syncFolder_(syncFolder ? std::move(syncFolder) : FolderSync(SyncFolder))
 {
 }
 
@@ -39,7 +40,7 @@ ZipNamingResult NamingBatch::name()
     }
     // Named, but not yet known to the disk: no zip counts, its files stay.
     for (const fs::path& folder : folders)
-        if (const int e = SyncFolder(folder)) {
+        if (const int e = syncFolder_(folder)) {
             const ZipWriteResult failure = zips_.front()->namingFailure(e);
             zips_.clear();
             return {failure, {}};
