@@ -26,9 +26,9 @@ ZipWriteResult OneZipWrite::run()
         return r;
     if (auto r = start(); !r.written())
         return r;
-    return complete({request_.zipPath, {}, request_.comment, request_.followedBy, request_.nameLater,
-                     request_.deleteOnceNamed},
-                    events_);
+    return complete(
+        {request_.zipPath, {}, request_.comment, request_.followedBy, request_.nameLater, request_.deleteOnceNamed},
+        events_);
 }
 
 ZipWriteResult OneZipWrite::start()
