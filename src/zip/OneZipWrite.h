@@ -72,6 +72,8 @@ private:
     ZipWriteResult addItem(const ZipItem& item);
     ZipWriteResult openSource(const ZipItem& item, std::shared_ptr<const ReadOnlyFile>& source,
                               std::unique_ptr<ParallelDeflate>& deflate);
+    ZipWriteResult writeSmaller(const ZipItem& item, ZipEntryRecord& r, std::unique_ptr<ParallelDeflate> deflate,
+                                const std::shared_ptr<const ReadOnlyFile>& source, uint64_t dataOffset);
     ZipWriteResult addAgain(const RepeatedEntries::Entry& again);
     ZipWriteResult writeData(const ZipItem& item, ZipEntryRecord& r, ParallelDeflate& deflate,
                              const ReadOnlyFile& source, bool mayStoreFirst);

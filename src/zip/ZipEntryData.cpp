@@ -70,6 +70,27 @@ ZipWriteResult OneZipWrite::addItem(const ZipItem& item)
     pump_.beginItem(source->size());
     if (!pump_.progress(0))
         return aborted();
+    if (auto written = writeSmaller(item, r, std::move(deflate), source, dataOffset); !written.written())
+        return written;
+
+    const std::string header = LocalHeader(r);
+    if (const int e = out_.writeAt(r.localHeaderOffset, header.data(), header.size()))
+        return itemFailure(item, SystemText(e));
+    check_->expectBytes(r.localHeaderOffset, header);
+    check_->endEntry(r.crc, r.size);
+    // Stored when deflate would not shrink it: never more than its size.
+    if (identity && r.size <= RepeatedEntries::kMostBytes)
+        toRemember_.push_back({item, *identity, records_.size()});
+    records_.push_back(std::move(r));
+    return {};
+}
+
+// The entry's data after its header at dataOffset, deflated or stored,
+// whichever is smaller.
+ZipWriteResult OneZipWrite::writeSmaller(const ZipItem& item, ZipEntryRecord& r,
+                                         std::unique_ptr<ParallelDeflate> deflate,
+                                         const std::shared_ptr<const ReadOnlyFile>& source, uint64_t dataOffset)
+{
     if (auto written = writeData(item, r, *deflate, *source, true); !written.written())
         return written;
     if (r.stored && r.compressedSize < r.size) {
@@ -84,18 +105,7 @@ ZipWriteResult OneZipWrite::addItem(const ZipItem& item)
             return written;
     }
     if (!r.stored && r.compressedSize >= r.size)
-        if (auto stored = writeStored(item, r, dataOffset); !stored.written())
-            return stored;
-
-    const std::string header = LocalHeader(r);
-    if (const int e = out_.writeAt(r.localHeaderOffset, header.data(), header.size()))
-        return itemFailure(item, SystemText(e));
-    check_->expectBytes(r.localHeaderOffset, header);
-    check_->endEntry(r.crc, r.size);
-    // Stored when deflate would not shrink it: never more than its size.
-    if (identity && r.size <= RepeatedEntries::kMostBytes)
-        toRemember_.push_back({item, *identity, records_.size()});
-    records_.push_back(std::move(r));
+        return writeStored(item, r, dataOffset);
     return {};
 }
 
