@@ -93,11 +93,12 @@ public:
     // The zip of volumes[first, end), written with nameLater from the
     // volumes as `stamps` says they were before it; its working copies'
     // entries carry `times`.
-    void add(size_t first, const std::string& zipPath, bool replacing, std::vector<FileStamp> stamps, EntryTimes times)
+    void add(size_t first, const std::string& zipPath, bool replacing, const std::vector<FileStamp>& stamps,
+             EntryTimes times)
     {
         for (const FileStamp& stamp : stamps)
             bytes_ += stamp.size;
-        zips_.push_back({first, zipPath, replacing, std::move(stamps), times});
+        zips_.push_back({first, zipPath, replacing, times});
     }
     bool full() const { return bytes_ >= kBytesNamedTogether || zips_.size() >= kZipsNamedTogether; }
 
@@ -123,11 +124,12 @@ public:
     }
 
 private:
+    // What the stage keeps of a zip until it is named; the volumes it may
+    // delete travel with the zip's request.
     struct Waiting {
         size_t first = 0;
         std::string zipPath;
         bool replacing = false;
-        std::vector<FileStamp> stamps; // of volumes[first, first + stamps.size())
         EntryTimes times;
     };
     using Naming = std::optional<ZipStageResult>;
@@ -185,30 +187,31 @@ private:
         return naming;
     }
 
+    // The zips of a batch and the volumes that go with them: those the
+    // writer hands back as named, through the last look.
     Naming nameAndDelete(WaitingZipBatch& batch, const std::vector<Waiting>& zips, bool keepLastVolumes) const
     {
         const ZipNamingResult naming = batch.name();
-        const size_t named = naming.result.written() ? zips.size() : std::min(naming.named, zips.size());
         // What a finish needs of them is on the disk before a volume goes.
-        if (auto failed = recordNamed(zips, naming, named))
+        if (auto failed = recordNamed(zips, naming.named))
             return failed;
         std::vector<fs::path> done;
         std::optional<std::string> kept;
-        for (size_t i = 0; i < named; ++i) {
-            const Waiting& zip = zips[i];
-            if (zip.replacing)
+        for (const NamedZip& named : naming.named) {
+            const Waiting* zip = waitingOf(zips, named.zipPath);
+            if (!zip)
+                continue;
+            if (zip->replacing)
                 RemoveOlderChecksumFile(sfvPath_);
             if (checksums_)
-                checksums_->add(zip.zipPath);
-            if (keepLastVolumes && i + 1 == zips.size())
+                checksums_->add(named.zipPath);
+            if (keepLastVolumes && zip == &zips.back())
                 break;
-            for (size_t j = 0; j < zip.stamps.size(); ++j) {
-                const fs::path volume = workFolder_ / volumes_[zip.first + j];
-                const FileStamp written = i < naming.files.size() ? naming.files[i] : FileStamp{};
-                if (auto why = look_.whyVolumeStays(zip.zipPath, written, volume, zip.stamps[j]))
+            for (const FileToDelete& volume : named.deleteOnceNamed) {
+                if (auto why = look_.whyVolumeStays(named.zipPath, named.file, volume.path, volume.checked))
                     kept = kept.value_or(*why);
                 else
-                    done.push_back(volume);
+                    done.push_back(volume.path);
             }
         }
         if (const auto left = RemoveFiles(done); !left.empty())
@@ -218,6 +221,13 @@ private:
         if (!naming.result.written())
             return zipFailure(naming.result.reason);
         return std::nullopt;
+    }
+
+    static const Waiting* waitingOf(const std::vector<Waiting>& zips, const std::string& zipPath)
+    {
+        const auto it =
+            std::find_if(zips.begin(), zips.end(), [&](const Waiting& zip) { return zip.zipPath == zipPath; });
+        return it == zips.end() ? nullptr : &*it;
     }
 
     // The CRC its first volume's entry carries: read from the zip's first
@@ -231,23 +241,24 @@ private:
         return volume.error == 0 ? std::optional<uint32_t>(volume.crc) : std::nullopt;
     }
 
-    Naming recordNamed(const std::vector<Waiting>& zips, const ZipNamingResult& naming, size_t named) const
+    Naming recordNamed(const std::vector<Waiting>& zips, const std::vector<NamedZip>& named) const
     {
         std::vector<RecordedZip> lines;
-        for (size_t i = 0; i < named; ++i) {
-            const Waiting& zip = zips[i];
-            const FileStamp file = i < naming.files.size() ? naming.files[i] : FileStamp{};
+        for (const NamedZip& zipNamed : named) {
+            const Waiting* zip = waitingOf(zips, zipNamed.zipPath);
+            if (!zip)
+                continue;
             // A zip that is no longer the file written at its name keeps its
             // volumes (the last look says why): a finish makes it again.
-            const std::optional<FileStamp> now = StampOf(zip.zipPath);
-            if (!now || !now->sameFile(file))
+            const std::optional<FileStamp> now = StampOf(zip->zipPath);
+            if (!now || !now->sameFile(zipNamed.file))
                 continue;
-            const std::optional<uint32_t> crc = volumeEntryCrc(zip);
+            const std::optional<uint32_t> crc = volumeEntryCrc(*zip);
             if (!crc)
-                return runFailure("cannot read back the zip " + zip.zipPath + " for the record of the set in " +
+                return runFailure("cannot read back the zip " + zip->zipPath + " for the record of the set in " +
                                   workFolder_.string());
-            lines.push_back({static_cast<int>(zip.first + 1), zip.zipPath, now->size, now->inode, *crc, zip.times.dizNs,
-                             zip.times.nfoNs});
+            lines.push_back({static_cast<int>(zip->first + 1), zip->zipPath, now->size, now->inode, *crc,
+                             zip->times.dizNs, zip->times.nfoNs});
         }
         if (lines.empty())
             return std::nullopt;
@@ -385,6 +396,17 @@ std::vector<FileStamp> stampsOf(const fs::path& workFolder, const std::vector<st
     for (size_t j = k; j < end; ++j)
         stamps.push_back(StampOf(workFolder / volumes[j]).value_or(FileStamp{}));
     return stamps;
+}
+
+// The volumes of a zip from volumes[k] on, with the stamps they had before
+// it was made: what its delete may take once it is named.
+std::vector<FileToDelete> volumesToDelete(const fs::path& workFolder, const std::vector<std::string>& volumes, size_t k,
+                                          const std::vector<FileStamp>& stamps)
+{
+    std::vector<FileToDelete> files;
+    for (size_t j = 0; j < stamps.size(); ++j)
+        files.push_back({(workFolder / volumes[k + j]).string(), stamps[j]});
+    return files;
 }
 
 // The zip of volumes[k, end): finished when it was begun with its volume
@@ -534,14 +556,15 @@ private:
         if (auto failed = itemsOf(k, end, items))
             return waiting_->name().value_or(*failed);
 
-        const ZipRequest request{ZipBasePath(zipFolderPath_, baseName) + ".zip", items, comment_,
-                                 volumesAhead(workFolder_, volumes_, end, early_, zipped_), true};
+        ZipRequest request{ZipBasePath(zipFolderPath_, baseName) + ".zip", items, comment_,
+                           volumesAhead(workFolder_, volumes_, end, early_, zipped_), true};
         std::error_code ec;
         const bool replacing = fs::exists(fs::symlink_status(request.zipPath, ec));
-        std::vector<FileStamp> stamps = stampsOf(workFolder_, volumes_, k, end);
+        const std::vector<FileStamp> stamps = stampsOf(workFolder_, volumes_, k, end);
+        request.deleteOnceNamed = volumesToDelete(workFolder_, volumes_, k, stamps);
         const ZipWriteResult written = writeZip(writer_, early_, volumes_, k, end, stamps, request, events_);
         if (written.written())
-            waiting_->add(k, request.zipPath, replacing, std::move(stamps), releaseFiles_.entryTimes());
+            waiting_->add(k, request.zipPath, replacing, stamps, releaseFiles_.entryTimes());
         // An abort during the write, or after its last step: a zip written
         // whole stays, and so do its volumes.
         if (auto aborted = stopIfAborted(run_.state))

@@ -2,8 +2,9 @@
 // The zip stage: each volume the archiver left, in the archiver's order,
 // wrapped in a zip of its own with the diz, the nfo, the extra and the zip
 // comment, written whole by the zip writer; the volume is deleted once its
-// zip has been checked against it. With the checksum file on, the set's
-// NAME.sfv follows the last zip.
+// zip, checked against it, has its name on the disk and the last look finds
+// both as they were. With the checksum file on, the set's NAME.sfv follows
+// the last zip.
 
 #include <cstddef>
 #include <cstdint>

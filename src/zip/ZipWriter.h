@@ -2,6 +2,42 @@
 // Writes the zips: each zip whole, in one pass, with its items in the order
 // given and the comment's raw bytes. A zip appears under its name only once
 // it is complete and checked against every file it holds.
+//
+// The life of one zip. It is begun (begin) when its first items are written
+// under a temporary name beside its own, NAME.zip.RANDOM.partial, and their
+// checks run on; written (write, or finish of a zip begun) when every item,
+// the directory and the comment are in it and the whole zip has checked out
+// against every item's file, still under the temporary name. Asked without
+// nameLater it is then named at once: renamed over any file of its name,
+// brought to the disk with its folder. Asked with nameLater, as the zip stage
+// does, it waits in the writer until takeWaiting hands it, with every other
+// waiting zip, to a batch; the batch names them in order, renames each and
+// brings each folder to the disk once. A zip failed, aborted, discarded or
+// not named by its batch loses its temporary file; nothing of its name has
+// changed.
+//
+// Threads. Writing, beginning, finishing and taking the waiting zips happen
+// on the caller's thread, which alone appends to a zip's file and raises its
+// events. The workers (one per processor) deflate the items' blocks, copy
+// stored data and check what was written; they own the blocks they make
+// until the caller's thread takes them. A batch, once taken, is its own: it
+// is named on any one thread while the writer goes on with the next zips,
+// its syncs side by side on the workers. An abort may be asked from any
+// thread; it stops the step in progress.
+//
+// Bounds. The files of the next zips are deflated ahead up to
+// ParallelZipWriter::kAheadBytes (kAheadOfBegunBytes while zips are begun);
+// of the zips begun the last kOpenBegun keep their files open, the others,
+// and every waiting zip, are closed until they are needed again. The stage
+// keeps at most two batches: the one being named and the next, each bounded
+// by kBytesNamedTogether and kZipsNamedTogether.
+//
+// Deleting. The writer deletes none of the files a zip was made from. A
+// request names those that may go (deleteOnceNamed); they come back only in
+// a batch's naming, with the zip that took its name and is on the disk
+// (ZipNamingResult::named). Its caller deletes each of them only once the
+// last look finds the zip at its name still the file written and checked,
+// and the file still as it was when the zip was made of it.
 
 #include <cstddef>
 #include <functional>
@@ -36,6 +72,13 @@ struct ZipItem {
     bool sameInEveryZip = false;
 };
 
+// A file a zip was made from, to be deleted once the zip has its name: as
+// it was when the zip was made from it, for the last look before its delete.
+struct FileToDelete {
+    std::string path;
+    FileStamp checked;
+};
+
 struct ZipRequest {
     std::string zipPath;        // "folder/demo01.zip"
     std::vector<ZipItem> items; // stored in this order
@@ -46,6 +89,9 @@ struct ZipRequest {
     // The zip, written and checked, waits for takeWaiting instead of taking
     // its name at once, so that several zips reach the disk together.
     bool nameLater = false;
+    // The files that may go once the zip is named; the writer hands them
+    // back with the zip's name (ZipNamingResult), and deletes nothing.
+    std::vector<FileToDelete> deleteOnceNamed;
 };
 
 struct ZipWriteResult {
@@ -60,15 +106,21 @@ struct ZipWriteResult {
 // finished or discarded.
 using BegunZip = int;
 
-// What a batch's naming did: Written when every waiting zip has its name and is
-// on the disk; otherwise the reason, and the first `named` of the waiting
-// zips, in the order they were written, are.
+// A zip that took its name: the file written and checked at that name,
+// and the files its request named to delete.
+struct NamedZip {
+    std::string zipPath;
+    FileStamp file;
+    std::vector<FileToDelete> deleteOnceNamed;
+};
+
+// What a batch's naming did: Written when every waiting zip has its name
+// and is on the disk; otherwise the reason. `named` holds the zips that
+// have their names and are on the disk, in the order they were written:
+// theirs, and only theirs, are the files that may be deleted.
 struct ZipNamingResult {
-    size_t named = 0;
     ZipWriteResult result;
-    // The files that took their names, in the same order: what the last
-    // look before a volume's delete compares the zip's name with.
-    std::vector<FileStamp> files;
+    std::vector<NamedZip> named;
 };
 
 // Zips written with nameLater, taken from the writer together: named on
@@ -78,8 +130,8 @@ class WaitingZipBatch {
 public:
     virtual ~WaitingZipBatch() = default;
     // Brings the zips to the disk, renames them in order and brings their
-    // folder entries to the disk once: a zip counted in `named` may lose
-    // its files. The zips after a failure are removed. Once only.
+    // folder entries to the disk once: a zip in `named` may lose its
+    // files. The zips after a failure are removed. Once only.
     virtual ZipNamingResult name() = 0;
 };
 
@@ -93,12 +145,13 @@ public:
     virtual ~ZipWriter() = default;
     // 6 normally, 9 with "Zip Extra".
     virtual void setCompressionLevel(int level) = 0;
-    // Writes the zip under a temporary name beside it, checks it against
-    // every item's file, then renames it over any file of its name. When it
-    // returns Written, the zip and its name are on the disk: its files may
-    // be deleted. On a failure or an abort the temporary file is removed
-    // and nothing of the zip's name has changed. Items of one name
-    // (FirstSharedEntryName) fail the zip before it is begun.
+    // Writes the zip under a temporary name beside it and checks it against
+    // every item's file. Without nameLater it then renames it over any file
+    // of its name: Written means the zip and its name are on the disk. With
+    // nameLater, Written means written and checked, waiting for its batch.
+    // On a failure or an abort the temporary file is removed and nothing of
+    // the zip's name has changed. Items of one name (FirstSharedEntryName)
+    // fail the zip before it is begun.
     virtual ZipWriteResult write(const ZipRequest& request, const ZipEvents& events) = 0;
     // The same write in two steps, for a zip whose first items are ready
     // before the rest: begin writes request.items under a temporary name

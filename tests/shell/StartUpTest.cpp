@@ -32,14 +32,14 @@ namespace {
 
 class NamedBatch : public WaitingZipBatch {
 public:
-    explicit NamedBatch(std::vector<FileStamp> files)
-        : files_(std::move(files))
+    explicit NamedBatch(std::vector<NamedZip> zips)
+        : zips_(std::move(zips))
     {
     }
-    ZipNamingResult name() override { return {files_.size(), {}, files_}; }
+    ZipNamingResult name() override { return {{}, zips_}; }
 
 private:
-    std::vector<FileStamp> files_;
+    std::vector<NamedZip> zips_;
 };
 
 class AbortRecordingZipWriter : public ZipWriter {
@@ -50,7 +50,7 @@ public:
     ZipWriteResult write(const ZipRequest& request, const ZipEvents&) override
     {
         writeBytes(request.zipPath, "");
-        written_.push_back(StampOf(request.zipPath).value_or(FileStamp{}));
+        written_.push_back({request.zipPath, StampOf(request.zipPath).value_or(FileStamp{}), request.deleteOnceNamed});
         return {};
     }
     ZipBeginResult begin(const ZipRequest&, const ZipEvents&) override { return {{}, 1}; }
@@ -76,7 +76,7 @@ public:
     std::optional<bool> endedAtAbort;
 
 private:
-    std::vector<FileStamp> written_;
+    std::vector<NamedZip> written_;
 };
 
 // A main window made the way the program makes it: through the splash

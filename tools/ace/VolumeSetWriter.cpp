@@ -190,29 +190,8 @@ void VolumeSetWriter::writeFileEntry(const SourceEntry& entry, std::uint64_t byt
         const std::uint64_t headerAt = volumeSize();
         append(encodeFileHeader(header)); // sizes and CRC are filled in once the data is through
 
-        std::uint64_t take = left;
-        if (limit_ && room() < left + bytesAfter) {
-            if (left < 2)
-                throw AceError("the volume size is too small for the entries after " + entry.diskPath.string());
-            take = std::min(room(), left - 1);
-        }
-        for (std::uint64_t copied = 0; copied < take;) {
-            if (*stopRequested_)
-                throw AceError("interrupted");
-            if (fill_ == buffer_.size())
-                flushBuffer();
-            const std::size_t want =
-                static_cast<std::size_t>(std::min<std::uint64_t>(buffer_.size() - fill_, take - copied));
-            const std::size_t got = std::fread(buffer_.data() + fill_, 1, want, in.get());
-            if (got == 0) {
-                if (std::ferror(in.get()))
-                    throw AceError("cannot read " + entry.diskPath.string() + ": " + std::strerror(errno));
-                throw AceError("the file got shorter while it was read: " + entry.diskPath.string());
-            }
-            crc = Crc32::update(crc, buffer_.data() + fill_, got);
-            fill_ += got;
-            copied += got;
-        }
+        const std::uint64_t take = partSize(entry, left, bytesAfter);
+        crc = copyPart(entry, in.get(), take, crc);
         left -= take;
 
         header.packedSize = static_cast<std::uint32_t>(take);
@@ -227,6 +206,37 @@ void VolumeSetWriter::writeFileEntry(const SourceEntry& entry, std::uint64_t byt
         openVolume();
         header.extraFlags = kFlagContinuedFromPrevious;
     }
+}
+
+std::uint64_t VolumeSetWriter::partSize(const SourceEntry& entry, std::uint64_t left, std::uint64_t bytesAfter) const
+{
+    if (!limit_ || room() >= left + bytesAfter)
+        return left;
+    if (left < 2)
+        throw AceError("the volume size is too small for the entries after " + entry.diskPath.string());
+    return std::min(room(), left - 1);
+}
+
+std::uint32_t VolumeSetWriter::copyPart(const SourceEntry& entry, std::FILE* in, std::uint64_t take, std::uint32_t crc)
+{
+    for (std::uint64_t copied = 0; copied < take;) {
+        if (*stopRequested_)
+            throw AceError("interrupted");
+        if (fill_ == buffer_.size())
+            flushBuffer();
+        const std::size_t want =
+            static_cast<std::size_t>(std::min<std::uint64_t>(buffer_.size() - fill_, take - copied));
+        const std::size_t got = std::fread(buffer_.data() + fill_, 1, want, in);
+        if (got == 0) {
+            if (std::ferror(in))
+                throw AceError("cannot read " + entry.diskPath.string() + ": " + std::strerror(errno));
+            throw AceError("the file got shorter while it was read: " + entry.diskPath.string());
+        }
+        crc = Crc32::update(crc, buffer_.data() + fill_, got);
+        fill_ += got;
+        copied += got;
+    }
+    return crc;
 }
 
 void VolumeSetWriter::append(const std::string& bytes)

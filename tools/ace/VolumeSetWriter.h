@@ -39,6 +39,12 @@ private:
 
     void writeEmptyEntry(const SourceEntry& entry);
     void writeFileEntry(const SourceEntry& entry, std::uint64_t bytesAfter);
+    // The bytes of the file's part in this volume: all that is left when it
+    // fits with the entries after it, else what the volume has room for,
+    // leaving at least one byte for the next.
+    std::uint64_t partSize(const SourceEntry& entry, std::uint64_t left, std::uint64_t bytesAfter) const;
+    // Copies `take` bytes of the file into the volume; the CRC through them.
+    std::uint32_t copyPart(const SourceEntry& entry, std::FILE* in, std::uint64_t take, std::uint32_t crc);
     void requireRoom(std::uint64_t bytes, const SourceEntry& entry) const;
     std::uint64_t room() const;
 

@@ -18,8 +18,10 @@
 
 #include "SourceTree.h"
 #include "TempDir.h"
+#include "WriterTest.h"
 #include "ZipContents.h"
 #include "platform/TextFile.h"
+#include "zip/ParallelDeflate.h"
 
 namespace zarvo {
 namespace {
@@ -60,28 +62,7 @@ bool unzipTestPasses(const fs::path& zip)
     return std::system(cmd.c_str()) == 0;
 }
 
-class ParallelZipWriterTest : public ::testing::Test {
-protected:
-    void SetUp() override { zips = tmp.folder("zips"); }
-
-    std::string zipPath(const std::string& name = "demo.zip") const { return (zips / name).string(); }
-    ZipContents read(const std::string& name = "demo.zip") const
-    {
-        auto z = ReadZip(zips / name);
-        EXPECT_TRUE(z.has_value()) << name;
-        return z.value_or(ZipContents{});
-    }
-    ZipItem item(const fs::path& file) const { return {file.string(), file.filename().string()}; }
-    ZipWriteResult write(std::vector<ZipItem> items, std::string comment = {}, const std::string& name = "demo.zip")
-    {
-        return writer.write({zipPath(name), std::move(items), std::move(comment)}, quiet);
-    }
-
-    TempDir tmp;
-    fs::path zips;
-    ParallelZipWriter writer;
-    ZipEvents quiet;
-};
+class ParallelZipWriterTest : public WriterTest {};
 
 TEST_F(ParallelZipWriterTest, WritesTheItemsInOrderWithTheCommentInOnePass)
 {
@@ -544,88 +525,6 @@ TEST_F(ParallelZipWriterTest, SeveralSmallVolumesAreStartedAheadUpToTheBound)
     }
 }
 
-// Flips one byte of an open file.
-void flipByte(int fd, uint64_t offset)
-{
-    unsigned char b = 0;
-    ASSERT_EQ(::pread(fd, &b, 1, static_cast<off_t>(offset)), 1);
-    b = static_cast<unsigned char>(~b);
-    ASSERT_EQ(::pwrite(fd, &b, 1, static_cast<off_t>(offset)), 1);
-}
-
-// A volume whose copy into the zip goes wrong after the bytes were copied:
-// a byte of the zip, or of the volume itself, is changed then.
-class SpoiledCopy : public ReadOnlyFile {
-public:
-    SpoiledCopy(const fs::path& path, bool inTheZip)
-        : ReadOnlyFile(path)
-        , path_(path)
-        , inTheZip_(inTheZip)
-    {
-    }
-    int copyTo(int outFd, uint64_t outOffset, uint64_t offset, uint64_t len) const override
-    {
-        const int e = ReadOnlyFile::copyTo(outFd, outOffset, offset, len);
-        if (e != 0 || len < 100000)
-            return e;
-        if (inTheZip_) {
-            flipByte(outFd, outOffset + len - 100);
-        } else {
-            const int fd = ::open(path_.c_str(), O_RDWR);
-            flipByte(fd, offset + len - 50000);
-            ::close(fd);
-        }
-        return e;
-    }
-
-private:
-    fs::path path_;
-    bool inTheZip_;
-};
-
-// The check reads the zip back: a byte changed in what was just written
-// (a stored copy, or a deflated block), or in the volume a stored copy was
-// made from, keeps the zip from its name.
-TEST_F(ParallelZipWriterTest, TheCheckFindsAZipThatDoesNotHoldItsVolume)
-{
-    const std::string noise = noiseBytes(2000000, 4);
-    std::string text;
-    while (text.size() < 3000000)
-        text += "line " + std::to_string(text.size() * 7) + " of a text that deflates\n";
-    for (const char* spoiled : {"stored copy", "volume of a stored copy", "deflated block"}) {
-        SCOPED_TRACE(spoiled);
-        const bool deflated = std::string(spoiled) == "deflated block";
-        const auto vol = tmp.file("work/demo.rar", deflated ? text : noise);
-        bool changed = false;
-        if (deflated) {
-            // The observer runs after a block is written, before it is checked.
-            writer.setWriteObserver([&](uint64_t written) {
-                if (changed || written < 20000)
-                    return;
-                const int fd = ::open((zips / FileNamesIn(zips).at(0)).c_str(), O_RDWR);
-                ASSERT_GE(fd, 0);
-                flipByte(fd, written - 100);
-                ::close(fd);
-                changed = true;
-            });
-        } else {
-            writer.setFileOpener([&, inTheZip = std::string(spoiled) == "stored copy"](const std::string& path) {
-                changed = true;
-                return std::make_shared<const SpoiledCopy>(path, inTheZip);
-            });
-        }
-        const auto r = write({item(vol)});
-        ASSERT_TRUE(changed);
-        EXPECT_EQ(r.status, ZipWriteResult::Status::Failed);
-        EXPECT_EQ(r.reason, "demo.zip does not hold a true copy of demo.rar");
-        EXPECT_TRUE(FileNamesIn(zips).empty());
-        writer.setWriteObserver(nullptr);
-        writer.setFileOpener(nullptr);
-        ASSERT_TRUE(write({item(vol)}).written());
-        fs::remove(zips / "demo.zip");
-    }
-}
-
 // A file whose read number `throwAt` throws, as an allocation that fails
 // inside a task would.
 class ThrowingFile : public ReadOnlyFile {
@@ -714,47 +613,6 @@ TEST_F(ParallelZipWriterTest, ABegunZipWhoseFileWasReplacedWhileItWaitedIsWritte
     EXPECT_EQ(readBytes(unfinished), "his file");
 }
 
-// A file that goes into every zip is read for the first zip alone while
-// it stays the file it was: the next zips get its entry byte for byte. Once
-// rewritten (same size, a new time), replaced by another file, or in a new
-// release (the stage's start), it is read anew.
-TEST_F(ParallelZipWriterTest, AFileInEveryZipIsReadAgainOnlyOnceItChanged)
-{
-    const auto vol = tmp.file("work/demo.rar", noiseBytes(100000, 7));
-    const auto nfo = tmp.file("work/demo.nfo", "The demo release\r\n");
-    int nfoOpened = 0;
-    writer.setFileOpener([&](const std::string& path) {
-        nfoOpened += path == nfo.string() ? 1 : 0;
-        return std::make_shared<const ReadOnlyFile>(path);
-    });
-    const auto zipOf = [&](const std::string& name) {
-        ZipItem same = item(nfo);
-        same.sameInEveryZip = true;
-        const ZipWriteResult r = writer.write({zipPath(name), {item(vol), same}, {}}, quiet);
-        EXPECT_TRUE(r.written()) << r.reason;
-        return read(name).entries.at(1).bytes;
-    };
-    EXPECT_EQ(zipOf("demo01.zip"), "The demo release\r\n");
-    EXPECT_EQ(zipOf("demo02.zip"), "The demo release\r\n");
-    EXPECT_EQ(nfoOpened, 1);
-    EXPECT_EQ(readBytes(zips / "demo01.zip"), readBytes(zips / "demo02.zip"));
-
-    const auto then = fs::last_write_time(nfo);
-    ASSERT_TRUE(writeBytes(nfo, "THE DEMO RELEASE\r\n"));
-    fs::last_write_time(nfo, then + std::chrono::seconds(2));
-    EXPECT_EQ(zipOf("demo03.zip"), "THE DEMO RELEASE\r\n");
-    EXPECT_EQ(nfoOpened, 2);
-
-    fs::rename(tmp.file("work/other.nfo", "Another nfo\r\n"), nfo);
-    EXPECT_EQ(zipOf("demo04.zip"), "Another nfo\r\n");
-    EXPECT_EQ(zipOf("demo05.zip"), "Another nfo\r\n");
-    EXPECT_EQ(nfoOpened, 3);
-
-    writer.removeUnfinished(zips.string(), [](const std::string&) { return false; });
-    EXPECT_EQ(zipOf("demo06.zip"), "Another nfo\r\n");
-    EXPECT_EQ(nfoOpened, 4);
-}
-
 // Zips written to wait for their names appear under them only together,
 // in order, when the batch taken from the writer names them; a name that
 // cannot be taken stops there: the zips before it have theirs, it and the
@@ -767,6 +625,7 @@ TEST_F(ParallelZipWriterTest, ZipsWrittenToWaitTakeTheirNamesTogether)
     const auto waitingWrite = [&](const std::string& name) {
         ZipRequest request{zipPath(name), {item(vol)}, {}};
         request.nameLater = true;
+        request.deleteOnceNamed = {{vol.string() + "." + name, {1, 2, 3, 4}}};
         return writer.write(request, quiet);
     };
     const auto unfinished = [&] {
@@ -782,6 +641,18 @@ TEST_F(ParallelZipWriterTest, ZipsWrittenToWaitTakeTheirNamesTogether)
     const ZipNamingResult named = writer.takeWaiting()->name();
     ASSERT_TRUE(named.result.written()) << named.result.reason;
     EXPECT_EQ(FileNamesIn(zips), (std::vector<std::string>{"demo01.zip", "demo02.zip", "demo03.zip"}));
+    // Each named zip comes back with its own files to delete and the file
+    // written at its name; the writer deletes none of them.
+    ASSERT_EQ(named.named.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        const std::string name = "demo0" + std::to_string(i + 1) + ".zip";
+        EXPECT_EQ(named.named[i].zipPath, zipPath(name));
+        EXPECT_TRUE(named.named[i].file.sameFile(StampOf(zips / name).value_or(FileStamp{})));
+        ASSERT_EQ(named.named[i].deleteOnceNamed.size(), 1u);
+        EXPECT_EQ(named.named[i].deleteOnceNamed[0].path, vol.string() + "." + name);
+        EXPECT_EQ(named.named[i].deleteOnceNamed[0].checked, (FileStamp{1, 2, 3, 4}));
+    }
+    EXPECT_TRUE(fs::exists(vol));
     EXPECT_EQ(read("demo03.zip").entries[0].bytes, noiseBytes(100000, 7));
 
     // A folder of the name of zip 5 cannot be replaced.
@@ -792,7 +663,8 @@ TEST_F(ParallelZipWriterTest, ZipsWrittenToWaitTakeTheirNamesTogether)
     ASSERT_TRUE(waitingWrite("demo07.zip").written());
     const ZipNamingResult stopped = batch->name();
     EXPECT_FALSE(stopped.result.written());
-    EXPECT_EQ(stopped.named, 1u);
+    ASSERT_EQ(stopped.named.size(), 1u);
+    EXPECT_EQ(stopped.named[0].zipPath, zipPath("demo04.zip"));
     EXPECT_NE(stopped.result.reason.find("cannot name the finished zip demo05.zip"), std::string::npos)
         << stopped.result.reason;
     EXPECT_EQ(unfinished(), 1u); // demo07's
@@ -849,35 +721,6 @@ TEST_F(ParallelZipWriterTest, AnExceptionInATaskFailsTheZipWithItsReason)
     writer.setFileOpener(nullptr);
     ASSERT_TRUE(write({item(vol)}).written()) << "the workers still run";
     EXPECT_EQ(read().entries[0].bytes, text);
-}
-
-// While it is written a zip is NAME.zip.RANDOM.partial, this user's alone
-// (another user cannot take the name beforehand); once named it has the
-// mode the umask gives.
-TEST_F(ParallelZipWriterTest, TheUnfinishedZipHasANameOfItsOwnAndTheZipTheUmasksMode)
-{
-    const auto vol = tmp.file("work/demo.rar", noiseBytes(300000, 5));
-    std::vector<std::string> unfinished;
-    writer.setWriteObserver([&](uint64_t) {
-        for (const auto& name : FileNamesIn(zips)) {
-            if (!name.ends_with(".partial"))
-                continue;
-            struct stat info {};
-            ASSERT_EQ(::lstat((zips / name).c_str(), &info), 0);
-            EXPECT_EQ(info.st_mode & 07777, 0600u) << name;
-            if (std::find(unfinished.begin(), unfinished.end(), name) == unfinished.end())
-                unfinished.push_back(name);
-        }
-    });
-    const mode_t mask = ::umask(027);
-    ASSERT_TRUE(write({item(vol)}).written());
-    ASSERT_TRUE(write({item(vol)}, {}, "demo2.zip").written());
-    ::umask(mask);
-    ASSERT_EQ(unfinished.size(), 2u);
-    for (const auto& name : unfinished)
-        EXPECT_TRUE(std::regex_match(name, std::regex(R"(demo2?\.zip\.[A-Za-z0-9]{6}\.partial)"))) << name;
-    EXPECT_NE(unfinished[0].substr(9, 6), unfinished[1].substr(10, 6)) << "a new random part for each zip";
-    EXPECT_EQ(fs::status(zips / "demo.zip").permissions(), fs::perms(0640));
 }
 
 // Both forms of an unfinished zip (this one's and the older NAME.zip.partial)
