@@ -20,15 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-ZipStageResult zipFailure(std::string reason)
-{
-    return {ZipStageEnd::ZipFailure, std::move(reason)};
-}
-ZipStageResult runFailure(std::string reason)
-{
-    return {ZipStageEnd::RunFailure, std::move(reason)};
-}
-
 // A working copy takes the mode of the user's file it was made from, and
 // its time too when its bytes are the user's.
 void addWorkingCopy(std::vector<ZipItem>& items, const fs::path& copy, const std::string& userFile)
@@ -69,7 +60,7 @@ std::optional<ZipStageResult> addExtra(const PackagingJob& job, std::vector<ZipI
 {
     const ExtraFiles extra = ListExtraFiles(job);
     if (!extra.fault.empty())
-        return zipFailure(extra.fault);
+        return ZipStageResult::zipFailure(extra.fault);
     for (const auto& f : extra.files)
         items.push_back(FileItem(f));
     return std::nullopt;
@@ -89,10 +80,11 @@ std::optional<ZipStageResult> ReleaseFiles::prepare(std::optional<EntryTimes> ke
         if (auto failed = writeDiz())
             return failed;
     if (!PrepareNfo(run_.job, run_.state, run_.places))
-        return runFailure("cannot prepare the nfo copy of " + run_.job.resolved(run_.job.nfoPath()));
+        return ZipStageResult::runFailure("cannot prepare the nfo copy of " + run_.job.resolved(run_.job.nfoPath()));
     addWorkingCopy(extras_, run_.places.workingNfo(run_.state.run.nfoFileName), run_.job.resolved(run_.job.nfoPath()));
     if (kept_ && !giveTime(extras_.front(), kept_->nfoNs))
-        return runFailure("cannot set the time of the nfo copy " + extras_.front().path + ": " + std::strerror(errno));
+        return ZipStageResult::runFailure("cannot set the time of the nfo copy " + extras_.front().path + ": " +
+                                          std::strerror(errno));
     if (!run_.job.extraPath().empty())
         if (auto failed = addExtra(run_.job, extras_))
             return failed;
@@ -123,13 +115,14 @@ std::optional<ZipStageResult> ReleaseFiles::writeDiz()
     const bool written = run_.job.dizAutoNumber() ? WriteNumberedDiz(run_.job, run_.state, run_.places)
                                                   : CopyDizToWorking(run_.job, run_.places);
     if (!written)
-        return runFailure("cannot write the working diz from " + run_.job.resolved(run_.job.dizPath()));
+        return ZipStageResult::runFailure("cannot write the working diz from " + run_.job.resolved(run_.job.dizPath()));
     diz_.clear();
     addWorkingCopy(diz_, run_.places.workingDiz(), run_.job.resolved(run_.job.dizPath()));
     // A numbered diz is written again over the same file for each zip.
     diz_.front().sameInEveryZip = !run_.job.dizAutoNumber();
     if (kept_ && !giveTime(diz_.front(), kept_->dizNs))
-        return runFailure("cannot set the time of the working diz " + diz_.front().path + ": " + std::strerror(errno));
+        return ZipStageResult::runFailure("cannot set the time of the working diz " + diz_.front().path + ": " +
+                                          std::strerror(errno));
     return std::nullopt;
 }
 
@@ -145,16 +138,17 @@ std::optional<ZipStageResult> ReadZipComment(const JobState& state, std::string&
     case ZipCommentFault::Missing: {
         std::error_code ec;
         static_cast<void>(fs::file_size(state.settings.zipCommentPath, ec));
-        return zipFailure("cannot read the zip comment " + state.settings.zipCommentPath +
-                          (ec ? ": " + ec.message() : ""));
+        return ZipStageResult::zipFailure("cannot read the zip comment " + state.settings.zipCommentPath +
+                                          (ec ? ": " + ec.message() : ""));
     }
     case ZipCommentFault::TooLarge:
-        return zipFailure("the zip comment " + state.settings.zipCommentPath + " is longer than " +
-                          std::to_string(kMaxZipCommentBytes) + " bytes");
+        return ZipStageResult::zipFailure("the zip comment " + state.settings.zipCommentPath + " is longer than " +
+                                          std::to_string(kMaxZipCommentBytes) + " bytes");
     case ZipCommentFault::HoldsEndSignature:
         break;
     }
-    return zipFailure("the zip comment " + state.settings.zipCommentPath + " holds the zip end signature PK 05 06");
+    return ZipStageResult::zipFailure("the zip comment " + state.settings.zipCommentPath +
+                                      " holds the zip end signature PK 05 06");
 }
 
 } // namespace zarvo

@@ -34,21 +34,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-ZipStageResult zipFailure(std::string reason)
-{
-    return {ZipStageEnd::ZipFailure, std::move(reason)};
-}
-ZipStageResult runFailure(std::string reason)
-{
-    return {ZipStageEnd::RunFailure, std::move(reason)};
-}
-
 // An abort stops the stage before its next step, whichever it is.
 std::optional<ZipStageResult> stopIfAborted(const JobState& state)
 {
     if (!state.run.abortRequested)
         return std::nullopt;
-    return zipFailure(AbortReason(state));
+    return ZipStageResult::zipFailure(AbortReason(state));
 }
 
 // Zips written and checked, waiting for their names; a zip's volumes go
@@ -215,11 +206,11 @@ private:
             }
         }
         if (const auto left = RemoveFiles(done); !left.empty())
-            return runFailure("cannot delete the volume " + left.front().string());
+            return ZipStageResult::runFailure("cannot delete the volume " + left.front().string());
         if (kept)
-            return runFailure(*kept);
+            return ZipStageResult::runFailure(*kept);
         if (!naming.result.written())
-            return zipFailure(naming.result.reason);
+            return ZipStageResult::zipFailure(naming.result.reason);
         return std::nullopt;
     }
 
@@ -255,16 +246,16 @@ private:
                 continue;
             const std::optional<uint32_t> crc = volumeEntryCrc(*zip);
             if (!crc)
-                return runFailure("cannot read back the zip " + zip->zipPath + " for the record of the set in " +
-                                  workFolder_.string());
+                return ZipStageResult::runFailure("cannot read back the zip " + zip->zipPath +
+                                                  " for the record of the set in " + workFolder_.string());
             lines.push_back({static_cast<int>(zip->first + 1), zip->zipPath, now->size, now->inode, *crc,
                              zip->times.dizNs, zip->times.nfoNs});
         }
         if (lines.empty())
             return std::nullopt;
         if (const int e = AppendNamedZips(workFolder_, lines))
-            return runFailure("cannot add the named zips to the record of the set in " + workFolder_.string() + ": " +
-                              std::strerror(e));
+            return ZipStageResult::runFailure("cannot add the named zips to the record of the set in " +
+                                              workFolder_.string() + ": " + std::strerror(e));
         return std::nullopt;
     }
 
@@ -294,9 +285,9 @@ std::optional<ZipStageResult> writeChecksumFile(const fs::path& sfvPath, const s
 {
     std::vector<ZipChecksum> zips;
     if (auto failed = checksums.collect(zips))
-        return zipFailure(*failed);
+        return ZipStageResult::zipFailure(*failed);
     if (auto failed = WriteChecksumFile(sfvPath, today, zips))
-        return zipFailure(*failed);
+        return ZipStageResult::zipFailure(*failed);
     return std::nullopt;
 }
 
@@ -323,9 +314,9 @@ std::optional<ZipStageResult> writeRecord(const RunContext& run, const ZipStageR
     const std::string cannot = "cannot write the record of the set in " + workFolder.string() + ": ";
     const RecordOfRunMade made = RecordOfRun(run, today, dateStamp, zipFolder, workFolder, volumes);
     if (!made.record)
-        return runFailure(cannot + made.reason);
+        return ZipStageResult::runFailure(cannot + made.reason);
     if (const int e = WriteReleaseRecord(workFolder, *made.record))
-        return runFailure(cannot + std::strerror(e));
+        return ZipStageResult::runFailure(cannot + std::strerror(e));
     return std::nullopt;
 }
 
@@ -340,9 +331,9 @@ std::optional<ZipStageResult> refuseResume(const RunContext& run, const std::vec
         std::equal(volumes.begin(), volumes.end(), record.volumes.begin(),
                    [](const std::string& name, const RecordedVolume& recorded) { return name == recorded.name; });
     if (!sameVolumes)
-        return runFailure("the volumes to finish are not those of the record of the set");
+        return ZipStageResult::runFailure("the volumes to finish are not those of the record of the set");
     if (run.state.run.zipCount != record.zipCount || run.state.run.threeDigitNumbers != record.threeDigitNumbers)
-        return runFailure("the zip count to finish with is not the record's");
+        return ZipStageResult::runFailure("the zip count to finish with is not the record's");
     return std::nullopt;
 }
 
@@ -380,7 +371,8 @@ std::optional<ZipStageResult> addZipsNamedBefore(const ZipStageResume* resume,
         const auto zip = std::find_if(named.rbegin(), named.rend(),
                                       [k](const RecordedZip& z) { return z.index == static_cast<int>(k + 1); });
         if (zip == named.rend())
-            return runFailure("the record of the set names no zip of the volume " + resume->record.volumes[k].name);
+            return ZipStageResult::runFailure("the record of the set names no zip of the volume " +
+                                              resume->record.volumes[k].name);
         checksums->add(zip->path);
     }
     return std::nullopt;
@@ -485,7 +477,7 @@ private:
         takeDateAndPlaces();
         if (checksums_)
             if (auto refused = ChecksumFileOfAnotherUser(sfvPath_))
-                return zipFailure(*refused);
+                return ZipStageResult::zipFailure(*refused);
         return std::nullopt;
     }
 
@@ -570,7 +562,7 @@ private:
         if (auto aborted = stopIfAborted(run_.state))
             return stopAfterAbort(*aborted, written.written());
         if (!written.written())
-            return waiting_->name().value_or(zipFailure(written.reason));
+            return waiting_->name().value_or(ZipStageResult::zipFailure(written.reason));
 
         // The writer has checked the zip against each volume in it; they go
         // once it has its name.
@@ -679,7 +671,7 @@ ZipStageResult ZipStage::run(const fs::path& workFolder, const std::vector<std::
     try {
         result = StageRun(run_, workFolder, volumes, writer_, clock_, early_, resume).run();
     } catch (...) {
-        result = runFailure("the zips cannot be made: " + CurrentExceptionText());
+        result = ZipStageResult::runFailure("the zips cannot be made: " + CurrentExceptionText());
     }
     // No unfinished zip outlives the stage, whichever way it ended.
     early_.discardAll();

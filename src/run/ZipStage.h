@@ -33,6 +33,9 @@ struct ZipStageResult {
     std::string dateStamp; // the date every zip name of the run carries
 
     bool operator==(const ZipStageResult&) const = default;
+
+    static ZipStageResult zipFailure(std::string why) { return {ZipStageEnd::ZipFailure, std::move(why)}; }
+    static ZipStageResult runFailure(std::string why) { return {ZipStageEnd::RunFailure, std::move(why)}; }
 };
 
 // Small volumes' zips wait for their names in batches of at most this many
