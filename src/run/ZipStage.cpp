@@ -14,7 +14,6 @@
 #include <thread>
 
 #include "platform/ExceptionText.h"
-#include "platform/FileCrc.h"
 #include "platform/FileStamp.h"
 #include "platform/LastLook.h"
 #include "platform/RemoveFiles.h"
@@ -26,7 +25,6 @@
 #include "run/RunView.h"
 #include "run/VolumeOrder.h"
 #include "run/ZipNames.h"
-#include "zip/FirstZipEntry.h"
 
 namespace zarvo {
 
@@ -221,17 +219,6 @@ private:
         return it == zips.end() ? nullptr : &*it;
     }
 
-    // The CRC its first volume's entry carries: read from the zip's first
-    // header, or, for a zip that does not begin with one, that of the
-    // volume the writer checked the entry against.
-    std::optional<uint32_t> volumeEntryCrc(const Waiting& zip) const
-    {
-        if (const std::optional<uint32_t> crc = FirstEntryCrc(zip.zipPath))
-            return crc;
-        const FileCrc volume = Crc32OfFile(workFolder_ / volumes_[zip.first]);
-        return volume.error == 0 ? std::optional<uint32_t>(volume.crc) : std::nullopt;
-    }
-
     Naming recordNamed(const std::vector<Waiting>& zips, const std::vector<NamedZip>& named) const
     {
         std::vector<RecordedZip> lines;
@@ -244,12 +231,8 @@ private:
             const std::optional<FileStamp> now = StampOf(zip->zipPath);
             if (!now || !now->sameFile(zipNamed.file))
                 continue;
-            const std::optional<uint32_t> crc = volumeEntryCrc(*zip);
-            if (!crc)
-                return ZipStageResult::runFailure("cannot read back the zip " + zip->zipPath +
-                                                  " for the record of the set in " + workFolder_.string());
-            lines.push_back({static_cast<int>(zip->first + 1), zip->zipPath, now->size, now->inode, *crc,
-                             zip->times.dizNs, zip->times.nfoNs});
+            lines.push_back({static_cast<int>(zip->first + 1), zip->zipPath, now->size, now->inode,
+                             zipNamed.firstEntryCrc, zip->times.dizNs, zip->times.nfoNs});
         }
         if (lines.empty())
             return std::nullopt;

@@ -48,7 +48,11 @@ public:
     ZipWriteResult takeName();
     ZipWriteResult namingFailure(int error) const;
     // Once it has its name: what a batch hands back of it.
-    NamedZip named() const { return {request_.zipPath, out_.identity(), request_.deleteOnceNamed}; }
+    NamedZip named() const
+    {
+        return {request_.zipPath, out_.identity(), request_.deleteOnceNamed,
+                records_.empty() ? 0 : records_.front().crc};
+    }
 
     const std::string& zipPath() const { return request_.zipPath; }
     const std::vector<ZipItem>& firstItems() const { return request_.items; }

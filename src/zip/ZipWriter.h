@@ -40,6 +40,7 @@
 // and the file still as it was when the zip was made of it.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -112,6 +113,9 @@ struct NamedZip {
     std::string zipPath;
     FileStamp file;
     std::vector<FileToDelete> deleteOnceNamed;
+    // The CRC-32 its first entry carries: that of its first item's bytes,
+    // as the zip was checked against them.
+    uint32_t firstEntryCrc = 0;
 };
 
 // What a batch's naming did: Written when every waiting zip has its name
